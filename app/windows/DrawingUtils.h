@@ -1,0 +1,20 @@
+#pragma once
+
+// Window helpers the splash, status and busy windows share, and the colour
+// helpers every window that reads a colour setting uses.
+#include "app/core/Colours.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace app {
+
+// Keeps the window above every window that is not itself kept on top, without
+// moving or resizing it.
+void SetTopMost(QWidget* window);
+
+// True while the window of that name ("frmMeasure") is loaded; never loads it.
+bool IsFormLoaded(const QString& formName);
+
+}  // namespace app

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+#include <memory>
+#include <span>
+#include <vector>
+
+class QImage;
+class QPaintDevice;
+class QPainter;
+
+namespace charting {
+
+enum class FillStyle { Solid, Transparent };
+enum class DrawStyle { Solid, Dot };
+
+// One text the canvas printed, for callers that need to know where labels went
+// (hover read-outs, tests).
+struct PrintedText {
+    QString text;
+    QPointF at;       // top-left corner in scale units
+    double size = 0;  // points
+    bool bold = false;
+    int angle = 0;    // degrees, counter-clockwise
+    QColor colour;
+};
+
+// A drawing surface that behaves like a picture box: it keeps a font, fore and
+// fill colours, fill style, draw width and style, and draws lines, boxes,
+// circles, points, text placed by its top-left corner, polygons and pictures in
+// its own scale units. The scale is the device's pixels unless another scale
+// is given, which then stretches over the target; so a chart drawn for a
+// 640 x 240 picture lands the same on a widget, an image or a printer page.
+// Coordinates snap to whole device pixels with halves to even, and a line
+// leaves its end point unpainted, as the charts were laid out for.
+class Canvas {
+public:
+    explicit Canvas(QPaintDevice* device);
+    Canvas(QPaintDevice* device, double scaleWidth, double scaleHeight);
+    // Draws through a painter the caller owns (a printer page), into target
+    // (device coordinates), which the scale stretches over.
+    Canvas(QPainter& painter, const QRectF& target, double scaleWidth, double scaleHeight);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    double scaleWidth() const { return scaleWidth_; }
+    double scaleHeight() const { return scaleHeight_; }
+
+    void setFontName(const QString& face);
+    QString fontName() const { return face_; }
+    void setFontSize(double points);
+    double fontSize() const { return points_; }
+    void setFontBold(bool bold);
+    bool fontBold() const { return bold_; }
+
+    void setForeColor(const QColor& c) { fore_ = c; }
+    QColor foreColor() const { return fore_; }
+    void setFillColor(const QColor& c) { fill_ = c; }
+    QColor fillColor() const { return fill_; }
+    void setFillStyle(FillStyle s) { fillStyle_ = s; }
+    FillStyle fillStyle() const { return fillStyle_; }
+    void setDrawWidth(int w) { drawWidth_ = w < 1 ? 1 : w; }
+    int drawWidth() const { return drawWidth_; }
+    void setDrawStyle(DrawStyle s) { drawStyle_ = s; }
+    DrawStyle drawStyle() const { return drawStyle_; }
+
+    // Paints the whole surface in one colour.
+    void clear(const QColor& background);
+    // A line in the fore colour (or the one given); the end point stays unpainted.
+    void line(QPointF from, QPointF to);
+    void line(QPointF from, QPointF to, const QColor& colour);
+    // A box between two corners (both included), outlined in the fore colour
+    // (or the one given), filled with the fill colour when the fill style is solid.
+    void box(QPointF a, QPointF b);
+    void box(QPointF a, QPointF b, const QColor& outline);
+    // A box filled in one colour, outline included.
+    void filledBox(QPointF a, QPointF b, const QColor& colour);
+    // A circle, outlined and filled like a box.
+    void circle(QPointF centre, double radius);
+    void circle(QPointF centre, double radius, const QColor& outline);
+    // A point as wide as the draw width.
+    void point(QPointF at);
+    // Text with its top-left corner at (x, y), in the fore colour.
+    void print(double x, double y, const QString& text);
+    // Text in the given face and size (points), at an angle counter-clockwise,
+    // starting at (x, y): at 90 degrees it reads upwards from (x, y) and its
+    // glyphs lie right of x. Bold when the canvas font is bold; the canvas
+    // font is in use again afterwards.
+    void printRotated(int angle, const QString& face, double points, double x, double y,
+                      const QString& text);
+    double textWidth(const QString& text) const;
+    double textHeight(const QString& text) const;
+    // A polygon filled with the fill colour and outlined in the fore colour.
+    void polygon(std::span<const QPointF> corners);
+    // The picture stretched over target; andBlend combines its colours with
+    // what is there by a bitwise AND (white leaves the surface unchanged).
+    void paintPicture(const QImage& picture, const QRectF& target, bool andBlend);
+
+    // Every text printed from now on is also appended to log (nullptr: none).
+    void setTextLog(std::vector<PrintedText>* log) { log_ = log; }
+
+    QPainter& painter() { return *painter_; }
+
+private:
+    void init(double scaleWidth, double scaleHeight, const QRectF& target);
+    QPoint toDevice(QPointF p) const;
+    double deviceWidth() const;
+    void applyPen(const QColor& colour, bool dotted);
+    void applyBrush();
+    QFont deviceFont(const QString& face, double points, bool bold) const;
+    void drawText(const QFont& font, QPointF at, int angle, const QString& text);
+    void logText(const QString& text, QPointF at, double points, int angle);
+
+    std::unique_ptr<QPainter> ownPainter_;
+    QPainter* painter_ = nullptr;
+    double scaleWidth_ = 0, scaleHeight_ = 0;
+    QPointF origin_;
+    double sx_ = 1, sy_ = 1;
+
+    QString face_;
+    double points_ = 8.25;
+    bool bold_ = false;
+    QFont font_;
+    QColor fore_ = Qt::black;
+    QColor fill_ = Qt::black;
+    FillStyle fillStyle_ = FillStyle::Transparent;
+    int drawWidth_ = 1;
+    DrawStyle drawStyle_ = DrawStyle::Solid;
+    std::vector<PrintedText>* log_ = nullptr;
+};
+
+}  // namespace charting

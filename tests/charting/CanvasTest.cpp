@@ -1,0 +1,111 @@
+#include "charting/Canvas.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using charting::Canvas;
+using charting::FillStyle;
+
+namespace {
+
+QImage whiteImage(int w, int h) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    return img;
+}
+
+QColor at(const QImage& img, int x, int y) { return img.pixelColor(x, y); }
+
+}  // namespace
+
+TEST(Canvas, LineLeavesItsEndPointUnpainted) {
+    QImage img = whiteImage(40, 40);
+    {
+        Canvas c(&img);
+        c.line({5, 5}, {20, 5}, Qt::red);
+        c.line({5, 10}, {5, 30}, Qt::blue);
+        c.line({10, 10}, {20, 20}, Qt::green);
+    }
+    EXPECT_EQ(at(img, 5, 5), QColor(Qt::red));
+    EXPECT_EQ(at(img, 19, 5), QColor(Qt::red));
+    EXPECT_EQ(at(img, 20, 5), QColor(Qt::white));
+    EXPECT_EQ(at(img, 5, 29), QColor(Qt::blue));
+    EXPECT_EQ(at(img, 5, 30), QColor(Qt::white));
+    EXPECT_EQ(at(img, 19, 19), QColor(Qt::green));
+    EXPECT_EQ(at(img, 20, 20), QColor(Qt::white));
+}
+
+TEST(Canvas, BoxIncludesBothCornersAndFillsOnlyWhenSolid) {
+    QImage img = whiteImage(40, 40);
+    {
+        Canvas c(&img);
+        c.setFillColor(Qt::yellow);
+        c.setFillStyle(FillStyle::Transparent);
+        c.box({2, 2}, {8, 8}, Qt::black);
+        c.setFillStyle(FillStyle::Solid);
+        c.box({20, 20}, {14, 14}, Qt::black);  // corners in either order
+        c.filledBox({30, 30}, {33, 33}, Qt::red);
+    }
+    EXPECT_EQ(at(img, 2, 2), QColor(Qt::black));
+    EXPECT_EQ(at(img, 8, 8), QColor(Qt::black));
+    EXPECT_EQ(at(img, 5, 5), QColor(Qt::white));
+    EXPECT_EQ(at(img, 14, 14), QColor(Qt::black));
+    EXPECT_EQ(at(img, 20, 20), QColor(Qt::black));
+    EXPECT_EQ(at(img, 17, 17), QColor(Qt::yellow));
+    EXPECT_EQ(at(img, 30, 30), QColor(Qt::red));
+    EXPECT_EQ(at(img, 33, 33), QColor(Qt::red));
+    EXPECT_EQ(at(img, 34, 34), QColor(Qt::white));
+}
+
+TEST(Canvas, ScaledCanvasStretchesOverTheDevice) {
+    QImage img = whiteImage(200, 100);
+    {
+        Canvas c(&img, 100, 50);
+        EXPECT_DOUBLE_EQ(c.scaleWidth(), 100);
+        c.filledBox({10, 10}, {19, 19}, Qt::blue);
+    }
+    EXPECT_EQ(at(img, 20, 20), QColor(Qt::blue));
+    EXPECT_EQ(at(img, 38, 38), QColor(Qt::blue));
+    EXPECT_EQ(at(img, 19, 19), QColor(Qt::white));
+}
+
+TEST(Canvas, TextIsPlacedByItsTopLeftCornerInTheForeColour) {
+    QImage img = whiteImage(120, 60);
+    std::vector<charting::PrintedText> log;
+    {
+        Canvas c(&img);
+        c.setTextLog(&log);
+        c.setFontSize(12);
+        c.setForeColor(Qt::black);
+        c.print(30, 20, "MMM");
+        EXPECT_GT(c.textWidth("MMM"), c.textWidth("M"));
+        EXPECT_GT(c.textHeight("M"), 10);
+    }
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].at, QPointF(30, 20));
+    int minX = 999, minY = 999;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 128) { minX = std::min(minX, x); minY = std::min(minY, y); }
+    EXPECT_GE(minX, 30);
+    EXPECT_LE(minX, 33);
+    EXPECT_GE(minY, 20);
+    EXPECT_LE(minY, 24);
+}
+
+TEST(Canvas, AndBlendedPictureKeepsWhatWhiteCovers) {
+    QImage img = whiteImage(20, 20);
+    QImage pic(4, 4, QImage::Format_RGB32);
+    pic.fill(Qt::white);
+    pic.setPixelColor(0, 0, QColor(0, 0, 255));
+    {
+        Canvas c(&img);
+        c.filledBox({0, 0}, {19, 19}, QColor(0, 255, 255));
+        c.paintPicture(pic, QRectF(4, 4, 8, 8), true);
+    }
+    EXPECT_EQ(at(img, 4, 4), QColor(0, 0, 255));   // blue AND cyan
+    EXPECT_EQ(at(img, 5, 5), QColor(0, 0, 255));   // stretched twice
+    EXPECT_EQ(at(img, 8, 8), QColor(0, 255, 255)); // white leaves the surface
+}
