@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace app {
+
+class IniDocument;
+
+// Reads and writes one section and key of a settings file at a time. Nothing is
+// cached: every read and every write goes to the file at once, so a value
+// written through one object is seen by the next read of any other.
+//
+//   IniFile ini;
+//   ini.setPath(JoinPath(appContext().SharedDataFolder, "Settings.ini"));
+//   ini.setSection("Main");
+//   ini.setKey("MaxMeasures");
+//   ini.setDefault("4");          // after setKey, which empties Default
+//   const QString text = ini.Value();
+//
+// A read returns Default when the key is missing or its value is empty;
+// Success() after a read with an empty Default tells whether the key holds a
+// non-empty value. Values are at most 2047 characters long.
+class IniFile {
+public:
+    static constexpr int MaxValueLength = 2047;
+    static constexpr int NameListBufferLength = 16384;
+
+    // The result of the last Value read or write, Flush, DeleteKey or
+    // DeleteSection: the number of characters read, or non-zero for a write or
+    // delete that was done.
+    std::int32_t LastReturnCode() const { return lastReturnCode_; }
+    bool Success() const { return lastReturnCode_ != 0; }
+
+    void setDefault(const QString& text) { default_ = text; }
+    QString Default() const { return default_; }
+    void setPath(const QString& path) { path_ = path; }
+    QString Path() const { return path_; }
+    // Also empties Default, so every key starts without a fallback.
+    void setKey(const QString& key) {
+        key_ = key;
+        default_.clear();
+    }
+    QString Key() const { return key_; }
+    void setSection(const QString& section) { section_ = section; }
+    QString Section() const { return section_; }
+
+    QString Value();
+    // NUL characters are dropped; line breaks become blanks, because they would
+    // split the value into lines of their own.
+    void setValue(const QString& text);
+
+    void Flush();
+    void DeleteKey();
+    void DeleteSection();
+
+    // The key names of Section (or the section names of the file) in file order;
+    // count is the number of names. Names that do not fit whole into the list
+    // length of the original platform are left out. LastReturnCode is unchanged.
+    void EnumerateKey(QStringList& names, std::int32_t& count) const;
+    void EnumerateSection(QStringList& names, std::int32_t& count) const;
+    // Section holds at least one key.
+    bool SectionExists() const;
+
+private:
+    IniDocument load() const;
+    bool save(const IniDocument& doc) const;
+    template <typename Edit>
+    void update(Edit edit);
+
+    std::int32_t lastReturnCode_ = 0;
+    QString default_;
+    QString path_;
+    QString key_;
+    QString section_;
+};
+
+}  // namespace app
