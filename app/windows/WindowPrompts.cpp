@@ -1,9 +1,10 @@
 #include "app/windows/WindowPrompts.h"
 
+#include "app/windows/InputBox.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <array>
@@ -69,13 +70,7 @@ MsgResult WindowPrompts::show(const MessageRequest& r) {
     return resultOf(answer);
 }
 
-std::optional<QString> WindowPrompts::input(const InputRequest& r) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(dialogOwner(), r.title, r.prompt,
-                                               QLineEdit::Normal, r.defaultText, &ok);
-    if (!ok) return std::nullopt;
-    return text;
-}
+std::optional<QString> WindowPrompts::input(const InputRequest& r) { return RunInputBox(r); }
 
 QString WindowPrompts::openFile(const FileRequest& r) {
     return QFileDialog::getOpenFileName(dialogOwner(), r.title,

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QClipboard>
+#include <QLineEdit>
+#include <functional>
+
+namespace app {
+
+// A text box whose typed and pasted characters pass a filter. Text put in by the
+// program (setText, insert: the on-screen keyboard) is not filtered. Paste by
+// key, context menu and middle click all go through the filter; dropping text
+// in is refused.
+class FilteredLineEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit FilteredLineEdit(QWidget* parent = nullptr);
+    // A character the filter refuses is dropped; without a filter everything passes.
+    void setCharacterFilter(std::function<bool(QChar)> accepts) { accepts_ = std::move(accepts); }
+    QString filtered(const QString& text) const;
+
+signals:
+    // A mouse button or a finger was released over the box.
+    void released();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+
+private:
+    void pasteFiltered(QClipboard::Mode mode);
+    bool accepts(QChar c) const { return !accepts_ || accepts_(c); }
+
+    std::function<bool(QChar)> accepts_;
+};
+
+}  // namespace app

@@ -1,0 +1,66 @@
+#include "app/windows/MessageBoxWindow.h"
+
+#include "app/core/FormRegistry.h"
+#include "app/core/Prompts.h"
+#include "app/windows/WindowLayout.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+
+namespace app {
+
+namespace {
+constexpr int PanelHeight = 1455;
+constexpr int MessageLeft = 720, MessageTop = 120, MessageWidth = 3735, MessageHeight = 1215;
+}  // namespace
+
+MessageBoxWindow::MessageBoxWindow(const QString& name, int width, int height,
+                                   const QImage& picture, QRect pictureTwips, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
+    setObjectName(name);
+    setWindowTitle(QStringLiteral("Message"));
+    setFixedSizeTwips(this, width, height);
+
+    picTop = makeControl<QWidget>(this, "picTop");
+    picTop->setGeometry(0, 0, TwipsToPixels(width), TwipsToPixels(PanelHeight));
+    // Systems from the generation this program targets paint the panel in the
+    // window colour rather than the button face.
+    picTop->setAutoFillBackground(true);
+    QPalette panel = picTop->palette();
+    panel.setColor(QPalette::Window, panel.color(QPalette::Base));
+    picTop->setPalette(panel);
+
+    imgMsg = makeControl<QLabel>(picTop, "imgMsg");
+    place(imgMsg, pictureTwips.x(), pictureTwips.y(), pictureTwips.width(), pictureTwips.height());
+    imgMsg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    imgMsg->setPixmap(QPixmap::fromImage(picture));
+
+    lblMsg = makeControl<QLabel>(picTop, "lblMsg");
+    place(lblMsg, MessageLeft, MessageTop, MessageWidth, MessageHeight);
+    lblMsg->setWordWrap(true);
+    lblMsg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblMsg->setTextFormat(Qt::PlainText);
+    forms().add(this);
+}
+
+void MessageBoxWindow::setMessage(const QString& text) { lblMsg->setText(text); }
+
+QString MessageBoxWindow::message() const { return lblMsg->text(); }
+
+bool MessageBoxWindow::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) prompts().beep();
+    return QDialog::event(e);
+}
+
+void MessageBoxWindow::keyPressEvent(QKeyEvent* e) {
+    // Neither box has a cancel button: Esc is not a way out.
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+}  // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+
+class QLabel;
+
+namespace app {
+
+// The look the program's own message boxes share: a picture and a word-wrapped
+// message on a panel across the top, buttons on a strip below; the platform's
+// critical-stop sound each time the box becomes active. Enter presses the
+// focused button; Esc does nothing.
+class MessageBoxWindow : public QDialog {
+    Q_OBJECT
+public:
+    // The message; text beyond the label's height is cut off.
+    void setMessage(const QString& text);
+    QString message() const;
+
+protected:
+    // width and height of the window in twips, the picture's box in twips.
+    MessageBoxWindow(const QString& name, int width, int height, const QImage& picture,
+                     QRect pictureTwips, QWidget* parent);
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+    QWidget* picTop = nullptr;
+    QLabel* imgMsg = nullptr;
+    QLabel* lblMsg = nullptr;
+};
+
+}  // namespace app

@@ -1,0 +1,80 @@
+#include "app/windows/frmInput.h"
+
+#include "app/core/FormRegistry.h"
+#include "app/windows/FilteredLineEdit.h"
+#include "app/windows/OnScreenKeyboard.h"
+#include "app/windows/WindowLayout.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+
+using app::makeControl;
+using app::place;
+
+frmInput::frmInput(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName("frmInput");
+    app::setFixedSizeTwips(this, 5310, 1515);
+    lblPrompt = makeControl<QLabel>(this, "lblPrompt");
+    place(lblPrompt, 120, 120, 5070, 195);
+    lblPrompt->setTextFormat(Qt::PlainText);
+    txtEdit = makeControl<app::FilteredLineEdit>(this, "txtEdit");
+    place(txtEdit, 120, 360, 5070, 315);
+    txtEdit->setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    txtEdit->setCharacterFilter([this](QChar c) { return accepts(c); });
+    cmdOK = makeControl<QPushButton>(this, "cmdOK", QStringLiteral("OK"));
+    place(cmdOK, 1470, 795, 1800, 600);
+    cmdOK->setDefault(true);
+    cmdOK->setEnabled(false);
+    cmdCancel = makeControl<QPushButton>(this, "cmdCancel", QStringLiteral("Cancel"));
+    place(cmdCancel, 3390, 795, 1800, 600);
+    cmdCancel->setAutoDefault(false);
+
+    connect(txtEdit, &QLineEdit::textChanged, this, &frmInput::txtEdit_Change);
+    connect(txtEdit, &app::FilteredLineEdit::released, this,
+            [this] { app::OpenOnScreenKeyboard(txtEdit); });
+    connect(cmdOK, &QPushButton::clicked, this, &frmInput::accept);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmInput::reject);
+    app::forms().add(this);
+}
+
+bool frmInput::accepts(QChar c) const {
+    if (allowNumeric_) return c.isDigit() || (allowDecimal_ && (c == '.' || c == ','));
+    if (filterComma_) return c != '"' && c != '\'' && c != ',' && c != ';';
+    return true;
+}
+
+void frmInput::setAllowBlank(bool on) {
+    allowBlank_ = on;
+    cmdOK->setEnabled(on);
+}
+
+void frmInput::setPrompt(const QString& prompt) { lblPrompt->setText(prompt); }
+
+void frmInput::setText(const QString& text) { txtEdit->setText(text); }
+
+QString frmInput::text() const { return txtEdit->text(); }
+
+void frmInput::setMaxLength(int length) { txtEdit->setMaxLength(length > 0 ? length : 32767); }
+
+void frmInput::txtEdit_Change() {
+    cmdOK->setEnabled(!txtEdit->text().trimmed().isEmpty() || allowBlank_);
+}
+
+void frmInput::accept() {
+    if (!cmdOK->isEnabled()) return;
+    tag_.clear();
+    hide();
+}
+
+void frmInput::reject() {
+    tag_ = QStringLiteral("cancel");
+    hide();
+}
+
+void frmInput::closeEvent(QCloseEvent* e) {
+    // Closed other than through OK or Cancel: the caller must not take the text.
+    if (isVisible()) tag_ = QStringLiteral("abort");
+    e->accept();
+}

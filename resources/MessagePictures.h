@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QImage>
+
+namespace resources {
+
+// The warning picture of the continue-or-abort box: a yellow triangle with a
+// black exclamation mark, 31 x 28 pixels.
+QImage WarningPicture();
+
+// The error picture of the message boxes and the missing-database dialog: a red
+// disc with a white cross, 32 x 32 pixels.
+QImage ErrorPicture();
+
+}  // namespace resources
