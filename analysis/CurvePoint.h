@@ -1,0 +1,28 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace analysis {
+
+// One point of a signal or plotted curve. X is the time in ms, Y the value; both
+// are kept in single precision like every curve sample of the program.
+struct CurvePoint {
+    float X = 0;
+    float Y = 0;
+};
+
+// A reading holds this many pressure and applanation samples, 0.075 ms apart.
+inline constexpr std::size_t kSampleCount = 400;
+
+using Curve = std::array<CurvePoint, kSampleCount>;
+
+// The time of sample i: the single 0.075 times the index as a single.
+inline float SampleTime(std::size_t index) { return 0.075f * static_cast<float>(index); }
+
+// A curve from 400 raw samples (X the sample time, Y the sample).
+Curve CurveFromSamples(std::span<const std::int16_t, kSampleCount> samples);
+
+}  // namespace analysis
