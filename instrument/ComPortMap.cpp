@@ -1,0 +1,67 @@
+#include "instrument/ComPortMap.h"
+
+#include "app/core/AppContext.h"
+
+#include <QFile>
+#include <sys/stat.h>
+
+namespace instrument {
+
+namespace {
+
+constexpr int kFirstPort = 1;
+constexpr int kLastPort = 16;
+
+// Until the shared settings reader is available here, the [Device] section is
+// read with a small Windows-style INI scan: "[Device]" then "COMn=path".
+QString readDeviceKey(const QString& iniPath, const QString& key) {
+    QFile file(iniPath);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    bool inDevice = false;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(u'[')) {
+            inDevice = line.compare(QStringLiteral("[Device]"), Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (inDevice && eq > 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1).trimmed();
+    }
+    return {};
+}
+
+}  // namespace
+
+ComPortMap ComPortMap::fromSettingsFile(const QString& settingsIniPath) {
+    return ComPortMap([settingsIniPath](const QString& key) { return readDeviceKey(settingsIniPath, key); });
+}
+
+ComPortMap ComPortMap::fromSharedSettings() {
+    return fromSettingsFile(app::appContext().SharedDataFolder + QStringLiteral("Settings.ini"));
+}
+
+QString ComPortMap::defaultDevicePath(int comNumber) {
+    if (comNumber >= 1 && comNumber <= 4) return QStringLiteral("/dev/ttyS%1").arg(comNumber - 1);
+    if (comNumber >= 5 && comNumber <= 12) return QStringLiteral("/dev/ttyUSB%1").arg(comNumber - 5);
+    if (comNumber >= 13 && comNumber <= 16) return QStringLiteral("/dev/ttyACM%1").arg(comNumber - 13);
+    return {};
+}
+
+QString ComPortMap::devicePath(int comNumber) const {
+    if (comNumber < kFirstPort || comNumber > kLastPort) return {};
+    if (reader_) {
+        const QString configured = reader_(QStringLiteral("COM%1").arg(comNumber)).trimmed();
+        if (!configured.isEmpty()) return configured;
+    }
+    return defaultDevicePath(comNumber);
+}
+
+bool ComPortExists(int port, const ComPortMap& map) {
+    const QString path = map.devicePath(port);
+    if (path.isEmpty()) return false;
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISCHR(info.st_mode);
+}
+
+}  // namespace instrument

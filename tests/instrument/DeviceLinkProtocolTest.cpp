@@ -1,0 +1,170 @@
+#include "RecordBuilder.h"
+#include "SimulatedLink.h"
+#include "instrument/DeviceLinkProtocol.h"
+#include "instrument/RawMeasureRecord.h"
+#include "instrument/ReplyCodes.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+using instrument::DeviceLinkProtocol;
+using instrument::LinkTimings;
+using testing_support::SimulatedLink;
+
+namespace {
+
+// Short waits so the conversation tests run fast; one test below uses the
+// instrument's own timings.
+constexpr LinkTimings kFast{/*replyTimeOutMs*/ 700, /*quietMs*/ 120, /*pollMs*/ 5};
+
+class Conversation : public SimulatedLink {
+protected:
+    DeviceLinkProtocol link{port, kFast};
+    QElapsedTimer clock;
+};
+
+}  // namespace
+
+TEST_F(Conversation, SendCommandDropsStaleInputAndWritesOneCarriageReturn) {
+    sim.send("code,80\r");  // an old head-rest report, never read
+    ASSERT_TRUE(awaitInput(8));
+    sim.answer("headrest", "code,81\r", 20);
+    link.SendCommand("headrest");
+    EXPECT_EQ(link.ReadReply(), "code,81\r");
+    EXPECT_EQ(sim.received(), "headrest\r");
+    link.SendCommand("");  // the empty command is a CR alone
+    runEvents(50);
+    EXPECT_EQ(sim.received(), "headrest\r\r");
+    EXPECT_EQ(sim.commands(), (QList<QByteArray>{"headrest", ""}));
+}
+
+TEST_F(Conversation, ChunksCloserThanTheQuietTimeMakeOneReply) {
+    sim.answer("remotemeas", {{10, "code,62\r"}, {40, "code,64,"}, {40, "rest"}});
+    link.SendCommand("remotemeas");
+    clock.start();
+    EXPECT_EQ(link.ReadReply(), "code,62\rcode,64,rest");
+    EXPECT_GE(clock.elapsed(), 90 + kFast.quietMs);  // closed only after a quiet spell
+    EXPECT_FALSE(link.bTimedOut());
+}
+
+TEST_F(Conversation, AQuietSpellSplitsRepliesThatHoldACode) {
+    sim.answer("remotemeas", {{10, "code,62\r"}, {400, "code,65,No measurement taken\r"}});
+    link.SendCommand("remotemeas");
+    QByteArray first = link.ReadReply();
+    QByteArray second = link.ReadReply();  // the second reply is not dropped
+    EXPECT_EQ(first, "code,62\r");
+    EXPECT_EQ(second, "code,65,No measurement taken\r");
+    EXPECT_EQ(instrument::ParseReplyCodes(first, false), 62);
+    EXPECT_EQ(instrument::ParseReplyCodes(second, false), 65);
+    EXPECT_EQ(second, "No measurement taken");
+}
+
+TEST_F(Conversation, TextWithoutACodeKeepsTheReplyOpenAcrossQuietSpells) {
+    sim.answer("status", {{10, "noise "}, {300, "code,40\r"}});
+    link.SendCommand("status");
+    EXPECT_EQ(link.ReadReply(), "noise code,40\r");
+}
+
+TEST_F(Conversation, AQuestionMarkEndsTheReplyEvenInsideARecord) {
+    sim.answer("remotemeas", {{10, "12,?"}, {400, "code,64\r"}});
+    link.SendCommand("remotemeas");
+    EXPECT_EQ(link.ReadReply(), "12,?");
+}
+
+TEST_F(Conversation, TimeOutReturnsThePartialTextAndEachWaitGetsTheWholeInterval) {
+    sim.answer("status", "partial", 10);
+    link.SendCommand("status");
+    clock.start();
+    EXPECT_EQ(link.ReadReply(), "partial");
+    EXPECT_TRUE(link.bTimedOut());
+    EXPECT_GE(clock.elapsed(), kFast.replyTimeOutMs - 20);
+    EXPECT_LT(clock.elapsed(), kFast.replyTimeOutMs + 500);
+
+    clock.restart();
+    EXPECT_EQ(link.ReadReply(), "");  // nothing more: a second full wait
+    EXPECT_TRUE(link.bTimedOut());
+    EXPECT_GE(clock.elapsed(), kFast.replyTimeOutMs - 20);
+}
+
+TEST_F(Conversation, CancelEndsTheWaitAfterOnePass) {
+    QTimer::singleShot(100, [&] { link.setCancelRequested(true); });  // the user presses Stop
+    link.SendCommand("remotemeas");
+    clock.start();
+    EXPECT_EQ(link.ReadReply(), "");
+    EXPECT_LT(clock.elapsed(), kFast.replyTimeOutMs - 200);
+    EXPECT_TRUE(link.bCancelRequested());
+    EXPECT_FALSE(link.bTimedOut());
+    clock.restart();
+    EXPECT_EQ(link.ReadReply(), "");  // still on: returns at once
+    EXPECT_LT(clock.elapsed(), 100);
+    EXPECT_FALSE(link.SendAndExpect("?", {"?", "code"}));
+}
+
+TEST_F(Conversation, SendAndExpectComparesTheLowerCasedReply) {
+    const struct { QByteArray reply; bool found; } cases[] = {
+        {"CODE,40\r", true}, {"?\r", true}, {"Veltrano ready\r", false}, {"", false},
+    };
+    for (const auto& c : cases) {
+        if (!c.reply.isEmpty()) sim.answer("?", c.reply, 10);
+        EXPECT_EQ(link.SendAndExpect("?", {"?", "code"}), c.found) << c.reply.toStdString();
+        EXPECT_EQ(link.bTimedOut(), !c.found) << c.reply.toStdString();
+    }
+}
+
+TEST_F(Conversation, ChangedTimeOutIntervalIsUsedAndCanBeGivenBack) {
+    const int remembered = link.timeOutInterval();
+    link.setTimeOutInterval(250);
+    link.SendCommand("remotepachy");
+    clock.start();
+    EXPECT_EQ(link.ReadReply(), "");
+    EXPECT_LT(clock.elapsed(), 600);
+    link.setTimeOutInterval(remembered);
+    EXPECT_EQ(link.timeOutInterval(), kFast.replyTimeOutMs);
+}
+
+TEST_F(Conversation, PortErrorsEndTheExchangesQuietly) {
+    sim.answer("headrest", "code,8", 10);
+    link.SendCommand("headrest");
+    QTimer::singleShot(60, [&] { sim.hangUp(); });  // the cable is pulled mid-reply
+    clock.start();
+    const QByteArray partial = link.ReadReply();
+    EXPECT_EQ(partial, "code,8");
+    EXPECT_LT(clock.elapsed(), kFast.replyTimeOutMs);
+    link.SendCommand("headrest");  // returns quietly
+    EXPECT_FALSE(link.SendAndExpect("?", {"?"}));
+    port.setPortOpen(false);
+    EXPECT_EQ(link.ReadReply(), "");  // closed port: nothing, no wait for the time-out
+}
+
+TEST_F(Conversation, AMeasurementRecordCrossesTheLineIntact) {
+    testing_support::RecordBuilder builder;
+    builder.block = testing_support::packSamples(testing_support::waveSamples());
+    ASSERT_FALSE(builder.block.toLower().contains("code"));
+    const QByteArray message = builder.message();
+    // As the instrument sends it: started, then the record in two bursts.
+    sim.answer("remotemeas", {{20, "code,62\r"}, {30, "code,64," + message.left(700)}, {5, message.mid(700)}});
+    link.SendCommand("remotemeas");
+    QByteArray reply = link.ReadReply();
+    ASSERT_EQ(instrument::ParseReplyCodes(reply, false), 126);
+    EXPECT_EQ(instrument::classifyReadingReply(126), instrument::ReadingReply::RecordFollows);
+    instrument::RawMeasureRecord record;
+    ASSERT_TRUE(instrument::RawMeasureRecord::decode(reply, record));
+    EXPECT_EQ(record.VTNSerialNum, "VT1234567");
+    EXPECT_EQ(record.Eye, QChar(u'R'));
+    EXPECT_EQ(record.samples.pressure, testing_support::waveSamples().pressure);
+    EXPECT_EQ(record.samples.applanation, testing_support::waveSamples().applanation);
+}
+
+TEST_F(SimulatedLink, TheInstrumentsOwnTimingsJoinAtAQuarterSecondAndSplitAtASecond) {
+    DeviceLinkProtocol link(port);  // default timings
+    EXPECT_EQ(link.timeOutInterval(), 30000);
+    EXPECT_EQ(link.timings().quietMs, 500);
+    sim.answer("remotemeas", {{10, "code,62\r"}, {250, "code,64,AB"}, {1000, "code,65\r"}});
+    link.SendCommand("remotemeas");
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(link.ReadReply(), "code,62\rcode,64,AB");
+    EXPECT_GE(clock.elapsed(), 260 + 500);
+    EXPECT_EQ(link.ReadReply(), "code,65\r");
+    EXPECT_FALSE(link.bTimedOut());
+}

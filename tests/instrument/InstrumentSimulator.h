@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QSocketNotifier;
+
+namespace testing_support {
+
+// A stand-in instrument at the far end of a pseudo-terminal. The program opens
+// devicePath() as its serial port; the simulator reads the commands it writes
+// (ASCII text ended by one carriage return), answers each with scripted bytes
+// and timing, and logs the conversation. It runs on the test's own thread: its
+// answers go out while the code under test lets events run.
+class InstrumentSimulator : public QObject {
+public:
+    struct Chunk {
+        int delayMs = 0;  // after the command arrived, or after the chunk before
+        QByteArray bytes;
+    };
+
+    InstrumentSimulator();
+    ~InstrumentSimulator() override;
+
+    bool isOpen() const { return master_ >= 0; }
+    QString devicePath() const { return slavePath_; }
+
+    // Queues one reply for the next time the command (without its CR) arrives;
+    // replies queued for one command go out in order, one per arrival.
+    void answer(const QByteArray& command, QList<Chunk> reply);
+    void answer(const QByteArray& command, const QByteArray& reply, int delayMs = 0);
+    // Sends bytes of the instrument's own accord, after the delay.
+    void send(const QByteArray& bytes, int delayMs = 0);
+    // Hangs up, as an instrument that is switched off or unplugged.
+    void hangUp();
+
+    // Each command received, in order, without its carriage return.
+    QList<QByteArray> commands() const { return commands_; }
+    // Every byte received, exactly as it came.
+    QByteArray received() const { return received_; }
+    // The conversation: "+<ms> > command" and "+<ms> < bytes" lines.
+    QStringList log() const { return log_; }
+
+private:
+    void readCommands();
+    void sendChunks(const QList<Chunk>& chunks);
+    void writeNow(const QByteArray& bytes);
+
+    int master_ = -1;
+    int slave_ = -1;  // kept open so the program can close and reopen its end
+    QString slavePath_;
+    QSocketNotifier* notifier_ = nullptr;
+    QByteArray pending_;
+    QByteArray received_;
+    QList<QByteArray> commands_;
+    QMap<QByteArray, QList<QList<Chunk>>> replies_;
+    QStringList log_;
+    QElapsedTimer clock_;
+};
+
+}  // namespace testing_support
