@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <set>
+
+struct sqlite3;
+
+namespace db {
+
+class Statement;
+
+// The state an open file shares with the statements and recordsets made on it.
+// Closing finalises every live statement, so nothing is left pointing into a
+// closed connection.
+struct Connection {
+    sqlite3* handle = nullptr;
+    QString path;
+    int lastError = 0;
+    QString lastErrorText;
+    int savepointDepth = 0;
+    std::set<Statement*> statements;
+
+    ~Connection();
+    void close();
+    void setError(int number, const QString& text) { lastError = number; lastErrorText = text; }
+};
+
+// The engine's number for an SQLite failure on this connection (rc: the result
+// code of the failed call).
+int JetErrorOf(sqlite3* handle, int rc);
+
+}  // namespace db

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "database/Definitions.h"
+
+#include <QString>
+#include <vector>
+
+namespace db {
+
+class Database;
+
+// The running program's version, stamped into every file it creates or upgrades.
+inline constexpr int kProgramMajor = 5;
+inline constexpr int kProgramMinor = 2;
+inline constexpr int kProgramRevision = 0;
+
+// The current layout: Measures, Patients, Groups, Races and Version with every
+// field's type, size, default and zero-length rule and the key of each, in
+// creation order. The relation is separate (PatientsRelation).
+std::vector<TableDef> CurrentLayout();
+TableDef CurrentTable(const QString& name);  // one of the five; empty definition otherwise
+RelationDef PatientsRelation();              // tblPatientstblMeasures
+
+// Builds a new, empty file in the current layout at path, with the relation and
+// no rows. A file already at path is first moved aside under a time-stamped
+// name, with its journal, never deleted. Throws db::Error; a half-built new file
+// is removed.
+void CreateNewDatabase(const QString& path);
+
+// Creates tblPatientstblMeasures unless the database has a relation of that
+// exact name. Throws when the engine refuses (measures of missing patients).
+void CreatePatientsRelation(Database& db);
+
+// The seed rows of a new file: groups "All" (1) and "Default" (2), five races,
+// the version row. Each insert on its own; one that fails leaves its row out.
+void FillDefaultValues(Database& db);
+void FillDefaultValues();  // on DBConnection
+
+// Where CreateNewDatabase moves an existing file: "<name>.replaced-<yyyyMMddHHmmss>.<ext>".
+QString ReplacedFileName(const QString& path);
+
+}  // namespace db

@@ -1,0 +1,85 @@
+#include "database/TableRebuild.h"
+
+#include "database/Database.h"
+#include "database/Definitions.h"
+#include "database/JetErrors.h"
+#include "database/SchemaSql.h"
+#include "database/Statement.h"
+#include "database/Transaction.h"
+
+#include <QStringList>
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+void check(Database& db, int rc) {
+    if (rc != 0) throw Error(rc, db.lastErrorText());
+}
+
+bool foreignKeysOn(Database& db) {
+    Statement st(db, QStringLiteral("PRAGMA foreign_keys"));
+    return st.next() && st.value(0).toInt() == 1;
+}
+
+bool isReferenced(Database& db, const QString& table) {
+    for (const RelationDef& r : db.Relations())
+        if (r.Table.compare(table, Qt::CaseInsensitive) == 0 && r.ForeignTable.compare(table, Qt::CaseInsensitive) != 0)
+            return true;
+    return false;
+}
+
+QVariant keyCounter(Database& db, const QString& table) {
+    Statement st(db, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"));
+    st.bind(1, table);
+    return st.next() ? st.value(0) : QVariant();
+}
+
+void copyRows(Database& db, const TableDef& target, const QString& temporary) {
+    const TableDef old = db.TableDefinition(target.Name);
+    QStringList common;
+    for (const FieldDef& f : target.Fields)
+        if (old.field(f.Name)) common << QuoteName(f.Name);
+    const QString columns = common.join(QStringLiteral(", "));
+    if (!common.isEmpty())
+        check(db, db.Execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
+                                 .arg(QuoteName(temporary), columns, QuoteName(old.Name))));
+}
+
+void rebuildInside(Database& db, const TableDef& target) {
+    const QString temporary = QStringLiteral("veltrano_rebuild_") + target.Name;
+    const QVariant counter = keyCounter(db, target.Name);
+    check(db, db.Execute(CreateTableSql(target, temporary)));
+    copyRows(db, target, temporary);
+    check(db, db.Execute(QStringLiteral("DROP TABLE ") + QuoteName(target.Name)));
+    check(db, db.Execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(QuoteName(temporary), QuoteName(target.Name))));
+    if (!counter.isNull())
+        check(db, db.Execute(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"),
+                             {counter, target.Name}));
+    Statement broken(db, QStringLiteral("SELECT count(*) FROM pragma_foreign_key_check(?)"));
+    broken.bind(1, target.Name);
+    if (broken.next() && broken.value(0).toLongLong() > 0)
+        throw Error(err::RelatedRecordRequired, QStringLiteral("Rows of %1 break a relation.").arg(target.Name));
+}
+}  // namespace
+
+void RebuildTable(Database& db, const TableDef& target) {
+    if (!db.isOpen()) throw Error(err::ObjectClosed, QStringLiteral("The database is closed."));
+    const bool outside = sqlite3_get_autocommit(db.handle()) != 0;
+    const bool enforced = foreignKeysOn(db);
+    if (enforced && !outside && isReferenced(db, target.Name))
+        throw Error(err::ValidationRule, QStringLiteral("Table %1 is referred to; switch relations off first.").arg(target.Name));
+    if (enforced && outside) db.Execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    try {
+        Transaction tx(db);
+        check(db, tx.error());
+        rebuildInside(db, target);
+        check(db, tx.commit());
+    } catch (...) {
+        if (enforced && outside) db.Execute(QStringLiteral("PRAGMA foreign_keys=ON"));
+        throw;
+    }
+    if (enforced && outside) db.Execute(QStringLiteral("PRAGMA foreign_keys=ON"));
+}
+
+}  // namespace db

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "database/Database.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace testing_db {
+
+// A temporary folder holding the files of one test.
+struct Folder {
+    QTemporaryDir dir;
+    QString file(const QString& name) const { return dir.filePath(name); }
+};
+
+QByteArray fileBytes(const QString& path);
+void writeFile(const QString& path, const QByteArray& bytes);
+
+// A new file in the current layout with its seed rows, opened exclusively.
+void createSeeded(const QString& path, db::Database& db);
+
+// Adds a patient and returns its key.
+int addPatient(db::Database& db, const QString& name);
+
+// Adds a measure with the fields the measuring session always writes; returns its key.
+struct MeasureRow {
+    int patientId = 0;
+    QString eye = "R";
+    QDateTime sessionDate = QDateTime(QDate(2024, 3, 5), QTime(10, 15, 30));
+    double ws = 0;
+    double iopcc = 0, iopg = 0, ch = 0, crf = 0;
+    bool best = false;
+    QString pressure = "1,2";
+    QString applanation = "1,2";
+};
+int addMeasure(db::Database& db, const MeasureRow& row);
+
+}  // namespace testing_db

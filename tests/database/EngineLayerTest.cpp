@@ -1,0 +1,164 @@
+#include "DatabaseFiles.h"
+
+#include "database/JetErrors.h"
+#include "database/Recordset.h"
+#include "database/Schema.h"
+#include "database/Statement.h"
+#include "database/Transaction.h"
+#include "database/Values.h"
+#include "database/Workspace.h"
+
+#include <gtest/gtest.h>
+
+using namespace testing_db;
+
+namespace {
+struct Seeded : ::testing::Test {
+    Folder folder;
+    db::Database db;
+    int patient = 0;
+    void SetUp() override {
+        createSeeded(folder.file("vtn.mdb"), db);
+        patient = addPatient(db, "Doe, Jane");
+    }
+};
+}  // namespace
+
+TEST_F(Seeded, EveryFieldTypeRoundTripsAsTheFileStoresIt) {
+    db::Recordset rs = db.OpenRecordset("SELECT * FROM Measures");
+    rs.AddNew();
+    const QDateTime when(QDate(2023, 11, 30), QTime(23, 59, 58, 750));
+    rs.setField("PatientID", patient);
+    rs.setField("MeasureDate", when);
+    rs.setField("SessionDate", when);
+    rs.setField("Eye", "L");
+    rs.setField("VTNSerialNumber", "A1234");
+    rs.setField("VTNSoftware", "2.3");
+    rs.setField("PCSoftware", "5.02");
+    rs.setField("Pressure", "1, 2");
+    rs.setField("Applanation", "3, 4");
+    rs.setField("m_K6", 0.1234567891);
+    rs.setField("QualityIndex", 0.1234567891);
+    rs.setField("BestWeighted", true);
+    rs.setField("MeasureNumber", 3);
+    rs.setField("Notes3", QString::fromUtf8("Zürich – ß"));
+    rs.Update();
+    rs.Close();
+    db.Close();
+
+    ASSERT_EQ(db.open(folder.file("vtn.mdb"), true, false, QString()), 0);
+    db::Recordset back = db.OpenRecordset("SELECT * FROM Measures");
+    ASSERT_EQ(back.RecordCount(), 1);
+    EXPECT_EQ(back.field("m_K6"), QVariant(0.1234567891f));  // Single: the 32-bit rounding
+    EXPECT_EQ(back.field("QualityIndex"), QVariant(0.1234567891));
+    EXPECT_EQ(back.field("MeasureDate").toDateTime(), QDateTime(QDate(2023, 11, 30), QTime(23, 59, 58)));
+    EXPECT_EQ(back.field("BestWeighted"), QVariant(true));
+    EXPECT_EQ(back.field("MeasureNumber"), QVariant(3));
+    EXPECT_EQ(back.field("Notes3").toString(), QString::fromUtf8("Zürich – ß"));
+    db::Statement raw(db, "SELECT BestWeighted, typeof(MeasureDate), MeasureDate FROM Measures");
+    ASSERT_TRUE(raw.next());
+    EXPECT_EQ(raw.value(1).toString(), "text");
+    db::Statement bare(db, "SELECT BestWeighted + 0, MeasureDate || '' FROM Measures");
+    ASSERT_TRUE(bare.next());
+    EXPECT_EQ(bare.value(0).toInt(), -1);  // true is -1 in SQL, as queries test it
+    EXPECT_EQ(bare.value(1).toString(), "2023-11-30 23:59:58");
+}
+
+TEST_F(Seeded, RecordsetEditPersistsAfterCloseAndReopen) {
+    const int id = addMeasure(db, {.patientId = patient});
+    {
+        db::Recordset rs = db.OpenRecordset("SELECT * FROM Measures WHERE MeasureID = ?", {id});
+        rs.Edit();
+        rs.setField("Notes3", "seen again");
+        rs.setField("IOPCC", 15.3);
+        EXPECT_EQ(rs.field("Notes3").toString(), "seen again");
+        rs.Update();
+        EXPECT_EQ(rs.field("IOPCC"), QVariant(15.3f));
+    }
+    db.Close();
+    ASSERT_EQ(db.open(folder.file("vtn.mdb"), true, false, QString()), 0);
+    db::Recordset rs = db.OpenRecordset("SELECT Notes3, IOPCC FROM Measures");
+    EXPECT_EQ(rs.field("Notes3").toString(), "seen again");
+    EXPECT_EQ(rs.field("iopcc"), QVariant(15.3f));
+}
+
+TEST_F(Seeded, RecordsetRefusesWhatTheOldEngineRefused) {
+    db::Recordset rs = db.OpenRecordset("SELECT * FROM Measures");
+    EXPECT_TRUE(rs.isEOF());
+    EXPECT_TRUE(rs.isBOF());
+    EXPECT_EQ(rs.RecordCount(), 0);
+    const auto errorOf = [](auto&& action) {
+        try {
+            action();
+        } catch (const db::Error& e) {
+            return e.number();
+        }
+        return 0;
+    };
+    EXPECT_EQ(errorOf([&] { rs.field("Eye"); }), db::err::NoCurrentRecord);
+    EXPECT_EQ(errorOf([&] { rs.MoveFirst(); }), db::err::NoCurrentRecord);
+    EXPECT_EQ(errorOf([&] { rs.setField("Eye", "R"); }), db::err::NotEditing);
+    EXPECT_EQ(errorOf([&] { rs.field("NoSuchField"); }), db::err::ItemNotFound);
+    rs.AddNew();
+    rs.setField("PatientID", patient);
+    rs.setField("Eye", "");
+    EXPECT_EQ(errorOf([&] { rs.Update(); }), db::err::ZeroLength);
+    EXPECT_EQ(errorOf([&] { db.OpenRecordset("SELECT * FROM Doctors"); }), db::err::UnknownTable);
+}
+
+TEST_F(Seeded, AClosedDatabaseGivesErrorsNeverACrash) {
+    db::Statement pending(db, "SELECT * FROM Groups");
+    db::Recordset rs = db.OpenRecordset("SELECT * FROM Groups");
+    db::Transaction tx(db);
+    db.Close();
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_FALSE(pending.next());
+    EXPECT_EQ(pending.error(), db::err::ObjectClosed);
+    EXPECT_EQ(db.Execute("DELETE FROM Groups"), db::err::ObjectClosed);
+    EXPECT_THROW(rs.field("Group"), db::Error);
+    EXPECT_THROW(db.OpenRecordset("SELECT * FROM Groups"), db::Error);
+    EXPECT_THROW(db.TableDefs(), db::Error);
+    EXPECT_EQ(tx.commit(), db::err::ObjectClosed);
+    EXPECT_EQ(db.NewPassword("", "x"), db::err::ObjectClosed);
+    db.Close();  // twice is harmless
+}
+
+TEST_F(Seeded, ATransactionRollsBackUnlessCommittedAndNests) {
+    {
+        db::Transaction outer(db);
+        addPatient(db, "Kept, Karl");
+        {
+            db::Transaction inner(db);
+            addPatient(db, "Dropped, Dora");
+        }  // rolled back alone
+        EXPECT_EQ(outer.commit(), 0);
+    }
+    {
+        db::Transaction lost(db);
+        addPatient(db, "Lost, Lou");
+    }
+    db::Statement st(db, "SELECT Name FROM Patients ORDER BY PatientID");
+    QStringList names;
+    while (st.next()) names << st.value(0).toString();
+    EXPECT_EQ(names, QStringList({"Doe, Jane", "Kept, Karl"}));
+}
+
+TEST_F(Seeded, CompactionMakesACopyCarryingThePassword) {
+    addMeasure(db, {.patientId = patient});
+    db.Close();
+    const QString copy = folder.file("copy.mdb");
+    ASSERT_EQ(db::CompactDatabase(folder.file("vtn.mdb"), copy, "Secret123abcd", QString()), 0);
+    db::Database backup;
+    EXPECT_EQ(backup.open(copy, false, false, "Another1234xy"), db::err::WrongPassword);
+    ASSERT_EQ(backup.open(copy, false, false, "Secret123abcd"), 0);
+    EXPECT_TRUE(backup.carriesPassword());
+    db::Statement st(backup, "SELECT count(*) FROM Measures");
+    ASSERT_TRUE(st.next());
+    EXPECT_EQ(st.value(0).toInt(), 1);
+    // The working file itself is untouched and the copy cannot overwrite a file.
+    db::Database original;
+    ASSERT_EQ(original.open(folder.file("vtn.mdb"), false, false, QString()), 0);
+    EXPECT_FALSE(original.carriesPassword());
+    original.Close();
+    EXPECT_NE(db::CompactDatabase(folder.file("vtn.mdb"), copy, "Secret123abcd", QString()), 0);
+}
