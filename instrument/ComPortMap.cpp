@@ -1,6 +1,8 @@
 #include "instrument/ComPortMap.h"
 
 #include "app/core/AppContext.h"
+#include "app/core/IniFile.h"
+#include "app/core/Paths.h"
 
 #include <QFile>
 #include <sys/stat.h>
@@ -12,23 +14,12 @@ namespace {
 constexpr int kFirstPort = 1;
 constexpr int kLastPort = 16;
 
-// Until the shared settings reader is available here, the [Device] section is
-// read with a small Windows-style INI scan: "[Device]" then "COMn=path".
 QString readDeviceKey(const QString& iniPath, const QString& key) {
-    QFile file(iniPath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
-    bool inDevice = false;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (line.startsWith(u'[')) {
-            inDevice = line.compare(QStringLiteral("[Device]"), Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        const qsizetype eq = line.indexOf(u'=');
-        if (inDevice && eq > 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
-            return line.mid(eq + 1).trimmed();
-    }
-    return {};
+    app::IniFile ini;
+    ini.setPath(iniPath);
+    ini.setSection(QStringLiteral("Device"));
+    ini.setKey(key);
+    return ini.Value();
 }
 
 }  // namespace
@@ -38,7 +29,7 @@ ComPortMap ComPortMap::fromSettingsFile(const QString& settingsIniPath) {
 }
 
 ComPortMap ComPortMap::fromSharedSettings() {
-    return fromSettingsFile(app::appContext().SharedDataFolder + QStringLiteral("Settings.ini"));
+    return fromSettingsFile(app::JoinPath(app::appContext().SharedDataFolder, QStringLiteral("Settings.ini")));
 }
 
 QString ComPortMap::defaultDevicePath(int comNumber) {

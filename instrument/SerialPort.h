@@ -19,15 +19,17 @@ public:
     // Error numbers (the values the program always reported for these causes).
     enum Error {
         NoError = 0,
-        InvalidSettings = 380,    // a settings text that is not "<baud>,<parity>,<data>,<stop>"
-        InvalidPortNumber = 8002, // no device for the port number, or the device is missing
-        PortAlreadyOpen = 8005,   // opened while already open, or held by another program
-        PortNotOpen = 8018,       // an operation that needs the open port
-        DeviceFailure = 8020,     // the device failed or went away while open
-        DeviceWriteFailure = 8021,
-        DeviceUnavailable = 8010, // the device exists but cannot be opened
+        InvalidSettings = 380,     // a settings text that is not "<baud>,<parity>,<data>,<stop>"
+        InvalidPortNumber = 8002,  // no device for the port number, or the device is missing
+        PortAlreadyOpen = 8005,    // opened while already open, or held by another program
+        DeviceUnavailable = 8010,  // the device exists but cannot be opened as a serial line
+        PortNotOpen = 8018,        // an operation that needs the open port
+        DeviceFailure = 8020,      // the device failed or went away while open
+        DeviceWriteFailure = 8021, // the device refused bytes
     };
-    // Last communication events.
+    // Last communication events besides the device errors above. The line's
+    // framing and parity errors are not reported by the serial layer on Linux,
+    // so CommEvent never gives them; the numbers stay for the readers that test them.
     enum CommEventCode { EventNone = 0, EventFrame = 1004, EventRxParity = 1009 };
 
     explicit SerialPort(ComPortMap map = ComPortMap::fromSharedSettings());

@@ -1,5 +1,6 @@
 #include "RecordBuilder.h"
 #include "SimulatedLink.h"
+#include "instrument/DeviceFaults.h"
 #include "instrument/DeviceLinkProtocol.h"
 #include "instrument/RawMeasureRecord.h"
 #include "instrument/ReplyCodes.h"
@@ -153,6 +154,28 @@ TEST_F(Conversation, AMeasurementRecordCrossesTheLineIntact) {
     EXPECT_EQ(record.Eye, QChar(u'R'));
     EXPECT_EQ(record.samples.pressure, testing_support::waveSamples().pressure);
     EXPECT_EQ(record.samples.applanation, testing_support::waveSamples().applanation);
+}
+
+TEST_F(Conversation, AFitInstrumentAnswersTheDeviceTestAndAReading) {
+    testing_support::RecordBuilder builder;
+    builder.eye = "L";
+    sim.actAsFitInstrument(80, builder.message(), 300);
+    ASSERT_TRUE(link.SendAndExpect("?", {"?", "code"}));
+    link.SendCommand("status");
+    EXPECT_TRUE(instrument::DeviceStatusList::fromReply(link.ReadReply()).fit());
+    link.SendCommand("headrest");
+    QByteArray headrest = link.ReadReply();
+    EXPECT_EQ(instrument::headrestFromReply(instrument::ParseReplyCodes(headrest, false)),
+              instrument::HeadrestPosition::Left);
+    link.SendCommand("remotemeasnohome");
+    QByteArray started = link.ReadReply();
+    EXPECT_EQ(instrument::ParseReplyCodes(started, false), 62);
+    QByteArray done = link.ReadReply();
+    ASSERT_EQ(instrument::ParseReplyCodes(done, false), 64);
+    instrument::RawMeasureRecord record;
+    ASSERT_TRUE(instrument::RawMeasureRecord::decode(done, record));
+    EXPECT_EQ(record.Eye, QChar(u'L'));
+    EXPECT_EQ(sim.commands(), (QList<QByteArray>{"?", "status", "headrest", "remotemeasnohome"}));
 }
 
 TEST_F(SimulatedLink, TheInstrumentsOwnTimingsJoinAtAQuarterSecondAndSplitAtASecond) {

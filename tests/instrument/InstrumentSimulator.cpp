@@ -67,6 +67,23 @@ void InstrumentSimulator::answer(const QByteArray& command, const QByteArray& re
     answer(command, QList<Chunk>{{delayMs, reply}});
 }
 
+void InstrumentSimulator::setStandingAnswer(const QByteArray& command, QList<Chunk> reply) {
+    standing_[command] = std::move(reply);
+}
+
+void InstrumentSimulator::actAsFitInstrument(int headrestCode, const QByteArray& recordMessage, int readingMs) {
+    const QByteArray fit = "code,40\r";
+    setStandingAnswer("?", {{10, fit}});
+    setStandingAnswer("status", {{10, fit}});
+    setStandingAnswer("headrest", {{10, "code," + QByteArray::number(headrestCode) + '\r'}});
+    setStandingAnswer("homepos", {{10, "code,93\r"}});
+    setStandingAnswer("cleaningpos", {{10, "code,92\r"}});
+    setStandingAnswer("demopuff", {{10, "code,83\r"}});
+    const QList<Chunk> reading = {{10, "code,62\r"}, {readingMs, "code,64," + recordMessage}};
+    setStandingAnswer("remotemeas", reading);
+    setStandingAnswer("remotemeasnohome", reading);
+}
+
 void InstrumentSimulator::send(const QByteArray& bytes, int delayMs) { sendChunks({{delayMs, bytes}}); }
 
 void InstrumentSimulator::readCommands() {
@@ -84,6 +101,7 @@ void InstrumentSimulator::readCommands() {
         log_.append(QStringLiteral("+%1 > %2").arg(clock_.elapsed()).arg(printable(command)));
         auto found = replies_.find(command);
         if (found != replies_.end() && !found->isEmpty()) sendChunks(found->takeFirst());
+        else if (standing_.contains(command)) sendChunks(standing_.value(command));
     }
 }
 

@@ -34,6 +34,13 @@ public:
     // replies queued for one command go out in order, one per arrival.
     void answer(const QByteArray& command, QList<Chunk> reply);
     void answer(const QByteArray& command, const QByteArray& reply, int delayMs = 0);
+    // The reply sent whenever the command arrives and no queued reply is left.
+    void setStandingAnswer(const QByteArray& command, QList<Chunk> reply);
+    // Standing answers of a fit instrument whose head rest stands at headrestCode
+    // (80 left, 81 right, 82 centre): "?", "status", "headrest", "homepos",
+    // "cleaningpos", "demopuff", and for "remotemeas" and "remotemeasnohome"
+    // "code,62" at once and, readingMs later, "code,64," with the record.
+    void actAsFitInstrument(int headrestCode, const QByteArray& recordMessage, int readingMs = 700);
     // Sends bytes of the instrument's own accord, after the delay.
     void send(const QByteArray& bytes, int delayMs = 0);
     // Hangs up, as an instrument that is switched off or unplugged.
@@ -59,6 +66,7 @@ private:
     QByteArray received_;
     QList<QByteArray> commands_;
     QMap<QByteArray, QList<QList<Chunk>>> replies_;
+    QMap<QByteArray, QList<Chunk>> standing_;
     QStringList log_;
     QElapsedTimer clock_;
 };

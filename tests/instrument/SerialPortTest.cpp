@@ -1,6 +1,7 @@
 #include "SimulatedLink.h"
 
 #include <QTemporaryDir>
+#include <QThread>
 
 using instrument::ComPortMap;
 using instrument::SerialPort;
@@ -29,6 +30,14 @@ TEST_F(SimulatedLink, EmptyingTheInputDropsOnlyWhatCameBefore) {
     sim.send("new");
     ASSERT_TRUE(awaitInput(3));
     EXPECT_EQ(port.Input(), "new");
+}
+
+TEST_F(SimulatedLink, WaitingInputIsSeenWithoutRunningEvents) {
+    // A tight polling loop that lets no events run still sees what arrived.
+    sim.send("code,40\r");
+    QThread::msleep(50);
+    EXPECT_EQ(port.InBufferCount(), 8);
+    EXPECT_EQ(port.Input(), "code,40\r");
 }
 
 TEST_F(SimulatedLink, AWholeMeasurementRecordWaitsInTheReceiveBuffer) {
