@@ -1,6 +1,20 @@
 #include "analysis/CurvePoint.h"
 
+#include "app/core/Numbers.h"
+
 namespace analysis {
+
+int FirstIndexOfHighest(std::span<const CurvePoint> curve) {
+    std::int64_t highest = 0;
+    int at = 0;
+    for (int i = 0; i < static_cast<int>(curve.size()); ++i) {
+        if (curve[i].Y > highest) {
+            highest = app::RoundHalfEven(curve[i].Y);
+            at = i;
+        }
+    }
+    return at;
+}
 
 Curve CurveFromSamples(std::span<const std::int16_t, kSampleCount> samples) {
     Curve curve;

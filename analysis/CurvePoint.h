@@ -22,6 +22,10 @@ using Curve = std::array<CurvePoint, kSampleCount>;
 // The time of sample i: the single 0.075 times the index as a single.
 inline float SampleTime(std::size_t index) { return 0.075f * static_cast<float>(index); }
 
+// The first index of the highest Y over the whole curve, the running maximum held
+// as a whole number starting at 0 (so 0 when nothing is above 0).
+int FirstIndexOfHighest(std::span<const CurvePoint> curve);
+
 // A curve from 400 raw samples (X the sample time, Y the sample).
 Curve CurveFromSamples(std::span<const std::int16_t, kSampleCount> samples);
 

@@ -41,20 +41,6 @@ const FilterTaps& filterTaps() {
 
 int lastIndex(std::span<const CurvePoint> curve) { return static_cast<int>(curve.size()) - 1; }
 
-// The first index of the highest pressure, the running maximum a whole number
-// starting at 0 (so 0 when nothing is above 0).
-int firstPressureMaximum(std::span<const CurvePoint> pressure, int last) {
-    std::int64_t highest = 0;
-    int at = 0;
-    for (int i = 0; i <= last; ++i) {
-        if (pressure[i].Y > highest) {
-            highest = app::RoundHalfEven(pressure[i].Y);
-            at = i;
-        }
-    }
-    return at;
-}
-
 // The last index of the highest corrected pressure.
 int lastPressureMaximum(std::span<const CurvePoint> corrected) {
     std::int64_t highest = 0;
@@ -147,7 +133,7 @@ bool FilterApplanation(std::span<const CurvePoint> applanation, std::span<CurveP
     const int last = lastIndex(applanation);
     if (last < 0 || filtered.size() < applanation.size() || pressure.size() < applanation.size())
         return false;
-    const int pmax = firstPressureMaximum(pressure, last);
+    const int pmax = FirstIndexOfHighest(pressure.first(applanation.size()));
     for (int i = 0; i <= last; ++i) filtered[i].X = SampleTime(static_cast<std::size_t>(i));
 
     // Rising stretch: the heaviest tap on sample i, 4 samples before it, 10 after.

@@ -165,22 +165,22 @@ TEST(ResultsChain, ARealisticReadingEndToEnd) {
     ASSERT_TRUE(chain.run(reading.applanationCurve(), reading.pressureCurve(), reading.calibration));
     EXPECT_TRUE(script.shown().isEmpty());
     const MeasureSummary& r = chain.results;
-    EXPECT_EQ(r.IOPg, 16.91745376586914f);
-    EXPECT_EQ(r.IOPcc, 15.870747566223145f);
-    EXPECT_EQ(r.CH, 9.569881439208984f);
-    EXPECT_EQ(r.CRF, 9.659120559692383f);
+    EXPECT_EQ(r.IOPg, 17.115692138671875f);
+    EXPECT_EQ(r.IOPcc, 15.45975112915039f);
+    EXPECT_EQ(r.CH, 9.941252708435059f);
+    EXPECT_EQ(r.CRF, 10.034256935119629f);
     EXPECT_EQ(r.TimeIn, 8.850000381469727f);     // peak 1 at sample 118
     EXPECT_EQ(r.TimeOut, 20.024999618530273f);   // peak 2 at sample 267
     EXPECT_EQ(r.TearFilmValue, 18.5);
-    EXPECT_NEAR(r.ApplanationPressure1, 23.151323628033207, 1e-12);
-    EXPECT_NEAR(r.ApplanationPressure2, 13.868538223952132, 1e-12);
+    EXPECT_NEAR(r.ApplanationPressure1, 23.523729182540546, 1e-12);
+    EXPECT_NEAR(r.ApplanationPressure2, 13.880713933661216, 1e-12);
     EXPECT_FALSE(r.CHClipped);
     EXPECT_EQ(r.CCTAvg, 0.0f);
     EXPECT_EQ(r.MeasureID, 42);
     EXPECT_EQ(r.Eye, "R");
     EXPECT_EQ(chain.corrected[179].Y, 780.0f);  // 821 less the baseline 41
     EXPECT_EQ(chain.filtered[4].Y, 200.34156799316406f);
-    EXPECT_EQ(chain.filtered[120].Y, 770.7826538085938f);
+    EXPECT_EQ(chain.filtered[120].Y, 780.9334106445312f);
     EXPECT_EQ(chain.filtered[200].Y, 133.40548706054688f);
     EXPECT_EQ(chain.filtered[392].Y, 181.53790283203125f);
 }

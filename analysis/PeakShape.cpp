@@ -1,0 +1,145 @@
+#include "analysis/PeakShape.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace analysis {
+
+namespace {
+
+double peakValue(const PeakSegment& seg) { return seg.values[seg.peak]; }
+int lastOf(const PeakSegment& seg) { return static_cast<int>(seg.values.size()) - 1; }
+double stepAt(const PeakSegment& seg, int i) { return seg.values[i + 1] - seg.values[i]; }
+
+// Where the last unbroken climb into the peak starts: walk back while the steps
+// rise; a falling step ends the climb after it.
+int climbStart(const PeakSegment& seg) {
+    int a = seg.peak - 1;
+    while (stepAt(seg, a) >= 0 && a > 0) --a;
+    return stepAt(seg, a) < 0 ? a + 1 : a;
+}
+
+}  // namespace
+
+bool SmoothApplanation(std::span<const CurvePoint> curve, std::span<CurvePoint> smoothed, int n) {
+    if (smoothed.size() != curve.size() || n < 1) return false;
+    const int count = static_cast<int>(curve.size());
+    for (int j = 0; j < count; ++j) {
+        float acc = 0;
+        float weights = 0;
+        for (int k = 0; k <= 2 * n && j - k >= 0; ++k) {
+            const float w = static_cast<float>(n + 1 - std::abs(n - k));
+            acc += w * curve[j - k].Y;
+            weights += w;
+        }
+        smoothed[j] = CurvePoint{SampleTime(static_cast<std::size_t>(j)), acc / weights};
+    }
+    return true;
+}
+
+int IndexOfMaximum(std::span<const double> values) {
+    double highest = 0;
+    int at = 0;
+    for (int i = 0; i < static_cast<int>(values.size()); ++i) {
+        if (values[i] > highest) {
+            highest = values[i];
+            at = i;
+        }
+    }
+    return at;
+}
+
+bool RemovePeakBaseline(std::span<double> half, int peak) {
+    if (half.size() < 20 || peak < 0 || peak >= static_cast<int>(half.size())) return false;
+    double sum = 0;
+    for (int i = 1; i <= 19; ++i) sum += half[i];
+    const double mean = sum / 19.0;
+    double trough = 10000;
+    for (std::size_t i = static_cast<std::size_t>(peak); i < half.size(); ++i) trough = std::min(trough, half[i]);
+    if (trough > 0.8 * half[peak]) trough = 0;
+    const double baseline = mean > trough ? mean : trough;
+    for (double& v : half) v -= baseline;
+    return true;
+}
+
+std::optional<PeakSegment> ExtractPeakSegment(std::span<const double> half, int peak, float f) {
+    const int last = static_cast<int>(half.size()) - 1;
+    if (peak < 0 || peak > last) return std::nullopt;
+    const double d = half[peak];
+    PeakSegment seg;
+    seg.cut = f * d;
+    int l = 0;
+    while (l < last && half[l] < seg.cut) ++l;
+    if (l == peak) l = peak - 1;
+    if (l < 0) return std::nullopt;  // a peak on the first element has no rising side
+    int r = last;
+    while (r > 0 && half[r] < seg.cut) --r;
+    for (int i = l; i <= r; ++i)
+        if (half[i] > seg.cut) seg.values.push_back(half[i]);
+    const auto at = std::find(seg.values.begin(), seg.values.end(), d);
+    if (at == seg.values.end()) return std::nullopt;  // a peak not above 0
+    seg.peak = static_cast<int>(at - seg.values.begin());
+    return seg;
+}
+
+double CounterMovement(const PeakSegment& seg) {
+    double sum = 0;
+    for (int i = 0; i < seg.peak; ++i) sum += std::abs(std::min(0.0, stepAt(seg, i)));
+    for (int i = seg.peak; i < lastOf(seg); ++i) sum += std::max(0.0, stepAt(seg, i));
+    return sum;
+}
+
+double AreaAboveCut(const PeakSegment& seg) {
+    double sum = 0;
+    for (double v : seg.values)
+        if (v > seg.cut) sum += v - seg.cut;
+    return sum == 0 ? 1.0 : sum;
+}
+
+double PeakAspect(const PeakSegment& seg, float f) {
+    return (1.0 - f) * peakValue(seg) / static_cast<double>(seg.values.size());
+}
+
+double RiseSlope(const PeakSegment& seg) {
+    int first = 0;
+    while (first < lastOf(seg) && seg.values[first] < seg.cut) ++first;
+    const int run = seg.peak - first;
+    return (peakValue(seg) - seg.values[first]) / (run == 0 ? 1 : run);
+}
+
+double FallSlope(const PeakSegment& seg) {
+    int end = lastOf(seg);
+    while (end > 0 && seg.values[end] < seg.cut) --end;
+    const int run = lastOf(seg) - seg.peak;
+    return (peakValue(seg) - seg.values[end]) / (run == 0 ? 1 : run);
+}
+
+double SegmentWidth(const PeakSegment& seg) { return static_cast<double>(seg.values.size()); }
+
+double HeightAboveCut(const PeakSegment& seg, float f) { return (1.0 - f) * peakValue(seg); }
+
+double PathRatio(const PeakSegment& seg) {
+    double path = 0;
+    for (int i = 0; i < lastOf(seg); ++i) path += std::abs(stepAt(seg, i));
+    return path / AreaAboveCut(seg);
+}
+
+double MaximumSlew(const PeakSegment& seg) {
+    double largest = 0;
+    for (int i = 0; i < seg.peak; ++i) largest = std::max(largest, stepAt(seg, i));
+    return largest;
+}
+
+double PeakDive(const PeakSegment& seg) {
+    if (seg.peak == 0) return 0;
+    return peakValue(seg) - seg.values[climbStart(seg)];
+}
+
+double PeakSlew(const PeakSegment& seg) {
+    if (seg.peak == 0) return 0;
+    const int start = climbStart(seg);
+    if (start == seg.peak) return 0;
+    return (peakValue(seg) - seg.values[start]) / (seg.peak - start);
+}
+
+}  // namespace analysis
