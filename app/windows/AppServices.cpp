@@ -3,6 +3,7 @@
 #include "app/core/FormRegistry.h"
 #include "app/core/Prompts.h"
 #include "app/core/Twips.h"
+#include "app/windows/DrawingUtils.h"
 #include "app/windows/frmMessage.h"
 #include "app/windows/frmProgressMsg.h"
 
@@ -43,9 +44,8 @@ void centreOnScreen(QWidget* window) {
 
 void showOnTopNow(QWidget* window, bool firstShow) {
     if (firstShow) centreOnScreen(window);
-    if (!window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
-        window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     window->show();
+    SetTopMost(window);
     window->raise();
     window->repaint();
     QCoreApplication::sendPostedEvents(window);

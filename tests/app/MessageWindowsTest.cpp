@@ -2,10 +2,15 @@
 #include "app/core/Twips.h"
 #include "app/windows/AppServices.h"
 #include "app/windows/frmCAMsgBox.h"
+#include "app/windows/frmDSAMsgBox.h"
+#include "app/core/IniFile.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -196,4 +201,45 @@ TEST(StatusText, GoesIntoTheNamedPanelOfTheHiddenBar) {
     EXPECT_EQ(StatusText(2), "Loading...");
     SetStatusText("ignored", 12);
     EXPECT_EQ(StatusText(12), "");
+}
+
+TEST(frmDSAMsgBox, EachClickWritesTheTickIntoTheGivenKey) {
+    testing_support::ScriptedPrompts script;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Settings.ini");
+    frmDSAMsgBox box;
+    box.setWindowTitle("Veltrano");
+    box.setMessage("Pachymeter error.");
+    box.setSettingsFileName(file);
+    box.setSectionName("Device");
+    box.setKeyName("IgnorePachyErrors");
+    box.show();
+    auto* check = box.findChild<QCheckBox*>("chkDSA");
+    ASSERT_NE(check, nullptr);
+    EXPECT_FALSE(check->isChecked());
+    EXPECT_FALSE(QFile::exists(file)) << "nothing is written before a click";
+    auto stored = [&] {
+        IniFile ini;
+        ini.setPath(file);
+        ini.setSection("Device");
+        ini.setKey("IgnorePachyErrors");
+        return ini.Value();
+    };
+    for (const char* expected : {"1", "0", "1"}) {
+        QTest::mouseClick(check, Qt::LeftButton);
+        EXPECT_EQ(stored(), expected);
+    }
+    QTest::mouseClick(check, Qt::LeftButton);
+    EXPECT_EQ(stored(), "0");
+    QTest::mouseClick(box.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+    EXPECT_FALSE(box.isVisible());
+}
+
+TEST(MessageBoxes, PlayTheirSoundWhenTheyBecomeActive) {
+    testing_support::ScriptedPrompts script;
+    frmCAMsgBox box;
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&box, &activate);
+    ASSERT_FALSE(script.shown().isEmpty());
+    EXPECT_EQ(script.shown().back().kind, "beep");
 }
