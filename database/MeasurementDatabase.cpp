@@ -1,12 +1,54 @@
 #include "database/MeasurementDatabase.h"
 
 #include "database/Database.h"
+#include "database/DatabasePassword.h"
+#include "database/JetErrors.h"
+#include "database/StructureCheck.h"
+#include "database/Workspace.h"
 
 namespace db {
 
 Database& DBConnection() {
     static Database connection;
     return connection;
+}
+
+Workspace& DBWorkspace() {
+    static Workspace workspace;
+    return workspace;
+}
+
+int OpenMeasurementDatabase(const QString& path) {
+    Database opened;
+    const int rc = DBWorkspace().OpenDatabase(opened, path, true, false, DatabasePassword());
+    if (rc != 0) return rc;
+    opened.NewPassword(DatabasePassword(), QString());  // refused for a file that carries none
+    DBConnection() = std::move(opened);
+    return 0;
+}
+
+void CloseMeasurementDatabase() { DBConnection().Close(); }
+
+bool IsValidDatabase(const QString& path) {
+    Workspace workspace;
+    Database probe;
+    if (workspace.OpenDatabase(probe, path, false, false, DatabasePassword()) != 0) return false;
+    bool valid = false;
+    try {
+        const int structure = CheckDatabaseStructure(probe);
+        valid = structure == 1 || structure == 2;
+    } catch (const Error&) {
+        valid = false;
+    }
+    probe.Close();
+    workspace.Close();
+    return valid;
+}
+
+void DeleteOrphanMeasures(Database& db) {
+    const int rc = db.Execute(QStringLiteral(
+        "DELETE FROM Measures WHERE PatientID IS NOT NULL AND PatientID NOT IN (SELECT PatientID FROM Patients)"));
+    if (rc != 0) throw Error(rc, db.lastErrorText());
 }
 
 }  // namespace db

@@ -1,0 +1,69 @@
+#include "DatabaseFiles.h"
+
+#include "database/JetErrors.h"
+#include "database/Recordset.h"
+#include "database/SessionAverages.h"
+
+#include <gtest/gtest.h>
+
+using namespace testing_db;
+
+namespace {
+struct Session : ::testing::Test {
+    Folder folder;
+    db::Database db;
+    int patient = 0;
+    QDateTime when = QDateTime(QDate(2024, 3, 5), QTime(10, 15, 30));
+    void SetUp() override {
+        createSeeded(folder.file("vtn.mdb"), db);
+        patient = addPatient(db, "Doe, Jane");
+    }
+    int add(double ws, double iopcc, bool best, const QString& eye = "R", QDateTime at = {}) {
+        return addMeasure(db, {.patientId = patient, .eye = eye, .sessionDate = at.isValid() ? at : when, .ws = ws,
+                               .iopcc = iopcc, .iopg = iopcc + 1, .ch = 10, .crf = 11, .best = best});
+    }
+    QVariant fieldOf(int id, const char* field) {
+        return db.OpenRecordset("SELECT * FROM Measures WHERE MeasureID = ?", {id}).field(field);
+    }
+    void both(const QString& eye = "R") {
+        db::CalculateSessionAverages(db, when, eye, 1);
+        db::CalculateSessionAverages(db, when, eye, 0);
+    }
+};
+}  // namespace
+
+TEST_F(Session, IntelligentAveragesTakeTheMeasuresWithinOnePointOfTheBest) {
+    const int best = add(7.0, 15, true);
+    const int second = add(6.5, 16, false);
+    add(6.0, 17, false);
+    add(5.9, 30, false);
+    add(2.0, 40, false, "L");                                   // the other eye: another session
+    add(9.0, 50, false, "R", when.addSecs(1));                   // a second later: another session
+    both();
+    EXPECT_FLOAT_EQ(fieldOf(best, "IA_WS").toFloat(), 6.5f);
+    EXPECT_FLOAT_EQ(fieldOf(best, "IA_IOPCC").toFloat(), 16.0f);
+    EXPECT_FLOAT_EQ(fieldOf(best, "IA_IOPG").toFloat(), 17.0f);
+    EXPECT_FLOAT_EQ(fieldOf(best, "SA_WS").toFloat(), 6.35f);
+    EXPECT_FLOAT_EQ(fieldOf(best, "SA_IOPCC").toFloat(), 19.5f);
+    EXPECT_FLOAT_EQ(fieldOf(best, "SA_CH").toFloat(), 10.0f);
+    EXPECT_FLOAT_EQ(fieldOf(best, "SA_CRF").toFloat(), 11.0f);
+    EXPECT_EQ(fieldOf(second, "IA_WS"), QVariant(0.0f));  // only the best row carries them
+}
+
+TEST_F(Session, ASingleMeasureAveragesToItsOwnValues) {
+    const int only = add(8.25, 14.5, true);
+    both();
+    for (const char* f : {"IA_WS", "SA_WS"}) EXPECT_FLOAT_EQ(fieldOf(only, f).toFloat(), 8.25f) << f;
+    for (const char* f : {"IA_IOPCC", "SA_IOPCC"}) EXPECT_FLOAT_EQ(fieldOf(only, f).toFloat(), 14.5f) << f;
+    for (const char* f : {"IA_IOPG", "SA_IOPG"}) EXPECT_FLOAT_EQ(fieldOf(only, f).toFloat(), 15.5f) << f;
+}
+
+TEST_F(Session, WithoutABestRowNothingIsWritten) {
+    const int a = add(7.0, 15, false);
+    const int b = add(6.0, 16, false);
+    both();
+    for (int id : {a, b})
+        for (const char* f : {"IA_WS", "SA_WS", "SA_IOPCC"}) EXPECT_EQ(fieldOf(id, f), QVariant(0.0f)) << f;
+    db.Close();
+    EXPECT_THROW(db::CalculateSessionAverages(db, when, "R", 0), db::Error);
+}
