@@ -1,0 +1,42 @@
+#include "charting/windows/ColourSwatch.h"
+
+#include "app/core/Prompts.h"
+
+#include <QMouseEvent>
+
+namespace charting {
+
+namespace {
+
+QColor toQColor(std::int32_t colour) {
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+}  // namespace
+
+ColourSwatch::ColourSwatch(QWidget* parent) : QFrame(parent) {
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setAutoFillBackground(true);
+    setCursor(Qt::PointingHandCursor);
+    setColour(0);
+}
+
+void ColourSwatch::setColour(std::int32_t colour) {
+    colour_ = colour & 0xFFFFFF;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, toQColor(colour_));
+    setPalette(pal);
+}
+
+void ColourSwatch::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) chooseColour();
+    QFrame::mouseReleaseEvent(e);
+}
+
+void ColourSwatch::chooseColour() {
+    unsigned int chosen = static_cast<unsigned int>(colour_);
+    if (app::prompts().chooseColor(chosen, QStringLiteral("Color")))
+        setColour(static_cast<std::int32_t>(chosen & 0xFFFFFF));
+}
+
+}  // namespace charting

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QWidget>
+
+class QLineEdit;
+class QToolButton;
+
+namespace charting {
+
+// An up-down control: two arrow buttons that step a whole number within its
+// range and show it in a read-only text box beside them (the buddy).
+class UpDownControl : public QWidget {
+    Q_OBJECT
+public:
+    explicit UpDownControl(QWidget* parent = nullptr);
+
+    void setRange(int min, int max);
+    int minimum() const { return min_; }
+    int maximum() const { return max_; }
+    int value() const { return value_; }
+    // Held inside the range.
+    void setValue(int value);
+    void setBuddy(QLineEdit* buddy);
+
+signals:
+    void valueChanged(int value);
+
+private:
+    void showValue();
+
+    QToolButton* cmdUp_ = nullptr;
+    QToolButton* cmdDown_ = nullptr;
+    QLineEdit* buddy_ = nullptr;
+    int min_ = 0;
+    int max_ = 100;
+    int value_ = 0;
+};
+
+}  // namespace charting
