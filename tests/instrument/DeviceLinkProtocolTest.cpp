@@ -112,6 +112,19 @@ TEST_F(Conversation, SendAndExpectComparesTheLowerCasedReply) {
     }
 }
 
+TEST_F(SimulatedLink, AConversationDestroyedDuringItsWaitReturnsWithoutTouchingItself) {
+    // The window that owns the conversation is closed while a reply is awaited.
+    auto* owned = new DeviceLinkProtocol(port, kFast);
+    sim.answer("remotemeas", {{10, "code,62\r"}, {30, "code,6"}});
+    owned->SendCommand("remotemeas");
+    QTimer::singleShot(80, [&] { delete owned; });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(owned->ReadReply().startsWith("code,62\r"));
+    EXPECT_LT(clock.elapsed(), kFast.replyTimeOutMs);
+    EXPECT_TRUE(port.PortOpen());  // the borrowed port is left as it was
+}
+
 TEST_F(Conversation, ChangedTimeOutIntervalIsUsedAndCanBeGivenBack) {
     const int remembered = link.timeOutInterval();
     link.setTimeOutInterval(250);
