@@ -2,6 +2,7 @@
 
 #include "app/core/FormRegistry.h"
 #include "app/core/Prompts.h"
+#include "app/windows/LocaleFont.h"
 #include "app/windows/WindowLayout.h"
 
 #include <QKeyEvent>
@@ -42,6 +43,7 @@ MessageBoxWindow::MessageBoxWindow(const QString& name, int width, int height,
     lblMsg->setWordWrap(true);
     lblMsg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblMsg->setTextFormat(Qt::PlainText);
+    ApplyLocaleFont(this);
     forms().add(this);
 }
 

@@ -4,6 +4,7 @@
 #include "app/core/Paths.h"
 #include "app/windows/FilteredLineEdit.h"
 #include "app/windows/OnScreenKeyboard.h"
+#include "app/windows/LocaleFont.h"
 #include "app/windows/WindowLayout.h"
 
 #include <QCloseEvent>
@@ -61,6 +62,7 @@ frmFileDlg::frmFileDlg(QWidget* parent)
     connect(cmdOpen, &QPushButton::clicked, this, &frmFileDlg::accept);
     connect(cmdCancel, &QPushButton::clicked, this, &frmFileDlg::reject);
     setFolder(QDir::currentPath());
+    app::ApplyLocaleFont(this);
     app::forms().add(this);
 }
 

@@ -3,6 +3,7 @@
 #include "app/core/FormRegistry.h"
 #include "app/windows/FilteredLineEdit.h"
 #include "app/windows/OnScreenKeyboard.h"
+#include "app/windows/LocaleFont.h"
 #include "app/windows/WindowLayout.h"
 
 #include <QCloseEvent>
@@ -36,6 +37,7 @@ frmInput::frmInput(QWidget* parent)
             [this] { app::OpenOnScreenKeyboard(txtEdit); });
     connect(cmdOK, &QPushButton::clicked, this, &frmInput::accept);
     connect(cmdCancel, &QPushButton::clicked, this, &frmInput::reject);
+    app::ApplyLocaleFont(this);
     app::forms().add(this);
 }
 

@@ -1,6 +1,7 @@
 #include "app/windows/frmMessage.h"
 
 #include "app/core/FormRegistry.h"
+#include "app/windows/LocaleFont.h"
 #include "app/windows/WindowLayout.h"
 
 #include <QLabel>
@@ -15,5 +16,6 @@ frmMessage::frmMessage(QWidget* parent)
     lblMsg = app::makeControl<QLabel>(this, "lblMsg");
     app::placeAt(lblMsg, 240, 360);
     lblMsg->setTextFormat(Qt::PlainText);
+    app::ApplyLocaleFont(this);
     app::forms().add(this);
 }

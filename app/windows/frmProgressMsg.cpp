@@ -1,6 +1,7 @@
 #include "app/windows/frmProgressMsg.h"
 
 #include "app/core/FormRegistry.h"
+#include "app/windows/LocaleFont.h"
 #include "app/windows/WindowLayout.h"
 
 #include <QCloseEvent>
@@ -24,6 +25,7 @@ frmProgressMsg::frmProgressMsg(QWidget* parent)
     tmrProgress->setInterval(100);
     connect(tmrProgress, &QTimer::timeout, this, &frmProgressMsg::tmrProgress_Timer);
     tmrProgress->start();
+    app::ApplyLocaleFont(this);
     app::forms().add(this);
 }
 
