@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace app {
+
+// Splits the text at every occurrence of the delimiter (exact comparison). Every
+// part before a delimiter loses its leading and trailing blanks; the last part
+// is kept as it is. An empty text gives one empty part; the delimiter must not
+// be empty.
+QStringList SplitTrim(const QString& text, const QString& delimiter);
+
+// Every occurrence of `search`, found without regard to case, replaced by
+// `replacement`. An empty search text leaves the text unchanged.
+QString ReplaceText(const QString& text, const QString& replacement, const QString& search);
+
+// True when the text has no characters (a blank is a character).
+inline bool IsEmptyText(const QString& text) { return text.isEmpty(); }
+
+}  // namespace app
