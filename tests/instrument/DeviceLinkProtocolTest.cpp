@@ -189,6 +189,10 @@ TEST_F(Conversation, AFitInstrumentAnswersTheDeviceTestAndAReading) {
     ASSERT_TRUE(instrument::RawMeasureRecord::decode(done, record));
     EXPECT_EQ(record.Eye, QChar(u'L'));
     EXPECT_EQ(sim.commands(), (QList<QByteArray>{"?", "status", "headrest", "remotemeasnohome"}));
+    const QStringList log = sim.log();  // each command, then its answer
+    ASSERT_GE(log.size(), 2);
+    EXPECT_TRUE(log[0].endsWith("> ?")) << log.join('\n').toStdString();
+    EXPECT_TRUE(log[1].endsWith("< code,40\\r")) << log.join('\n').toStdString();
 }
 
 TEST_F(SimulatedLink, TheInstrumentsOwnTimingsJoinAtAQuarterSecondAndSplitAtASecond) {
