@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace analysis {
 
@@ -19,12 +20,37 @@ int climbStart(const PeakSegment& seg) {
     return stepAt(seg, a) < 0 ? a + 1 : a;
 }
 
-}  // namespace
+// Raw samples are whole numbers. While every partial sum stays below 2^24 the
+// single-precision sums of the smoothing are exact, so whole-number sums give the
+// very same values; the triangle is then two running boxes of n + 1 samples.
+bool fitsWholeSums(std::span<const CurvePoint> curve, int n) {
+    const double limit = 16777216.0 / (static_cast<double>(n + 1) * (n + 1));
+    for (const CurvePoint& p : curve)
+        if (std::abs(p.Y) >= limit || p.Y != std::trunc(p.Y)) return false;
+    return true;
+}
 
-bool SmoothApplanation(std::span<const CurvePoint> curve, std::span<CurvePoint> smoothed, int n) {
-    if (smoothed.size() != curve.size() || n < 1) return false;
-    const int count = static_cast<int>(curve.size());
-    for (int j = 0; j < count; ++j) {
+// Running sums of the last n + 1 values (fewer at the start).
+std::vector<std::int64_t> boxSums(const std::vector<std::int64_t>& values, int n) {
+    std::vector<std::int64_t> out(values.size());
+    std::int64_t sum = 0;
+    for (std::size_t j = 0; j < values.size(); ++j) {
+        sum += values[j];
+        if (j >= static_cast<std::size_t>(n + 1)) sum -= values[j - static_cast<std::size_t>(n + 1)];
+        out[j] = sum;
+    }
+    return out;
+}
+
+std::vector<std::int64_t> triangleSums(std::span<const CurvePoint> curve, int n, bool weightsOnly) {
+    std::vector<std::int64_t> values(curve.size());
+    for (std::size_t i = 0; i < curve.size(); ++i)
+        values[i] = weightsOnly ? 1 : static_cast<std::int64_t>(curve[i].Y);
+    return boxSums(boxSums(values, n), n);
+}
+
+void smoothInSingles(std::span<const CurvePoint> curve, std::span<CurvePoint> smoothed, int n) {
+    for (int j = 0; j < static_cast<int>(curve.size()); ++j) {
         float acc = 0;
         float weights = 0;
         for (int k = 0; k <= 2 * n && j - k >= 0; ++k) {
@@ -34,6 +60,20 @@ bool SmoothApplanation(std::span<const CurvePoint> curve, std::span<CurvePoint> 
         }
         smoothed[j] = CurvePoint{SampleTime(static_cast<std::size_t>(j)), acc / weights};
     }
+}
+
+}  // namespace
+
+bool SmoothApplanation(std::span<const CurvePoint> curve, std::span<CurvePoint> smoothed, int n) {
+    if (smoothed.size() != curve.size() || n < 1) return false;
+    if (!fitsWholeSums(curve, n)) {
+        smoothInSingles(curve, smoothed, n);
+        return true;
+    }
+    const std::vector<std::int64_t> acc = triangleSums(curve, n, false);
+    const std::vector<std::int64_t> weights = triangleSums(curve, n, true);
+    for (std::size_t j = 0; j < curve.size(); ++j)
+        smoothed[j] = CurvePoint{SampleTime(j), static_cast<float>(acc[j]) / static_cast<float>(weights[j])};
     return true;
 }
 

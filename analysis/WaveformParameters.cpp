@@ -48,24 +48,34 @@ double indexOf(const PeakSegment& seg25) {
     return (1.0 - Logistic(40.0 * CounterMovement(seg25) / AreaAboveCut(seg25))) * 20.0;
 }
 
+using Member = double PeakFeatures::*;
+struct CutMembers {
+    Member area, aspect, uslope, dslope, width, height, path;
+};
+constexpr CutMembers kAt25 = {&PeakFeatures::Area,   &PeakFeatures::Aspect, &PeakFeatures::USlope,
+                              &PeakFeatures::DSlope, &PeakFeatures::Width,  &PeakFeatures::Height,
+                              &PeakFeatures::Path};
+constexpr CutMembers kAt50 = {&PeakFeatures::Area50,   &PeakFeatures::Aspect50, &PeakFeatures::USlope50,
+                              &PeakFeatures::DSlope50, &PeakFeatures::Width50,  &PeakFeatures::Height50,
+                              &PeakFeatures::Path50};
+
+// The measures every cut has; the climb measures (dive, slews) only at 25 %.
+void measureCut(PeakFeatures& p, const PeakSegment& seg, float f, const CutMembers& into) {
+    p.*into.area = AreaAboveCut(seg);
+    p.*into.aspect = PeakAspect(seg, f);
+    p.*into.uslope = RiseSlope(seg);
+    p.*into.dslope = FallSlope(seg);
+    p.*into.width = SegmentWidth(seg);
+    p.*into.height = HeightAboveCut(seg, f);
+    p.*into.path = 100.0 * PathRatio(seg);
+}
+
 void measure(PeakFeatures& p, const PeakSegment& seg25, const PeakSegment& seg50) {
-    p.Area = AreaAboveCut(seg25);
-    p.Aspect = PeakAspect(seg25, 0.25f);
-    p.USlope = RiseSlope(seg25);
-    p.DSlope = FallSlope(seg25);
-    p.Width = SegmentWidth(seg25);
-    p.Height = HeightAboveCut(seg25, 0.25f);
+    measureCut(p, seg25, 0.25f, kAt25);
     p.Dive = PeakDive(seg25);
-    p.Path = 100.0 * PathRatio(seg25);
     p.MSlew = MaximumSlew(seg25);
     p.Slew = PeakSlew(seg25);
-    p.Area50 = AreaAboveCut(seg50);
-    p.Aspect50 = PeakAspect(seg50, 0.5f);
-    p.USlope50 = RiseSlope(seg50);
-    p.DSlope50 = FallSlope(seg50);
-    p.Width50 = SegmentWidth(seg50);
-    p.Height50 = HeightAboveCut(seg50, 0.5f);
-    p.Path50 = 100.0 * PathRatio(seg50);
+    measureCut(p, seg50, 0.5f, kAt50);
 }
 
 // The mean of 20 end samples + 30, summed in 16 bits as the instrument's

@@ -5,23 +5,72 @@
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QLocale>
+#include <QStringList>
 #include <gtest/gtest.h>
+#include <cstdlib>
 
 using namespace analysis;
 
-// Reference text and score computed once, independently, from the same formulas.
+namespace {
+
+const QString kClearedText =
+    "0.000,0.000,0.000,0.000,0.000,0.000,0.000,0.000,0.000,0.000,0.000,0.000,0.000,0.000,0.000,"
+    "0.000,0.000,0.000,0.000,0.000,0.000,0.000,0,0.000,0.000,0.000,0.000,0.000,0.000,0.000,0.000,"
+    "0.000,0.000,0.000,0.000,0.000,0.000";
+
+// Two triangular applanation peaks (120 and 270) on a level of 100, and a
+// pressure puff rising to sample `top` and falling after it.
+struct Triangles {
+    Curve applanation, pressure;
+    explicit Triangles(int top = 200) {
+        for (int i = 0; i < static_cast<int>(kSampleCount); ++i) {
+            const int a = 100 + std::max(0, 400 - 400 * std::abs(i - 120) / 30) +
+                          std::max(0, 400 - 400 * std::abs(i - 270) / 30);
+            const int p = i <= top ? 100 + i : std::max(0, 100 + top - (i - top));
+            applanation[i] = {SampleTime(i), static_cast<float>(a)};
+            pressure[i] = {SampleTime(i), static_cast<float>(p)};
+        }
+    }
+    Triangles& ends(int first, int rest) {  // samples 1 and 2-20, 399 and 398-380
+        for (int i = 1; i <= 20; ++i) {
+            applanation[i].Y = static_cast<float>(i == 1 ? first : rest);
+            applanation[400 - i].Y = static_cast<float>(i == 1 ? first : rest);
+        }
+        return *this;
+    }
+    Triangles& at(int index, int value) {
+        applanation[index].Y = static_cast<float>(value);
+        return *this;
+    }
+};
+
+PeakPair featuresOf(const Triangles& t, float iopg = 10) {
+    PeakPair peaks;
+    peaks[0].Area = 99;  // must not survive
+    EXPECT_TRUE(computeWaveformFeatures(t.applanation, t.pressure, iopg, peaks));
+    return peaks;
+}
+
+}  // namespace
+
+// Reference text and scores computed once, independently, from the same formulas.
 TEST(WaveformParameters, ARealisticReadingEndToEnd) {
     testing_support::ScriptedPrompts script;
+    const struct { int variant; double ws; } variants[] = {
+        {0, 6.3659}, {1, 5.937}, {2, 5.4848}, {3, 5.0186}, {4, 4.5585}, {5, 4.0944}};
+    for (auto v : variants) {
+        const auto reading = testing_support::syntheticReading(v.variant);
+        const Curve applanation = reading.applanationCurve(), pressure = reading.pressureCurve();
+        Curve filtered{}, corrected{};
+        MeasureSummary results;
+        ASSERT_TRUE(CalculateResults(applanation, filtered, pressure, corrected, reading.calibration, results));
+        std::int16_t window = 5;
+        EXPECT_TRUE(CalculateWaveformIndexes(applanation, pressure, results.IOPg, window));
+        EXPECT_EQ(window, 3);
+        EXPECT_EQ(CalculateWaveformScore(), v.ws) << "variant " << v.variant;
+    }
     const auto reading = testing_support::syntheticReading();
-    const Curve applanation = reading.applanationCurve(), pressure = reading.pressureCurve();
-    Curve filtered{}, corrected{};
-    MeasureSummary results;
-    ASSERT_TRUE(CalculateResults(applanation, filtered, pressure, corrected, reading.calibration, results));
-
-    std::int16_t window = 5;
-    EXPECT_TRUE(CalculateWaveformIndexes(applanation, pressure, results.IOPg, window));
-    EXPECT_EQ(window, 3);
-    EXPECT_EQ(CalculateWaveformScore(), 0.63659e1);
+    ASSERT_TRUE(CalculateWaveformIndexes(reading.applanationCurve(), reading.pressureCurve(), 17.115692138671875f));
     EXPECT_EQ(FormatIndexes(),
               "9.933,9.763,7493.947,7788.388,19.126,11.926,37.104,23.688,36.833,24.000,25.000,33.000,"
               "478.158,393.572,445.250,379.000,11.906,10.034,49.750,31.250,37.104,23.688,1.6,"
@@ -32,4 +81,114 @@ TEST(WaveformParameters, ARealisticReadingEndToEnd) {
     EXPECT_EQ(ApplanationPeaks()[1].EndLevel, 211);
     EXPECT_NEAR(first.Index, 9.93328047869722, 1e-13);
     EXPECT_NEAR(first.Area, 7493.947363401719, 1e-9);
+    EXPECT_EQ(ApplanationPeaks()[1].Noise, 0.0);  // noise belongs to the first peak only
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+TEST(WaveformParameters, SmoothingWidthFollowsIOPg) {
+    const struct { float iopg; int n; } cases[] = {
+        {0, 1}, {22.5f, 1}, {22.6f, 1}, {24.99f, 1}, {25, 2}, {34.99f, 2}, {35, 3},
+        {45, 4}, {55, 5}, {65, 6}, {1e7f, 0}};
+    for (auto c : cases) EXPECT_EQ(SmoothingHalfWidth(c.iopg), c.n) << c.iopg;
+}
+
+TEST(WaveformParameters, MonotonePeaksHaveIndexTen) {
+    const PeakPair peaks = featuresOf(Triangles());
+    for (const PeakFeatures& p : peaks) {
+        EXPECT_EQ(p.Index, 10.0);
+        EXPECT_EQ(p.Slew, p.USlope);  // the climb runs from the segment's start
+        EXPECT_EQ(p.EndLevel, 130);   // level 100 + 30
+    }
+    EXPECT_EQ(CalculateWaveformScore(peaks), 4.4304);
+}
+
+TEST(WaveformParameters, EndLevelsRoundHalvesToEvenAndGateTheScore) {
+    const struct { int first, rest; std::int16_t level; } cases[] = {
+        {10, 0, 30},   // 10 / 20 + 30 = 30.5
+        {30, 0, 32},   // 31.5
+        {50, 0, 32},   // 32.5
+        {70, 0, 34},   // 33.5
+        {-40, 0, 28},  // 28
+    };
+    for (auto c : cases) {
+        const PeakPair peaks = featuresOf(Triangles().ends(c.first, c.rest));
+        EXPECT_EQ(peaks[0].EndLevel, c.level) << c.first;
+        EXPECT_EQ(peaks[1].EndLevel, c.level) << c.first;
+    }
+    // End levels (480 + 30) above the peaks' raw maxima (500): the first peak's
+    // level becomes 0 and WS 0.
+    const PeakPair high = featuresOf(Triangles().ends(480, 480));
+    EXPECT_EQ(high[0].EndLevel, 0);
+    EXPECT_EQ(high[1].EndLevel, 510);
+    EXPECT_EQ(CalculateWaveformScore(high), 0.0);
+    // End sums of 31900 still fit 16 bits (one more spike of 32767 does not, below).
+    const PeakPair spiked = featuresOf(Triangles().at(20, 30000).at(380, 30000));
+    EXPECT_EQ(spiked[0].EndLevel, 1625);  // 31900 / 20 + 30
+}
+
+TEST(WaveformParameters, UnmeasurableReadingsFailWithEveryFeatureCleared) {
+    const auto reading = testing_support::syntheticReading();
+    const Curve goodA = reading.applanationCurve(), goodP = reading.pressureCurve();
+    const struct { const char* what; Curve applanation, pressure; float iopg; } cases[] = {
+        {"pressure maximum on the last sample", goodA, Triangles(399).pressure, 17},
+        {"first half shorter than the baseline window", goodA, Triangles(10).pressure, 17},
+        {"no applanation peak", Curve{}, goodP, 17},
+        // Spikes the peaks are measured on, whose end sums leave 16 bits.
+        {"end samples beyond 16 bits", Triangles().at(20, 32767).at(380, 32767).applanation,
+         Triangles().pressure, 10},
+        {"an IOPg no eye has", goodA, goodP, 1e7f},
+    };
+    for (const auto& c : cases) {
+        // A good reading first, so that anything left over would show.
+        ASSERT_TRUE(CalculateWaveformIndexes(goodA, goodP, 17));
+        ASSERT_GT(CalculateWaveformScore(), 6.0);
+        EXPECT_FALSE(CalculateWaveformIndexes(c.applanation, c.pressure, c.iopg)) << c.what;
+        EXPECT_EQ(CalculateWaveformScore(), 0.0) << c.what;
+        EXPECT_EQ(FormatIndexes(), kClearedText) << c.what;
+        EXPECT_EQ(ApplanationPeaks()[1].EndLevel, 0) << c.what;
+    }
+    PeakPair peaks;
+    EXPECT_FALSE(computeWaveformFeatures(std::span<const CurvePoint>(goodA).first(399),
+                                         std::span<const CurvePoint>(goodP).first(399), 17, peaks));
+}
+
+TEST(FormatIndexes, ThirtySevenValuesInTheirPlaces) {
+    // Each member gets a value naming its position in the text.
+    PeakPair peaks;
+    double PeakFeatures::*const order[] = {
+        &PeakFeatures::Index,    &PeakFeatures::Area,     &PeakFeatures::Aspect,   &PeakFeatures::USlope,
+        &PeakFeatures::DSlope,   &PeakFeatures::Width,    &PeakFeatures::Height,   &PeakFeatures::Dive,
+        &PeakFeatures::Path,     &PeakFeatures::MSlew,    &PeakFeatures::Slew,     &PeakFeatures::Area50,
+        &PeakFeatures::Aspect50, &PeakFeatures::USlope50, &PeakFeatures::DSlope50, &PeakFeatures::Width50,
+        &PeakFeatures::Height50, &PeakFeatures::Path50};
+    int position = 1;
+    for (auto m : order) {
+        peaks[0].*m = position++;
+        peaks[1].*m = position++;
+        if (m == &PeakFeatures::Slew) peaks[0].Noise = position++ + 0.25;
+    }
+    peaks[1].Noise = 99;  // never written
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QStringList values = FormatIndexes(peaks).split(',');
+    QLocale::setDefault(QLocale::c());
+    ASSERT_EQ(values.size(), kWaveformIndexCount);
+    for (int i = 0; i < kWaveformIndexCount; ++i) {
+        const QString expected = i + 1 == 23 ? "23.25" : QString::number(i + 1) + ".000";
+        EXPECT_EQ(values[i], expected) << i + 1;
+    }
+}
+
+TEST(FormatIndexes, RoundsExactHalvesToEvenAndWritesTheNoiseShort) {
+    PeakPair peaks;
+    peaks[0].Index = 0.5625;    // exact binary halves of the third decimal
+    peaks[1].Index = 0.1875;
+    peaks[0].Area = 2.0625;
+    peaks[1].Area = 1.0005;     // just below the half in binary
+    peaks[0].Aspect = 9999.9996;
+    peaks[0].Noise = 1.3;
+    const QStringList values = FormatIndexes(peaks).split(',');
+    EXPECT_EQ(values.mid(0, 5), (QStringList{"0.562", "0.188", "2.062", "1.000", "10000.000"}));
+    EXPECT_EQ(values[22], "1.3");
+    peaks[0].Noise = 0;
+    EXPECT_EQ(FormatIndexes(peaks).split(',')[22], "0");
 }
