@@ -45,7 +45,8 @@ std::optional<QString> ScriptedPrompts::input(const InputRequest& r) {
         ++unanswered_;
         return std::nullopt;
     }
-    auto result = inputAnswers_.front();
+    std::optional<QString> result;
+    result.swap(inputAnswers_.front());
     inputAnswers_.pop_front();
     return result;
 }
