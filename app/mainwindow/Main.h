@@ -2,7 +2,8 @@
 
 namespace app {
 
-// The program's entry: sets up the services and the main window, runs the event
+// The program's entry: keeps the program to one instance per user, creates the
+// data folders, shows the splash and loads the main window, then runs the event
 // loop and returns the process exit code.
 int Main(int argc, char** argv);
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+namespace app {
+
+// The facts about the platform that decide where the shared data lives.
+struct PlatformVersion {
+    bool ntPlatform = true;
+    int majorVersion = 6;
+    int minorVersion = 0;
+};
+
+// The shared and per-user data folders: "Tavistel/VTNK7" under the common
+// documents folder (the common application-data folder on older platforms) and
+// under the user's local application-data folder.
+struct DataFolders {
+    QString shared;
+    QString user;
+};
+DataFolders DataFolderPaths(const PlatformVersion& platform = {});
+
+// Works out both folders from the installed base folders, creates every missing
+// level (a failure is not reported) and keeps them in SharedDataFolder and
+// UserDataFolder.
+void CreateDataFolders(const PlatformVersion& platform = {});
+
+}  // namespace app

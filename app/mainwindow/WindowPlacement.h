@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+class QWidget;
+
+namespace app {
+
+// A window's place in twips and its state: 0 normal, 1 minimised, 2 maximised.
+struct Placement {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    int state = 0;
+    bool operator==(const Placement&) const = default;
+};
+
+// The stored texts of "Preferences.ini" [Main] Width, Height, Left, Top and
+// WindowState, each as read with its default.
+struct StoredPlacement {
+    QString width, height, left, top, state;
+};
+
+// The place a window takes from its stored values on a screen of the given size
+// in twips: a size that is not above 0 or wider (higher) than the screen is the
+// screen's; an edge that would put the window off the screen is 0; a state
+// outside 0..2 is 0. The window always lands on the screen.
+Placement PlaceWindow(const StoredPlacement& stored, QSize screenTwips);
+
+// The primary screen's whole size in twips.
+QSize ScreenSizeTwips();
+
+// Places the window from the per-user settings (screen size as the default size).
+void RestoreWindowPlacement(QWidget* window);
+// Stores the window's state always, and its edges and size only in the normal
+// state, so that a maximised or minimised window returns to its last normal bounds.
+void SaveWindowPlacement(const QWidget* window);
+
+// The state number of a window: 0 normal, 1 minimised, 2 maximised.
+int WindowStateNumber(Qt::WindowStates states);
+
+}  // namespace app

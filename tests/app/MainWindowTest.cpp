@@ -1,0 +1,206 @@
+#include "app/core/AppContext.h"
+#include "app/core/FormRegistry.h"
+#include "app/core/IniFile.h"
+#include "app/core/Paths.h"
+#include "app/core/Twips.h"
+#include "app/mainwindow/MDIBackground.h"
+#include "app/mainwindow/frmMain.h"
+#include "app/mainwindow/frmSplash.h"
+#include "tests/app/SettingsTestFolder.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestFiles.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace app;
+
+namespace {
+
+class MainWindowTest : public SettingsFolderTest {
+protected:
+    void SetUp() override {
+        SettingsFolderTest::SetUp();
+        QDir().mkpath(appContext().UserDataFolder);
+    }
+    void writePreference(const QString& key, const QString& value) {
+        IniFile ini;
+        ini.setPath(preferencesPath());
+        ini.setSection("Main");
+        ini.setKey(key);
+        ini.setValue(value);
+    }
+    QString preference(const QString& key) {
+        IniFile ini;
+        ini.setPath(preferencesPath());
+        ini.setSection("Main");
+        ini.setKey(key);
+        return ini.Value();
+    }
+    testing_support::ScriptedPrompts script;
+};
+
+}  // namespace
+
+TEST_F(MainWindowTest, ToolbarHoldsThirteenItemsWithTheirKeysCaptionsAndStates) {
+    frmMain window;
+    window.load();
+    auto* bar = window.findChild<QToolBar*>("tlbToolBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->actions().size(), 13);
+    EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    const struct { int index; const char* key; const char* caption; bool enabled; } buttons[] = {
+        {1, "measure", "Measure", true}, {2, "open", "Open", true},     {4, "print", "Print", false},
+        {6, "export", "Export", true},   {8, "demopuff", "Demo puff", true}, {10, "tools", "Options", true},
+        {12, "about", "About", true}};
+    for (const auto& b : buttons) {
+        QAction* button = window.toolbarButton(b.index);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button, window.toolbarButton(b.key));
+        EXPECT_EQ(button->text(), b.caption);
+        EXPECT_EQ(button->isEnabled(), b.enabled) << b.key;
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_FALSE(button->icon().pixmap(24, 24).isNull()) << b.key;
+    }
+    for (int separator : {3, 5, 7, 9, 11, 13}) {
+        EXPECT_TRUE(window.toolbarButton(separator)->isSeparator()) << separator;
+        EXPECT_TRUE(window.toolbarButton(separator)->isVisible());
+    }
+    EXPECT_EQ(window.toolbarButton("open")->toolTip(), "Open");
+    EXPECT_EQ(window.toolbarButton("measure")->property("noToolTip").toBool(), true);
+    EXPECT_EQ(window.toolbarButton("stats"), nullptr) << "no button carries the statistics key";
+}
+
+TEST_F(MainWindowTest, LoadHidesTheSixMenusAndTheStatusBar) {
+    frmMain window;
+    window.load();
+    for (const char* name : {"mnuFile", "mnuEdit", "mnuView", "mnuTools", "mnuWindow", "mnuHelp"}) {
+        QMenu* menu = window.menu(name);
+        ASSERT_NE(menu, nullptr) << name;
+        EXPECT_FALSE(menu->menuAction()->isVisible()) << name;
+    }
+    EXPECT_FALSE(window.menuBar()->isVisible());
+    auto* status = window.findChild<QStatusBar*>("staStatusBar");
+    ASSERT_NE(status, nullptr);
+    EXPECT_FALSE(status->isVisible());
+    EXPECT_NE(status->findChild<QLabel*>("Panels(9)"), nullptr);
+    EXPECT_FALSE(appContext().bShowKeyboard);
+    auto* print = window.menuBar()->findChild<QAction*>("mnuFilePrint");
+    ASSERT_NE(print, nullptr);
+    EXPECT_FALSE(print->isEnabled());
+    EXPECT_EQ(print->shortcut(), QKeySequence("Ctrl+P"));
+    EXPECT_EQ(window.menuBar()->findChild<QAction*>("mnuFileNewQuickMeasure")->shortcut(), QKeySequence("Ctrl+Q"));
+}
+
+TEST_F(MainWindowTest, EnableMainMenuLocksTheSessionCommandsOnly) {
+    frmMain window;
+    window.load();
+    window.EnableMainMenu(false);
+    for (const char* key : {"measure", "open", "tools", "demopuff"})
+        EXPECT_FALSE(window.toolbarButton(key)->isEnabled()) << key;
+    EXPECT_TRUE(window.toolbarButton("export")->isEnabled()) << "left to the measuring window";
+    EXPECT_TRUE(window.toolbarButton("about")->isEnabled());
+    EXPECT_FALSE(window.toolbarButton("print")->isEnabled()) << "unchanged";
+    for (const char* item : {"mnuFileMeasure", "mnuFileOpen", "mnuToolsExport", "mnuToolsDemoPuff",
+                             "mnuToolsOptions", "mnuViewStats"})
+        EXPECT_FALSE(window.menuBar()->findChild<QAction*>(item)->isEnabled()) << item;
+    EXPECT_TRUE(window.menuBar()->findChild<QAction*>("mnuHelpAbout")->isEnabled());
+    window.EnableMainMenu(true);
+    for (const char* key : {"measure", "open", "tools", "demopuff"})
+        EXPECT_TRUE(window.toolbarButton(key)->isEnabled()) << key;
+    EXPECT_FALSE(window.toolbarButton("print")->isEnabled());
+}
+
+TEST_F(MainWindowTest, ToolbarClicksReachNoWindowYet) {
+    frmMain window;
+    window.load();
+    window.show();
+    auto* bar = window.findChild<QToolBar*>("tlbToolBar");
+    for (const char* key : {"measure", "open", "export", "demopuff", "tools", "about"}) {
+        QWidget* button = bar->widgetForAction(window.toolbarButton(key));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+TEST_F(MainWindowTest, TheQuitQuestionAnsweredNoKeepsTheProgramRunning) {
+    writePreference("ConfirmExit", "1");
+    frmMain window;
+    window.load();
+    window.show();
+    QMdiSubWindow* child = window.mdiArea()->addSubWindow(new QWidget);
+    child->show();
+    script.answer(MsgResult::No);
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.mdiArea()->subWindowList().size(), 1) << "the child windows stay as they were";
+    ASSERT_EQ(script.messages(), QStringList{"Are you sure you want to quit?"});
+    EXPECT_EQ(script.shown().front().icon, MsgIcon::Question);
+    EXPECT_EQ(script.shown().front().buttons, MsgButtons::YesNo);
+    EXPECT_EQ(preference("WindowState"), "") << "nothing saved while the program goes on";
+
+    script.answer(MsgResult::Yes);
+    EXPECT_TRUE(window.close());
+    EXPECT_TRUE(window.mdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(preference("WindowState"), "0") << "the placement is saved at unload";
+}
+
+TEST_F(MainWindowTest, AForcedExitAsksNothingButStillSavesThePlacement) {
+    writePreference("ConfirmExit", "1");
+    frmMain window;
+    window.load();
+    window.show();
+    window.quit();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_EQ(preference("WindowState"), "0");
+}
+
+TEST_F(MainWindowTest, WithoutConfirmExitClosingAsksNothing) {
+    frmMain window;
+    window.load();
+    window.show();
+    EXPECT_TRUE(window.close());
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+TEST_F(MainWindowTest, ClosingUnloadsTheSplash) {
+    frmMain window;
+    window.load();
+    window.show();
+    auto* splash = new frmSplash;
+    splash->show();
+    ASSERT_TRUE(forms().IsFormLoaded("frmSplash"));
+    window.close();
+    EXPECT_FALSE(forms().IsFormLoaded("frmSplash"));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(MainWindowTest, ScreenshotShowsTheToolbarOverTheBackgroundPicture) {
+    frmMain window;
+    window.load();
+    window.showNormal();
+    window.resize(1012, 700);
+    QApplication::processEvents();
+    const QImage shot = window.grab().toImage();
+    const QString file = QDir(testing_support::testOutputDir()).filePath("main-window.png");
+    ASSERT_TRUE(shot.save(file));
+    // The background is the dark blue picture, not the plain workspace grey.
+    const QPoint inArea = window.mdiArea()->mapTo(&window, QPoint(40, 40));
+    const QColor c = shot.pixelColor(inArea);
+    EXPECT_GT(c.blue(), c.red()) << c.name().toStdString();
+    EXPECT_GT(window.MainBackground()->paintCount(), 0);
+}
