@@ -187,7 +187,9 @@ double CalculateTearFilmValue(std::span<const CurvePoint> applanation) {
 ChainOutcome computeResults(std::span<const CurvePoint> applanation, std::span<CurvePoint> filtered,
                             std::span<const CurvePoint> pressure, std::span<CurvePoint> corrected,
                             const Calibration& coefficients, MeasureSummary& results) {
-    if (pressure.size() != applanation.size() || corrected.size() < pressure.size())
+    // The tear-film window and the peak ranges are those of a full reading.
+    if (applanation.size() != kSampleCount || pressure.size() != kSampleCount ||
+        corrected.size() < kSampleCount)
         return ChainOutcome::Invalid;
     RemovePressureBaseline(pressure, corrected);
     if (!FilterApplanation(applanation, filtered, corrected.first(pressure.size())))

@@ -24,7 +24,7 @@ enum class ChainOutcome {
 // Invalid the results (IOPg to CCTSD, the applanation pressures, TearFilmValue,
 // CHClipped). Invalid covers a failed filter and every reading whose peaks or
 // coefficients leave the arithmetic undefined (a peak at the curve's edge, a
-// zero slope, a result that is not a finite number).
+// zero slope, a result that is not a finite number, curves not of 400 samples).
 ChainOutcome computeResults(std::span<const CurvePoint> applanation, std::span<CurvePoint> filtered,
                             std::span<const CurvePoint> pressure, std::span<CurvePoint> corrected,
                             const Calibration& coefficients, MeasureSummary& results);

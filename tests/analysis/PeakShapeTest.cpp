@@ -115,6 +115,14 @@ TEST(HighFrequencyNoise, RippleBetweenThePeaksAndTooShortAStretch) {
     // Peaks 10 samples apart leave fewer than 5 residue values.
     const Curve close = curveOf([](int i) { return 100 + triangle(i, 195, 20, 400) + triangle(i, 205, 20, 400); });
     EXPECT_EQ(HighFrequencyNoise(close, 200), 0.0);
+    // A spike counts only between 5 samples after the first shifted peak (121 here)
+    // and 5 before the second (269 when the spike sits on its side).
+    const struct { int spikeAt; double noise; } edges[] = {{125, 0.5}, {126, 1.7}, {264, 1.7}, {265, 0.5}};
+    for (auto e : edges) {
+        Curve spiked = curveOf([](int i) { return 100 + triangle(i, 120, 30, 100) + triangle(i, 270, 30, 100); });
+        spiked[e.spikeAt].Y += 40;
+        EXPECT_EQ(HighFrequencyNoise(spiked, 200), e.noise) << e.spikeAt;
+    }
     // No height above the start level: nothing to relate the noise to.
     const Curve flat = curveOf([](int) { return 100.0f; });
     EXPECT_FALSE(HighFrequencyNoise(flat, 200).has_value());

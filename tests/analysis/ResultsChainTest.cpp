@@ -209,6 +209,8 @@ TEST(ResultsChain, ReadingsThatCannotBeAnalysedAreInvalidNeverNaN) {
         Calibration calibration;
     } cases[] = {
         {"pressure maximum at 381", goodA, puff(381, 381), goodC},
+        {"pressure held at its maximum past sample 391: no room for the second peak", goodA,
+         puff(370, 395), goodC},
         {"flat applanation: no peak above 0", curveOf([](int) { return 0.0f; }), goodP, goodC},
         {"no pressure: nothing after the last maximum", goodA, curveOf([](int) { return 0.0f; }), goodC},
         {"m_ABC 0", goodA, goodP, [&] { auto c = goodC; c.m_ABC = 0; return c; }()},
@@ -229,6 +231,12 @@ TEST(ResultsChain, ReadingsThatCannotBeAnalysedAreInvalidNeverNaN) {
         EXPECT_EQ(chain.results.CRF, 0.0f) << c.what;
         EXPECT_EQ(chain.results.ApplanationPressure1, 0.0) << c.what;
     }
+    ScriptedPrompts script;
+    Curve filtered{}, corrected{};
+    MeasureSummary results;
+    EXPECT_FALSE(CalculateResults(std::span<const CurvePoint>(goodA).first(399), filtered,
+                                  std::span<const CurvePoint>(goodP).first(399), corrected, goodC, results));
+    EXPECT_TRUE(script.wasShown("Invalid measurement."));
 }
 
 TEST(ResultsChain, OutOfScaleResultsWarnButTheReadingGoesOn) {
