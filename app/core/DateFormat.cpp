@@ -86,7 +86,7 @@ struct Formatter {
 };
 
 QString format(const QDateTime& when, const QString& pattern, const LocaleSettings& locale) {
-    Formatter f{when, locale};
+    Formatter f{when, locale, false, false, {}};
     f.run(pattern);
     return f.out;
 }

@@ -8,8 +8,9 @@ namespace app {
 
 namespace {
 
-bool sameName(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+// Names as they stand in the file are trimmed already; a caller's name may not be.
+bool sameName(const QString& stored, const QString& asked) {
+    return stored.compare(asked.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 QString decode(const QByteArray& bytes) {

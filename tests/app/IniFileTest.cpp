@@ -126,7 +126,8 @@ TEST_F(IniFileTest, CrLfFileWithOddCaseAndBlanksIsReadAndKeepsItsLineEnds) {
     writeRaw("[ main ]\r\n  dbFileName =  /data/vtn.mdb  \r\nmaxmeasures=3\r\n");
     EXPECT_EQ(read("Main", "DBFileName"), "/data/vtn.mdb");
     EXPECT_EQ(read("MAIN", "MaxMeasures"), "3");
-    write("Main", "MaxMeasures", "2");
+    EXPECT_EQ(read(" Main ", " maxMeasures "), "3");
+    write(" Main", "MaxMeasures ", "2");
     EXPECT_EQ(readRaw(), "[ main ]\r\n  dbFileName =  /data/vtn.mdb  \r\nmaxmeasures=2\r\n");
 }
 
