@@ -2,6 +2,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/FormRegistry.h"
+#include "app/core/RegistryMigration.h"
 #include "app/mainwindow/DataFolders.h"
 #include "app/mainwindow/SingleInstance.h"
 #include "app/mainwindow/frmMain.h"
@@ -32,6 +33,7 @@ int Main(int argc, char** argv) {
     if (instance.activatePreviousInstance()) return 0;
     CreateDataFolders();
     if (!instance.becomeRunningInstance()) return 0;
+    MigrateRegistrySettings();
 
     appContext().bNoPachymeter = true;
     InstalledPrompts prompts;

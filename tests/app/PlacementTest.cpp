@@ -1,0 +1,81 @@
+#include "app/core/AppContext.h"
+#include "app/core/IniFile.h"
+#include "app/mainwindow/WindowPlacement.h"
+#include "tests/app/SettingsTestFolder.h"
+
+#include <QDir>
+#include <QWidget>
+
+using app::Placement;
+using app::PlaceWindow;
+using app::StoredPlacement;
+
+TEST(PlaceWindow, KeepsTheWindowOnTheScreen) {
+    const QSize screen(19200, 14400);
+    const struct { const char* what; StoredPlacement stored; Placement placed; } cases[] = {
+        {"first run: the defaults", {"19200", "14400", "0", "0", "0"}, {0, 0, 19200, 14400, 0}},
+        {"a normal window", {"12000", "9000", "600", "450", "0"}, {600, 450, 12000, 9000, 0}},
+        {"too wide", {"30000", "9000", "3000", "0", "0"}, {0, 0, 19200, 9000, 0}},
+        {"negative left", {"12000", "9000", "-60", "300", "0"}, {0, 300, 12000, 9000, 0}},
+        {"past the right edge", {"12000", "9000", "7300", "0", "0"}, {0, 0, 12000, 9000, 0}},
+        {"at the right edge", {"12000", "9000", "7200", "5400", "0"}, {7200, 5400, 12000, 9000, 0}},
+        {"no size", {"0", "-5", "0", "0", "0"}, {0, 0, 19200, 14400, 0}},
+        {"garbage", {"abc", "", "x", "y", "z"}, {0, 0, 19200, 14400, 0}},
+        {"fractions round to even", {"12000.5", "9000", "10.5", "0", "2"}, {10, 0, 12000, 9000, 2}},
+        {"minimised", {"12000", "9000", "0", "0", "1"}, {0, 0, 12000, 9000, 1}},
+        {"unknown state", {"12000", "9000", "0", "0", "5"}, {0, 0, 12000, 9000, 0}},
+        {"negative state", {"12000", "9000", "0", "0", "-1"}, {0, 0, 12000, 9000, 0}}};
+    for (const auto& c : cases) {
+        const Placement p = PlaceWindow(c.stored, screen);
+        EXPECT_EQ(p, c.placed) << c.what << ": " << p.left << "," << p.top << " " << p.width << "x"
+                               << p.height << " state " << p.state;
+    }
+}
+
+class PlacementSettingsTest : public SettingsFolderTest {
+protected:
+    void SetUp() override {
+        SettingsFolderTest::SetUp();
+        QDir().mkpath(app::appContext().UserDataFolder);
+    }
+    QString stored(const QString& key) {
+        app::IniFile ini;
+        ini.setPath(preferencesPath());
+        ini.setSection("Main");
+        ini.setKey(key);
+        return ini.Value();
+    }
+};
+
+TEST_F(PlacementSettingsTest, EdgesAreSavedOnlyInTheNormalState) {
+    QWidget window;
+    window.move(30, 40);
+    window.resize(640, 480);
+    app::SaveWindowPlacement(&window);
+    EXPECT_EQ(stored("WindowState"), "0");
+    EXPECT_EQ(stored("Left"), "450");
+    EXPECT_EQ(stored("Top"), "600");
+    EXPECT_EQ(stored("Width"), "9600");
+    EXPECT_EQ(stored("Height"), "7200");
+
+    window.resize(800, 600);
+    window.setWindowState(Qt::WindowMaximized);
+    app::SaveWindowPlacement(&window);
+    EXPECT_EQ(stored("WindowState"), "2");
+    EXPECT_EQ(stored("Width"), "9600") << "the last normal bounds stay";
+
+    QWidget restored;
+    app::RestoreWindowPlacement(&restored);
+    EXPECT_TRUE(restored.windowState() & Qt::WindowMaximized);
+    restored.setWindowState(Qt::WindowNoState);
+    EXPECT_EQ(restored.size(), QSize(640, 480));
+}
+
+TEST_F(PlacementSettingsTest, AFirstRunCoversTheScreen) {
+    QWidget window;
+    app::RestoreWindowPlacement(&window);
+    const QSize screen = app::ScreenSizeTwips();
+    EXPECT_EQ(window.size(), QSize(screen.width() / 15, screen.height() / 15));
+    EXPECT_EQ(window.pos(), QPoint(0, 0));
+    EXPECT_EQ(app::WindowStateNumber(window.windowState()), 0);
+}

@@ -1,0 +1,168 @@
+#include "app/core/AppContext.h"
+#include "app/core/FormRegistry.h"
+#include "app/core/Paths.h"
+#include "app/mainwindow/DataFolders.h"
+#include "app/mainwindow/SingleInstance.h"
+#include "app/mainwindow/frmSplash.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QLabel>
+#include <QLocalSocket>
+#include <QLocale>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace app;
+
+namespace {
+
+const char* const ChildFolderVariable = "VELTRANO_TEST_INSTANCE_FOLDER";
+
+// Names and modification times of everything under a folder.
+QStringList snapshot(const QString& folder) {
+    QStringList out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        out << it.filePath() + " " + QString::number(it.fileInfo().lastModified().toMSecsSinceEpoch());
+    }
+    out.sort();
+    return out;
+}
+
+}  // namespace
+
+// The second process of the test below, run only by it.
+TEST(SingleInstanceChild, DISABLED_ASecondStartOnlyAsksTheFirstToComeForward) {
+    const QString folder = qEnvironmentVariable(ChildFolderVariable);
+    if (folder.isEmpty()) GTEST_SKIP() << "runs only as the second process";
+    SingleInstance second(folder);
+    EXPECT_TRUE(second.activatePreviousInstance());
+}
+
+TEST(SingleInstance, ASecondProcessExitsAtOnceAndTheFirstReceivesActivate) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("user/Tavistel/VTNK7");
+    auto first = std::make_unique<SingleInstance>(folder);
+    EXPECT_FALSE(first->activatePreviousInstance()) << "nobody runs yet";
+    ASSERT_TRUE(first->becomeRunningInstance());
+    QSignalSpy activations(first.get(), &SingleInstance::activateRequested);
+    const QStringList before = snapshot(dir.path());
+
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(ChildFolderVariable, folder);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    second.setProcessEnvironment(env);
+    QSignalSpy finished(&second, &QProcess::finished);
+    second.start(QCoreApplication::applicationFilePath(),
+                 {"--gtest_filter=SingleInstanceChild.*", "--gtest_also_run_disabled_tests"});
+    ASSERT_TRUE(finished.wait(20000)) << "the second process must end by itself";
+    const QString output = QString::fromLocal8Bit(second.readAllStandardOutput());
+    EXPECT_EQ(second.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    if (activations.isEmpty()) activations.wait(2000);
+    EXPECT_EQ(activations.size(), 1);
+    EXPECT_EQ(snapshot(dir.path()), before) << "the second process touched no file";
+
+    // Once the first instance is gone, the next start becomes the running one.
+    first.reset();
+    SingleInstance third(folder);
+    EXPECT_FALSE(third.activatePreviousInstance());
+    EXPECT_TRUE(third.becomeRunningInstance());
+}
+
+TEST(SingleInstance, OnlyTheWordActivateIsHeard) {
+    QTemporaryDir dir;
+    SingleInstance first(dir.path());
+    ASSERT_TRUE(first.becomeRunningInstance());
+    QSignalSpy activations(&first, &SingleInstance::activateRequested);
+    QLocalSocket socket;
+    socket.connectToServer(first.socketPath());
+    ASSERT_TRUE(socket.waitForConnected(2000));
+    socket.write("shutdown\n");
+    socket.waitForBytesWritten(2000);
+    EXPECT_FALSE(activations.wait(300));
+    SingleInstance another(dir.path());
+    EXPECT_FALSE(another.becomeRunningInstance()) << "the lock is held";
+    EXPECT_TRUE(activations.wait(2000)) << "a start that loses the race still asks for the front";
+}
+
+TEST(DataFolders, SharedFolderFollowsThePlatformAndEveryLevelIsCreated) {
+    QTemporaryDir dir;
+    const AppContext saved = appContext();
+    BaseFolders bases;
+    bases.commonDocuments = dir.filePath("docs");
+    bases.commonAppData = dir.filePath("appdata");
+    bases.localAppData = dir.filePath("local/share");
+    setBaseFolders(bases);
+    const struct { PlatformVersion platform; QString sharedBase; } cases[] = {
+        {{true, 6, 0}, "docs"}, {{true, 10, 0}, "docs"}, {{true, 5, 1}, "appdata"}, {{false, 6, 0}, "appdata"}};
+    for (const auto& c : cases) {
+        const DataFolders folders = DataFolderPaths(c.platform);
+        EXPECT_EQ(folders.shared, dir.filePath(c.sharedBase + "/Tavistel/VTNK7"));
+        EXPECT_EQ(folders.user, dir.filePath("local/share/Tavistel/VTNK7"));
+    }
+    CreateDataFolders();
+    EXPECT_TRUE(QDir(dir.filePath("docs/Tavistel/VTNK7")).exists());
+    EXPECT_TRUE(QDir(dir.filePath("local/share/Tavistel/VTNK7")).exists());
+    EXPECT_EQ(JoinPath(appContext().SharedDataFolder, "Settings.ini"),
+              dir.filePath("docs/Tavistel/VTNK7/Settings.ini"));
+    EXPECT_EQ(JoinPath(appContext().UserDataFolder, "Preferences.ini"),
+              dir.filePath("local/share/Tavistel/VTNK7/Preferences.ini"));
+
+    bases.commonDocuments.clear();
+    setBaseFolders(bases);
+    EXPECT_EQ(DataFolderPaths().shared, "Tavistel/VTNK7") << "a base the platform cannot give";
+    resetBaseFolders();
+    appContext() = saved;
+}
+
+TEST(frmSplash, ShowsTheVersionInTheLocalesFormCentred) {
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(frmSplash::VersionText(), "Version: 5.02 Revision: 0000");
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(frmSplash::VersionText(), "Version: 5,02 Revision: 0000");
+    QLocale::setDefault(saved);
+
+    frmSplash splash;
+    EXPECT_EQ(splash.size(), QSize(640, 480));
+    auto* version = splash.findChild<QLabel*>("lblVersion");
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->text(), frmSplash::VersionText());
+    EXPECT_NEAR(version->x() * 2 + version->width(), 640, 2);
+    EXPECT_EQ(version->y(), 256);
+    EXPECT_FALSE(splash.findChild<QLabel*>("lblCopyright")->text().isEmpty());
+    EXPECT_EQ(splash.timer()->interval(), 2000);
+    EXPECT_FALSE(splash.timer()->isActive()) << "Main enables it";
+    const QImage shot = splash.grab().toImage();
+    EXPECT_NE(shot.pixelColor(20, 20), QColor(Qt::white)) << "the picture covers the window";
+}
+
+TEST(frmSplash, AClickOrTheTimerUnloadsIt) {
+    auto* clicked = new frmSplash;
+    clicked->show();
+    QTest::mouseClick(clicked, Qt::LeftButton);
+    EXPECT_FALSE(forms().IsFormLoaded("frmSplash"));
+
+    QPointer<frmSplash> timed = new frmSplash;
+    timed->hide();  // a hidden splash is still loaded and still closed by its timer
+    ASSERT_TRUE(forms().IsFormLoaded("frmSplash"));
+    timed->timer()->setInterval(10);
+    timed->timer()->start();
+    QTest::qWait(60);
+    EXPECT_FALSE(forms().IsFormLoaded("frmSplash"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(timed.isNull());
+    CloseSplash();  // nothing loaded: nothing happens
+}
