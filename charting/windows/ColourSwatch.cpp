@@ -1,18 +1,11 @@
 #include "charting/windows/ColourSwatch.h"
 
 #include "app/core/Prompts.h"
+#include "charting/windows/GraphSettings.h"
 
 #include <QMouseEvent>
 
 namespace charting {
-
-namespace {
-
-QColor toQColor(std::int32_t colour) {
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
-
-}  // namespace
 
 ColourSwatch::ColourSwatch(QWidget* parent) : QFrame(parent) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -24,7 +17,7 @@ ColourSwatch::ColourSwatch(QWidget* parent) : QFrame(parent) {
 void ColourSwatch::setColour(std::int32_t colour) {
     colour_ = colour & 0xFFFFFF;
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, toQColor(colour_));
+    pal.setColor(QPalette::Window, ColourFromSetting(colour_));
     setPalette(pal);
 }
 

@@ -5,6 +5,7 @@
 #include "app/windows/FilteredLineEdit.h"
 #include "app/windows/WindowLayout.h"
 #include "charting/windows/ColourSwatch.h"
+#include "charting/windows/GraphSettings.h"
 #include "charting/windows/UpDownControl.h"
 
 #include <QCheckBox>
@@ -72,7 +73,8 @@ void GraphPropertiesDialog::buildScalesPage(const QString& lineWidthCaption) {
     makeLabel(appearance, QStringLiteral("Plot area"), 3750, 375);
     picScaleBg = makeSwatch(appearance, "picScaleBg", 4650, 330);
     makeLabel(appearance, lineWidthCaption, 150, 825, 1020);
-    updLineWidth = makeWidthControl(appearance, "txtLineWidth", "updLineWidth", 5, 1170, 780);
+    updLineWidth =
+        makeWidthControl(appearance, "txtLineWidth", "updLineWidth", MaxAxisLineWidth, 1170, 780);
 
     buildScaleFrame(QStringLiteral("X Values"), 120, {&txtMinX, &txtMaxX, &txtStepX}, "X");
     buildScaleFrame(QStringLiteral("Y Values"), 3000, {&txtMinY, &txtMaxY, &txtStepY}, "Y");

@@ -36,6 +36,10 @@ std::int32_t ReadColourSetting(const app::SettingKey& key) {
         wholeInRange(app::ReadNumberSetting(key), 0, white, defaultOf(key)));
 }
 
+QColor ColourFromSetting(std::int32_t colour) {
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
 void WriteNumberSetting(const app::SettingKey& key, std::int64_t value) {
     app::WriteSetting(key, QString::number(value));
 }

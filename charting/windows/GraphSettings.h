@@ -1,8 +1,11 @@
 #pragma once
 
-#include <cstdint>
+#include "app/core/SettingsCatalog.h"
 
-namespace app { struct SettingKey; }
+#include <QColor>
+
+#include <array>
+#include <cstdint>
 
 namespace charting {
 
@@ -11,6 +14,28 @@ namespace charting {
 // use gives the key's catalogue default, so a dialog always shows what the
 // graph will be drawn with.
 
+// The widths the dialogs offer and the graphs accept: the axis lines of both
+// graphs, and the traces of the signal graph.
+inline constexpr int MaxAxisLineWidth = 5;
+inline constexpr int MaxCurveWidth = 10;
+
+// The keys of one curve of the signal graph.
+struct CurveSettingKeys {
+    const app::SettingKey* colour;
+    const app::SettingKey* width;
+    const app::SettingKey* shape;   // an item of "Square", "Circle", "Point": the plotter's 0, 1, 2
+    const app::SettingKey* filled;
+};
+// Curves A (pressure), B (unfiltered applanation) and C (filtered applanation).
+inline constexpr std::array<CurveSettingKeys, 3> SignalCurveKeys{{
+    {&app::settings::CurveABackColor, &app::settings::CurveAWidth, &app::settings::CurveANodeShape,
+     &app::settings::CurveANodeFilled},
+    {&app::settings::CurveBBackColor, &app::settings::CurveBWidth, &app::settings::CurveBNodeShape,
+     &app::settings::CurveBNodeFilled},
+    {&app::settings::CurveCBackColor, &app::settings::CurveCWidth, &app::settings::CurveCNodeShape,
+     &app::settings::CurveCNodeFilled},
+}};
+
 // The stored number rounded to a whole number when that lies in lo..hi
 // (a marker shape, a width), else the key's default.
 int ReadWholeSetting(const app::SettingKey& key, int lo, int hi);
@@ -18,6 +43,9 @@ int ReadWholeSetting(const app::SettingKey& key, int lo, int hi);
 // The stored colour (0x00BBGGRR) when it is a plain colour, else the key's
 // default; system-colour references and other numbers are not plain colours.
 std::int32_t ReadColourSetting(const app::SettingKey& key);
+
+// A stored colour (red in the low byte) as the painter takes it.
+QColor ColourFromSetting(std::int32_t colour);
 
 // Writes a number as its decimal text.
 void WriteNumberSetting(const app::SettingKey& key, std::int64_t value);

@@ -1,6 +1,8 @@
 #include "charting/windows/frmDrawProp.h"
 
+#include "app/core/FormRegistry.h"
 #include "app/core/SettingsCatalog.h"
+#include "app/windows/LocaleFont.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +26,8 @@ frmDrawProp::frmDrawProp(QWidget* parent)
     cboIconShapeR = right.shape;
     picIconColorR = right.colour;
     chkIconFilledR = right.filled;
+    app::ApplyLocaleFont(this);
+    app::forms().add(this);
 }
 
 frmDrawProp::EyeMarker frmDrawProp::buildEyeFrame(const QString& caption, int left, QChar side) {

@@ -1,7 +1,9 @@
 #include "charting/windows/frmPlot.h"
 
 #include "app/core/AppContext.h"
+#include "app/core/FormRegistry.h"
 #include "app/core/PlotOptions.h"
+#include "app/windows/LocaleFont.h"
 #include "app/windows/WindowLayout.h"
 
 #include <QCloseEvent>
@@ -55,6 +57,8 @@ frmPlot::frmPlot(QWidget* parent)
 
     connect(cmdOK, &QPushButton::clicked, this, &frmPlot::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmPlot::reject);
+    app::ApplyLocaleFont(this);
+    app::forms().add(this);
 }
 
 frmPlot::AxisButtons frmPlot::buildAxis(const QString& caption, const QString& name, int left) {

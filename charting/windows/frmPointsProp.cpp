@@ -1,6 +1,10 @@
 #include "charting/windows/frmPointsProp.h"
 
+#include "app/core/FormRegistry.h"
 #include "app/core/SettingsCatalog.h"
+#include "app/windows/LocaleFont.h"
+#include "charting/Series.h"
+#include "charting/windows/GraphSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,32 +14,14 @@ namespace charting {
 
 namespace st = app::settings;
 
-namespace {
-
-// The list's "Point" entry: a dot of the series plotter, which has no inside to fill.
-constexpr int PointShape = 2;
-constexpr int MaxCurveWidth = 10;
-
-struct CurveKeys {
-    const app::SettingKey* colour;
-    const app::SettingKey* width;
-    const app::SettingKey* shape;
-    const app::SettingKey* filled;
-};
-const CurveKeys curveKeys[] = {
-    {&st::CurveABackColor, &st::CurveAWidth, &st::CurveANodeShape, &st::CurveANodeFilled},
-    {&st::CurveBBackColor, &st::CurveBWidth, &st::CurveBNodeShape, &st::CurveBNodeFilled},
-    {&st::CurveCBackColor, &st::CurveCWidth, &st::CurveCNodeShape, &st::CurveCNodeFilled},
-};
-
-}  // namespace
-
 frmPointsProp::frmPointsProp(QWidget* parent)
     : GraphPropertiesDialog(GraphDialogText{"frmPointsProp", "Points Properties",
                                             {"Scales", "Pressure", "App No Filtered", "App Filtered"},
                                             "Axis width", "The values are not compatible."},
                             parent) {
     for (int curve = 0; curve < 3; ++curve) buildCurvePage(curve);
+    app::ApplyLocaleFont(this);
+    app::forms().add(this);
 }
 
 void frmPointsProp::buildCurvePage(int index) {
@@ -64,7 +50,8 @@ void frmPointsProp::buildCurvePage(int index) {
 }
 
 void frmPointsProp::cboNodeShape_Click(const Curve& curve) {
-    if (curve.shape->currentIndex() == PointShape) {
+    // The list's entries are the plotter's shapes; its dot has no inside to fill.
+    if (curve.shape->currentIndex() == msDot) {
         curve.filled->setChecked(false);
         curve.filled->setEnabled(false);
     } else {
@@ -83,10 +70,14 @@ std::vector<SettingBinding> frmPointsProp::settingBindings() const {
     };
     // Kind by kind over the three curves; the shapes come before the "Filled"
     // boxes, so a stored filled "Point" stays checked but disabled.
-    for (size_t i = 0; i < curves_.size(); ++i) bindings.push_back({curveKeys[i].colour, curves_[i].colour});
-    for (size_t i = 0; i < curves_.size(); ++i) bindings.push_back({curveKeys[i].width, curves_[i].width});
-    for (size_t i = 0; i < curves_.size(); ++i) bindings.push_back({curveKeys[i].shape, curves_[i].shape});
-    for (size_t i = 0; i < curves_.size(); ++i) bindings.push_back({curveKeys[i].filled, curves_[i].filled});
+    for (size_t i = 0; i < curves_.size(); ++i)
+        bindings.push_back({SignalCurveKeys[i].colour, curves_[i].colour});
+    for (size_t i = 0; i < curves_.size(); ++i)
+        bindings.push_back({SignalCurveKeys[i].width, curves_[i].width});
+    for (size_t i = 0; i < curves_.size(); ++i)
+        bindings.push_back({SignalCurveKeys[i].shape, curves_[i].shape});
+    for (size_t i = 0; i < curves_.size(); ++i)
+        bindings.push_back({SignalCurveKeys[i].filled, curves_[i].filled});
     return bindings;
 }
 

@@ -1,0 +1,104 @@
+#include "charting/Series.h"
+#include "charting/windows/ColourSwatch.h"
+#include "charting/windows/GraphLooks.h"
+#include "charting/windows/GraphSettings.h"
+#include "charting/windows/UpDownControl.h"
+#include "charting/windows/frmDrawProp.h"
+#include "charting/windows/frmPointsProp.h"
+
+#include "tests/charting/GraphDialogTestSupport.h"
+
+#include <QCheckBox>
+
+using namespace graph_dialog_tests;
+
+namespace {
+
+class GraphLooks : public GraphDialogTest {
+protected:
+    static QColor swatch(QWidget* dlg, const QString& name) {
+        return charting::ColourFromSetting(control<charting::ColourSwatch>(dlg, name)->colour());
+    }
+    static int upDown(QWidget* dlg, const QString& name) {
+        return control<charting::UpDownControl>(dlg, name)->value();
+    }
+    static bool checked(QWidget* dlg, const QString& name) {
+        return control<QCheckBox>(dlg, name)->isChecked();
+    }
+};
+
+// Stored files from a new user's to one full of values the graphs cannot use.
+const QByteArray storedFiles[] = {
+    "",
+    "[Graphics Properties]\nGraphLineWidth=4\nLeftIconShape=1\nRightIconFilled=1\n"
+    "GraphBackColor=255\nGraphCurveLineWidth=5\nCurveBWidth=7\nCurveANodeShape=0\n"
+    "CurveANodeFilled=1\nCurveCBackColor=4660\n",
+    "[Graphics Properties]\nGraphLineWidth=9\nLeftIconShape=-1\nRightIconShape=2\n"
+    "GraphScaleBgColor=-2147483633\nRightIconColor=16777216\nGraphCurveLineWidth=0\n"
+    "CurveAWidth=11\nCurveBNodeShape=3\nCurveCBackColor=-1\n",
+};
+
+}  // namespace
+
+TEST_F(GraphLooks, ANewUsersGraphsAreDrawnWithTheDefaults) {
+    const charting::TrendGraphLook trend = charting::ReadTrendGraphLook();
+    EXPECT_EQ(trend.chartColour, QColor(Qt::white));
+    EXPECT_EQ(trend.plotColour, QColor(239, 239, 239));
+    EXPECT_EQ(trend.lineColour, QColor(Qt::black));
+    EXPECT_EQ(trend.lineWidth, 1);  // the width the drawing dialog shows a new user
+    EXPECT_EQ(trend.leftEye.shape, charting::msTriangle);
+    EXPECT_EQ(trend.leftEye.colour, QColor(Qt::red));
+    EXPECT_EQ(trend.rightEye.colour, QColor(Qt::blue));
+
+    const charting::SignalGraphLook signal = charting::ReadSignalGraphLook();
+    EXPECT_EQ(signal.lineWidth, 1);
+    const QColor traces[] = {Qt::green, Qt::red, Qt::blue};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(signal.curves[i].colour, traces[i]) << i;
+        EXPECT_EQ(signal.curves[i].width, 2) << i;
+        EXPECT_EQ(signal.curves[i].marker.shape, charting::msDot) << i;
+        EXPECT_EQ(signal.curves[i].marker.colour, traces[i]) << i;
+        EXPECT_FALSE(signal.curves[i].marker.filled) << i;
+    }
+}
+
+TEST_F(GraphLooks, TheTrendGraphIsDrawnWithWhatTheDrawingDialogShows) {
+    for (const QByteArray& stored : storedFiles) {
+        SCOPED_TRACE(stored.toStdString());
+        writeFile(preferencesPath(), stored);
+        charting::frmDrawProp dlg;
+        dlg.LoadValues();
+        const charting::TrendGraphLook look = charting::ReadTrendGraphLook();
+        EXPECT_EQ(look.lineWidth, upDown(&dlg, "updLineWidth"));
+        EXPECT_EQ(look.chartColour, swatch(&dlg, "picBackcolor"));
+        EXPECT_EQ(look.plotColour, swatch(&dlg, "picScaleBg"));
+        EXPECT_EQ(look.lineColour, swatch(&dlg, "picLineColor"));
+        EXPECT_EQ(look.rightEye.colour, swatch(&dlg, "picIconColorR"));
+        EXPECT_EQ(look.rightEye.filled, checked(&dlg, "chkIconFilledR"));
+        // "Triangle" and "Circle" are the plotter's triangle and circle.
+        const int shapes[] = {charting::msTriangle, charting::msCircle};
+        EXPECT_EQ(look.leftEye.shape, shapes[control<QComboBox>(&dlg, "cboIconShapeL")->currentIndex()]);
+        EXPECT_EQ(look.rightEye.shape, shapes[control<QComboBox>(&dlg, "cboIconShapeR")->currentIndex()]);
+    }
+}
+
+TEST_F(GraphLooks, TheSignalGraphIsDrawnWithWhatThePointsDialogShows) {
+    for (const QByteArray& stored : storedFiles) {
+        SCOPED_TRACE(stored.toStdString());
+        writeFile(preferencesPath(), stored);
+        charting::frmPointsProp dlg;
+        dlg.load();
+        const charting::SignalGraphLook look = charting::ReadSignalGraphLook();
+        EXPECT_EQ(look.lineWidth, upDown(&dlg, "updLineWidth"));
+        EXPECT_EQ(look.chartColour, swatch(&dlg, "picBackcolor"));
+        EXPECT_EQ(look.plotColour, swatch(&dlg, "picScaleBg"));
+        for (int i = 0; i < 3; ++i) {
+            const QString c = QString(QChar('A' + i));
+            const charting::CurveLook& curve = look.curves[static_cast<size_t>(i)];
+            EXPECT_EQ(curve.colour, swatch(&dlg, "picCurveColor" + c)) << i;
+            EXPECT_EQ(curve.width, upDown(&dlg, "updCurveWidth" + c)) << i;
+            EXPECT_EQ(curve.marker.shape, control<QComboBox>(&dlg, "cboNodeShape" + c)->currentIndex()) << i;
+            EXPECT_EQ(curve.marker.filled, checked(&dlg, "chkNodeFilled" + c)) << i;
+        }
+    }
+}
