@@ -2,6 +2,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/Paths.h"
+#include "app/core/SysInfo.h"
 
 namespace app {
 
@@ -10,6 +11,11 @@ const QString RelativeDataFolder = QStringLiteral("Tavistel/VTNK7");
 
 QString withSlash(const QString& folder) { return folder.endsWith('/') ? folder : folder + '/'; }
 }  // namespace
+
+PlatformVersion CurrentPlatformVersion() {
+    const SysInfo info;
+    return {info.WinNTPlatform(), int(info.dwMajorVersion()), int(info.dwMinorVersion())};
+}
 
 DataFolders DataFolderPaths(const PlatformVersion& platform) {
     const bool documents = platform.minorVersion >= 0 && platform.majorVersion >= 6 && platform.ntPlatform;

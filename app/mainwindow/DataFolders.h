@@ -18,11 +18,14 @@ struct DataFolders {
     QString shared;
     QString user;
 };
-DataFolders DataFolderPaths(const PlatformVersion& platform = {});
+// The facts of the platform the program runs on.
+PlatformVersion CurrentPlatformVersion();
+
+DataFolders DataFolderPaths(const PlatformVersion& platform = CurrentPlatformVersion());
 
 // Works out both folders from the installed base folders, creates every missing
 // level (a failure is not reported) and keeps them in SharedDataFolder and
 // UserDataFolder.
-void CreateDataFolders(const PlatformVersion& platform = {});
+void CreateDataFolders(const PlatformVersion& platform = CurrentPlatformVersion());
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include "app/core/FormRegistry.h"
 #include "app/core/Prompts.h"
+#include "app/core/SysInfo.h"
 #include "app/windows/LocaleFont.h"
 #include "app/windows/WindowLayout.h"
 
@@ -26,12 +27,7 @@ MessageBoxWindow::MessageBoxWindow(const QString& name, int width, int height,
 
     picTop = makeControl<QWidget>(this, "picTop");
     picTop->setGeometry(0, 0, TwipsToPixels(width), TwipsToPixels(PanelHeight));
-    // Systems from the generation this program targets paint the panel in the
-    // window colour rather than the button face.
-    picTop->setAutoFillBackground(true);
-    QPalette panel = picTop->palette();
-    panel.setColor(QPalette::Window, panel.color(QPalette::Base));
-    picTop->setPalette(panel);
+    PaintMessagePanel(picTop);
 
     imgMsg = makeControl<QLabel>(picTop, "imgMsg");
     place(imgMsg, pictureTwips.x(), pictureTwips.y(), pictureTwips.width(), pictureTwips.height());
@@ -45,6 +41,16 @@ MessageBoxWindow::MessageBoxWindow(const QString& name, int width, int height,
     lblMsg->setTextFormat(Qt::PlainText);
     ApplyLocaleFont(this);
     forms().add(this);
+}
+
+void PaintMessagePanel(QWidget* panel) {
+    // Current systems paint the panel in the window colour; older ones kept the
+    // button face of the dialog.
+    if (SysInfo().dwMajorVersion() <= 5) return;
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Base));
+    panel->setPalette(palette);
 }
 
 void MessageBoxWindow::setMessage(const QString& text) { lblMsg->setText(text); }

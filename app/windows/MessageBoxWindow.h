@@ -7,6 +7,10 @@ class QLabel;
 
 namespace app {
 
+// Paints the top panel of a message window (picture and message) in the
+// window-background colour on current systems.
+void PaintMessagePanel(QWidget* panel);
+
 // The look the program's own message boxes share: a picture and a word-wrapped
 // message on a panel across the top, buttons on a strip below; the platform's
 // critical-stop sound each time the box becomes active. Enter presses the
