@@ -100,7 +100,7 @@ TEST_F(GraphPropertyDialogs, ThePointsDialogSaysCompatibleAndKeepsTheSameRules) 
 
     script_.clear();
     typeScale(dlg.get(), {"0", "30", "2", "0", "1000", "100"});
-    click(control<QPushButton>(dlg.get(), "cmdOK"));
+    QTest::keyClick(control<QLineEdit>(dlg.get(), "txtStepY"), Qt::Key_Return);  // OK is the default
     EXPECT_TRUE(script_.messages().isEmpty());
     EXPECT_EQ(dlg->tag(), "");
     const charting::UserScale s = dlg->scale();
