@@ -12,6 +12,12 @@ namespace {
 
 QColor colourSetting(const app::SettingKey& key) { return ColourFromSetting(ReadColourSetting(key)); }
 
+FrameLook frameLook(const app::SettingKey& chart, const app::SettingKey& plot,
+                    const app::SettingKey& line, const app::SettingKey& width) {
+    return FrameLook{colourSetting(chart), colourSetting(plot), colourSetting(line),
+                     ReadWholeSetting(width, 1, MaxAxisLineWidth)};
+}
+
 // The drawing dialog's list offers "Triangle" (0) and "Circle" (1).
 MarkerLook eyeMarker(const app::SettingKey& shape, const app::SettingKey& filled,
                      const app::SettingKey& colour) {
@@ -34,10 +40,8 @@ CurveLook curve(const CurveSettingKeys& k) {
 
 TrendGraphLook ReadTrendGraphLook() {
     TrendGraphLook look;
-    look.chartColour = colourSetting(st::GraphBackColor);
-    look.plotColour = colourSetting(st::GraphScaleBgColor);
-    look.lineColour = colourSetting(st::GraphLineColor);
-    look.lineWidth = ReadWholeSetting(st::GraphLineWidth, 1, MaxAxisLineWidth);
+    look.frame = frameLook(st::GraphBackColor, st::GraphScaleBgColor, st::GraphLineColor,
+                           st::GraphLineWidth);
     look.leftEye = eyeMarker(st::LeftIconShape, st::LeftIconFilled, st::LeftIconColor);
     look.rightEye = eyeMarker(st::RightIconShape, st::RightIconFilled, st::RightIconColor);
     return look;
@@ -45,10 +49,8 @@ TrendGraphLook ReadTrendGraphLook() {
 
 SignalGraphLook ReadSignalGraphLook() {
     SignalGraphLook look;
-    look.chartColour = colourSetting(st::GraphCurveBackColor);
-    look.plotColour = colourSetting(st::GraphCurveScaleBgColor);
-    look.lineColour = colourSetting(st::GraphCurveLineColor);
-    look.lineWidth = ReadWholeSetting(st::GraphCurveLineWidth, 1, MaxAxisLineWidth);
+    look.frame = frameLook(st::GraphCurveBackColor, st::GraphCurveScaleBgColor,
+                           st::GraphCurveLineColor, st::GraphCurveLineWidth);
     for (size_t i = 0; i < look.curves.size(); ++i) look.curves[i] = curve(SignalCurveKeys[i]);
     return look;
 }

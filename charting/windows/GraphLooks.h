@@ -17,13 +17,19 @@ struct MarkerLook {
     QColor colour;
 };
 
+// The chart frame's colours and pen (ChartFrame.h, AxesStyle).
+struct FrameLook {
+    QColor chartColour;  // margins and grid
+    QColor plotColour;   // the plot area
+    QColor lineColour;   // axes, ticks, labels
+    int lineWidth = 1;   // the frame's pen (and the trend graph's series lines)
+};
+
 // The review window's trend graph and the printed reports: set with the
-// drawing properties dialog.
+// drawing properties dialog (GraphBackColor, GraphScaleBgColor, GraphLineColor,
+// GraphLineWidth and the eyes' markers).
 struct TrendGraphLook {
-    QColor chartColour;  // GraphBackColor: margins and grid
-    QColor plotColour;   // GraphScaleBgColor
-    QColor lineColour;   // GraphLineColor: axes, ticks, labels
-    int lineWidth = 1;   // GraphLineWidth: the frame's pen and the series' lines
+    FrameLook frame;
     MarkerLook leftEye;  // "Triangle" is the plotter's triangle, "Circle" its circle
     MarkerLook rightEye;
 };
@@ -35,12 +41,11 @@ struct CurveLook {
     MarkerLook marker;  // the colour is the curve's
 };
 
-// The signal window's graph: set with the points properties dialog.
+// The signal window's graph: set with the points properties dialog
+// (GraphCurveBackColor, GraphCurveScaleBgColor, GraphCurveLineColor,
+// GraphCurveLineWidth and the three curves).
 struct SignalGraphLook {
-    QColor chartColour;  // GraphCurveBackColor
-    QColor plotColour;   // GraphCurveScaleBgColor
-    QColor lineColour;   // GraphCurveLineColor
-    int lineWidth = 1;   // GraphCurveLineWidth
+    FrameLook frame;
     std::array<CurveLook, 3> curves;  // A pressure, B unfiltered, C filtered
 };
 

@@ -42,16 +42,16 @@ const QByteArray storedFiles[] = {
 
 TEST_F(GraphLooks, ANewUsersGraphsAreDrawnWithTheDefaults) {
     const charting::TrendGraphLook trend = charting::ReadTrendGraphLook();
-    EXPECT_EQ(trend.chartColour, QColor(Qt::white));
-    EXPECT_EQ(trend.plotColour, QColor(239, 239, 239));
-    EXPECT_EQ(trend.lineColour, QColor(Qt::black));
-    EXPECT_EQ(trend.lineWidth, 1);  // the width the drawing dialog shows a new user
+    EXPECT_EQ(trend.frame.chartColour, QColor(Qt::white));
+    EXPECT_EQ(trend.frame.plotColour, QColor(239, 239, 239));
+    EXPECT_EQ(trend.frame.lineColour, QColor(Qt::black));
+    EXPECT_EQ(trend.frame.lineWidth, 1);  // the width the drawing dialog shows a new user
     EXPECT_EQ(trend.leftEye.shape, charting::msTriangle);
     EXPECT_EQ(trend.leftEye.colour, QColor(Qt::red));
     EXPECT_EQ(trend.rightEye.colour, QColor(Qt::blue));
 
     const charting::SignalGraphLook signal = charting::ReadSignalGraphLook();
-    EXPECT_EQ(signal.lineWidth, 1);
+    EXPECT_EQ(signal.frame.lineWidth, 1);
     const QColor traces[] = {Qt::green, Qt::red, Qt::blue};
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(signal.curves[i].colour, traces[i]) << i;
@@ -69,10 +69,10 @@ TEST_F(GraphLooks, TheTrendGraphIsDrawnWithWhatTheDrawingDialogShows) {
         charting::frmDrawProp dlg;
         dlg.LoadValues();
         const charting::TrendGraphLook look = charting::ReadTrendGraphLook();
-        EXPECT_EQ(look.lineWidth, upDown(&dlg, "updLineWidth"));
-        EXPECT_EQ(look.chartColour, swatch(&dlg, "picBackcolor"));
-        EXPECT_EQ(look.plotColour, swatch(&dlg, "picScaleBg"));
-        EXPECT_EQ(look.lineColour, swatch(&dlg, "picLineColor"));
+        EXPECT_EQ(look.frame.lineWidth, upDown(&dlg, "updLineWidth"));
+        EXPECT_EQ(look.frame.chartColour, swatch(&dlg, "picBackcolor"));
+        EXPECT_EQ(look.frame.plotColour, swatch(&dlg, "picScaleBg"));
+        EXPECT_EQ(look.frame.lineColour, swatch(&dlg, "picLineColor"));
         EXPECT_EQ(look.rightEye.colour, swatch(&dlg, "picIconColorR"));
         EXPECT_EQ(look.rightEye.filled, checked(&dlg, "chkIconFilledR"));
         // "Triangle" and "Circle" are the plotter's triangle and circle.
@@ -89,9 +89,9 @@ TEST_F(GraphLooks, TheSignalGraphIsDrawnWithWhatThePointsDialogShows) {
         charting::frmPointsProp dlg;
         dlg.load();
         const charting::SignalGraphLook look = charting::ReadSignalGraphLook();
-        EXPECT_EQ(look.lineWidth, upDown(&dlg, "updLineWidth"));
-        EXPECT_EQ(look.chartColour, swatch(&dlg, "picBackcolor"));
-        EXPECT_EQ(look.plotColour, swatch(&dlg, "picScaleBg"));
+        EXPECT_EQ(look.frame.lineWidth, upDown(&dlg, "updLineWidth"));
+        EXPECT_EQ(look.frame.chartColour, swatch(&dlg, "picBackcolor"));
+        EXPECT_EQ(look.frame.plotColour, swatch(&dlg, "picScaleBg"));
         for (int i = 0; i < 3; ++i) {
             const QString c = QString(QChar('A' + i));
             const charting::CurveLook& curve = look.curves[static_cast<size_t>(i)];
