@@ -24,6 +24,9 @@ QRect inclusiveRect(QPoint a, QPoint b) {
                  QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
 }
 
+QPointF lowCorner(QPointF a, QPointF b) { return {std::min(a.x(), b.x()), std::min(a.y(), b.y())}; }
+QPointF highCorner(QPointF a, QPointF b) { return {std::max(a.x(), b.x()), std::max(a.y(), b.y())}; }
+
 }  // namespace
 
 Canvas::Canvas(QPaintDevice* device)
@@ -133,15 +136,23 @@ void Canvas::line(QPointF from, QPointF to, const QColor& colour) {
 
 void Canvas::box(QPointF a, QPointF b) { box(a, b, fore_); }
 
+QRect Canvas::deviceArea(QPointF a, QPointF b) const {
+    // Each unit covers its own patch of device pixels, so a box on a scaled
+    // canvas covers whole units, the last one included.
+    const QPoint lo = toDevice(lowCorner(a, b));
+    const QPoint hi = toDevice(highCorner(a, b) + QPointF(1, 1));
+    return QRect(lo, hi - QPoint(1, 1));
+}
+
 void Canvas::box(QPointF a, QPointF b, const QColor& outline) {
     const QRect r = inclusiveRect(toDevice(a), toDevice(b));
-    if (fillStyle_ == FillStyle::Solid) painter_->fillRect(r, fill_);
+    if (fillStyle_ == FillStyle::Solid) painter_->fillRect(deviceArea(a, b), fill_);
     applyPen(outline, drawStyle_ == DrawStyle::Dot);
     painter_->drawRect(QRect(r.topLeft(), r.size() - QSize(1, 1)));
 }
 
 void Canvas::filledBox(QPointF a, QPointF b, const QColor& colour) {
-    painter_->fillRect(inclusiveRect(toDevice(a), toDevice(b)), colour);
+    painter_->fillRect(deviceArea(a, b), colour);
 }
 
 void Canvas::circle(QPointF centre, double radius) { circle(centre, radius, fore_); }

@@ -110,6 +110,7 @@ public:
 private:
     void init(double scaleWidth, double scaleHeight, const QRectF& target);
     QPoint toDevice(QPointF p) const;
+    QRect deviceArea(QPointF a, QPointF b) const;
     double deviceWidth() const;
     void applyPen(const QColor& colour, bool dotted);
     void applyBrush();
@@ -134,5 +135,13 @@ private:
     DrawStyle drawStyle_ = DrawStyle::Solid;
     std::vector<PrintedText>* log_ = nullptr;
 };
+
+// Prints text at an angle (degrees, counter-clockwise) in the given face and
+// size, starting at (x, y), with the surface's colour and weight; the
+// surface's own font is in use again afterwards.
+inline void PrintRotatedText(int angle, Canvas& surface, const QString& face, double size,
+                             int x, int y, const QString& text) {
+    surface.printRotated(angle, face, size, x, y, text);
+}
 
 }  // namespace charting

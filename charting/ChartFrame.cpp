@@ -3,6 +3,7 @@
 #include "app/core/Colours.h"
 #include "app/core/Numbers.h"
 #include "charting/Canvas.h"
+#include "charting/ChartDrawing.h"
 #include "charting/ChartText.h"
 
 #include <algorithm>
@@ -164,8 +165,8 @@ void drawYTitle(Canvas& c, const ChartFrame& f, const QString& title, const Labe
 
 void drawTitles(Canvas& c, const ChartFrame& f, const AxesStyle& s, const Geometry& g,
                 LabelSize label) {
-    const double fw = std::min(1.0, c.scaleWidth() / 360);
-    const double fh = std::min(1.0, c.scaleHeight() / 240);
+    const double fw = FontScale(c.scaleWidth(), 360);
+    const double fh = FontScale(c.scaleHeight(), 240);
     if (!label.measured) {  // no value label at all: size the title by the minimum's
         const QString sample = FormatFixed(f.yMin, 1);
         label = {c.textWidth(sample), c.textHeight(sample) / 2, true};
@@ -198,13 +199,7 @@ QString AxisLabel(double value) {
 }
 
 void DrawGraphAxes(Canvas& c, const ChartFrame& f, const AxesStyle& s) {
-    const double fw = std::min(1.0, c.scaleWidth() / 360);
-    c.setFontName("Arial");
-    c.setFontBold(false);
-    c.setFontSize(10 * fw);
-    c.setForeColor(s.lineColour);
-    c.setDrawWidth(s.lineWidth);
-    c.setDrawStyle(DrawStyle::Solid);
+    BeginChart(c, 10 * FontScale(c.scaleWidth(), 360), s.lineColour, s.lineWidth);
 
     const Geometry g = geometryOf(f);
     paintBackground(c, f, s, g);

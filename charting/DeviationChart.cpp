@@ -87,16 +87,9 @@ void drawNames(Canvas& c, const ChartFrame& f, std::span<const WaveformParameter
     const double halfH = c.textHeight("H") / 2;
     for (int p = 0; p < l.n && p < kWaveformParameterCount; ++p) {
         if (order[p] < 0 || order[p] >= l.n) continue;
-        const double x = RoundHalfEven(l.colW * (p + 1) + f.left - halfH);
-        c.printRotated(90, c.fontName(), size, x, l.bottomY, table[order[p]].Name);
+        const int x = app::RoundHalfEvenToInt(l.colW * (p + 1) + f.left - halfH);
+        PrintRotatedText(90, c, c.fontName(), size, x, l.bottomY, table[order[p]].Name);
     }
-}
-
-void drawCaption(Canvas& c, const QString& caption) {
-    c.setFontSize(8);
-    c.setFontBold(true);
-    c.print(double(RoundHalfEven(c.textWidth("M")) / 4), double(RoundHalfEven(c.textHeight("H")) / 4),
-            caption);
 }
 
 void drawLegend(Canvas& c, const ChartFrame& f, const DeviationChartStyle& s, const Layout& l) {
@@ -134,14 +127,9 @@ QColor deviationColour(float z) {
 
 void DrawDeviationChartFrame(Canvas& c, const ChartFrame& f, const DeviationChartStyle& s,
                              std::span<const WaveformParameter> table) {
-    const double wf = std::min(1.0, c.scaleWidth() / 640);
-    const double hf = std::min(1.0, c.scaleHeight() / 240);
-    c.setFontName("Arial");
-    c.setFontBold(false);
-    c.setFontSize(10 * wf);
-    c.setForeColor(s.foreColour);
-    c.setDrawWidth(s.drawWidth);
-    c.setDrawStyle(DrawStyle::Solid);
+    const double wf = FontScale(c.scaleWidth(), 640);
+    const double hf = FontScale(c.scaleHeight(), 240);
+    BeginChart(c, 10 * wf, s.foreColour, s.lineWidth);
     const Layout l = layoutOf(f, static_cast<int>(table.size()));
 
     drawBandsAndPlotArea(c, f, s, l);
@@ -149,7 +137,7 @@ void DrawDeviationChartFrame(Canvas& c, const ChartFrame& f, const DeviationChar
     drawLevels(c, f, s, l);
     if (s.names) drawNames(c, f, table, l, wf);
     c.line({double(f.left), double(f.top)}, {double(f.left), double(l.bottomY)}, s.foreColour);
-    if (s.caption) drawCaption(c, "Waveform Parameter Deviation From Mean");
+    if (s.caption) PrintChartCaption(c, "Waveform Parameter Deviation From Mean");
     c.setFontSize(10 * hf / 1.2);
     c.setFontBold(false);
     if (s.legend) drawLegend(c, f, s, l);

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "charting/ChartDrawing.h"
 #include "charting/WaveformParameters.h"
-
-#include <QColor>
 
 #include <cstdint>
 #include <span>
@@ -18,12 +17,8 @@ struct MarkerPosition {
     std::int32_t Y = 0;
 };
 
-struct DeviationChartStyle {
-    QColor gridColour = QColor(192, 192, 192);
-    QColor plotColour = Qt::white;
-    bool plotArea = false;       // fill the plot area and draw the vertical grid
-    QColor foreColour = Qt::black;
-    int drawWidth = 1;
+// The line width is that of the bands and of the vertical grid.
+struct DeviationChartStyle : DiagnosticChartLook {
     bool names = false;          // parameter names along the bottom, reading upwards
     bool caption = false;        // "Waveform Parameter Deviation From Mean"
     bool legend = false;         // group captions and the marker legend

@@ -17,21 +17,8 @@ using app::RoundHalfEven;
 
 namespace {
 
-double widthFactor(const Canvas& c) { return std::min(1.0, c.scaleWidth() / 640); }
-double heightFactor(const Canvas& c) { return std::min(1.0, c.scaleHeight() / 240); }
-
-void startFont(Canvas& c, double points) {
-    c.setFontName("Arial");
-    c.setFontBold(false);
-    c.setFontSize(points);
-}
-
-void printCaption(Canvas& c, const QString& caption) {
-    c.setFontBold(true);
-    c.setFontSize(8);
-    c.print(double(RoundHalfEven(c.textWidth("M")) / 4), double(RoundHalfEven(c.textHeight("H")) / 4),
-            caption);
-}
+double widthFactor(const Canvas& c) { return FontScale(c.scaleWidth(), 640); }
+double heightFactor(const Canvas& c) { return FontScale(c.scaleHeight(), 240); }
 
 // Bar geometry: five bars and six gaps fill the plot width.
 struct Bars {
@@ -76,7 +63,8 @@ void drawAxisTitles(Canvas& c, const ChartFrame& f, const Bars& b) {
     while (s > 1 && (f.height - RoundHalfEven(c.textWidth("Probability"))) - (f.top + f.bottom) / 2.0 < 0)
         c.setFontSize(hf * --s);
     const double length = RoundHalfEven(c.textWidth("Probability"));
-    c.printRotated(90, c.fontName(), hf * s, 10, double(RoundHalfEven(50 * b.pp + length)), "Probability");
+    PrintRotatedText(90, c, c.fontName(), hf * s, 10, app::RoundHalfEvenToInt(50 * b.pp + length),
+                     "Probability");
     const QString title = "Diagnostic Probabilities";
     c.print(double((f.width - RoundHalfEven(c.textWidth(title))) / 2),
             f.bottom * 2.0 / 3 + (f.height - f.bottom) - c.textHeight("H"), title);
@@ -118,13 +106,13 @@ void drawGradient(Canvas& c, const Scale& s, int dw) {
 void drawClassTicks(Canvas& c, const Scale& s, const QColor& fore, std::span<const QString> names) {
     static constexpr double kClassAt[4] = {1, 1.89406, 2.24964, 2.46134};
     const int tk = s.bh / 5;
+    c.setForeColor(fore);
     double x3 = 0;
     for (int i = 0; i < 4 && i < static_cast<int>(names.size()); ++i) {
         const double x = s.tickX(kClassAt[i]);
         c.line({x, double(s.bt - tk)}, {x, double(s.bb)}, Qt::black);
         double nx = x - RoundHalfEven(c.textWidth(names[i])) / 2;
         if (i == 3 && nx < RoundHalfEven(x3 + c.textWidth(names[2]))) nx = x;
-        c.setForeColor(fore);
         c.print(nx, (s.bt - tk) - c.textHeight("H"), names[i]);
         if (i == 2) x3 = x;
     }
@@ -140,10 +128,7 @@ void drawClassTicks(Canvas& c, const Scale& s, const QColor& fore, std::span<con
 
 void DrawProbabilityChartFrame(Canvas& c, const ChartFrame& f, const ProbabilityChartStyle& s,
                                std::span<const QString> classNames) {
-    startFont(c, 10 * widthFactor(c));
-    c.setForeColor(s.foreColour);
-    c.setDrawWidth(s.lineWidth);
-    c.setDrawStyle(DrawStyle::Solid);
+    BeginChart(c, 10 * widthFactor(c), s.foreColour, s.lineWidth);
     const Bars b = barsOf(f);
     c.setFillStyle(FillStyle::Solid);
     if (s.plotArea) {
@@ -165,14 +150,12 @@ void DrawProbabilityChartFrame(Canvas& c, const ChartFrame& f, const Probability
         c.print(double((b.bw / 2 + b.x(k)) - RoundHalfEven(c.textWidth(name)) / 2), b.bottomY, name);
     }
     if (s.axisTitles) drawAxisTitles(c, f, b);
-    if (s.caption) printCaption(c, "Keratoconus Match Probabilities");
+    if (s.caption) PrintChartCaption(c, "Keratoconus Match Probabilities");
 }
 
 void DrawProbabilityBars(Canvas& c, const ChartFrame& f, std::span<const std::int16_t> percentages,
                          std::span<const QColor> classColours) {
-    startFont(c, 10 * widthFactor(c));
-    c.setDrawWidth(1);
-    c.setDrawStyle(DrawStyle::Solid);
+    BeginChart(c, 10 * widthFactor(c), c.foreColor(), 1);  // outlines keep the frame's colour
     c.setFillStyle(FillStyle::Solid);
     const Bars b = barsOf(f);
     const int count = static_cast<int>(std::min(percentages.size(), classColours.size()));
@@ -196,9 +179,7 @@ void DrawMatchIndexScale(Canvas& c, const ChartFrame& f, const QColor& fillColou
                          const QColor& foreColour, int lineWidth,
                          std::span<const QString> classNames, bool caption) {
     const double wf = widthFactor(c);
-    startFont(c, 10 * wf);
-    c.setForeColor(foreColour);
-    c.setDrawStyle(DrawStyle::Solid);
+    BeginChart(c, 10 * wf, foreColour, lineWidth);
     const Scale s = scaleOf(f);
     const int dw = lineWidth;
     c.setFillColor(fillColour);
@@ -215,14 +196,12 @@ void DrawMatchIndexScale(Canvas& c, const ChartFrame& f, const QColor& fillColou
     c.print(8, s.bt + double(RoundHalfEven(s.bh - c.textHeight("H")) / 2), "KMI");
     c.setFillColor(Qt::white);
     c.box({f.left + 28.0, s.bt - 1.0}, {f.left + 66.0, s.bb + 1.0}, foreColour);
-    if (caption) printCaption(c, "Keratoconus Match Index");
+    if (caption) PrintChartCaption(c, "Keratoconus Match Index");
 }
 
 void DrawMatchIndexPointer(Canvas& c, const ChartFrame& f, const QColor& foreColour, double& kmi) {
     const Scale s = scaleOf(f);
-    startFont(c, 8 * widthFactor(c));
-    c.setForeColor(foreColour);
-    c.setDrawWidth(2);
+    BeginChart(c, 8 * widthFactor(c), foreColour, 2);
     kmi = std::clamp(kmi, -1.0, 2.0);
     const QString text = FormatFixed(kmi, 3);
     const double px = RoundHalfEven(RoundHalfEven((2 - kmi) * (s.xe - s.x0) / 3) + s.x0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "charting/ChartDrawing.h"
+
 #include <QColor>
 #include <QImage>
 #include <QString>
@@ -12,12 +14,7 @@ namespace charting {
 class Canvas;
 struct ChartFrame;
 
-struct ProbabilityChartStyle {
-    QColor gridColour = QColor(192, 192, 192);
-    QColor plotColour = Qt::white;
-    bool plotArea = false;    // fill the plot area and draw the vertical grid
-    QColor foreColour = Qt::black;
-    int lineWidth = 1;
+struct ProbabilityChartStyle : DiagnosticChartLook {
     bool axisTitles = false;  // "Probability" (rotated) and "Diagnostic Probabilities"
     bool caption = false;     // "Keratoconus Match Probabilities"
 };

@@ -1,6 +1,11 @@
 #include "charting/Canvas.h"
 
+#include <QFileInfo>
 #include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -108,4 +113,62 @@ TEST(Canvas, AndBlendedPictureKeepsWhatWhiteCovers) {
     EXPECT_EQ(at(img, 4, 4), QColor(0, 0, 255));   // blue AND cyan
     EXPECT_EQ(at(img, 5, 5), QColor(0, 0, 255));   // stretched twice
     EXPECT_EQ(at(img, 8, 8), QColor(0, 255, 255)); // white leaves the surface
+}
+
+namespace {
+
+// A widget that paints a chart the way windows do: its paintEvent only wraps
+// itself in a Canvas and calls the drawing routine.
+class PaintedWidget : public QWidget {
+public:
+    void paintEvent(QPaintEvent*) override {
+        Canvas c(this);
+        c.clear(Qt::white);
+        c.filledBox({10, 10}, {19, 19}, Qt::blue);
+        c.setForeColor(Qt::black);
+        c.print(30, 10, "Widget");
+    }
+};
+
+}  // namespace
+
+TEST(Canvas, DrawsTheSameOnAWidgetAndOnAPageThroughTheCallersPainter) {
+    PaintedWidget w;
+    w.resize(100, 50);
+    const QImage shot = w.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(15, 15), QColor(Qt::blue));
+    EXPECT_EQ(shot.pixelColor(25, 25), QColor(Qt::white));
+
+    // A page-sized picture: the caller's painter, a 100 x 50 scale stretched
+    // over a 400 x 200 region at (40, 20).
+    QImage page(500, 300, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        Canvas c(painter, QRectF(40, 20, 400, 200), 100, 50);
+        c.filledBox({10, 10}, {19, 19}, Qt::blue);
+        c.setFontSize(10);
+        const double width = c.textWidth("Page");
+        EXPECT_GT(width, 20);
+        EXPECT_LT(width, 35);  // measured in the scale's units, not the page's
+        c.paintPicture(QImage(4, 4, QImage::Format_RGB32), QRectF(50, 10, 10, 10), true);
+    }
+    EXPECT_EQ(page.pixelColor(40 + 40, 20 + 40), QColor(Qt::blue));
+    EXPECT_EQ(page.pixelColor(40 + 79, 20 + 79), QColor(Qt::blue));
+    EXPECT_EQ(page.pixelColor(40 + 80, 20 + 80), QColor(Qt::white));
+
+    // A PDF page has no raster operations: the pointer-style blend still draws.
+    QTemporaryDir dir;
+    const QString file = dir.filePath("chart.pdf");
+    {
+        QPdfWriter pdf(file);
+        QPainter painter(&pdf);
+        Canvas c(painter, QRectF(0, 0, pdf.width(), pdf.height() / 2), 640, 240);
+        c.box({10, 10}, {630, 230}, Qt::black);
+        QImage pointer(30, 56, QImage::Format_RGB32);
+        pointer.fill(Qt::white);
+        c.paintPicture(pointer, QRectF(100, 100, 12, 22), true);
+        c.print(20, 20, "Printed");
+    }
+    EXPECT_GT(QFileInfo(file).size(), 500);
 }
