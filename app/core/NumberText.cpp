@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 
+#include <charconv>
+#include <limits>
+
 namespace app {
 
 namespace {
@@ -45,7 +48,21 @@ double ParseLeadingNumber(const QString& text) {
     const QByteArray number = leadingNumber(text);
     if (number.isEmpty()) return 0.0;
     // Not strtod: it follows the process's LC_NUMERIC, which Qt sets from the user.
-    return number.toDouble();
+    const char* first = number.constData();
+    const bool negative = *first == '-';
+    if (*first == '+') ++first;
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(first, number.constData() + number.size(), value);
+    (void)end;
+    if (error == std::errc::result_out_of_range) {
+        // Too large gives an infinity that every range check refuses; too small is 0.
+        const qsizetype e = number.indexOf('e');
+        const bool tooLarge = e < 0 || number.at(e + 1) != '-';
+        if (!tooLarge) return 0.0;
+        return negative ? -std::numeric_limits<double>::infinity()
+                        : std::numeric_limits<double>::infinity();
+    }
+    return value;
 }
 
 float ValSingle(const QString& text) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 // Installs the given regional settings for one test; the machine's own locale
@@ -98,9 +100,11 @@ TEST(NumberText, LeadingNumbersAreReadWithADotWhateverTheLocale) {
         {"36.5", 36.5}, {"36,5", 36.0}, {" 1 2.5", 12.5}, {"abc", 0},   {"", 0},
         {"-3", -3},     {"+4", 4},      {"1.5.6", 1.5},   {".5", 0.5},  {"5.", 5},
         {"1e3", 1000},  {"2E-2", 0.02}, {"1e", 1},        {"7days", 7}, {"-", 0},
-        {"\t9\n", 9},   {"1D2", 100},
+        {"\t9\n", 9},   {"1D2", 100},     {"1e-999", 0},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(app::ParseLeadingNumber(c.text), c.value) << c.text;
+    EXPECT_EQ(app::ParseLeadingNumber("1e999"), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(app::ParseLeadingNumber("-1e999"), -std::numeric_limits<double>::infinity());
 }
 
 TEST(NumberText, ValSingleTakesTheFirstCommaAsDecimalPoint) {
