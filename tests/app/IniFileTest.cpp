@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using app::IniFile;
 
@@ -228,6 +229,18 @@ TEST_F(IniFileTest, WritesKeepTheFileModeAndLeaveNoStrayFiles) {
     write("Main", "A", "2");
     EXPECT_EQ(QFile::permissions(path()), mode);
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Settings.ini"});
+
+    // A new file follows the process's file-creation mask, so a group-shared
+    // folder gives every user of the group a writable "Settings.ini".
+    const mode_t oldMask = ::umask(002);
+    IniFile fresh;
+    fresh.setPath(dir_.filePath("Shared.ini"));
+    fresh.setSection("Main");
+    fresh.setKey("A");
+    fresh.setValue("1");
+    ::umask(oldMask);
+    EXPECT_TRUE(QFile::permissions(dir_.filePath("Shared.ini")) & QFileDevice::WriteGroup);
+    EXPECT_FALSE(QFile::permissions(dir_.filePath("Shared.ini")) & QFileDevice::WriteOther);
 }
 
 TEST_F(IniFileTest, AWriteThatCannotReachTheFileReportsFailure) {
