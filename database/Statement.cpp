@@ -128,6 +128,12 @@ int Statement::columnType(int column) const {
 
 QVariant Statement::value(const QString& name) const { return value(columnIndex(name)); }
 
+QString Statement::text(int column) const {
+    if (!stmt_ || done_ || column < 0 || column >= columnCount()) return QString();
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)),
+                             sqlite3_column_bytes(stmt_, column));
+}
+
 bool Statement::isNull(int column) const {
     return !stmt_ || done_ || sqlite3_column_type(stmt_, column) == SQLITE_NULL;
 }

@@ -45,6 +45,7 @@ public:
     QVariant value(int column) const;
     QVariant value(const QString& name) const;
     bool isNull(int column) const;
+    QString text(int column) const;  // the stored value as text, untyped ("" for null)
 
     // Where a column comes from: its table and name there (empty for an
     // expression), and its field type code (0 when it has none).

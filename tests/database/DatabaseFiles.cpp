@@ -36,7 +36,8 @@ int addMeasure(db::Database& db, const MeasureRow& row) {
         "INSERT INTO Measures (MeasureNumber, MeasureDate, SessionDate, PatientID, Eye, VTNSerialNumber, "
         "VTNSoftware, PCSoftware, QualityIndex, IOPCC, IOPG, CH, CRF, BestWeighted, Pressure, Applanation) "
         "VALUES (1, ?, ?, ?, ?, 'A1234', '1.0', '5.02', ?, ?, ?, ?, ?, ?, ?, ?)",
-        {row.sessionDate, row.sessionDate, row.patientId, row.eye, row.ws, db::Single(row.iopcc),
+        {row.sessionDate,
+         row.sessionOverride.typeId() == QMetaType::Nullptr ? QVariant(row.sessionDate) : row.sessionOverride, row.patientId, row.eye, row.ws, db::Single(row.iopcc),
          db::Single(row.iopg), db::Single(row.ch), db::Single(row.crf), row.best, row.pressure, row.applanation});
     EXPECT_EQ(rc, 0) << db.lastErrorText().toStdString();
     return static_cast<int>(db.lastInsertId());

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QStringList>
+#include <QVariant>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -27,14 +29,24 @@ int addPatient(db::Database& db, const QString& name);
 // Adds a measure with the fields the measuring session always writes; returns its key.
 struct MeasureRow {
     int patientId = 0;
-    QString eye = "R";
+    QVariant eye = "R";
     QDateTime sessionDate = QDateTime(QDate(2024, 3, 5), QTime(10, 15, 30));
     double ws = 0;
     double iopcc = 0, iopg = 0, ch = 0, crf = 0;
     bool best = false;
+    QVariant sessionOverride = QVariant::fromValue(nullptr);  // set to a null QVariant for no SessionDate
     QString pressure = "1,2";
     QString applanation = "1,2";
 };
 int addMeasure(db::Database& db, const MeasureRow& row);
+
+// Samples as the measuring window stores them: each value as text, a blank
+// before a value that is not negative, joined by ",".
+template <typename Samples>
+QString sampleList(const Samples& samples) {
+    QStringList parts;
+    for (auto v : samples) parts << (v >= 0 ? QString(" %1").arg(v) : QString::number(v));
+    return parts.join(",");
+}
 
 }  // namespace testing_db

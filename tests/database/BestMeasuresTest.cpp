@@ -1,0 +1,94 @@
+#include "DatabaseFiles.h"
+
+#include "database/BestMeasures.h"
+#include "database/Recordset.h"
+#include "database/Statement.h"
+
+#include "analysis/ResultsChain.h"
+#include "analysis/WaveformParameters.h"
+#include "analysis/WaveformScore.h"
+#include "tests/analysis/SyntheticReading.h"
+
+#include <gtest/gtest.h>
+
+using namespace testing_db;
+
+namespace {
+// Stored signals that are not 400 samples: the recompute leaves such rows' WS
+// alone, so the marking can be tested on chosen scores.
+const QString kShortSignal = "1,2,3";
+
+struct Marks : ::testing::Test {
+    Folder folder;
+    db::Database db;
+    int patient = 0;
+    QDateTime when = QDateTime(QDate(2024, 3, 5), QTime(10, 15, 30));
+    void SetUp() override {
+        createSeeded(folder.file("vtn.mdb"), db);
+        patient = addPatient(db, "Doe, Jane");
+    }
+    int add(double ws, const QVariant& eye = "R", bool best = false, QVariant session = QVariant::fromValue(nullptr)) {
+        return addMeasure(db, {.patientId = patient, .eye = eye, .sessionDate = when, .ws = ws, .best = best,
+                               .sessionOverride = session, .pressure = kShortSignal, .applanation = kShortSignal});
+    }
+    QList<int> bestRows() {
+        db::Statement st(db, "SELECT MeasureID FROM Measures WHERE BestWeighted = -1 ORDER BY MeasureID");
+        QList<int> ids;
+        while (st.next()) ids << st.value(0).toInt();
+        return ids;
+    }
+    QVariant fieldOf(int id, const char* field) {
+        return db.OpenRecordset("SELECT * FROM Measures WHERE MeasureID = ?", {id}).field(field);
+    }
+};
+}  // namespace
+
+TEST_F(Marks, MarksExactlyOneRowPerSessionAndEyeEvenWhenTheBestScoresTie) {
+    const int tieA = add(8.1);
+    const int tieB = add(8.1);
+    add(7.0, "R", true);        // marked before, no longer the best
+    const int left = add(5.0, "L");
+    add(4.0, "L", true);        // a second stale mark in the same session
+    const int later = add(1.0, "R", false, when.addSecs(1));
+    db::RecalculateBestMeasures(db);
+    const QList<int> best = bestRows();
+    ASSERT_EQ(best.size(), 3);
+    EXPECT_TRUE(best[0] == tieA || best[0] == tieB);
+    EXPECT_EQ(best.mid(1), QList<int>({left, later}));
+    EXPECT_EQ(fieldOf(tieA, "QualityIndex"), QVariant(8.1));  // unusable signals keep their WS
+}
+
+TEST_F(Marks, NeverMarksARowWithoutAProperEyeOrSession) {
+    add(9.0, "r");
+    add(9.5, QVariant());
+    add(9.9, "R", true, QVariant());
+    const int proper = add(2.0, "R");
+    db::RecalculateBestMeasures(db);
+    EXPECT_EQ(bestRows(), QList<int>({proper}));
+}
+
+TEST_F(Marks, ScoresStoredReadingsAgainWithoutBorrowingFromTheRowBefore) {
+    const auto strong = testing_support::syntheticReading(0);
+    const auto weak = testing_support::syntheticReading(4);
+    const auto rowOf = [&](const testing_support::SyntheticReading& r) {
+        return MeasureRow{.patientId = patient, .sessionDate = when, .ws = 0.5, .iopg = 16,
+                          .pressure = sampleList(r.pressure), .applanation = sampleList(r.applanation)};
+    };
+    const int weakId = addMeasure(db, rowOf(weak));
+    const int strongId = addMeasure(db, rowOf(strong));
+    const int broken = add(3.3);  // after a good row: keeps its own values
+    db::RecalculateBestMeasures(db);
+
+    for (const auto& [id, reading] : {std::pair{strongId, strong}, std::pair{weakId, weak}}) {
+        analysis::PeakPair peaks;
+        analysis::computeWaveformFeatures(reading.applanationCurve(), reading.pressureCurve(), 16.0f, peaks);
+        const double ws = analysis::CalculateWaveformScore(peaks);
+        EXPECT_EQ(fieldOf(id, "QualityIndex").toDouble(), ws);
+        EXPECT_EQ(fieldOf(id, "TearFilmValue").toFloat(),
+                  static_cast<float>(analysis::CalculateTearFilmValue(reading.applanationCurve())));
+    }
+    EXPECT_GT(fieldOf(strongId, "QualityIndex").toDouble(), fieldOf(weakId, "QualityIndex").toDouble());
+    EXPECT_EQ(fieldOf(broken, "QualityIndex"), QVariant(3.3));
+    EXPECT_EQ(fieldOf(broken, "TearFilmValue"), QVariant(0.0f));
+    EXPECT_EQ(bestRows(), QList<int>({strongId}));
+}
