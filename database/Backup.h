@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+namespace db {
+
+// What a scheduled backup shows while it works. The database layer has no
+// windows, so the caller hands in its own; an empty function shows nothing.
+// The windowed start-up passes ShowProgressMessage and HideProgressMessage
+// (with the hourglass pointer) and hides its splash window.
+struct BackupProgress {
+    std::function<void()> hideSplash;                  // before the first question
+    std::function<void(const QString& text)> showBusy;  // while the copy is made
+    std::function<void()> hideBusy;
+};
+
+struct BackupOptions {
+    // The local date and time; tests set their own.
+    std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
+    // The backup device can be reached. Empty: the backup folder, or the nearest
+    // of its parents that exists, can be entered.
+    std::function<bool(const QString& folder)> deviceReady;
+    BackupProgress progress;
+};
+
+enum class BackupStatus {
+    NotDue,        // the schedule asks for no backup yet
+    Made,          // the copy exists, opens with the password and is on record
+    DatabaseHeld,  // another program holds the database file: no copy
+    Cancelled,     // the user cancelled the question for the backup device
+    CopyFailed,    // no copy could be made; the earlier copies and records are kept
+};
+
+struct BackupOutcome {
+    BackupStatus status = BackupStatus::NotDue;
+    QString file;         // the new copy when made
+    int reopenError = 0;  // OpenMeasurementDatabase's number after a backup that closed the file
+};
+
+inline const QString kBackingUpDatabaseText = QStringLiteral("Backing up database...");
+inline const QString kBackupDeviceMissingText =
+    QStringLiteral("Please install the selected backup device or choose a new one in Options.");
+// The messages of the failures the program reports rather than passing over.
+QString BackupFailedText(const QString& folder);
+QString ReopenAfterBackupFailedText(int error);
+
+// The scheduled backup, once per start on a current database that is open in
+// DBConnection. When a backup is due ("DBBackupFreq" days after "DBLastBackup"
+// in Settings.ini) it closes the file, compacts it into a new copy in the
+// backup folder that carries DatabasePassword(), and opens the file again,
+// exclusively as before. Only once the copy exists and opens are "DBLastBackup"
+// and the list of kept copies ([Backups] "0001" newest, "0002" the one before)
+// brought forward; the copy that drops off the list is deleted when it is one
+// of this database's own copies in the backup folder. A failed copy, and a
+// failed reopen, is reported through the prompts service; the caller decides
+// whether the program can go on (reopenError).
+BackupOutcome BackupDatabase(const QString& path, const BackupOptions& options = {});
+
+// The copy made before an upgrade converts the file or records a newer version:
+// the old version number (0 for none) is added to its name, it is never listed
+// or deleted by the program, and "DBLastBackup" moves only when it was made.
+// Expects the database closed and leaves it closed; the caller shows the busy
+// window. A failed copy is reported through the prompts service.
+BackupOutcome BackupDatabaseBeforeUpgrade(const QString& path, int oldVersion,
+                                          const BackupOptions& options = {});
+
+}  // namespace db

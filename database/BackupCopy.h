@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+
+// True when another program holds the database file, so that it cannot be
+// copied in a consistent state: taking the file exclusively is refused.
+bool IsDatabaseHeldElsewhere(const QString& path);
+
+// Compacts `source` into `destination` so that the copy carries
+// DatabasePassword(). The copy is made in a private temporary file beside the
+// destination, checked to open with the password, written through to the disk
+// and only then renamed into place (replacing a file of that name), so the
+// destination is either the whole new copy or untouched. Readable and writable
+// by the owner and group only, like the database. False when any step failed;
+// nothing is left behind then.
+bool MakeBackupCopy(const QString& source, const QString& destination);
+
+}  // namespace db

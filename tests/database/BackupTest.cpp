@@ -1,0 +1,436 @@
+#include "DatabaseFiles.h"
+
+#include "app/core/AppContext.h"
+#include "app/core/DayNumbers.h"
+#include "app/core/IniFile.h"
+#include "app/core/SettingsCatalog.h"
+#include "database/Backup.h"
+#include "database/Database.h"
+#include "database/DatabasePassword.h"
+#include "database/JetErrors.h"
+#include "database/MeasurementDatabase.h"
+#include "database/Recordset.h"
+#include "tests/support/ScriptedPrompts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <sys/mount.h>
+#include <unistd.h>
+
+using namespace testing_db;
+using app::settings::DBBackupFolder;
+using app::settings::DBBackupFreq;
+using app::settings::DBLastBackup;
+using app::settings::DBLastBackupFileName;
+
+namespace {
+const QString kPassword = QStringLiteral("Kept4Backups0");
+
+QString backupListed(const QString& key) {
+    app::IniFile ini;
+    ini.setPath(app::SettingsFilePath());
+    ini.setSection(app::settings::BackupsSection);
+    ini.setKey(key);
+    return ini.Value();
+}
+
+QStringList backupKeys() {
+    app::IniFile ini;
+    ini.setPath(app::SettingsFilePath());
+    ini.setSection(app::settings::BackupsSection);
+    QStringList keys;
+    std::int32_t count = 0;
+    ini.EnumerateKey(keys, count);
+    return keys;
+}
+
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+long long countRows(db::Database& db, const QString& table) {
+    return db.OpenRecordset("SELECT count(*) AS n FROM " + table).field("n").toLongLong();
+}
+
+// A tmpfs of four pages mounted over a folder: a backup device that is full.
+// Mounting needs root; elsewhere `mounted` stays false.
+struct TinyDevice {
+    explicit TinyDevice(QString folder) : path(std::move(folder)) {
+        QDir().mkpath(path);
+        mounted = ::geteuid() == 0 &&
+                  ::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", 0, "size=16k") == 0;
+    }
+    ~TinyDevice() {
+        if (mounted) ::umount2(QFile::encodeName(path).constData(), MNT_DETACH);
+    }
+    QString path;
+    bool mounted = false;
+};
+
+// The file is held by this program: another exclusive open is refused.
+bool heldExclusively(const QString& path) {
+    db::Database other;
+    return db::DBConnection().isOpen() && other.open(path, true, false, kPassword) == db::err::NoPermission;
+}
+}  // namespace
+
+class BackupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedShared_ = app::appContext().SharedDataFolder;
+        app::appContext().SharedDataFolder = folder_.dir.path() + "/";
+        db::SetDatabasePassword(kPassword);
+        dbPath_ = folder_.file("vtn.mdb");
+        {
+            db::Database db;
+            createSeeded(dbPath_, db);
+            patientId_ = addPatient(db, "Doe, Jane");
+            for (int i = 0; i < 6; ++i)
+                addMeasure(db, {.patientId = patientId_,
+                                .eye = i % 2 ? "L" : "R",
+                                .sessionDate = QDateTime(QDate(2024, 3, 5), QTime(10, 15, i)),
+                                .iopcc = 10.0 + i});
+        }
+        ASSERT_EQ(db::OpenMeasurementDatabase(dbPath_), 0);
+        options_.clock = [this] { return now_; };
+        options_.progress.hideSplash = [this] { events_ << "splash"; };
+        options_.progress.showBusy = [this](const QString& text) { events_ << "busy: " + text; };
+        options_.progress.hideBusy = [this] { events_ << "idle"; };
+    }
+    void TearDown() override {
+        db::CloseMeasurementDatabase();
+        db::SetDatabasePassword(QString());
+        app::appContext().SharedDataFolder = savedShared_;
+    }
+
+    QString defaultFolder() const { return folder_.file("Backup"); }
+    QString lastBackupText(const QDateTime& when) const { return app::DayNumberText(app::ToDayNumber(when)); }
+    db::BackupOutcome backupDaysLater(int days) {
+        now_ = now_.addDays(days);
+        return db::BackupDatabase(dbPath_, options_);
+    }
+
+    Folder folder_;
+    QString dbPath_;
+    int patientId_ = 0;
+    QString savedShared_;
+    QDateTime now_{QDate(2024, 3, 15), QTime(9, 30, 12)};
+    db::BackupOptions options_;
+    QStringList events_;
+    testing_support::ScriptedPrompts script_;
+};
+
+TEST_F(BackupTest, ADueBackupIsACompactedCopyThatOpensWithThePasswordAndHoldsTheSameRows) {
+    const db::BackupOutcome outcome = db::BackupDatabase(dbPath_, options_);
+
+    ASSERT_EQ(outcome.status, db::BackupStatus::Made);
+    EXPECT_EQ(outcome.file, defaultFolder() + "/vtn_20240315093012.mdb");
+    EXPECT_EQ(filesIn(defaultFolder()), QStringList{"vtn_20240315093012.mdb"});  // no temporary file left
+    EXPECT_EQ(QFileInfo(outcome.file).permissions() & (QFile::ReadOther | QFile::WriteOther), 0);
+    EXPECT_EQ(events_, (QStringList{"splash", "busy: Backing up database...", "idle"}));
+    EXPECT_TRUE(script_.shown().isEmpty());
+
+    db::Database copy;
+    EXPECT_EQ(copy.open(outcome.file, false, true, QString()), db::err::WrongPassword);
+    ASSERT_EQ(copy.open(outcome.file, false, true, kPassword), 0);
+    EXPECT_EQ(countRows(copy, "Measures"), 6);
+    EXPECT_EQ(countRows(copy, "Patients"), countRows(db::DBConnection(), "Patients"));
+    EXPECT_FLOAT_EQ(copy.OpenRecordset("SELECT IOPCC FROM Measures ORDER BY MeasureID DESC").field("IOPCC").toFloat(),
+                    15.0f);
+
+    // The working file is open again, exclusively, and still carries no password.
+    EXPECT_EQ(outcome.reopenError, 0);
+    EXPECT_TRUE(heldExclusively(dbPath_));
+    EXPECT_FALSE(db::DBConnection().carriesPassword());
+    EXPECT_EQ(app::ReadSetting(DBLastBackup), lastBackupText(now_));
+    EXPECT_EQ(backupListed("0001"), outcome.file);
+    EXPECT_EQ(backupListed("0002"), "");
+}
+
+TEST_F(BackupTest, WhenNoneIsDueNothingIsCopiedAndTheConnectionIsLeftAlone) {
+    const struct { const char* frequency; QDateTime last; } cases[] = {
+        {"0", QDateTime()},
+        {"0", now_.addYears(-3)},
+        {"7", now_.addDays(-6).addSecs(-3 * 3600)},
+        {"1", now_.addSecs(-8 * 3600)},
+    };
+    for (const auto& c : cases) {
+        app::WriteSetting(DBBackupFreq, c.frequency);
+        app::WriteSetting(DBLastBackup, c.last.isValid() ? lastBackupText(c.last) : "0");
+        sqlite3* before = db::DBConnection().handle();
+        EXPECT_EQ(db::BackupDatabase(dbPath_, options_).status, db::BackupStatus::NotDue) << c.frequency;
+        EXPECT_EQ(db::DBConnection().handle(), before);
+        EXPECT_FALSE(QFileInfo::exists(defaultFolder()));
+    }
+    EXPECT_TRUE(events_.isEmpty());
+}
+
+TEST_F(BackupTest, ThreeBackupsInARowKeepExactlyTheTwoNewest) {
+    app::WriteSetting(DBBackupFreq, "1");
+    const QString first = backupDaysLater(0).file;
+    const QString second = backupDaysLater(1).file;
+    EXPECT_EQ(backupListed("0001"), second);
+    EXPECT_EQ(backupListed("0002"), first);
+    const db::BackupOutcome third = backupDaysLater(1);
+
+    ASSERT_EQ(third.status, db::BackupStatus::Made);
+    EXPECT_EQ(filesIn(defaultFolder()), (QStringList{"vtn_20240316093012.mdb", "vtn_20240317093012.mdb"}));
+    EXPECT_FALSE(QFileInfo::exists(first));
+    EXPECT_EQ(backupListed("0001"), third.file);
+    EXPECT_EQ(backupListed("0002"), second);
+    EXPECT_EQ(backupKeys(), (QStringList{"0001", "0002"}));
+    EXPECT_EQ(app::ReadSetting(DBLastBackup), lastBackupText(now_));
+    EXPECT_TRUE(heldExclusively(dbPath_));
+}
+
+TEST_F(BackupTest, TheLegacyKeyTakesThePlaceOfThePreviousCopyOnce) {
+    const QString legacy = folder_.file("Old backups/vtn_20190101080000.mdb");
+    app::WriteSetting(DBLastBackupFileName, legacy);
+    const QString first = backupDaysLater(0).file;
+
+    EXPECT_EQ(backupListed("0001"), first);
+    EXPECT_EQ(backupListed("0002"), legacy);
+    app::IniFile ini;
+    ini.setPath(app::SettingsFilePath());
+    ini.setSection("Main");
+    QStringList mainKeys;
+    std::int32_t count = 0;
+    ini.EnumerateKey(mainKeys, count);
+    EXPECT_FALSE(mainKeys.contains("DBLastBackupFileName"));
+
+    const QString second = backupDaysLater(1).file;
+    EXPECT_EQ(backupListed("0001"), second);
+    EXPECT_EQ(backupListed("0002"), first);
+}
+
+TEST_F(BackupTest, ASettingsFileNamingOtherFilesDeletesNothingButTheOwnDroppedCopy) {
+    QDir().mkpath(defaultFolder());
+    QDir().mkpath(folder_.file("elsewhere"));
+    const QString own = defaultFolder() + "/vtn_20240101000000.mdb";
+    const QStringList foreign{
+        dbPath_,
+        folder_.file("elsewhere/vtn_20240102000000.mdb"),
+        defaultFolder() + "/../elsewhere/vtn_20240103000000.mdb",
+        defaultFolder() + "/vtn_20240101000000_5.02.mdb",
+        defaultFolder() + "/other_20240101000000.mdb",
+        defaultFolder() + "/notes.txt",
+    };
+    for (const QString& name : foreign)
+        if (!QFileInfo::exists(name)) writeFile(name, "keep me");
+    writeFile(own, "dropped from the list");
+    const QString newest = defaultFolder() + "/vtn_20240314093012.mdb";
+    writeFile(newest, "the copy before");
+    app::IniFile ini;
+    ini.setPath(app::SettingsFilePath());
+    ini.setSection(app::settings::BackupsSection);
+    QStringList listed{newest, own, newest};
+    listed << foreign;
+    for (int i = 0; i < listed.size(); ++i) {
+        ini.setKey(QStringLiteral("%1").arg(i + 1, 4, 10, QLatin1Char('0')));
+        ini.setValue(listed[i]);
+    }
+
+    const db::BackupOutcome outcome = backupDaysLater(0);
+
+    ASSERT_EQ(outcome.status, db::BackupStatus::Made);
+    EXPECT_FALSE(QFileInfo::exists(own));
+    EXPECT_TRUE(QFileInfo::exists(newest)) << "listed again, but it stays the previous copy";
+    for (const QString& name : foreign) EXPECT_TRUE(QFileInfo::exists(name)) << name.toStdString();
+    EXPECT_EQ(backupKeys(), (QStringList{"0001", "0002"}));
+    EXPECT_EQ(backupListed("0002"), newest);
+    EXPECT_TRUE(heldExclusively(dbPath_));
+}
+
+TEST_F(BackupTest, AnotherProgramHoldingTheFileGetsNoBackupAndTheDateStays) {
+    app::WriteSetting(DBLastBackup, "45000.5");
+    db::CloseMeasurementDatabase();
+    db::Database otherProgram;
+    ASSERT_EQ(otherProgram.open(dbPath_, true, false, kPassword), 0);
+
+    const db::BackupOutcome outcome = db::BackupDatabase(dbPath_, options_);
+
+    EXPECT_EQ(outcome.status, db::BackupStatus::DatabaseHeld);
+    EXPECT_TRUE(filesIn(defaultFolder()).isEmpty());
+    EXPECT_EQ(app::ReadSetting(DBLastBackup), "45000.5");
+    EXPECT_TRUE(backupKeys().isEmpty());
+    EXPECT_TRUE(events_.isEmpty());
+    // It tried to open the file again, and says so since the other holder refuses it.
+    EXPECT_EQ(outcome.reopenError, db::err::NoPermission);
+    ASSERT_EQ(script_.shown().size(), 1);
+    EXPECT_EQ(script_.shown()[0].text, db::ReopenAfterBackupFailedText(db::err::NoPermission));
+    EXPECT_EQ(script_.shown()[0].icon, app::MsgIcon::Critical);
+    EXPECT_FALSE(db::DBConnection().isOpen());
+
+    otherProgram.Close();
+    EXPECT_EQ(db::BackupDatabase(dbPath_, options_).status, db::BackupStatus::Made);
+    EXPECT_TRUE(heldExclusively(dbPath_));
+}
+
+TEST_F(BackupTest, TheBackupDeviceIsAskedForUntilItIsThereOrTheUserCancels) {
+    int checks = 0;
+    options_.deviceReady = [&](const QString& folder) {
+        events_ << "device";
+        EXPECT_EQ(folder, defaultFolder());
+        return ++checks > 2;
+    };
+    script_.answer(app::MsgResult::Retry);
+    script_.answer(app::MsgResult::Retry);
+    EXPECT_EQ(db::BackupDatabase(dbPath_, options_).status, db::BackupStatus::Made);
+    EXPECT_EQ(events_, (QStringList{"splash", "device", "device", "device", "busy: Backing up database...", "idle"}));
+    ASSERT_EQ(script_.shown().size(), 2);
+    for (const auto& shown : script_.shown()) {
+        EXPECT_EQ(shown.text, "Please install the selected backup device or choose a new one in Options.");
+        EXPECT_EQ(shown.buttons, app::MsgButtons::RetryCancel);
+        EXPECT_EQ(shown.icon, app::MsgIcon::Critical);
+        EXPECT_EQ(shown.title, "Veltrano");
+    }
+
+    // Cancel: no copy, the date stays, so the next start asks again.
+    const QString dateBefore = app::ReadSetting(DBLastBackup);
+    const QStringList filesBefore = filesIn(defaultFolder());
+    options_.deviceReady = [](const QString&) { return false; };
+    script_.clear();
+    script_.answer(app::MsgResult::Cancel);
+    const db::BackupOutcome cancelled = backupDaysLater(1);
+    EXPECT_EQ(cancelled.status, db::BackupStatus::Cancelled);
+    EXPECT_EQ(script_.shown().size(), 1);
+    EXPECT_EQ(app::ReadSetting(DBLastBackup), dateBefore);
+    EXPECT_EQ(filesIn(defaultFolder()), filesBefore);
+    EXPECT_EQ(cancelled.reopenError, 0);
+    EXPECT_TRUE(heldExclusively(dbPath_));
+}
+
+TEST_F(BackupTest, TheDefaultDeviceTestFindsAFolderThatCannotBeEntered) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root enters every folder";
+    const QString device = folder_.file("usb");
+    QDir().mkpath(device + "/backup");
+    app::WriteSetting(DBBackupFolder, device + "/backup");
+    QFile::setPermissions(device + "/backup", QFile::ReadOwner);
+    script_.answer(app::MsgResult::Cancel);
+    EXPECT_EQ(db::BackupDatabase(dbPath_, options_).status, db::BackupStatus::Cancelled);
+    EXPECT_TRUE(script_.wasShown(db::kBackupDeviceMissingText));
+    QFile::setPermissions(device + "/backup", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(BackupTest, ACopyThatCannotBeMadeKeepsTheEarlierCopiesTheDateAndTheOpenDatabase) {
+    const QString kept = folder_.file("kept");
+    QDir().mkpath(kept);
+    app::WriteSetting(DBBackupFolder, kept);
+    const QString older = backupDaysLater(0).file;
+    const QString newer = backupDaysLater(1).file;
+    for (int i = 0; i < 20; ++i)  // more than the full device holds
+        addMeasure(db::DBConnection(), {.patientId = patientId_,
+                                        .sessionDate = QDateTime(QDate(2024, 3, 6), QTime(11, 0, i)),
+                                        .pressure = QString(4000, '7')});
+
+    writeFile(defaultFolder(), "a file where the default folder would be");
+    const QString readOnly = folder_.file("read-only");
+    QDir().mkpath(readOnly);
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner);
+    TinyDevice full(folder_.file("full"));
+    const struct { const char* what; QString configured; QString reported; const char* skip; } cases[] = {
+        {"unplugged folder, a file in the default's place", folder_.file("unplugged"), defaultFolder(), nullptr},
+        {"full device", full.path, full.path, full.mounted ? nullptr : "cannot mount a tmpfs"},
+        {"folder without write permission", readOnly, readOnly, ::geteuid() == 0 ? "root writes anywhere" : nullptr},
+    };
+    for (const auto& c : cases) {
+        if (c.skip) {
+            std::cout << "[  SKIPPED ] " << c.what << ": " << c.skip << "\n";
+            continue;
+        }
+        SCOPED_TRACE(c.what);
+        app::WriteSetting(DBBackupFolder, c.configured);
+        const QByteArray settingsBefore = fileBytes(app::SettingsFilePath());
+        script_.clear();
+
+        const db::BackupOutcome outcome = backupDaysLater(1);
+
+        EXPECT_EQ(outcome.status, db::BackupStatus::CopyFailed);
+        ASSERT_EQ(script_.shown().size(), 1);
+        EXPECT_EQ(script_.shown()[0].text, db::BackupFailedText(c.reported));
+        EXPECT_EQ(script_.shown()[0].icon, app::MsgIcon::Exclamation);
+        EXPECT_EQ(fileBytes(app::SettingsFilePath()), settingsBefore);  // date and list unchanged
+        EXPECT_TRUE(QFileInfo::exists(older));
+        EXPECT_TRUE(QFileInfo::exists(newer));
+        if (QFileInfo(c.reported).isDir()) {
+            EXPECT_TRUE(filesIn(c.reported).isEmpty());
+        }
+        EXPECT_EQ(outcome.reopenError, 0);
+        EXPECT_TRUE(heldExclusively(dbPath_));
+        EXPECT_EQ(countRows(db::DBConnection(), "Measures"), 26);
+    }
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(BackupTest, ACopyBeforeAnUpgradeCarriesTheOldVersionAndIsNeverRotated) {
+    db::CloseMeasurementDatabase();
+    options_.clock = [this] { return now_ = now_.addSecs(1); };  // every reading a second later
+
+    const db::BackupOutcome outcome = db::BackupDatabaseBeforeUpgrade(dbPath_, 410, options_);
+
+    ASSERT_EQ(outcome.status, db::BackupStatus::Made);
+    EXPECT_EQ(outcome.file, defaultFolder() + "/vtn_20240315093013_4.10.mdb");
+    EXPECT_EQ(app::ReadSetting(DBLastBackup), lastBackupText(now_)) << "taken after the copy";
+    EXPECT_EQ(now_.time(), QTime(9, 30, 14));
+    EXPECT_TRUE(backupKeys().isEmpty());
+    EXPECT_TRUE(events_.isEmpty());
+    EXPECT_FALSE(db::DBConnection().isOpen());
+    {
+        db::Database copy;
+        ASSERT_EQ(copy.open(outcome.file, false, true, kPassword), 0);
+        EXPECT_EQ(countRows(copy, "Measures"), 6);
+    }
+    // A copy of the same name is replaced; scheduled backups never delete it.
+    options_.clock = [this] { return now_; };
+    now_ = QDateTime(QDate(2024, 3, 15), QTime(9, 30, 13));
+    writeFile(outcome.file, "an older copy of the same second");
+    EXPECT_EQ(db::BackupDatabaseBeforeUpgrade(dbPath_, 410, options_).file, outcome.file);
+    EXPECT_TRUE(db::IsValidDatabase(outcome.file));
+    ASSERT_EQ(db::OpenMeasurementDatabase(dbPath_), 0);
+    app::WriteSetting(DBBackupFreq, "1");
+    for (int day = 0; day < 3; ++day) backupDaysLater(1);
+    EXPECT_TRUE(QFileInfo::exists(outcome.file));
+    EXPECT_EQ(filesIn(defaultFolder()).size(), 3);
+}
+
+TEST_F(BackupTest, BeforeAnUpgradeOnlyAFolderWithoutARootFallsBackAndAFailureIsReported) {
+    db::CloseMeasurementDatabase();
+    writeFile(folder_.file("notes.txt"), "not a folder");
+    const struct { QString configured; QString expected; } cases[] = {
+        {"", defaultFolder()},
+        {"relative/backups", defaultFolder()},
+        {folder_.file("usb/backups"), folder_.file("usb/backups")},  // made with every level
+        {folder_.file("notes.txt/backups"), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.configured.toStdString());
+        app::WriteSetting(DBBackupFolder, c.configured);
+        app::WriteSetting(DBLastBackup, "45000.5");
+        script_.clear();
+        now_ = now_.addSecs(60);
+        const db::BackupOutcome outcome = db::BackupDatabaseBeforeUpgrade(dbPath_, 0, options_);
+        if (c.expected.isEmpty()) {
+            EXPECT_EQ(outcome.status, db::BackupStatus::CopyFailed);
+            EXPECT_EQ(script_.messages(), QStringList{db::BackupFailedText(c.configured)});
+            EXPECT_EQ(app::ReadSetting(DBLastBackup), "45000.5");
+            continue;
+        }
+        EXPECT_EQ(outcome.status, db::BackupStatus::Made);
+        EXPECT_EQ(QFileInfo(outcome.file).absolutePath(), c.expected);
+        EXPECT_TRUE(outcome.file.endsWith("_1.xx.mdb"));
+        EXPECT_TRUE(script_.shown().isEmpty());
+        EXPECT_EQ(app::ReadSetting(DBLastBackup), lastBackupText(now_));
+    }
+    // Another program holding the file: no copy, the date stays.
+    app::WriteSetting(DBBackupFolder, "");
+    const QStringList before = filesIn(defaultFolder());
+    db::Database otherProgram;
+    ASSERT_EQ(otherProgram.open(dbPath_, true, false, kPassword), 0);
+    app::WriteSetting(DBLastBackup, "45000.5");
+    EXPECT_EQ(db::BackupDatabaseBeforeUpgrade(dbPath_, 502, options_).status, db::BackupStatus::DatabaseHeld);
+    EXPECT_EQ(filesIn(defaultFolder()), before);
+    EXPECT_EQ(app::ReadSetting(DBLastBackup), "45000.5");
+}
