@@ -45,7 +45,10 @@ bool MakeBackupCopy(const QString& source, const QString& destination) {
     const QFileInfo target(destination);
     QTemporaryFile temp(app::JoinPath(target.absolutePath(), '.' + target.completeBaseName() + "-XXXXXX.tmp"));
     if (!temp.open()) return false;
-    temp.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+    // The database's own access for its owner and group; never for others.
+    const QFile::Permissions ownerAndGroup =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup;
+    temp.setPermissions((QFileInfo(source).permissions() & ownerAndGroup) | QFile::ReadOwner | QFile::WriteOwner);
     temp.close();  // the empty file stays until temp is destroyed; the compaction fills it
     const QString copy = temp.fileName();
     if (CompactDatabase(source, copy, DatabasePassword(), DatabasePassword()) != 0) return false;

@@ -12,9 +12,9 @@ bool IsDatabaseHeldElsewhere(const QString& path);
 // DatabasePassword(). The copy is made in a private temporary file beside the
 // destination, checked to open with the password, written through to the disk
 // and only then renamed into place (replacing a file of that name), so the
-// destination is either the whole new copy or untouched. Readable and writable
-// by the owner and group only, like the database. False when any step failed;
-// nothing is left behind then.
+// destination is either the whole new copy or untouched. False when any step
+// failed; nothing is left behind then. The copy has the database's permissions for
+// its owner and group and none for others.
 bool MakeBackupCopy(const QString& source, const QString& destination);
 
 }  // namespace db

@@ -124,12 +124,16 @@ protected:
 };
 
 TEST_F(BackupTest, ADueBackupIsACompactedCopyThatOpensWithThePasswordAndHoldsTheSameRows) {
+    QFile::setPermissions(dbPath_, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     const db::BackupOutcome outcome = db::BackupDatabase(dbPath_, options_);
 
     ASSERT_EQ(outcome.status, db::BackupStatus::Made);
     EXPECT_EQ(outcome.file, defaultFolder() + "/vtn_20240315093012.mdb");
     EXPECT_EQ(filesIn(defaultFolder()), QStringList{"vtn_20240315093012.mdb"});  // no temporary file left
-    EXPECT_EQ(QFileInfo(outcome.file).permissions() & (QFile::ReadOther | QFile::WriteOther), 0);
+    const QFile::Permissions access = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
+                                      QFile::ReadOther | QFile::WriteOther;
+    EXPECT_EQ(QFileInfo(outcome.file).permissions() & access,
+              QFileInfo(dbPath_).permissions() & access & ~(QFile::ReadOther | QFile::WriteOther));
     EXPECT_EQ(events_, (QStringList{"splash", "busy: Backing up database...", "idle"}));
     EXPECT_TRUE(script_.shown().isEmpty());
 

@@ -1,0 +1,137 @@
+// Times a scheduled backup (close, compaction into a private file, check, write
+// to disk, rename, rotation, reopen) of a database of realistic measures, and the
+// sqlite3 shell's plain VACUUM INTO of the same file in the same run.
+// Usage: bench_backup [measures] [folder]; default 100000 measures in a
+// temporary folder (a bench.mdb already in the given folder is used as it is).
+// Target: the backup within twice the shell's time.
+
+#include "app/core/AppContext.h"
+#include "app/core/SettingsCatalog.h"
+#include "database/Backup.h"
+#include "database/Database.h"
+#include "database/DatabasePassword.h"
+#include "database/MeasurementDatabase.h"
+#include "database/Schema.h"
+#include "database/Statement.h"
+#include "database/Transaction.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+// One curve of 400 samples as the measuring window stores it: a smooth pulse
+// with a little noise, values as text joined by ",".
+QString curveText(int measure, double height, double centre) {
+    QStringList values;
+    values.reserve(400);
+    for (int i = 0; i < 400; ++i) {
+        const double x = (i - centre) / 45.0;
+        const int v = static_cast<int>(height * std::exp(-x * x)) + (measure * 7 + i * 13) % 5;
+        values << (v >= 0 ? QStringLiteral(" %1").arg(v) : QString::number(v));
+    }
+    return values.join(',');
+}
+
+QString parameterText(int measure) {
+    QStringList values;
+    for (int i = 0; i < 37; ++i) values << QString::number((measure % 97) * 0.013 + i * 1.25, 'f', 3);
+    return values.join(',');
+}
+
+bool fill(const QString& path, int measures) {
+    db::CreateNewDatabase(path);
+    db::Database db;
+    if (db.open(path, true, false, QString()) != 0) return false;
+    db::FillDefaultValues(db);
+    db::Transaction tx(db);
+    db.Execute(QStringLiteral("INSERT INTO Patients (GroupID, Name, ID, RaceID) VALUES (2, 'Bench, Mark', 1, 1)"));
+    const qint64 patient = db.lastInsertId();
+    db::Statement insert(db, QStringLiteral(
+        "INSERT INTO Measures (MeasureNumber, MeasureDate, SessionDate, PatientID, Eye, VTNSerialNumber, VTNSoftware, "
+        "PCSoftware, IOPG, IOPCC, QualityIndex, Pressure, Applanation, Indexes) "
+        "VALUES (?, ?, ?, ?, ?, 'A1234', '2.3', '5.02', ?, ?, ?, ?, ?, ?)"));
+    const QDateTime start(QDate(2012, 6, 4), QTime(8, 0, 0));
+    for (int i = 0; i < measures; ++i) {
+        const QDateTime session = start.addSecs(900LL * (i / 8));
+        insert.reset();
+        insert.bindAll({i % 4 + 1, session.addSecs(i % 8), session, patient, (i / 4) % 2 ? "L" : "R",
+                        14.0 + i % 9, 15.0 + i % 7, 5.0 + i % 6, curveText(i, 900 + i % 50, 200),
+                        curveText(i + 1, 700, 150 + i % 20), parameterText(i)});
+        if (insert.run() != 0) {
+            std::fprintf(stderr, "insert failed: %s\n", qPrintable(insert.errorText()));
+            return false;
+        }
+    }
+    tx.commit();
+    return true;
+}
+
+double shellVacuumSeconds(const QString& source, const QString& copy) {
+    QFile::remove(copy);
+    QElapsedTimer timer;
+    timer.start();
+    const int rc = QProcess::execute(QStringLiteral("sqlite3"),
+                                     {source, QStringLiteral("VACUUM INTO '%1'").arg(copy)});
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    QFile::remove(copy);
+    return rc == 0 ? seconds : -1;
+}
+
+double backupSeconds(const QString& path, const QDateTime& when) {
+    app::WriteSetting(app::settings::DBLastBackup, "0");
+    db::BackupOptions options;
+    options.clock = [when] { return when; };
+    QElapsedTimer timer;
+    timer.start();
+    const db::BackupOutcome outcome = db::BackupDatabase(path, options);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    return outcome.status == db::BackupStatus::Made && outcome.reopenError == 0 ? seconds : -1;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int measures = argc > 1 ? std::max(1, QString(argv[1]).toInt()) : 100000;
+    QTemporaryDir temp;
+    const QString folder = argc > 2 ? QString(argv[2]) : temp.path();
+    QDir().mkpath(folder);
+    app::appContext().SharedDataFolder = folder + '/';
+    db::SetDatabasePassword(QStringLiteral("Bench4Backup1"));
+    const QString path = QDir(folder).filePath(QStringLiteral("bench.mdb"));
+
+    if (!QFileInfo::exists(path)) {
+        QElapsedTimer filling;
+        filling.start();
+        if (!fill(path, measures)) return 1;
+        std::printf("filled %d measures in %.1f s\n", measures, filling.nsecsElapsed() / 1e9);
+    }
+    std::printf("database: %.0f MB\n", QFileInfo(path).size() / 1048576.0);
+    if (db::OpenMeasurementDatabase(path) != 0) return 1;
+
+    double shellBest = 1e300, backupBest = 1e300;
+    QDateTime when(QDate(2024, 3, 15), QTime(9, 30, 12));
+    for (int round = 1; round <= 2; ++round) {
+        db::CloseMeasurementDatabase();  // the shell needs the file free
+        const double shell = shellVacuumSeconds(path, QDir(folder).filePath(QStringLiteral("shell-copy.mdb")));
+        if (db::OpenMeasurementDatabase(path) != 0) return 1;
+        const double backup = backupSeconds(path, when = when.addDays(1));
+        std::printf("round %d: sqlite3 VACUUM INTO %.2f s, BackupDatabase %.2f s\n", round, shell, backup);
+        if (shell < 0 || backup < 0) return 1;
+        shellBest = std::min(shellBest, shell);
+        backupBest = std::min(backupBest, backup);
+    }
+    std::printf("best: sqlite3 %.2f s, backup %.2f s, ratio %.2f (target <= 2)\n", shellBest, backupBest,
+                backupBest / shellBest);
+    db::CloseMeasurementDatabase();
+    return 0;
+}
