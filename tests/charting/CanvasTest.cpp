@@ -1,6 +1,8 @@
 #include "charting/Canvas.h"
+#include "charting/FontFaces.h"
 
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -171,4 +173,14 @@ TEST(Canvas, DrawsTheSameOnAWidgetAndOnAPageThroughTheCallersPainter) {
         c.print(20, 20, "Printed");
     }
     EXPECT_GT(QFileInfo(file).size(), 500);
+}
+
+TEST(Canvas, ArialIsDrawnWithItsMetricCompatibleStandIn) {
+    EXPECT_EQ(charting::ResolveFontFace("Arial"), "Liberation Sans");
+    EXPECT_EQ(charting::ResolveFontFace("arial"), "Liberation Sans");
+    EXPECT_EQ(charting::ResolveFontFace("Symbol"), "Symbol");
+    QFont font(charting::ResolveFontFace("Arial"));
+    EXPECT_EQ(QFontInfo(font).family(), "Liberation Sans");
+    const struct { double points; int pixels; } sizes[] = {{10, 13}, {12, 16}, {8, 11}, {5, 7}, {0.2, 1}};
+    for (auto s : sizes) EXPECT_EQ(charting::FontPixelHeight(s.points), s.pixels) << s.points;
 }
