@@ -243,6 +243,7 @@ int Database::NewPassword(const QString& oldPassword, const QString& newPassword
     if (!isOpen()) return err::ObjectClosed;
     if (!PasswordMatches(*this, oldPassword) || (!CarriesPassword(*this) && !oldPassword.isEmpty()))
         return err::WrongPassword;
+    if (newPassword.isEmpty() && !CarriesPassword(*this)) return 0;  // nothing to write
     Transaction tx(*this);
     const int rc = tx.error() != 0 ? tx.error() : StorePassword(*this, newPassword);
     return rc != 0 ? rc : tx.commit();

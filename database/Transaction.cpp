@@ -24,6 +24,7 @@ Transaction::Transaction(Database& db) : conn_(db.connection()) {
         return;
     }
     depth_ = conn_->savepointDepth + 1;
+    outermost_ = sqlite3_get_autocommit(conn_->handle) != 0;
     error_ = runSql(*conn_, QStringLiteral("SAVEPOINT ") + savepointName(depth_));
     if (error_ == 0) {
         open_ = true;
@@ -50,8 +51,14 @@ void Transaction::rollback() {
     open_ = false;
     if (!conn_->handle) return;
     const QString name = savepointName(depth_);
-    runSql(*conn_, QStringLiteral("ROLLBACK TO ") + name);
-    runSql(*conn_, QStringLiteral("RELEASE ") + name);
+    if (outermost_) {
+        // Releasing a rolled-back savepoint would still commit an empty transaction
+        // and touch the file's header.
+        runSql(*conn_, QStringLiteral("ROLLBACK"));
+    } else {
+        runSql(*conn_, QStringLiteral("ROLLBACK TO ") + name);
+        runSql(*conn_, QStringLiteral("RELEASE ") + name);
+    }
     conn_->savepointDepth = depth_ - 1;
 }
 

@@ -26,6 +26,7 @@ private:
     int depth_ = 0;
     int error_ = 0;
     bool open_ = false;
+    bool outermost_ = false;  // began the file's transaction: a rollback ends it without a trace
 };
 
 }  // namespace db

@@ -1,0 +1,185 @@
+#include "database/Upgrade.h"
+
+#include "database/BestMeasures.h"
+#include "database/Database.h"
+#include "database/JetErrors.h"
+#include "database/MeasurementDatabase.h"
+#include "database/Schema.h"
+#include "database/SchemaLookup.h"
+#include "database/SessionAverages.h"
+#include "database/Statement.h"
+#include "database/TableRebuild.h"
+#include "database/Transaction.h"
+
+#include "app/core/SettingsCatalog.h"
+
+#include <QCoreApplication>
+#include <vector>
+
+namespace db {
+
+namespace {
+void pumpEvents() {
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+void check(Database& db, int rc) {
+    if (rc != 0) throw Error(rc, db.lastErrorText());
+}
+
+// The fields the upgrade brings to each table, in the order it adds them.
+const std::vector<std::pair<QString, QStringList>>& upgradedFields() {
+    static const std::vector<std::pair<QString, QStringList>> fields{
+        {"Groups", {"ReadOnly"}},
+        {"Patients", {"Location", "Notes", "PF1", "PF2"}},
+        {"Measures", {"SessionDate", "Notes3", "TearFilmValue", "m_K6", "b_K6", "m_K7", "b_K7", "iop_cc_coef",
+                      "crf_coef", "m_ABC", "b_ABC", "m_ABC_Out", "b_ABC_Out", "b_PP", "BestWeighted", "QualityIndex",
+                      "Indexes", "PCSoftware", "VTN_Generation", "IA_IOPCC", "IA_IOPG", "IA_CH", "IA_CRF", "IA_WS",
+                      "SA_IOPCC", "SA_IOPG", "SA_CH", "SA_CRF", "SA_WS"}},
+    };
+    return fields;
+}
+
+// The settings the upgrade makes on a field whether it was added now or was
+// there: zero-length texts allowed, the default value. True when one changed.
+bool applySettings(FieldDef& existing, const FieldDef& wanted) {
+    bool changed = false;
+    if (wanted.AllowZeroLength && !existing.AllowZeroLength) {
+        existing.AllowZeroLength = true;
+        changed = true;
+    }
+    if (!wanted.DefaultValue.isNull() && existing.Type != jet::Boolean
+        && (existing.DefaultValue.isNull() || existing.DefaultValue.toDouble() != wanted.DefaultValue.toDouble())) {
+        existing.DefaultValue = wanted.DefaultValue;
+        changed = true;
+    }
+    return changed;
+}
+
+void bringTable(Database& db, const QString& name, const QStringList& fields) {
+    const TableDef current = CurrentTable(name);
+    if (!TableExists(db, name)) db.CreateTable(current);  // a file that lacked it gets it whole
+    for (const QString& field : fields)
+        if (!FieldExists(db, name, field)) db.AppendField(name, *current.field(field));
+    TableDef table = db.TableDefinition(name);
+    bool changed = false;
+    for (const QString& field : fields) changed = applySettings(*table.field(field), *current.field(field)) || changed;
+    if (changed) RebuildTable(db, table);
+}
+
+struct Lacking {
+    bool sessionDate, pcSoftware, generation, averages;
+};
+
+void rewriteLocations(Database& db) {
+    const QString location = app::ReadSetting(app::settings::DoctorName) + QStringLiteral(" - ")
+                             + app::ReadSetting(app::settings::PracticeName);
+    db.Execute(QStringLiteral("UPDATE Patients SET Location = ?"), {location});  // a text too long is left out
+}
+
+std::vector<int> measureIds(Database& db, const QString& sql) {
+    std::vector<int> ids;
+    Statement st(db, sql);
+    while (st.next()) ids.push_back(st.value(0).toInt());
+    check(db, st.error());
+    return ids;
+}
+
+// The rows of a layout that lacked the session, the generation or the version:
+// one write per row with all that applies.
+void fillOlderRows(Database& db, const Lacking& lacking) {
+    QStringList sets;
+    QVariantList values;
+    if (lacking.sessionDate) sets << QStringLiteral("SessionDate = MeasureDate");
+    if (lacking.generation) {
+        sets << QStringLiteral("VTN_Generation = ?") << QStringLiteral("m_ABC_Out = m_ABC") << QStringLiteral("b_ABC_Out = b_ABC");
+        values << QStringLiteral("I");
+    }
+    if (lacking.pcSoftware) {
+        sets << QStringLiteral("PCSoftware = ?");
+        values << QStringLiteral("0");
+    }
+    if (sets.isEmpty()) return;
+    Statement update(db, QStringLiteral("UPDATE Measures SET %1 WHERE MeasureID = ?").arg(sets.join(QStringLiteral(", "))));
+    for (int id : measureIds(db, QStringLiteral("SELECT MeasureID FROM Measures ORDER BY MeasureID"))) {
+        update.reset();
+        check(db, update.bindAll(values).bind(static_cast<int>(values.size()) + 1, id).run());
+        pumpEvents();
+    }
+}
+
+void averageBestRows(Database& db) {
+    Statement st(db, QStringLiteral("SELECT SessionDate, Eye FROM Measures WHERE BestWeighted = -1 ORDER BY MeasureID"));
+    std::vector<std::pair<QDateTime, QString>> sessions;
+    while (st.next()) sessions.emplace_back(st.value(0).toDateTime(), st.value(1).toString());
+    check(db, st.error());
+    for (const auto& [when, eye] : sessions) {
+        try {
+            CalculateSessionAverages(db, when, eye, 1);
+            CalculateSessionAverages(db, when, eye, 0);
+        } catch (const Error&) {
+            // A session with an empty result keeps its averages; the others go on.
+        }
+        pumpEvents();
+    }
+}
+
+void upgradeInside(Database& db, const Lacking& lacking) {
+    for (const auto& [table, fields] : upgradedFields()) {
+        bringTable(db, table, fields);
+        if (table == QLatin1String("Patients")) rewriteLocations(db);
+    }
+    if (!TableExists(db, QStringLiteral("VERSION"))) db.CreateTable(CurrentTable(QStringLiteral("Version")));
+    if (!TableExists(db, QStringLiteral("Races"))) db.CreateTable(CurrentTable(QStringLiteral("Races")));
+    fillOlderRows(db, lacking);
+    RecalculateBestMeasures(db);
+    if (lacking.averages) averageBestRows(db);
+    AddVersionRecord(db);
+    DeleteOrphanMeasures(db);
+    CreatePatientsRelation(db);
+}
+}  // namespace
+
+int UpgradeDatabase(const QString& path) {
+    const int opened = OpenMeasurementDatabase(path);
+    if (opened != 0) {
+        app::EnsureBackupEnabled();
+        return opened;
+    }
+    Database& db = DBConnection();
+    const Lacking lacking{!FieldExists(db, "Measures", "SessionDate"), !FieldExists(db, "Measures", "PCSoftware"),
+                          !FieldExists(db, "Measures", "VTN_Generation"), !FieldExists(db, "Measures", "IA_CRF")};
+    // Tables are rebuilt while their rows are copied: relations would cascade.
+    db.Execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    int rc = 0;
+    try {
+        Transaction tx(db);
+        check(db, tx.error());
+        upgradeInside(db, lacking);
+        check(db, tx.commit());
+    } catch (const Error& e) {
+        rc = e.number();
+    }
+    db.Execute(QStringLiteral("PRAGMA foreign_keys=ON"));
+    app::EnsureBackupEnabled();
+    return rc;
+}
+
+std::int16_t GetDatabaseVersion(Database& db) {
+    Statement st(db, QStringLiteral("SELECT Major, Minor FROM Version ORDER BY VersionID DESC LIMIT 1"));
+    if (!st.next() || st.isNull(0) || st.isNull(1)) return 0;
+    const qint64 version = 100 * st.value(0).toLongLong() + st.value(1).toLongLong();
+    return version < INT16_MIN || version > INT16_MAX ? 0 : static_cast<std::int16_t>(version);
+}
+
+std::int16_t GetDatabaseVersion() { return GetDatabaseVersion(DBConnection()); }
+
+void AddVersionRecord(Database& db) {
+    const int rc = db.Execute(QStringLiteral("INSERT INTO Version (Major, Minor, Revision) VALUES (?, ?, ?)"),
+                              {kProgramMajor, kProgramMinor, kProgramRevision});
+    if (rc != 0) throw Error(rc, db.lastErrorText());
+}
+
+void AddVersionRecord() { AddVersionRecord(DBConnection()); }
+
+}  // namespace db

@@ -1,0 +1,215 @@
+#include "DatabaseFiles.h"
+#include "LayoutFixtures.h"
+
+#include "database/DatabasePassword.h"
+#include "database/JetErrors.h"
+#include "database/MeasurementDatabase.h"
+#include "database/Recordset.h"
+#include "database/Schema.h"
+#include "database/StructureCheck.h"
+#include "database/Statement.h"
+#include "database/Upgrade.h"
+#include "database/Values.h"
+
+#include "app/core/AppContext.h"
+#include "app/core/SettingsCatalog.h"
+#include "tests/analysis/SyntheticReading.h"
+
+#include <gtest/gtest.h>
+
+using namespace testing_db;
+
+namespace {
+struct Upgrade : ::testing::Test {
+    Folder folder;
+    QString path;
+    QString savedShared;
+    void SetUp() override {
+        savedShared = app::appContext().SharedDataFolder;
+        app::appContext().SharedDataFolder = folder.dir.path() + "/";
+        path = folder.file("vtn.mdb");
+        app::WriteSetting(app::settings::DoctorName, "Dr. Ames");
+        app::WriteSetting(app::settings::PracticeName, "Eye Care");
+    }
+    void TearDown() override {
+        db::CloseMeasurementDatabase();
+        app::appContext().SharedDataFolder = savedShared;
+    }
+    // An older file with rows written in its own layout.
+    db::Database writeOlder(const Older& older) {
+        writeLayout(path, olderLayout(older));
+        db::Database db;
+        EXPECT_EQ(db.open(path, true, false, QString()), 0);
+        return db;
+    }
+    int insertOld(db::Database& db, int patient, const QString& eye, const QDateTime& when, double iopcc,
+                  const QString& samples = QString()) {
+        const auto reading = testing_support::syntheticReading(0);
+        EXPECT_EQ(db.Execute("INSERT INTO Measures (MeasureNumber, MeasureDate, PatientID, Eye, VTNSerialNumber, "
+                             "VTNSoftware, IOPG, IOPCC, CH, CRF, Pressure, Applanation) "
+                             "VALUES (1, ?, ?, ?, 'A1', '1.0', 16, ?, 9.5, 10.5, ?, ?)",
+                             {when, patient, eye, db::Single(iopcc),
+                              samples.isEmpty() ? sampleList(reading.pressure) : samples,
+                              samples.isEmpty() ? sampleList(reading.applanation) : samples}),
+                  0)
+            << db.lastErrorText().toStdString();
+        return static_cast<int>(db.lastInsertId());
+    }
+    QVariant fieldOf(int id, const char* field) {
+        return db::DBConnection().OpenRecordset("SELECT * FROM Measures WHERE MeasureID = ?", {id}).field(field);
+    }
+    int count(const QString& sql) {
+        db::Statement st(db::DBConnection(), sql);
+        return st.next() ? st.value(0).toInt() : -1;
+    }
+};
+}  // namespace
+
+TEST_F(Upgrade, TheOldestLayoutBecomesCurrentWithEveryRowKept) {
+    QDateTime when(QDate(2009, 6, 1), QTime(9, 30, 0));
+    int shared = 0, own = 0, left = 0;
+    {
+        db::Database old = writeOlder({});
+        ASSERT_EQ(old.Execute("INSERT INTO Patients (GroupID, Name, ID, RaceID) VALUES (2, 'Old, Olga', 7, 1)"), 0);
+        ASSERT_EQ(old.Execute("INSERT INTO Groups ([Group]) VALUES ('All')"), 0);
+        shared = insertOld(old, 1, "R", when, 15);
+        insertOld(old, 1, "R", when, 17, "1,2,3");  // same date and eye: the same session
+        own = insertOld(old, 1, "R", when.addSecs(60), 18);
+        left = insertOld(old, 1, "L", when, 19);
+        insertOld(old, 99, "L", when.addSecs(5), 20);  // its patient is gone
+    }
+    ASSERT_EQ(db::UpgradeDatabase(path), 0);
+    db::Database& db = db::DBConnection();
+    ASSERT_TRUE(db.isOpen());
+    EXPECT_EQ(db::CheckDatabaseStructure(db), 1);
+    EXPECT_EQ(db.TableDefinition("Measures").Fields.size(), 51u);
+    EXPECT_EQ(db.TableDefinition("Measures").Fields[22].Name, "SessionDate");  // added at the end
+    EXPECT_EQ(count("SELECT count(*) FROM Measures"), 4);
+    EXPECT_EQ(count("SELECT count(*) FROM Measures WHERE VTN_Generation = 'I' AND PCSoftware = '0' "
+                    "AND SessionDate = MeasureDate"), 4);
+    EXPECT_EQ(count("SELECT count(*) FROM Measures WHERE BestWeighted = -1"), 3);
+    for (int id : {own, left}) {
+        EXPECT_EQ(fieldOf(id, "BestWeighted"), QVariant(true));
+        EXPECT_FLOAT_EQ(fieldOf(id, "IA_WS").toFloat(), static_cast<float>(fieldOf(id, "QualityIndex").toDouble()));
+        EXPECT_EQ(fieldOf(id, "SA_IOPCC"), fieldOf(id, "IOPCC"));
+        EXPECT_EQ(fieldOf(id, "IA_CH"), QVariant(9.5f));
+        EXPECT_EQ(fieldOf(id, "SA_CRF"), QVariant(10.5f));
+    }
+    EXPECT_GT(fieldOf(shared, "QualityIndex").toDouble(), 0.0);
+    EXPECT_EQ(fieldOf(shared, "BestWeighted"), QVariant(true));
+    EXPECT_EQ(db.OpenRecordset("SELECT Location FROM Patients").field("Location").toString(), "Dr. Ames - Eye Care");
+    EXPECT_EQ(db.OpenRecordset("SELECT ReadOnly FROM Groups").field("ReadOnly"), QVariant(false));
+    EXPECT_EQ(db::GetDatabaseVersion(), 502);
+    EXPECT_EQ(count("SELECT count(*) FROM Version"), 1);
+    ASSERT_EQ(db.Execute("DELETE FROM Patients"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM Measures"), 0);  // the relation cascades
+    EXPECT_EQ(app::ReadSetting(app::settings::DBBackupFreq, "0"), "1");
+}
+
+TEST_F(Upgrade, CopiesTheCalibrationAndBringsFieldRulesUpToDate) {
+    int id = 0;
+    {
+        Layout layout = olderLayout({.measuresFields = 36, .withVersion = true});
+        *tableOf(layout, "Measures").field("Notes3") = db::MemoField("Notes3", false);
+        tableOf(layout, "Measures").field("TearFilmValue")->DefaultValue = QVariant();
+        writeLayout(path, layout);
+        db::Database old;
+        ASSERT_EQ(old.open(path, true, false, QString()), 0);
+        ASSERT_EQ(old.Execute("INSERT INTO Patients (GroupID, Name, ID, RaceID) VALUES (2, 'Old, Olga', 7, 1)"), 0);
+        id = insertOld(old, 1, "R", QDateTime(QDate(2012, 1, 2), QTime(8, 0, 0)), 15);
+        ASSERT_EQ(old.Execute("UPDATE Measures SET m_ABC = 1.5, b_ABC = 2.5, SessionDate = '2012-01-02 07:59:00'"), 0);
+        ASSERT_EQ(old.Execute("INSERT INTO Version (Major, Minor, Revision) VALUES (4, 10, 0)"), 0);
+    }
+    ASSERT_EQ(db::UpgradeDatabase(path), 0);
+    EXPECT_EQ(fieldOf(id, "m_ABC_Out"), QVariant(1.5f));
+    EXPECT_EQ(fieldOf(id, "b_ABC_Out"), QVariant(2.5f));
+    EXPECT_EQ(fieldOf(id, "SessionDate").toDateTime(), QDateTime(QDate(2012, 1, 2), QTime(7, 59, 0)));  // kept
+    EXPECT_EQ(db::DBConnection().Execute("UPDATE Measures SET Notes3 = ''"), 0);
+    const db::TableDef measures = db::DBConnection().TableDefinition("Measures");
+    EXPECT_EQ(measures.field("TearFilmValue")->DefaultValue.toDouble(), 0.0);
+    EXPECT_TRUE(measures.field("TearFilmValue")->DefaultValue.isValid());
+    EXPECT_EQ(measures.Fields[0].Name, "MeasureID");
+    EXPECT_EQ(db::GetDatabaseVersion(), 502);
+    EXPECT_EQ(count("SELECT count(*) FROM Version"), 2);
+}
+
+TEST_F(Upgrade, KeepsAveragesThatExistButMarksTheBestRowsAgain) {
+    int weak = 0, strong = 0;
+    {
+        db::Database old;
+        writeLayout(path, olderLayout({.measuresFields = 51, .oldPatients = true, .oldGroups = false, .withVersion = true}));
+        ASSERT_EQ(old.open(path, true, false, QString()), 0);
+        ASSERT_EQ(old.Execute("INSERT INTO Patients (GroupID, Name, ID, RaceID) VALUES (2, 'Old, Olga', 7, 1)"), 0);
+        const QDateTime when(QDate(2020, 5, 5), QTime(10, 0, 0));
+        const auto low = testing_support::syntheticReading(4);
+        weak = addMeasure(old, {.patientId = 1, .sessionDate = when, .ws = 9.9, .best = true,
+                                .pressure = sampleList(low.pressure), .applanation = sampleList(low.applanation)});
+        const auto high = testing_support::syntheticReading(0);
+        strong = addMeasure(old, {.patientId = 1, .sessionDate = when, .ws = 1.0,
+                                  .pressure = sampleList(high.pressure), .applanation = sampleList(high.applanation)});
+        ASSERT_EQ(old.Execute("UPDATE Measures SET IA_WS = 4.25, SA_WS = 4.5 WHERE MeasureID = ?", {weak}), 0);
+        ASSERT_EQ(old.Execute("UPDATE Measures SET IOPG = 16"), 0);
+    }
+    ASSERT_EQ(db::UpgradeDatabase(path), 0);
+    EXPECT_EQ(fieldOf(strong, "BestWeighted"), QVariant(true));
+    EXPECT_EQ(fieldOf(weak, "BestWeighted"), QVariant(false));
+    EXPECT_EQ(fieldOf(weak, "IA_WS"), QVariant(4.25f));   // not computed again
+    EXPECT_EQ(fieldOf(strong, "IA_WS"), QVariant(0.0f));  // the new best keeps what it had
+    EXPECT_EQ(db::CheckDatabaseStructure(db::DBConnection()), 1);
+}
+
+TEST_F(Upgrade, RunningTwiceAddsNoFieldAndFilesLackingTablesGetAllFive) {
+    {
+        Layout layout = olderLayout({});
+        removeTable(layout, "Races");
+        removeTable(layout, "Groups");
+        writeLayout(path, layout);
+    }
+    ASSERT_EQ(db::UpgradeDatabase(path), 0);
+    const QStringList tables = db::DBConnection().TableDefs();
+    for (const char* t : {"Measures", "Patients", "Groups", "Races", "Version"}) EXPECT_TRUE(tables.contains(t)) << t;
+    EXPECT_EQ(db::CheckDatabaseStructure(db::DBConnection()), 1);
+    db::CloseMeasurementDatabase();
+    ASSERT_EQ(db::UpgradeDatabase(path), 0);
+    EXPECT_EQ(db::DBConnection().TableDefinition("Measures").Fields.size(), 51u);
+    EXPECT_EQ(db::DBConnection().TableDefinition("Patients").Fields.size(), 11u);
+    EXPECT_EQ(count("SELECT count(*) FROM Version"), 2);
+    EXPECT_EQ(db::CheckDatabaseStructure(db::DBConnection()), 1);
+}
+
+TEST_F(Upgrade, AFailureLeavesTheFileAsItWasAndIsReported) {
+    {
+        db::Database old = writeOlder({.withVersion = true});
+        ASSERT_EQ(old.Execute("INSERT INTO Patients (GroupID, Name, ID, RaceID) VALUES (2, 'Old, Olga', 7, 1)"), 0);
+        insertOld(old, 1, "R", QDateTime(QDate(2009, 6, 1), QTime(9, 30, 0)), 15);
+        // The version stamp near the end of the upgrade is refused.
+        ASSERT_EQ(old.Execute("CREATE TRIGGER Refuse BEFORE INSERT ON Version BEGIN SELECT RAISE(ABORT, 'no'); END"), 0);
+    }
+    const QByteArray before = fileBytes(path);
+    EXPECT_NE(db::UpgradeDatabase(path), 0);
+    db::CloseMeasurementDatabase();
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_NE(db::UpgradeDatabase(folder.file("missing.mdb")), 0);
+}
+
+TEST(DatabaseVersion, ReadsTheLastVersionRowOrGivesZero) {
+    Folder folder;
+    const QString path = folder.file("vtn.mdb");
+    db::Database db;
+    createSeeded(path, db);
+    EXPECT_EQ(db::GetDatabaseVersion(db), 502);
+    const struct { const char* sql; int expected; } cases[] = {
+        {"INSERT INTO Version (Major, Minor, Revision) VALUES (4, 10, 1)", 410},
+        {"INSERT INTO Version (Major, Minor, Revision) VALUES (400, 0, 0)", 0},
+        {"INSERT INTO Version (Major, Minor, Revision) VALUES (NULL, 2, 0)", 0},
+        {"DELETE FROM Version", 0},
+        {"DROP TABLE Version", 0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(db.Execute(c.sql), 0) << c.sql;
+        EXPECT_EQ(db::GetDatabaseVersion(db), c.expected) << c.sql;
+    }
+    EXPECT_THROW(db::AddVersionRecord(db), db::Error);
+    db.Close();
+    EXPECT_EQ(db::GetDatabaseVersion(db), 0);
+}
