@@ -5,7 +5,6 @@
 #include "app/core/Numbers.h"
 #include "app/core/Paths.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
