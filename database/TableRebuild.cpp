@@ -37,13 +37,17 @@ QVariant keyCounter(Database& db, const QString& table) {
 
 void copyRows(Database& db, const TableDef& target, const QString& temporary) {
     const TableDef old = db.TableDefinition(target.Name);
-    QStringList common;
-    for (const FieldDef& f : target.Fields)
-        if (old.field(f.Name)) common << QuoteName(f.Name);
-    const QString columns = common.join(QStringLiteral(", "));
-    if (!common.isEmpty())
-        check(db, db.Execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
-                                 .arg(QuoteName(temporary), columns, QuoteName(old.Name))));
+    QStringList names, values;
+    for (const FieldDef& f : target.Fields) {
+        if (!old.field(f.Name)) continue;
+        names << QuoteName(f.Name);
+        // A yes/no field is never empty in the new table; an empty one reads as no.
+        values << (f.Type == jet::Boolean ? QStringLiteral("coalesce(%1, 0)").arg(QuoteName(f.Name)) : QuoteName(f.Name));
+    }
+    if (!names.isEmpty())
+        check(db, db.Execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+                                 .arg(QuoteName(temporary), names.join(QStringLiteral(", ")),
+                                      values.join(QStringLiteral(", ")), QuoteName(old.Name))));
 }
 
 void rebuildInside(Database& db, const TableDef& target) {

@@ -18,15 +18,7 @@ namespace {
 // alone, so the marking can be tested on chosen scores.
 const QString kShortSignal = "1,2,3";
 
-struct Marks : ::testing::Test {
-    Folder folder;
-    db::Database db;
-    int patient = 0;
-    QDateTime when = QDateTime(QDate(2024, 3, 5), QTime(10, 15, 30));
-    void SetUp() override {
-        createSeeded(folder.file("vtn.mdb"), db);
-        patient = addPatient(db, "Doe, Jane");
-    }
+struct Marks : SeededFile {
     int add(double ws, const QVariant& eye = "R", bool best = false, QVariant session = QVariant::fromValue(nullptr)) {
         return addMeasure(db, {.patientId = patient, .eye = eye, .sessionDate = when, .ws = ws, .best = best,
                                .sessionOverride = session, .pressure = kShortSignal, .applanation = kShortSignal});
@@ -36,9 +28,6 @@ struct Marks : ::testing::Test {
         QList<int> ids;
         while (st.next()) ids << st.value(0).toInt();
         return ids;
-    }
-    QVariant fieldOf(int id, const char* field) {
-        return db.OpenRecordset("SELECT * FROM Measures WHERE MeasureID = ?", {id}).field(field);
     }
 };
 }  // namespace

@@ -1,5 +1,6 @@
 #include "DatabaseFiles.h"
 
+#include "database/Recordset.h"
 #include "database/Schema.h"
 #include "database/Values.h"
 
@@ -41,6 +42,15 @@ int addMeasure(db::Database& db, const MeasureRow& row) {
          db::Single(row.iopg), db::Single(row.ch), db::Single(row.crf), row.best, row.pressure, row.applanation});
     EXPECT_EQ(rc, 0) << db.lastErrorText().toStdString();
     return static_cast<int>(db.lastInsertId());
+}
+
+void SeededFile::SetUp() {
+    createSeeded(folder.file("vtn.mdb"), db);
+    patient = addPatient(db, "Doe, Jane");
+}
+
+QVariant SeededFile::fieldOf(int measureId, const char* field) {
+    return db.OpenRecordset("SELECT * FROM Measures WHERE MeasureID = ?", {measureId}).field(field);
 }
 
 }  // namespace testing_db

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QStringList>
 #include <QVariant>
+#include <gtest/gtest.h>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -48,5 +49,16 @@ QString sampleList(const Samples& samples) {
     for (auto v : samples) parts << (v >= 0 ? QString(" %1").arg(v) : QString::number(v));
     return parts.join(",");
 }
+
+// A test on a new seeded file holding one patient; `when` is a session time.
+struct SeededFile : ::testing::Test {
+    Folder folder;
+    db::Database db;
+    int patient = 0;
+    QDateTime when = QDateTime(QDate(2024, 3, 5), QTime(10, 15, 30));
+    void SetUp() override;
+    // The stored row of a measure, field by field.
+    QVariant fieldOf(int measureId, const char* field);
+};
 
 }  // namespace testing_db

@@ -13,15 +13,7 @@
 using namespace testing_db;
 
 namespace {
-struct Seeded : ::testing::Test {
-    Folder folder;
-    db::Database db;
-    int patient = 0;
-    void SetUp() override {
-        createSeeded(folder.file("vtn.mdb"), db);
-        patient = addPatient(db, "Doe, Jane");
-    }
-};
+using Seeded = SeededFile;
 }  // namespace
 
 TEST_F(Seeded, EveryFieldTypeRoundTripsAsTheFileStoresIt) {

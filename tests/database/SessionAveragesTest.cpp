@@ -9,21 +9,10 @@
 using namespace testing_db;
 
 namespace {
-struct Session : ::testing::Test {
-    Folder folder;
-    db::Database db;
-    int patient = 0;
-    QDateTime when = QDateTime(QDate(2024, 3, 5), QTime(10, 15, 30));
-    void SetUp() override {
-        createSeeded(folder.file("vtn.mdb"), db);
-        patient = addPatient(db, "Doe, Jane");
-    }
+struct Session : SeededFile {
     int add(double ws, double iopcc, bool best, const QString& eye = "R", QDateTime at = {}) {
         return addMeasure(db, {.patientId = patient, .eye = eye, .sessionDate = at.isValid() ? at : when, .ws = ws,
                                .iopcc = iopcc, .iopg = iopcc + 1, .ch = 10, .crf = 11, .best = best});
-    }
-    QVariant fieldOf(int id, const char* field) {
-        return db.OpenRecordset("SELECT * FROM Measures WHERE MeasureID = ?", {id}).field(field);
     }
     void both(const QString& eye = "R") {
         db::CalculateSessionAverages(db, when, eye, 1);
