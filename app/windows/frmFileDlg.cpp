@@ -7,7 +7,6 @@
 #include "app/windows/LocaleFont.h"
 #include "app/windows/WindowLayout.h"
 
-#include <QCloseEvent>
 #include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
@@ -30,7 +29,7 @@ QLabel* makeCaption(QWidget* parent, const QString& name, const QString& text, i
 }  // namespace
 
 frmFileDlg::frmFileDlg(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : TagDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("frmFileDlg");
     app::setFixedSizeTwips(this, 8010, 5715);
     lblFileName = makeCaption(this, "lblFileName", QStringLiteral("File name"), 120, 120);
@@ -145,21 +144,7 @@ void frmFileDlg::txtFileName_Change() {
                                         : !txtFileName->text().isEmpty());
 }
 
-void frmFileDlg::accept() {
-    if (!cmdOpen->isEnabled()) return;
-    tag_.clear();
-    hide();
-}
-
-void frmFileDlg::reject() {
-    tag_ = QStringLiteral("cancel");
-    hide();
-}
-
-void frmFileDlg::closeEvent(QCloseEvent* e) {
-    if (isVisible()) tag_ = QStringLiteral("abort");
-    e->accept();
-}
+bool frmFileDlg::canAccept() const { return cmdOpen->isEnabled(); }
 
 namespace app {
 QString FitTextToWidth(const QString& text, const QFontMetrics& metrics, int width) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "app/windows/TagDialog.h"
 
 class QLabel;
 class QListWidget;
@@ -14,7 +14,7 @@ namespace app { class FilteredLineEdit; }
 // sets the caption, FileName, FileExtension and FileMustExists (and the Open
 // button's caption when saving), shows it modally and reads tag() ("" for Open,
 // "cancel" for Cancel or Esc) and FileName().
-class frmFileDlg : public QDialog {
+class frmFileDlg : public app::TagDialog {
     Q_OBJECT
 public:
     explicit frmFileDlg(QWidget* parent = nullptr);
@@ -30,13 +30,10 @@ public:
     bool FileMustExists() const { return fileMustExists_; }
     void setFileMustExists(bool on) { fileMustExists_ = on; }
     void setOpenCaption(const QString& caption);
-    QString tag() const { return tag_; }
     QString currentFolder() const { return folder_; }
 
-    void accept() override;  // Open
-    void reject() override;  // Cancel and Esc
-
 private:
+    bool canAccept() const override;  // Open only while it is enabled
     void setFolder(const QString& folder);
     void fillFolders();
     void fillFiles();
@@ -45,7 +42,6 @@ private:
     void dirFolders_Change(QListWidgetItem* item);
     void filFiles_Click(QListWidgetItem* item);
     void txtFileName_Change();
-    void closeEvent(QCloseEvent* e) override;
 
     QLabel* lblFileName = nullptr;
     app::FilteredLineEdit* txtFileName = nullptr;
@@ -60,7 +56,6 @@ private:
     QString fileName_ = QStringLiteral("*.*");
     QString fileExtension_ = QStringLiteral("*");
     bool fileMustExists_ = false;
-    QString tag_ = QStringLiteral("abort");
 };
 
 namespace app {

@@ -6,7 +6,6 @@
 #include "app/windows/LocaleFont.h"
 #include "app/windows/WindowLayout.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -14,7 +13,7 @@ using app::makeControl;
 using app::place;
 
 frmInput::frmInput(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : TagDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("frmInput");
     app::setFixedSizeTwips(this, 5310, 1515);
     lblPrompt = makeControl<QLabel>(this, "lblPrompt");
@@ -64,19 +63,4 @@ void frmInput::txtEdit_Change() {
     cmdOK->setEnabled(!txtEdit->text().trimmed().isEmpty() || allowBlank_);
 }
 
-void frmInput::accept() {
-    if (!cmdOK->isEnabled()) return;
-    tag_.clear();
-    hide();
-}
-
-void frmInput::reject() {
-    tag_ = QStringLiteral("cancel");
-    hide();
-}
-
-void frmInput::closeEvent(QCloseEvent* e) {
-    // Closed other than through OK or Cancel: the caller must not take the text.
-    if (isVisible()) tag_ = QStringLiteral("abort");
-    e->accept();
-}
+bool frmInput::canAccept() const { return cmdOK->isEnabled(); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "app/windows/TagDialog.h"
 
 class QLabel;
 class QPushButton;
@@ -11,7 +11,7 @@ namespace app { class FilteredLineEdit; }
 // keeps out the quote, apostrophe, comma and semicolon (both hold for typed and
 // pasted text). The caller reads tag(): "" for OK, "cancel" for Cancel or Esc,
 // "abort" when the window was closed otherwise.
-class frmInput : public QDialog {
+class frmInput : public app::TagDialog {
     Q_OBJECT
 public:
     explicit frmInput(QWidget* parent = nullptr);
@@ -25,15 +25,11 @@ public:
     void setText(const QString& text);
     QString text() const;
     void setMaxLength(int length);
-    QString tag() const { return tag_; }
-
-    void accept() override;  // OK, and Enter while OK is enabled
-    void reject() override;  // Cancel and Esc
 
 private:
+    bool canAccept() const override;  // OK, and Enter, only while OK is enabled
     bool accepts(QChar c) const;
     void txtEdit_Change();
-    void closeEvent(QCloseEvent* e) override;
 
     QLabel* lblPrompt = nullptr;
     app::FilteredLineEdit* txtEdit = nullptr;
@@ -43,5 +39,4 @@ private:
     bool allowDecimal_ = false;
     bool allowBlank_ = false;
     bool filterComma_ = false;
-    QString tag_ = QStringLiteral("abort");
 };
