@@ -6,11 +6,16 @@
 #include "app/mainwindow/MDIBackground.h"
 #include "app/mainwindow/frmMain.h"
 #include "app/mainwindow/frmSplash.h"
+#include "database/Database.h"
+#include "database/MeasurementDatabase.h"
+#include "database/Schema.h"
 #include "tests/app/SettingsTestFolder.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestFiles.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QPointer>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -203,4 +208,39 @@ TEST_F(MainWindowTest, ScreenshotShowsTheToolbarOverTheBackgroundPicture) {
     const QColor c = shot.pixelColor(inArea);
     EXPECT_GT(c.blue(), c.red()) << c.name().toStdString();
     EXPECT_GT(window.MainBackground()->paintCount(), 0);
+}
+
+namespace {
+// Stands in for the patient list: notes whether the database was still open
+// when the main window unloaded it.
+class PatientListStandIn : public QWidget {
+public:
+    bool databaseOpenAtUnload = false;
+    bool unloaded = false;
+    void closeEvent(QCloseEvent* e) override {
+        unloaded = true;
+        databaseOpenAtUnload = db::DBConnection().isOpen();
+        e->accept();
+    }
+};
+}  // namespace
+
+TEST_F(MainWindowTest, ShutdownUnloadsThePatientListThenClosesTheDatabase) {
+    const QString file = dir_.filePath("vtn.mdb");
+    db::CreateNewDatabase(file);
+    ASSERT_EQ(db::OpenMeasurementDatabase(file), 0);
+    frmMain window;
+    window.load();
+    window.show();
+    QPointer<PatientListStandIn> patients = new PatientListStandIn;
+    patients->setObjectName("frmSelectPatient");
+    forms().add(patients);
+    ASSERT_TRUE(window.close());
+    ASSERT_FALSE(patients.isNull());
+    EXPECT_TRUE(patients->unloaded);
+    EXPECT_TRUE(patients->databaseOpenAtUnload);
+    EXPECT_FALSE(db::DBConnection().isOpen());
+    EXPECT_EQ(preference("WindowState"), "0");
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(patients.isNull());
 }
