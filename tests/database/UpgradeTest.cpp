@@ -192,6 +192,19 @@ TEST_F(Upgrade, AFailureLeavesTheFileAsItWasAndIsReported) {
     EXPECT_NE(db::UpgradeDatabase(folder.file("missing.mdb")), 0);
 }
 
+TEST_F(Upgrade, RewritesEveryPatientsLocationWithThePracticeText) {
+    app::WriteSetting(app::settings::DoctorName, "");
+    app::WriteSetting(app::settings::PracticeName, "");
+    {
+        db::Database old;
+        createSeeded(path, old);
+        addPatient(old, "Doe, Jane");
+        ASSERT_EQ(old.Execute("UPDATE Patients SET Location = 'Where she was seen first'"), 0);
+    }
+    ASSERT_EQ(db::UpgradeDatabase(path), 0);
+    EXPECT_EQ(db::DBConnection().OpenRecordset("SELECT Location FROM Patients").field("Location").toString(), " - ");
+}
+
 TEST(DatabaseVersion, ReadsTheLastVersionRowOrGivesZero) {
     Folder folder;
     const QString path = folder.file("vtn.mdb");
