@@ -90,13 +90,13 @@ QImage SplashPicture() {
     paintBackdrop(p, image.size(), QColor(20, 60, 96), QColor(6, 18, 34));
     paintCornea(p, QPointF(560, 200), 210, QColor(180, 220, 245));
     p.setPen(QPen(QColor(150, 210, 240, 170), 2.0));
-    p.drawPath(signalPath(QRectF(40, 110, 560, 120)));
-    paintTitle(p, QRectF(40, 150, 560, 110), 72, QColor(255, 255, 255));
+    p.drawPath(signalPath(QRectF(40, 300, 560, 110)));
+    paintTitle(p, QRectF(40, 110, 560, 100), 72, QColor(255, 255, 255));
     QFont sub(QStringLiteral("Liberation Sans"));
     sub.setPixelSize(18);
     p.setFont(sub);
     p.setPen(QColor(190, 215, 235));
-    p.drawText(QRectF(44, 238, 560, 24), Qt::AlignLeft, QStringLiteral("Corneal response analysis"));
+    p.drawText(QRectF(44, 206, 560, 24), Qt::AlignLeft, QStringLiteral("Corneal response analysis"));
     return image;
 }
 

@@ -4,6 +4,7 @@
 #include "app/mainwindow/DataFolders.h"
 #include "app/mainwindow/SingleInstance.h"
 #include "app/mainwindow/frmSplash.h"
+#include "tests/support/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -146,6 +147,7 @@ TEST(frmSplash, ShowsTheVersionInTheLocalesFormCentred) {
     EXPECT_EQ(splash.timer()->interval(), 2000);
     EXPECT_FALSE(splash.timer()->isActive()) << "Main enables it";
     const QImage shot = splash.grab().toImage();
+    shot.save(QDir(testing_support::testOutputDir()).filePath("splash.png"));
     EXPECT_NE(shot.pixelColor(20, 20), QColor(Qt::white)) << "the picture covers the window";
 }
 
