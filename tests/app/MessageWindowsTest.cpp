@@ -5,8 +5,10 @@
 #include "app/windows/frmDSAMsgBox.h"
 #include "app/core/IniFile.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestFiles.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFile>
@@ -126,6 +128,7 @@ TEST(frmCAMsgBox, EscDoesNotLeaveAndLongMessagesAreCut) {
     EXPECT_EQ(label->height(), TwipsToPixels(1215));
     EXPECT_GT(label->heightForWidth(label->width()), label->height()) << "the text runs past the label";
     EXPECT_NE(box.findChild<QLabel*>("imgMsg")->pixmap().toImage().pixel(15, 14), 0u);
+    box.grab().save(QDir(testing_support::testOutputDir()).filePath("continue-or-abort-box.png"));
 }
 
 TEST(StatusMessage, WidensToTheTextAndChangesInPlace) {

@@ -4,8 +4,10 @@
 #include "tests/database/DatabaseFiles.h"
 #include "tests/database/LayoutFixtures.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestFiles.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -45,6 +47,8 @@ TEST(frmDBLoc, LoadsWithItsTitleMessageAndNoAnswer) {
     EXPECT_EQ(window.findChild<QPushButton*>("cmdDbLoc")->text(), "Choose another database...");
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.shown().front().kind, "beep");
+    window.show();
+    window.grab().save(QDir(testing_support::testOutputDir()).filePath("missing-database-dialog.png"));
 }
 
 TEST(frmDBLoc, ChoicesGiveTheirResultsAndMessages) {
