@@ -2,15 +2,20 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/FormRegistry.h"
+#include "app/core/IniFile.h"
+#include "app/core/Paths.h"
+#include "app/core/PlotOptions.h"
 #include "app/core/Prompts.h"
 #include "app/core/SettingsCatalog.h"
 #include "app/core/Twips.h"
 #include "app/mainwindow/MDIBackground.h"
+#include "app/mainwindow/StartupChoices.h"
 #include "app/mainwindow/WindowPlacement.h"
 #include "app/mainwindow/frmSplash.h"
 #include "app/windows/AppServices.h"
 #include "app/windows/LocaleFont.h"
 #include "database/MeasurementDatabase.h"
+#include "instrument/ComPortMap.h"
 #include "instrument/SerialPort.h"
 #include "resources/ScenePictures.h"
 #include "resources/ToolbarPictures.h"
@@ -186,7 +191,28 @@ QMenu* frmMain::menu(const QString& name) const { return menuBar()->findChild<QM
 
 bool frmMain::load() {
     app::ApplyLocaleFont(this);
+    const int firstPort = app::FirstExistingPort([](int port) { return instrument::ComPortExists(port); });
     bForcedExit = false;
+    prepareWindow();
+    app::ResetPlotOptions();
+    bool firstStart = false;
+    QString lineSettings;
+    QString path = readStartupSettings(firstPort, firstStart, lineSettings);
+    if (!checkDatabaseFolder(path)) return quitStartup();
+    applyLineSettings(lineSettings);
+    app::DatabaseStartup database(databaseOperations_);
+    if (database.run(path, firstStart) == app::DatabaseStartup::Outcome::Quit) return quitStartup();
+    app::appContext().CurrentPatientID = 0;
+    PromptPracticeInfo();
+    AttemptDeviceConnection();
+    app::appContext().bPatientListDirty = false;
+    loadPatientListHidden();
+    return true;
+}
+
+// Menus and status bar out of sight, the toolbar's demonstration puff shown,
+// the pop-up keyboard off, the remembered placement and the background picture.
+void frmMain::prepareWindow() {
     for (const char* name : {"mnuFile", "mnuEdit", "mnuView", "mnuTools", "mnuWindow", "mnuHelp"})
         menu(QString::fromLatin1(name))->menuAction()->setVisible(false);
     menuBar()->setVisible(false);
@@ -199,12 +225,68 @@ bool frmMain::load() {
     mainBackground_->setGraphic(resources::BackgroundPicture());
     mainBackground_->setGraphicPosition(MDIBackground::Stretched);
     mainBackground_->setAutoRefresh(true);
-    // The serial port, the database and the instrument handshake are prepared
-    // here by the start-up sequence that builds on this window.
-    app::appContext().CurrentPatientID = 0;
-    app::appContext().bPatientListDirty = false;
+}
+
+// The database path (stored back when none was stored), the serial port and
+// the line settings, which are rewritten at every start. Returns the path.
+QString frmMain::readStartupSettings(int firstPort, bool& firstStart, QString& lineSettings) {
+    app::IniFile ini;
+    ini.setPath(app::SettingsFilePath());
+    ini.setSection(QString::fromLatin1(app::settings::DBFileName.section));
+    ini.setKey(QString::fromLatin1(app::settings::DBFileName.key));
+    QString stored = ini.Value();
+    if (!ini.Success()) stored.clear();
+    const QString defaultPath = app::GetShortPath(app::DefaultDatabasePath());
+    const app::DatabasePathChoice choice =
+        app::ChooseDatabasePath(stored, defaultPath, app::FileExists(defaultPath));
+    if (choice.writeBack) ini.setValue(choice.path);
+    firstStart = choice.firstStart;
+
+    ini.setSection(QString::fromLatin1(app::settings::Port.section));
+    ini.setKey(QString::fromLatin1(app::settings::Port.key));
+    const app::PortChoice port = app::ChoosePort(firstPort, ini.Value());
+    app::appContext().ComPortNumber = port.comPortNumber;
+    if (port.setControl) comDataXfer_->setCommPort(port.comPortNumber);
+
+    ini.setKey(QString::fromLatin1(app::settings::SerialSettings.key));
+    ini.setValue(app::DefaultSerialSettings);
+    ini.setDefault(app::DefaultSerialSettings);
+    lineSettings = ini.Value();
+    return choice.path;
+}
+
+// A database folder that cannot be reached: the default location, or the end.
+bool frmMain::checkDatabaseFolder(QString& path) {
+    const QString folder = app::GetFolderPart(path);
+    if (app::FolderExists(folder)) return true;
+    app::CloseSplash();
+    const app::MsgResult answer = app::prompts().message(app::FolderQuestionText(app::IsNetworkPath(folder)),
+                                                         app::MsgButtons::YesNo, app::MsgIcon::Question);
+    if (answer != app::MsgResult::Yes) return false;
+    path = app::GetShortPath(app::DefaultDatabasePath());
+    app::WriteSetting(app::settings::DBFileName, path);
     return true;
 }
+
+void frmMain::applyLineSettings(const QString& text) {
+    if (!comDataXfer_->setSettings(text)) comDataXfer_->setSettings(app::DefaultSerialSettings);
+}
+
+bool frmMain::quitStartup() {
+    quit();
+    return false;
+}
+
+// Asks for the practice's name and doctor when they are missing; the dialog
+// arrives with the options windows.
+void frmMain::PromptPracticeInfo() {}
+
+// The handshake and the cleaning reminder arrive with the instrument windows.
+void frmMain::AttemptDeviceConnection() {}
+
+// The patient list is loaded hidden here and stays loaded until shutdown; it
+// arrives with the patient windows.
+void frmMain::loadPatientListHidden() {}
 
 void frmMain::EnableMainMenu(bool bEnable) {
     for (const char* name : {"mnuFileMeasure", "mnuFileOpen", "mnuToolsExport", "mnuToolsDemoPuff",

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/mainwindow/DatabaseStartup.h"
+
 #include <QMainWindow>
 #include <array>
 #include <memory>
@@ -52,6 +54,14 @@ public:
     // without the quit question, the shutdown steps still run.
     void quit();
 
+    // The instrument handshake of start-up with the cleaning reminder.
+    void AttemptDeviceConnection();
+
+    // Replaces the database routines that start-up uses (tests make them fail).
+    void setDatabaseOperations(app::DatabaseStartup::Operations operations) {
+        databaseOperations_ = std::move(operations);
+    }
+
     // Written by the instrument handshake when the unit code could not be set.
     bool bPCUnitcodeError = false;
 
@@ -62,6 +72,13 @@ private:
     QAction* addMenuItem(QMenu* menu, const QString& name, const QString& caption,
                          void (frmMain::*command)() = nullptr, const QKeySequence& shortcut = {});
     void tlbToolBar_ButtonClick(QAction* button);
+    void prepareWindow();
+    QString readStartupSettings(int firstPort, bool& firstStart, QString& lineSettings);
+    bool checkDatabaseFolder(QString& path);
+    void applyLineSettings(const QString& text);
+    bool quitStartup();
+    void PromptPracticeInfo();
+    void loadPatientListHidden();
     void closeEvent(QCloseEvent* e) override;
     bool queryUnload();
     void unload();
@@ -88,5 +105,6 @@ private:
     std::array<QLabel*, StatusPanelCount> panels_{};
     std::unique_ptr<instrument::SerialPort> comDataXfer_;
     std::unique_ptr<MDIBackground> mainBackground_;
+    app::DatabaseStartup::Operations databaseOperations_ = app::DatabaseStartup::standardOperations();
     bool bForcedExit = false;
 };

@@ -8,7 +8,6 @@
 #include "app/mainwindow/frmSplash.h"
 #include "database/Database.h"
 #include "database/MeasurementDatabase.h"
-#include "database/Schema.h"
 #include "tests/app/SettingsTestFolder.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestFiles.h"
@@ -226,11 +225,9 @@ public:
 }  // namespace
 
 TEST_F(MainWindowTest, ShutdownUnloadsThePatientListThenClosesTheDatabase) {
-    const QString file = dir_.filePath("vtn.mdb");
-    db::CreateNewDatabase(file);
-    ASSERT_EQ(db::OpenMeasurementDatabase(file), 0);
     frmMain window;
-    window.load();
+    ASSERT_TRUE(window.load());
+    ASSERT_TRUE(db::DBConnection().isOpen()) << "start-up opened the database";
     window.show();
     QPointer<PatientListStandIn> patients = new PatientListStandIn;
     patients->setObjectName("frmSelectPatient");

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace app {
+
+// What the missing-database dialog answered: 0 cancel, 1 a new blank database
+// at the path that failed, 2 the existing database fileName.
+struct MissingDatabaseAnswer {
+    int result = 0;
+    QString fileName;
+};
+
+// Opens the measurement database at start-up and deals with what it finds: a
+// file that is no database of ours, an older layout or an older version, a file
+// held by another program, a missing file. It speaks to the user through the
+// prompts service and the status and busy windows, and leaves ending the
+// program to its caller: run() gives Quit when start-up cannot go on, after
+// the user has been told why (or has chosen to quit).
+class DatabaseStartup {
+public:
+    // The database routines whose failures no real file produces on demand;
+    // each defaults to the database layer's own routine (standardOperations).
+    struct Operations {
+        std::function<void(const QString& path)> createNewDatabase;  // throws db::Error
+        std::function<int(const QString& path)> upgradeDatabase;     // 0 or the error number
+        std::function<void()> recalculateBestMeasures;               // throws db::Error
+        std::function<void()> addVersionRecord;                      // throws db::Error
+        // Shows the missing-database dialog starting at path.
+        std::function<MissingDatabaseAnswer(const QString& path)> chooseDatabase;
+    };
+    static Operations standardOperations();
+
+    enum class Outcome { Opened, Quit };
+
+    explicit DatabaseStartup(Operations operations = standardOperations());
+
+    // path: the database to use. firstStart: no database was named in the
+    // settings and the default file is missing, so a new one is made without a
+    // question. The database password is loaded before the first open.
+    Outcome run(const QString& path, bool firstStart);
+
+    // The database in use after run(): the chosen file when the user chose one.
+    QString path() const { return path_; }
+
+private:
+    Outcome afterOpen(int result);
+    Outcome opened();
+    Outcome replaceCorrupted();
+    Outcome convertOldLayout();
+    Outcome upgradeOldVersion(int version);
+    Outcome scheduledBackup();
+    Outcome createNew(bool announceFilling);
+    Outcome missingDatabase();
+    Outcome useChosenFile(const QString& file);
+    Outcome fail(const QString& message);
+
+    Operations ops_;
+    QString path_;
+    bool firstStart_ = false;
+};
+
+// The messages of the failures that end start-up.
+QString NoPermissionText();
+QString CreateFailedText(const QString& path, int error);
+QString OpenFailedText(const QString& path, int error);
+QString UpdateFailedText(const QString& path, int error, bool fileUnchanged);
+
+}  // namespace app

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "app/core/AppContext.h"
+#include "app/core/FormRegistry.h"
+#include "app/core/IniFile.h"
+#include "app/core/Paths.h"
+#include "app/mainwindow/DataFolders.h"
+#include "database/Database.h"
+#include "database/MeasurementDatabase.h"
+#include "database/windows/frmDBLoc.h"
+#include "tests/support/ScriptedPrompts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+// A pseudo-terminal whose device stands in for a serial port that exists.
+class PseudoTerminal {
+public:
+    PseudoTerminal() {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0)
+            device_ = QString::fromLocal8Bit(::ptsname(master_));
+    }
+    ~PseudoTerminal() {
+        if (master_ >= 0) ::close(master_);
+    }
+    PseudoTerminal(const PseudoTerminal&) = delete;
+    PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+    QString device() const { return device_; }
+
+private:
+    int master_ = -1;
+    QString device_;
+};
+
+// One start of the program on fresh data folders under a temporary folder: the
+// base folders are injected, the data folders created as the program does, and
+// every COM port maps to a plain file, so that no port exists until a test
+// points one at a pseudo-terminal.
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = app::appContext();
+        app::BaseFolders bases;
+        bases.commonDocuments = dir_.filePath("common");
+        bases.commonAppData = dir_.filePath("common");
+        bases.localAppData = dir_.filePath("local");
+        bases.personal = dir_.filePath("documents");
+        app::setBaseFolders(bases);
+        app::CreateDataFolders();
+        notAPort_ = dir_.filePath("not-a-port");
+        QFile file(notAPort_);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (int port = 1; port <= 16; ++port) mapPort(port, notAPort_);
+        dialogWatch_.setInterval(10);
+    }
+    void TearDown() override {
+        dialogWatch_.stop();
+        db::CloseMeasurementDatabase();
+        app::resetBaseFolders();
+        app::appContext() = saved_;
+    }
+
+    QString shared(const QString& name) const { return app::JoinPath(app::appContext().SharedDataFolder, name); }
+    QString defaultDatabase() const { return shared("vtn.mdb"); }
+
+    static QString readIni(const QString& path, const QString& section, const QString& key) {
+        app::IniFile ini;
+        ini.setPath(path);
+        ini.setSection(section);
+        ini.setKey(key);
+        return ini.Value();
+    }
+    static void writeIni(const QString& path, const QString& section, const QString& key, const QString& value) {
+        app::IniFile ini;
+        ini.setPath(path);
+        ini.setSection(section);
+        ini.setKey(key);
+        ini.setValue(value);
+    }
+    QString setting(const QString& section, const QString& key) const {
+        return readIni(shared("Settings.ini"), section, key);
+    }
+    void setSetting(const QString& section, const QString& key, const QString& value) {
+        writeIni(shared("Settings.ini"), section, key, value);
+    }
+    QString preference(const QString& key) const {
+        return readIni(app::JoinPath(app::appContext().UserDataFolder, "Preferences.ini"), "Main", key);
+    }
+    void mapPort(int port, const QString& device) { setSetting("Device", QStringLiteral("COM%1").arg(port), device); }
+
+    // Clicks a button of the missing-database dialog once start-up shows it,
+    // noting the file the dialog starts from.
+    void clickInMissingDatabaseDialog(const char* button) {
+        QObject::disconnect(&dialogWatch_, nullptr, nullptr, nullptr);
+        QObject::connect(&dialogWatch_, &QTimer::timeout, [this, button] {
+            auto* dialog = app::forms().find<frmDBLoc>("frmDBLoc");
+            if (!dialog || !dialog->isVisible()) return;
+            dialogWatch_.stop();
+            ++dialogsShown_;
+            dialogStart_ = dialog->dlgFileName();
+            QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);
+        });
+        dialogWatch_.start();
+    }
+
+    // Files of a folder whose names match a pattern ("vtn.replaced-*.mdb").
+    static QStringList filesLike(const QString& folder, const QString& pattern) {
+        return QDir(folder).entryList({pattern}, QDir::Files, QDir::Name);
+    }
+
+    QTemporaryDir dir_;
+    testing_support::ScriptedPrompts script;
+    QString notAPort_;
+    QTimer dialogWatch_;
+    int dialogsShown_ = 0;
+    QString dialogStart_;
+
+private:
+    app::AppContext saved_;
+};

@@ -1,0 +1,253 @@
+#include "app/core/FormRegistry.h"
+#include "app/mainwindow/DatabaseStartup.h"
+#include "app/mainwindow/frmMain.h"
+#include "app/windows/frmMessage.h"
+#include "app/windows/frmProgressMsg.h"
+#include "database/BestMeasures.h"
+#include "database/JetErrors.h"
+#include "database/Recordset.h"
+#include "database/Schema.h"
+#include "database/StructureCheck.h"
+#include "database/Upgrade.h"
+#include "tests/app/StartupFixture.h"
+#include "tests/database/DatabaseFiles.h"
+#include "tests/database/LayoutFixtures.h"
+#include "tests/support/TestFiles.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <sqlite3.h>
+
+using app::DatabaseStartup;
+using app::MsgButtons;
+using app::MsgIcon;
+using app::MsgResult;
+
+namespace {
+
+const QString CorruptedQuestion = "The database is corrupted.\nDo you want to create a new one?";
+const QString NoPermission = "You do not have permission to open the VTN database.";
+
+// What the floating status message and the busy window say right now ("" when not shown).
+template <typename Window>
+QString shownText(const char* name) {
+    auto* window = app::forms().find<Window>(name);
+    return window && window->isVisible() ? window->label()->text() : QString();
+}
+QString statusMessage() { return shownText<frmMessage>("frmMessage"); }
+QString busyMessage() { return shownText<frmProgressMsg>("frmProgressMsg"); }
+
+// A database of the current layout with its seed rows and one patient, stamped
+// with the given version.
+void makeDatabase(const QString& path, int version = 502) {
+    db::Database file;
+    testing_db::createSeeded(path, file);
+    testing_db::addPatient(file, "Doe, Jane");
+    ASSERT_EQ(file.Execute("UPDATE Version SET Major = ?, Minor = ?", {version / 100, version % 100}), 0);
+    file.Close();
+}
+
+int count(const QString& sqlCount) {
+    db::Recordset rows = db::DBConnection().OpenRecordset(sqlCount);
+    return rows.field("n").toInt();
+}
+int structure() { return db::CheckDatabaseStructure(db::DBConnection()); }
+
+}  // namespace
+
+TEST_F(StartupTest, FirstStartMakesTheDatabaseSilentlyAtTheDefaultPathAndStoresIt) {
+    app::appContext().CurrentPatientID = 12;
+    app::appContext().bPatientListDirty = true;
+    QString shownWhileCreating;
+    DatabaseStartup::Operations ops = DatabaseStartup::standardOperations();
+    ops.createNewDatabase = [&](const QString& path) {
+        shownWhileCreating = statusMessage();
+        db::CreateNewDatabase(path);
+    };
+    frmMain window;
+    window.setDatabaseOperations(ops);
+    ASSERT_TRUE(window.load());
+
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(" | ").toStdString();
+    EXPECT_EQ(shownWhileCreating, "Creating a new empty database...");
+    EXPECT_EQ(statusMessage(), "") << "the status message is gone afterwards";
+    EXPECT_EQ(setting("Main", "DBFileName"), defaultDatabase());
+    ASSERT_TRUE(db::DBConnection().isOpen());
+    EXPECT_EQ(db::DBConnection().path(), defaultDatabase());
+    EXPECT_EQ(structure(), 1);
+    EXPECT_EQ(db::GetDatabaseVersion(), 502);
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM Groups"), 2) << "seed rows filled in";
+    EXPECT_TRUE(QFile::exists(shared("DatabasePassword"))) << "the password is made at the first start";
+    EXPECT_TRUE(filesLike(shared("Backup"), "*.mdb").isEmpty()) << "no backup of a new database";
+    EXPECT_EQ(setting("Device", "Settings"), "115200,n,8,1");
+    EXPECT_FALSE(setting("PlotOptions", "000").isEmpty()) << "the default plots are written";
+    EXPECT_EQ(app::appContext().CurrentPatientID, 0);
+    EXPECT_FALSE(app::appContext().bPatientListDirty);
+
+    window.showNormal();
+    window.resize(1012, 700);
+    QApplication::processEvents();
+    const QImage shot = window.grab().toImage();
+    ASSERT_TRUE(shot.save(QDir(testing_support::testOutputDir()).filePath("startup-first-start.png")));
+    const QColor inArea = shot.pixelColor(window.mdiArea()->mapTo(&window, QPoint(40, 40)));
+    EXPECT_GT(inArea.blue(), inArea.red()) << "the background picture fills the window area";
+}
+
+TEST_F(StartupTest, AnExistingDatabaseOpensWithoutAQuestionAndTakesItsScheduledBackup) {
+    makeDatabase(defaultDatabase());
+    setSetting("Main", "DBFileName", defaultDatabase());
+    frmMain window;
+    ASSERT_TRUE(window.load());
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(" | ").toStdString();
+    ASSERT_TRUE(db::DBConnection().isOpen());
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM Patients"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM Version"), 1) << "a current version is not stamped again";
+    const QString backup = setting("Backups", "0001");
+    EXPECT_TRUE(backup.startsWith(shared("Backup/vtn_"))) << backup.toStdString();
+    EXPECT_TRUE(QFile::exists(backup));
+    EXPECT_TRUE(filesLike(app::appContext().SharedDataFolder, "vtn.replaced-*").isEmpty());
+}
+
+TEST_F(StartupTest, ADatabaseHeldByAnotherConnectionIsRefusedAndTheProgramEnds) {
+    makeDatabase(defaultDatabase());
+    setSetting("Main", "DBFileName", defaultDatabase());
+    writeIni(app::JoinPath(app::appContext().UserDataFolder, "Preferences.ini"), "Main", "ConfirmExit", "1");
+    db::Database holder;
+    ASSERT_EQ(holder.open(defaultDatabase(), true, false, QString()), 0);
+    const QByteArray before = testing_db::fileBytes(defaultDatabase());
+
+    frmMain window;
+    EXPECT_FALSE(window.load());
+    ASSERT_EQ(script.messages(), QStringList{NoPermission}) << "and no quit question";
+    EXPECT_EQ(script.shown().back().icon, MsgIcon::Critical);
+    EXPECT_EQ(script.shown().back().buttons, MsgButtons::OK);
+    EXPECT_FALSE(db::DBConnection().isOpen());
+    EXPECT_EQ(preference("WindowState"), "0") << "the shutdown steps ran";
+    EXPECT_TRUE(holder.isOpen());
+    holder.Close();
+    EXPECT_EQ(testing_db::fileBytes(defaultDatabase()), before);
+}
+
+TEST_F(StartupTest, ACorruptedDatabaseIsReplacedOnYesAndEndsTheProgramOnNo) {
+    for (MsgResult answer : {MsgResult::Yes, MsgResult::No}) {
+        const bool yes = answer == MsgResult::Yes;
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        const QString folder = dir_.filePath(yes ? "yes" : "no");
+        QDir().mkpath(folder);
+        const QString path = folder + "/vtn.mdb";
+        {
+            db::Database foreign;
+            ASSERT_EQ(foreign.create(path), 0);
+            ASSERT_EQ(foreign.Execute("CREATE TABLE Notes (Line TEXT)"), 0);
+            ASSERT_EQ(foreign.Execute("INSERT INTO Notes (Line) VALUES (?)", {"keep me"}), 0);
+        }
+        const QByteArray before = testing_db::fileBytes(path);
+        setSetting("Main", "DBFileName", path);
+        script.clear();
+        script.answer(answer);
+
+        frmMain window;
+        EXPECT_EQ(window.load(), yes);
+        ASSERT_EQ(script.messages(), QStringList{CorruptedQuestion});
+        EXPECT_EQ(script.shown().back().icon, MsgIcon::Critical);
+        EXPECT_EQ(script.shown().back().buttons, MsgButtons::YesNo);
+        const QStringList aside = filesLike(folder, "vtn.replaced-*.mdb");
+        if (!yes) {
+            EXPECT_TRUE(aside.isEmpty());
+            EXPECT_EQ(testing_db::fileBytes(path), before) << "the file is left alone";
+            EXPECT_FALSE(db::DBConnection().isOpen());
+            continue;
+        }
+        EXPECT_EQ(structure(), 1) << "a new database is open";
+        EXPECT_EQ(db::DBConnection().path(), path);
+        EXPECT_EQ(count("SELECT COUNT(*) AS n FROM Races"), 5);
+        ASSERT_EQ(aside.size(), 1) << "the old file is renamed aside, once";
+        EXPECT_EQ(testing_db::fileBytes(folder + "/" + aside.front()), before);
+    }
+}
+
+TEST_F(StartupTest, AnOlderLayoutIsBackedUpThenConvertedWithoutAScheduledBackup) {
+    testing_db::writeLayout(defaultDatabase(), testing_db::olderLayout({}));
+    setSetting("Main", "DBFileName", defaultDatabase());
+    QString shownWhileUpdating;
+    DatabaseStartup::Operations ops = DatabaseStartup::standardOperations();
+    ops.upgradeDatabase = [&](const QString& path) {
+        shownWhileUpdating = busyMessage();
+        return db::UpgradeDatabase(path);
+    };
+    frmMain window;
+    window.setDatabaseOperations(ops);
+    ASSERT_TRUE(window.load());
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(" | ").toStdString();
+    EXPECT_EQ(shownWhileUpdating, "Updating database...");
+    EXPECT_EQ(busyMessage(), "");
+    EXPECT_EQ(filesLike(shared("Backup"), "vtn_*_1.xx.mdb").size(), 1) << "the copy of the old layout";
+    EXPECT_EQ(structure(), 1);
+    EXPECT_EQ(db::GetDatabaseVersion(), 502);
+    EXPECT_EQ(setting("Backups", "0001"), "") << "no scheduled backup on this road";
+}
+
+TEST_F(StartupTest, AnOlderVersionIsBackedUpRecomputedStampedAndThenTakesItsScheduledBackup) {
+    makeDatabase(defaultDatabase(), 501);
+    setSetting("Main", "DBFileName", defaultDatabase());
+    setSetting("Main", "DBBackupFreq", "0");
+    QString shownWhileRecomputing;
+    DatabaseStartup::Operations ops = DatabaseStartup::standardOperations();
+    ops.recalculateBestMeasures = [&] {
+        shownWhileRecomputing = busyMessage();
+        db::RecalculateBestMeasures();
+    };
+    frmMain window;
+    window.setDatabaseOperations(ops);
+    ASSERT_TRUE(window.load());
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(" | ").toStdString();
+    EXPECT_EQ(shownWhileRecomputing, "Updating database...");
+    EXPECT_EQ(db::GetDatabaseVersion(), 502);
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM Version"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM Patients"), 1);
+    EXPECT_EQ(filesLike(shared("Backup"), "vtn_*_5?01.mdb").size(), 1) << "the copy before the update";
+    EXPECT_EQ(setting("Main", "DBBackupFreq"), "1") << "backups switched on";
+    EXPECT_TRUE(QFile::exists(setting("Backups", "0001"))) << "then the scheduled backup";
+}
+
+TEST_F(StartupTest, TheMissingDatabaseDialogCancelsCreatesOrTakesAnotherFile) {
+    const QString folder = dir_.filePath("data");
+    QDir().mkpath(folder);
+    const QString missing = folder + "/missing.mdb";
+    const QString other = folder + "/other.mdb";
+    makeDatabase(other, 501);
+    setSetting("Main", "DBBackupFreq", "0");
+    const struct {
+        const char* button;
+        bool loads;
+        QString inUse;  // the open database afterwards, "" when none
+    } cases[] = {{"cmdCancel", false, ""}, {"cmdBlankDB", true, missing}, {"cmdDbLoc", true, other}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        QFile::remove(missing);
+        setSetting("Main", "DBFileName", missing);
+        script.clear();
+        script.answerPath(other);  // taken only by the file choice
+        dialogsShown_ = 0;
+        clickInMissingDatabaseDialog(c.button);
+        frmMain window;
+        EXPECT_EQ(window.load(), c.loads);
+        EXPECT_EQ(dialogsShown_, 1);
+        EXPECT_EQ(dialogStart_, missing) << "the dialog starts at the missing file";
+        EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(" | ").toStdString();
+        EXPECT_EQ(setting("Main", "DBFileName"), c.inUse == other ? other : missing);
+        if (c.inUse.isEmpty()) {
+            EXPECT_FALSE(QFile::exists(missing)) << "nothing is made on Cancel";
+            EXPECT_FALSE(db::DBConnection().isOpen());
+            continue;
+        }
+        EXPECT_EQ(db::DBConnection().path(), c.inUse);
+        EXPECT_EQ(structure(), 1);
+        EXPECT_EQ(db::GetDatabaseVersion(), 502) << "a chosen older version is brought up to date";
+        window.close();
+    }
+    EXPECT_EQ(filesLike(shared("Backup"), "other_*_5?01.mdb").size(), 1);
+    EXPECT_EQ(setting("Main", "DBBackupFreq"), "0") << "a chosen file switches no backups on";
+    EXPECT_EQ(setting("Backups", "0001"), "") << "and takes no scheduled backup";
+}
