@@ -251,3 +251,75 @@ TEST_F(StartupTest, TheMissingDatabaseDialogCancelsCreatesOrTakesAnotherFile) {
     EXPECT_EQ(setting("Main", "DBBackupFreq"), "0") << "a chosen file switches no backups on";
     EXPECT_EQ(setting("Backups", "0001"), "") << "and takes no scheduled backup";
 }
+
+TEST_F(StartupTest, AChosenFileThatThenRefusesToOpenIsAFailedOpen) {
+    const QString folder = dir_.filePath("data");
+    QDir().mkpath(folder);
+    const QString missing = folder + "/missing.mdb";
+    const QString other = folder + "/other.mdb";
+    makeDatabase(other);
+    // Another program reading the file: the dialog's check still reads it, the
+    // program's exclusive open is refused.
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(other.toUtf8().constData(), &reader, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT COUNT(*) FROM Patients;", nullptr, nullptr, nullptr), SQLITE_OK);
+    setSetting("Main", "DBFileName", missing);
+    script.answerPath(other);
+    clickInMissingDatabaseDialog("cmdDbLoc");
+
+    frmMain window;
+    EXPECT_FALSE(window.load());
+    EXPECT_EQ(dialogsShown_, 1);
+    EXPECT_EQ(script.messages(), QStringList{NoPermission});
+    EXPECT_FALSE(db::DBConnection().isOpen());
+    sqlite3_exec(reader, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+}
+
+// Failures of the database routines that no real file gives on demand: each is
+// told to the user and start-up ends through the normal shutdown, never half done.
+TEST_F(StartupTest, ADatabaseThatCannotBeMadeOrUpdatedEndsStartUpWithItsReason) {
+    const QString older = dir_.filePath("older/vtn.mdb");
+    const QString oldVersion = dir_.filePath("version/vtn.mdb");
+    QDir().mkpath(dir_.filePath("older"));
+    QDir().mkpath(dir_.filePath("version"));
+    testing_db::writeLayout(older, testing_db::olderLayout({}));
+    makeDatabase(oldVersion, 501);
+    const auto throwing = [](int number) {
+        return [number](auto&&...) { throw db::Error(number, "refused"); };
+    };
+    const struct {
+        const char* what;
+        QString stored;  // "" : the first start
+        std::function<void(DatabaseStartup::Operations&)> breakIt;
+        QString message;
+        QString unchanged;  // a file that must be left as it was
+    } cases[] = {
+        {"new database", "", [&](auto& ops) { ops.createNewDatabase = throwing(db::err::DiskError); },
+         app::CreateFailedText(defaultDatabase(), db::err::DiskError), ""},
+        {"layout conversion", older, [](auto& ops) { ops.upgradeDatabase = [](const QString&) { return 3000; }; },
+         app::UpdateFailedText(older, 3000, true), older},
+        {"version record", oldVersion, [&](auto& ops) { ops.addVersionRecord = throwing(3000); },
+         app::UpdateFailedText(oldVersion, 3000, false), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setSetting("Main", "DBFileName", c.stored);
+        const QByteArray before = c.unchanged.isEmpty() ? QByteArray() : testing_db::fileBytes(c.unchanged);
+        script.clear();
+        DatabaseStartup::Operations ops = DatabaseStartup::standardOperations();
+        c.breakIt(ops);
+        frmMain window;
+        window.setDatabaseOperations(ops);
+        EXPECT_FALSE(window.load());
+        ASSERT_EQ(script.messages(), QStringList{c.message});
+        EXPECT_EQ(script.shown().back().icon, MsgIcon::Critical);
+        EXPECT_TRUE(c.message.endsWith("VTN will now close."));
+        EXPECT_FALSE(db::DBConnection().isOpen());
+        EXPECT_EQ(preference("WindowState"), "0") << "the shutdown steps ran";
+        if (!c.unchanged.isEmpty()) {
+            EXPECT_EQ(testing_db::fileBytes(c.unchanged), before);
+        }
+    }
+    EXPECT_FALSE(QFile::exists(defaultDatabase()));
+}
