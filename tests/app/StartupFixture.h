@@ -98,6 +98,20 @@ protected:
     }
     void mapPort(int port, const QString& device) { setSetting("Device", QStringLiteral("COM%1").arg(port), device); }
 
+    // Names the database in the settings and queues the answer to the question
+    // that start-up is about to ask.
+    void storeAndAnswer(const QString& storedPath, app::MsgResult answer) {
+        setSetting("Main", "DBFileName", storedPath);
+        script.clear();
+        script.answer(answer);
+    }
+    // Start-up showed this one message and nothing else.
+    void expectOnlyMessage(const QString& text, app::MsgIcon icon, app::MsgButtons buttons) const {
+        ASSERT_EQ(script.messages(), QStringList{text});
+        EXPECT_EQ(script.shown().back().icon, icon);
+        EXPECT_EQ(script.shown().back().buttons, buttons);
+    }
+
     // Clicks a button of the missing-database dialog once start-up shows it,
     // noting the file the dialog starts from.
     void clickInMissingDatabaseDialog(const char* button) {

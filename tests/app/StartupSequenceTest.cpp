@@ -119,9 +119,7 @@ TEST_F(StartupTest, ADatabaseHeldByAnotherConnectionIsRefusedAndTheProgramEnds) 
 
     frmMain window;
     EXPECT_FALSE(window.load());
-    ASSERT_EQ(script.messages(), QStringList{NoPermission}) << "and no quit question";
-    EXPECT_EQ(script.shown().back().icon, MsgIcon::Critical);
-    EXPECT_EQ(script.shown().back().buttons, MsgButtons::OK);
+    expectOnlyMessage(NoPermission, MsgIcon::Critical, MsgButtons::OK);  // and no quit question
     EXPECT_FALSE(db::DBConnection().isOpen());
     EXPECT_EQ(preference("WindowState"), "0") << "the shutdown steps ran";
     EXPECT_TRUE(holder.isOpen());
@@ -143,15 +141,10 @@ TEST_F(StartupTest, ACorruptedDatabaseIsReplacedOnYesAndEndsTheProgramOnNo) {
             ASSERT_EQ(foreign.Execute("INSERT INTO Notes (Line) VALUES (?)", {"keep me"}), 0);
         }
         const QByteArray before = testing_db::fileBytes(path);
-        setSetting("Main", "DBFileName", path);
-        script.clear();
-        script.answer(answer);
-
+        storeAndAnswer(path, answer);
         frmMain window;
         EXPECT_EQ(window.load(), yes);
-        ASSERT_EQ(script.messages(), QStringList{CorruptedQuestion});
-        EXPECT_EQ(script.shown().back().icon, MsgIcon::Critical);
-        EXPECT_EQ(script.shown().back().buttons, MsgButtons::YesNo);
+        expectOnlyMessage(CorruptedQuestion, MsgIcon::Critical, MsgButtons::YesNo);
         const QStringList aside = filesLike(folder, "vtn.replaced-*.mdb");
         if (!yes) {
             EXPECT_TRUE(aside.isEmpty());
@@ -312,8 +305,7 @@ TEST_F(StartupTest, ADatabaseThatCannotBeMadeOrUpdatedEndsStartUpWithItsReason) 
         frmMain window;
         window.setDatabaseOperations(ops);
         EXPECT_FALSE(window.load());
-        ASSERT_EQ(script.messages(), QStringList{c.message});
-        EXPECT_EQ(script.shown().back().icon, MsgIcon::Critical);
+        expectOnlyMessage(c.message, MsgIcon::Critical, MsgButtons::OK);
         EXPECT_TRUE(c.message.endsWith("VTN will now close."));
         EXPECT_FALSE(db::DBConnection().isOpen());
         EXPECT_EQ(preference("WindowState"), "0") << "the shutdown steps ran";

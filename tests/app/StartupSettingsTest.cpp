@@ -54,14 +54,10 @@ TEST_F(StartupTest, AnUnreachableDatabaseFolderOffersTheDefaultLocationOrTheEnd)
     for (MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
         const bool yes = answer == MsgResult::Yes;
         SCOPED_TRACE(yes ? "Yes" : "No");
-        setSetting("Main", "DBFileName", unreachable);
-        script.clear();
-        script.answer(answer);
+        storeAndAnswer(unreachable, answer);
         frmMain window;
         EXPECT_EQ(window.load(), yes);
-        ASSERT_EQ(script.messages(), QStringList{question});
-        EXPECT_EQ(script.shown().front().icon, MsgIcon::Question);
-        EXPECT_EQ(script.shown().front().buttons, app::MsgButtons::YesNo);
+        expectOnlyMessage(question, MsgIcon::Question, app::MsgButtons::YesNo);
         EXPECT_EQ(setting("Main", "DBFileName"), yes ? defaultDatabase() : unreachable);
         EXPECT_EQ(db::DBConnection().isOpen(), yes);
         if (yes) {
