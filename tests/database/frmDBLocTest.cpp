@@ -94,11 +94,15 @@ TEST(frmDBLoc, ChoicesGiveTheirResultsAndMessages) {
         EXPECT_EQ(window.FileName(), c.fileName) << c.what;
         EXPECT_EQ(window.isVisible(), c.stillShown) << c.what;
         EXPECT_EQ(script.messages(), c.message.isEmpty() ? QStringList() : QStringList{c.message}) << c.what;
-        if (!c.message.isEmpty()) EXPECT_EQ(script.shown().back().icon, app::MsgIcon::Exclamation);
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(script.shown().back().icon, app::MsgIcon::Exclamation);
+        }
         ASSERT_FALSE(script.shown().isEmpty());
         const auto& request = script.shown().front();
         EXPECT_EQ(request.kind, "open");
-        if (!c.chosen.isEmpty()) EXPECT_EQ(probedFolders, QStringList{folder.dir.path() + "/"}) << c.what;
+        if (!c.chosen.isEmpty()) {
+            EXPECT_EQ(probedFolders, QStringList{folder.dir.path() + "/"}) << c.what;
+        }
     }
 }
 
