@@ -15,4 +15,14 @@ inline constexpr char StopPachymeter[] = "";              // a carriage return a
 inline constexpr char CleaningPosition[] = "cleaningpos"; // 92
 inline constexpr char DemoPuff[] = "demopuff";            // 83
 
+// The start-up handshake; its answers are plain texts, matched as written.
+inline constexpr char EnterCalibrationMode[] = "entercalmode"; // "entercalmode received"
+inline constexpr char SystemInformation[] = "sys";             // a line holding "UnitCode:"
+// Sets the unit code for operation from the PC; a service command, so it is
+// never shown or written to a log by the program.
+inline constexpr char SetPcUnitCode[] = "jqkoqila desvl";      // "1-VTN"
+inline constexpr char Reset[] = "reset";                       // "Code,40"
+inline constexpr char LampOff[] = "turnoff ccfl";              // "CCFL is Off"
+inline constexpr char ExitCalibrationMode[] = "exitcalmode";   // "exitcalmode received"
+
 }  // namespace instrument::commands

@@ -32,9 +32,9 @@ ReadingReply classifyReadingReply(int codeSum);
 // The message of a failure code of the reading reply; "" for any other value.
 QString readingFailureText(int codeSum);
 
-// The eye a head-rest code stands for. The answer to "headrest" knows 80 (left)
-// and 81 (right); unsolicited reports also use 162 and 243 for the left eye and
-// 163 for the right. 82 (and 162, 163 in the answer) is the centre.
+// The eye a head-rest code stands for. The answer to "headrest" knows 80 (left),
+// 81 (right) and 82 (centre); any other code there is no eye position.
+// Unsolicited reports also use 162 and 243 for the left eye and 163 for the right.
 enum class HeadrestPosition { Left, Right, Center, Unknown };
 HeadrestPosition headrestFromReply(int codeSum);
 HeadrestPosition headrestFromReport(int lastCode);

@@ -1,5 +1,6 @@
 #include "RecordBuilder.h"
 #include "SimulatedLink.h"
+#include "instrument/DeviceCommands.h"
 #include "instrument/DeviceFaults.h"
 #include "instrument/DeviceLinkProtocol.h"
 #include "instrument/RawMeasureRecord.h"
@@ -37,6 +38,27 @@ TEST_F(Conversation, SendCommandDropsStaleInputAndWritesOneCarriageReturn) {
     runEvents(50);
     EXPECT_EQ(sim.received(), "headrest\r\r");
     EXPECT_EQ(sim.commands(), (QList<QByteArray>{"headrest", ""}));
+}
+
+TEST_F(Conversation, EveryCommandReachesTheInstrumentAsItsOwnText) {
+    namespace cmd = instrument::commands;
+    const char* const sent[] = {
+        cmd::AliveTest, cmd::Status, cmd::Headrest, cmd::Measure, cmd::MeasureNoHome, cmd::HomePosition,
+        cmd::Pachymeter, cmd::StopPachymeter, cmd::CleaningPosition, cmd::DemoPuff,
+        cmd::EnterCalibrationMode, cmd::SystemInformation, cmd::SetPcUnitCode, cmd::Reset, cmd::LampOff,
+        cmd::ExitCalibrationMode,
+    };
+    for (const char* command : sent) link.SendCommand(command);
+    runEvents(100);
+    const QList<QByteArray> expected = {
+        "?", "status", "headrest", "remotemeas", "remotemeasnohome", "homepos", "remotepachy", "",
+        "cleaningpos", "demopuff", "entercalmode", "sys", "jqkoqila desvl", "reset", "turnoff ccfl",
+        "exitcalmode",
+    };
+    EXPECT_EQ(sim.commands(), expected);
+    QByteArray wire;
+    for (const QByteArray& c : expected) wire += c + '\r';
+    EXPECT_EQ(sim.received(), wire);  // one CR each, never a line feed
 }
 
 TEST_F(Conversation, ChunksCloserThanTheQuietTimeMakeOneReply) {
