@@ -21,6 +21,9 @@ frmPointsProp::frmPointsProp(QWidget* parent)
                             parent) {
     for (int curve = 0; curve < 3; ++curve) buildCurvePage(curve);
     app::ApplyLocaleFont(this);
+    // The signal window only makes the dialog, fills the scale and shows it:
+    // the dialog reads its own settings as it is made.
+    loadSettings();
     app::forms().add(this);
 }
 
@@ -58,8 +61,6 @@ void frmPointsProp::cboNodeShape_Click(const Curve& curve) {
         curve.filled->setEnabled(true);
     }
 }
-
-void frmPointsProp::load() { loadSettings(); }
 
 std::vector<SettingBinding> frmPointsProp::settingBindings() const {
     std::vector<SettingBinding> bindings{

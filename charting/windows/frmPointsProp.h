@@ -10,10 +10,9 @@ namespace charting {
 // chart colours, the axis width and, for each of the three curves (pressure,
 // unfiltered and filtered applanation), the trace width and colour and the
 // marker live in "Preferences.ini" [Graphics Properties]; the scale goes back
-// to the opener.
+// to the opener. The dialog reads its settings when it is made.
 //
 //   frmPointsProp dlg(this);
-//   dlg.load();
 //   dlg.setScale(currentScale);
 //   dlg.exec();
 //   if (dlg.tag().isEmpty()) { reread the settings; take dlg.scale(); redraw }
@@ -21,9 +20,6 @@ class frmPointsProp : public GraphPropertiesDialog {
     Q_OBJECT
 public:
     explicit frmPointsProp(QWidget* parent = nullptr);
-
-    // Reads the settings into the controls; call before showing.
-    void load();
 
 private:
     struct Curve {

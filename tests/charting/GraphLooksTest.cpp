@@ -86,8 +86,7 @@ TEST_F(GraphLooks, TheSignalGraphIsDrawnWithWhatThePointsDialogShows) {
     for (const QByteArray& stored : storedFiles) {
         SCOPED_TRACE(stored.toStdString());
         writeFile(preferencesPath(), stored);
-        charting::frmPointsProp dlg;
-        dlg.load();
+        charting::frmPointsProp dlg;  // reads its settings as it is made
         const charting::SignalGraphLook look = charting::ReadSignalGraphLook();
         EXPECT_EQ(look.frame.lineWidth, upDown(&dlg, "updLineWidth"));
         EXPECT_EQ(look.frame.chartColour, swatch(&dlg, "picBackcolor"));

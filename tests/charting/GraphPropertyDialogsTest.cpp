@@ -30,9 +30,10 @@ protected:
         dlg->show();
         return dlg;
     }
+    // As the signal window opens it: made and shown, nothing called between;
+    // the dialog reads its settings as it is made.
     std::unique_ptr<frmPointsProp> openPointsProp() {
         auto dlg = std::make_unique<frmPointsProp>();
-        dlg->load();
         dlg->show();
         return dlg;
     }
