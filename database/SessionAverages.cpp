@@ -20,7 +20,11 @@ std::optional<BestRow> bestRowOf(Database& db, const QDateTime& sessionDate, con
     Statement st(db, QStringLiteral("SELECT MeasureID, QualityIndex FROM Measures "
                                     "WHERE Eye = ? AND SessionDate = ? AND BestWeighted = -1 ORDER BY MeasureID"));
     st.bind(1, eye).bind(2, sessionDate);
-    if (st.next()) return BestRow{st.value(0).toInt(), st.value(1).toDouble()};
+    if (st.next()) {
+        // The best row always counts, so an empty WS there is an empty value in a counted row.
+        if (st.isNull(1)) throw Error(err::NullNotAllowed, QStringLiteral("Invalid use of Null."));
+        return BestRow{st.value(0).toInt(), st.value(1).toDouble()};
+    }
     if (st.error() != 0) throw Error(st.error(), st.errorText());
     return std::nullopt;
 }
@@ -40,9 +44,12 @@ Sums sumsOf(Database& db, const QDateTime& sessionDate, const QString& eye, std:
     st.bind(1, eye).bind(2, sessionDate);
     Sums s;
     while (st.next()) {
-        if (st.isNull(0)) throw Error(err::NullNotAllowed, QStringLiteral("Invalid use of Null."));
+        // An empty WS lies in no window: the intelligent averages pass such a row
+        // over, the straight ones count it and fail on it.
+        const bool empty = st.isNull(0);
         const double ws = st.value(0).toDouble();
-        if (best && !(*best - 1 <= ws && ws <= *best)) continue;
+        if (best && (empty || !(*best - 1 <= ws && ws <= *best))) continue;
+        if (empty) throw Error(err::NullNotAllowed, QStringLiteral("Invalid use of Null."));
         s.ws = static_cast<float>(static_cast<double>(s.ws) + ws);  // a single sum of the double WS
         s.iopcc += required(st, 1);
         s.iopg += required(st, 2);

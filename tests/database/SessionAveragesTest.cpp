@@ -56,3 +56,21 @@ TEST_F(Session, WithoutABestRowNothingIsWritten) {
     db.Close();
     EXPECT_THROW(db::CalculateSessionAverages(db, when, "R", 0), db::Error);
 }
+
+TEST_F(Session, ARowWithoutWsIsLeftOutOfTheIntelligentAveragesAndStopsTheStraightOnes) {
+    const int best = add(7.0, 15, true);
+    add(6.5, 17, false);
+    const int empty = add(6.8, 40, false);
+    ASSERT_EQ(db.Execute("UPDATE Measures SET QualityIndex = NULL WHERE MeasureID = ?", {empty}), 0);
+    db::CalculateSessionAverages(db, when, "R", 1);
+    EXPECT_FLOAT_EQ(fieldOf(best, "IA_WS").toFloat(), 6.75f);
+    EXPECT_FLOAT_EQ(fieldOf(best, "IA_IOPCC").toFloat(), 16.0f);
+    EXPECT_THROW(db::CalculateSessionAverages(db, when, "R", 0), db::Error);
+    EXPECT_EQ(fieldOf(best, "SA_WS"), QVariant(0.0f));
+
+    // The best row itself always counts: without its WS nothing is computed.
+    ASSERT_EQ(db.Execute("UPDATE Measures SET QualityIndex = 0, IA_WS = 0, IA_IOPCC = 0"), 0);
+    ASSERT_EQ(db.Execute("UPDATE Measures SET QualityIndex = NULL WHERE MeasureID = ?", {best}), 0);
+    EXPECT_THROW(db::CalculateSessionAverages(db, when, "R", 1), db::Error);
+    EXPECT_EQ(fieldOf(best, "IA_IOPCC"), QVariant(0.0f));
+}
