@@ -41,7 +41,9 @@ frmInput::frmInput(QWidget* parent)
 }
 
 bool frmInput::accepts(QChar c) const {
-    if (allowNumeric_) return c.isDigit() || (allowDecimal_ && (c == '.' || c == ','));
+    // Only the digits 0 to 9: digits of other scripts are no number to the callers.
+    if (allowNumeric_)
+        return (c >= u'0' && c <= u'9') || (allowDecimal_ && (c == '.' || c == ','));
     if (filterComma_) return c != '"' && c != '\'' && c != ',' && c != ';';
     return true;
 }

@@ -80,6 +80,24 @@ TEST(frmInput, KeyFiltersHoldForTypedAndPastedText) {
     }
 }
 
+TEST(frmInput, NumericModeTakesOnlyTheDigitsZeroToNine) {
+    // Digits of other scripts (Arabic-Indic three, full-width two) are refused,
+    // typed or pasted alike.
+    const QString other[] = {QString(QChar(0x0663)), QString(QChar(0xFF12))};
+    frmInput box;
+    box.setAllowNumeric(true);
+    box.show();
+    QLineEdit* edit = textBox(&box);
+    QTest::keyClicks(edit, "1");
+    for (const QString& digit : other) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, digit, Qt::NoModifier);
+    QTest::keyClicks(edit, "3");
+    EXPECT_EQ(edit->text(), "13");
+    edit->clear();
+    QApplication::clipboard()->setText("1" + other[0] + other[1] + "3");
+    QTest::keySequence(edit, QKeySequence::Paste);
+    EXPECT_EQ(edit->text(), "13");
+}
+
 TEST(frmInput, BackspaceWorksInNumericMode) {
     frmInput box;
     box.setAllowNumeric(true);
