@@ -63,8 +63,10 @@ bool MessageBoxWindow::event(QEvent* e) {
 }
 
 void MessageBoxWindow::keyPressEvent(QKeyEvent* e) {
-    // Neither box has a cancel button: Esc is not a way out.
-    if (e->key() == Qt::Key_Escape) {
+    // Neither box has a cancel or a default button: Esc is not a way out, and
+    // Enter presses only a focused button (which handles the key itself), never
+    // a button elsewhere while the check box has the focus.
+    if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         e->accept();
         return;
     }

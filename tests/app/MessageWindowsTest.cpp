@@ -234,6 +234,10 @@ TEST(frmDSAMsgBox, EachClickWritesTheTickIntoTheGivenKey) {
     }
     QTest::mouseClick(check, Qt::LeftButton);
     EXPECT_EQ(stored(), "0");
+    // No button is the default: Enter on the check box leaves the box open.
+    check->setFocus();
+    QTest::keyClick(check, Qt::Key_Return);
+    EXPECT_TRUE(box.isVisible());
     QTest::mouseClick(box.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
     EXPECT_FALSE(box.isVisible());
 }
