@@ -136,11 +136,19 @@ void CreatePatientsRelation(Database& db) {
     db.CreateRelation(wanted);
 }
 
+void FillDefaultRows(Database& db, const QString& table) {
+    if (table.compare(QLatin1String("Groups"), Qt::CaseInsensitive) == 0) {
+        for (const char* group : {"All", "Default"})
+            db.Execute(QStringLiteral("INSERT INTO Groups ([Group]) VALUES (?)"), {QString::fromLatin1(group)});
+    } else if (table.compare(QLatin1String("Races"), Qt::CaseInsensitive) == 0) {
+        for (const char* race : {"(Unknown)", "Caucasian", "Black", "Hispanic", "Asian"})
+            db.Execute(QStringLiteral("INSERT INTO Races ([Race]) VALUES (?)"), {QString::fromLatin1(race)});
+    }
+}
+
 void FillDefaultValues(Database& db) {
-    for (const char* group : {"All", "Default"})
-        db.Execute(QStringLiteral("INSERT INTO Groups ([Group]) VALUES (?)"), {QString::fromLatin1(group)});
-    for (const char* race : {"(Unknown)", "Caucasian", "Black", "Hispanic", "Asian"})
-        db.Execute(QStringLiteral("INSERT INTO Races ([Race]) VALUES (?)"), {QString::fromLatin1(race)});
+    FillDefaultRows(db, QStringLiteral("Groups"));
+    FillDefaultRows(db, QStringLiteral("Races"));
     db.Execute(QStringLiteral("INSERT INTO Version (Major, Minor, Revision) VALUES (?, ?, ?)"),
                {kProgramMajor, kProgramMinor, kProgramRevision});
 }

@@ -36,6 +36,10 @@ void CreatePatientsRelation(Database& db);
 void FillDefaultValues(Database& db);
 void FillDefaultValues();  // on DBConnection
 
+// The seed rows of one table ("Groups" or "Races"; any other name adds none),
+// for a table that had to be made in an existing file.
+void FillDefaultRows(Database& db, const QString& table);
+
 // Where CreateNewDatabase moves an existing file: "<name>.replaced-<yyyyMMddHHmmss>.<ext>".
 QString ReplacedFileName(const QString& path);
 

@@ -56,9 +56,16 @@ bool applySettings(FieldDef& existing, const FieldDef& wanted) {
     return changed;
 }
 
+// A file that lacked a table gets it whole, with the rows a new file starts with
+// (the groups "All" and "Default", the races), so that patients can be filed.
+void createWithSeedRows(Database& db, const QString& name) {
+    db.CreateTable(CurrentTable(name));
+    FillDefaultRows(db, name);
+}
+
 void bringTable(Database& db, const QString& name, const QStringList& fields) {
     const TableDef current = CurrentTable(name);
-    if (!TableExists(db, name)) db.CreateTable(current);  // a file that lacked it gets it whole
+    if (!TableExists(db, name)) createWithSeedRows(db, name);
     for (const QString& field : fields)
         if (!FieldExists(db, name, field)) db.AppendField(name, *current.field(field));
     TableDef table = db.TableDefinition(name);
@@ -130,7 +137,7 @@ void upgradeInside(Database& db, const Lacking& lacking) {
         if (table == QLatin1String("Patients")) rewriteLocations(db);
     }
     if (!TableExists(db, QStringLiteral("VERSION"))) db.CreateTable(CurrentTable(QStringLiteral("Version")));
-    if (!TableExists(db, QStringLiteral("Races"))) db.CreateTable(CurrentTable(QStringLiteral("Races")));
+    if (!TableExists(db, QStringLiteral("Races"))) createWithSeedRows(db, QStringLiteral("Races"));
     fillOlderRows(db, lacking);
     RecalculateBestMeasures(db);
     if (lacking.averages) averageBestRows(db);

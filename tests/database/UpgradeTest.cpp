@@ -169,6 +169,9 @@ TEST_F(Upgrade, RunningTwiceAddsNoFieldAndFilesLackingTablesGetAllFive) {
     const QStringList tables = db::DBConnection().TableDefs();
     for (const char* t : {"Measures", "Patients", "Groups", "Races", "Version"}) EXPECT_TRUE(tables.contains(t)) << t;
     EXPECT_EQ(db::CheckDatabaseStructure(db::DBConnection()), 1);
+    // The tables it had to make start with the rows of a new file.
+    EXPECT_EQ(count("SELECT count(*) FROM Groups WHERE [Group] IN ('All', 'Default')"), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM Races"), 5);
     db::CloseMeasurementDatabase();
     ASSERT_EQ(db::UpgradeDatabase(path), 0);
     EXPECT_EQ(db::DBConnection().TableDefinition("Measures").Fields.size(), 51u);
