@@ -8,12 +8,10 @@
 #include "app/windows/frmProgressMsg.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QScreen>
 #include <QStatusBar>
 
 namespace app {
@@ -34,16 +32,8 @@ QMdiSubWindow* nextChild(QMdiArea* area, const QList<QMdiSubWindow*>& tried) {
     return nullptr;
 }
 
-void centreOnScreen(QWidget* window) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(screen->geometry().center());
-    window->move(frame.topLeft());
-}
-
 void showOnTopNow(QWidget* window, bool firstShow) {
-    if (firstShow) centreOnScreen(window);
+    if (firstShow) CentreOnScreen(window);
     window->show();
     SetTopMost(window);
     window->raise();

@@ -2,6 +2,8 @@
 
 #include "app/core/FormRegistry.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 namespace app {
@@ -15,6 +17,16 @@ void SetTopMost(QWidget* window) {
     window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     window->setGeometry(where);
     if (wasVisible) window->show();
+}
+
+void CentreOnScreen(QWidget* window) {
+    if (!window) return;
+    const QScreen* screen = window->screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->geometry().center());
+    window->move(frame.topLeft());
 }
 
 bool IsFormLoaded(const QString& formName) {

@@ -14,6 +14,10 @@ namespace app {
 // moving or resizing it.
 void SetTopMost(QWidget* window);
 
+// Moves the window so that it stands in the middle of its screen (the primary
+// screen when it has none yet), whatever window owns it.
+void CentreOnScreen(QWidget* window);
+
 // True while the window of that name ("frmMeasure") is loaded; never loads it.
 bool IsFormLoaded(const QString& formName);
 

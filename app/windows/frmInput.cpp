@@ -1,6 +1,7 @@
 #include "app/windows/frmInput.h"
 
 #include "app/core/FormRegistry.h"
+#include "app/windows/DrawingUtils.h"
 #include "app/windows/FilteredLineEdit.h"
 #include "app/windows/OnScreenKeyboard.h"
 #include "app/windows/LocaleFont.h"
@@ -37,6 +38,9 @@ frmInput::frmInput(QWidget* parent)
     connect(cmdOK, &QPushButton::clicked, this, &frmInput::accept);
     connect(cmdCancel, &QPushButton::clicked, this, &frmInput::reject);
     app::ApplyLocaleFont(this);
+    // In the middle of the screen, not over the window that asked: the box is
+    // then always found in the same place.
+    app::CentreOnScreen(this);
     app::forms().add(this);
 }
 

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -96,6 +97,18 @@ TEST(frmInput, NumericModeTakesOnlyTheDigitsZeroToNine) {
     QApplication::clipboard()->setText("1" + other[0] + other[1] + "3");
     QTest::keySequence(edit, QKeySequence::Paste);
     EXPECT_EQ(edit->text(), "13");
+}
+
+TEST(frmInput, StandsInTheMiddleOfTheScreenNotOverItsOwner) {
+    QWidget owner;
+    owner.setGeometry(0, 0, 160, 120);
+    owner.show();
+    frmInput box(&owner);
+    box.show();
+    const QPoint centre = box.screen()->geometry().center();
+    // Within the few pixels of a frame that is known only once the box shows.
+    EXPECT_LE((box.frameGeometry().center() - centre).manhattanLength(), 10)
+        << "box at " << box.frameGeometry().x() << "," << box.frameGeometry().y();
 }
 
 TEST(frmInput, BackspaceWorksInNumericMode) {
