@@ -47,10 +47,13 @@ TEST(KeratoconusScore, ClassPercentagesSumToAHundredWithTheLeadingClassCorrected
         {0.5, {10, 66, 23, 1, 0}},
         {-1.0, {0, 0, 0, 0, 100}},
         {2.0, {100, 0, 0, 0, 0}},
+        // Two classes tie for the largest: the first in class order takes the step.
+        {0.3358, {4, 45, 46, 5, 0}},   // 4, 46, 46, 5, 0 add up to 101: "Suspect" gives one
+        {-0.344, {0, 1, 16, 42, 41}},  // 0, 1, 16, 41, 41 add up to 99: "Moderate" takes it
     };
     for (auto c : cases) {
         const KCScore score = CalculateKCScore(featuresAt(c.kmi));
-        EXPECT_NEAR(score.MatchIndex, c.kmi, 1e-12);
+        EXPECT_NEAR(score.MatchIndex, c.kmi, 1e-12) << c.kmi;
         EXPECT_EQ(score.Probabilities, c.pct) << "KMI " << c.kmi;
     }
     for (double kmi = -3.0; kmi <= 3.0; kmi += 0.01) {

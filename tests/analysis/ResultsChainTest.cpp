@@ -199,6 +199,23 @@ TEST(ResultsChain, FirstPeakIsSearchedUpToTheLastPressureMaximum) {
     }
 }
 
+TEST(ResultsChain, PeakSearchesStayInsideTheFilteredStretch) {
+    // An applanation that rises all the way: the first peak is the last pressure
+    // maximum (100) and the second the last index searched, 391, although the
+    // filtered values go on rising up to 392. What the caller left in the unfiltered
+    // points 0-3 and 393-399 never counts.
+    const Curve applanation = curveOf([](int i) { return 100.0f + i; });
+    Curve filtered = curveOf([](int) { return 1.0e6f; });
+    Curve corrected{};
+    MeasureSummary results;
+    ASSERT_NE(computeResults(applanation, filtered, puff(100, 100), corrected,
+                             testing_support::syntheticReading().calibration, results),
+              ChainOutcome::Invalid);
+    ASSERT_GT(filtered[392].Y, filtered[391].Y);
+    EXPECT_EQ(results.TimeIn, 7.5f);
+    EXPECT_EQ(results.TimeOut, app::ToSingle(391 * 30 / 400.0));
+}
+
 TEST(ResultsChain, ReadingsThatCannotBeAnalysedAreInvalidNeverNaN) {
     const auto reading = testing_support::syntheticReading();
     const Curve goodA = reading.applanationCurve(), goodP = reading.pressureCurve();

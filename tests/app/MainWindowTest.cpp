@@ -8,7 +8,7 @@
 #include "app/mainwindow/frmSplash.h"
 #include "database/Database.h"
 #include "database/MeasurementDatabase.h"
-#include "tests/app/SettingsTestFolder.h"
+#include "tests/support/SettingsTestFolder.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestFiles.h"
 

@@ -1,7 +1,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/IniFile.h"
 #include "app/mainwindow/WindowPlacement.h"
-#include "tests/app/SettingsTestFolder.h"
+#include "tests/support/SettingsTestFolder.h"
 
 #include <QDir>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "app/core/PlotOptions.h"
 #include "app/core/SettingsCatalog.h"
 
-#include "tests/app/SettingsTestFolder.h"
+#include "tests/support/SettingsTestFolder.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "app/core/RegistryMigration.h"
 #include "app/core/SettingsCatalog.h"
 
-#include "tests/app/SettingsTestFolder.h"
+#include "tests/support/SettingsTestFolder.h"
 
 #include <QDir>
 

@@ -2,7 +2,7 @@
 #include "app/core/NumberText.h"
 #include "app/core/SettingsCatalog.h"
 
-#include "tests/app/SettingsTestFolder.h"
+#include "tests/support/SettingsTestFolder.h"
 
 #include <QDir>
 

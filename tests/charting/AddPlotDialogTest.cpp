@@ -45,7 +45,7 @@ TEST_F(AddPlotDialog, OkOnlyForTwoDifferentQuantitiesThatNoPlotShows) {
         SCOPED_TRACE(c.what);
         app::ResetPlotOptions();
         if (!c.extraPlot.isEmpty()) {
-            writeFile(settingsPath(), readFile(settingsPath()) + c.extraPlot);
+            writeRaw(settingsPath(), readRaw(settingsPath()) + c.extraPlot);
             app::IniFile ini;
             ini.setPath(settingsPath());
             ini.setSection("PlotOptions");
@@ -87,7 +87,7 @@ TEST_F(AddPlotDialog, TheSameQuantityOnBothAxesLeavesTheNoteAsItWas) {
 }
 
 TEST_F(AddPlotDialog, WithoutPlotOptionsAnyTwoQuantitiesAreFree) {
-    writeFile(settingsPath(), "[Main]\nMaxMeasures=4\n");
+    writeRaw(settingsPath(), "[Main]\nMaxMeasures=4\n");
     frmPlot dlg;
     dlg.load();
     dlg.show();
@@ -98,7 +98,7 @@ TEST_F(AddPlotDialog, WithoutPlotOptionsAnyTwoQuantitiesAreFree) {
             EXPECT_EQ(okEnabled(dlg), x != y) << x << "," << y;
             EXPECT_FALSE(noteShown(dlg));
         }
-    EXPECT_EQ(readFile(settingsPath()), "[Main]\nMaxMeasures=4\n");  // nothing written
+    EXPECT_EQ(readRaw(settingsPath()), "[Main]\nMaxMeasures=4\n");  // nothing written
 }
 
 TEST_F(AddPlotDialog, OkHandsBackTheChosenTagsAndCancelNothing) {

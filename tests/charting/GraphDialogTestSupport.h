@@ -3,6 +3,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/IniFile.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/SettingsTestFolder.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -55,29 +56,8 @@ inline void chooseItem(QComboBox* list, int index) {
 
 // The data folders of one test in a fresh temporary folder, and scripted
 // answers for every message and colour choice.
-class GraphDialogTest : public ::testing::Test {
+class GraphDialogTest : public SettingsFolderTest {
 protected:
-    void SetUp() override {
-        saved_ = app::appContext();
-        app::appContext().SharedDataFolder = dir_.path() + "/";
-        app::appContext().UserDataFolder = dir_.path() + "/user/";
-        app::appContext().bNoPachymeter = true;
-        QDir().mkpath(dir_.path() + "/user");
-    }
-    void TearDown() override { app::appContext() = saved_; }
-
-    QString preferencesPath() const { return dir_.filePath("user/Preferences.ini"); }
-    QString settingsPath() const { return dir_.filePath("Settings.ini"); }
-
-    static void writeFile(const QString& path, const QByteArray& bytes) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-        f.write(bytes);
-    }
-    static QByteArray readFile(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
     // A key of [Graphics Properties]; "" when it is missing.
     QString preference(const QString& key) const {
         app::IniFile ini;
@@ -87,11 +67,7 @@ protected:
         return ini.Value();
     }
 
-    QTemporaryDir dir_;
     testing_support::ScriptedPrompts script_;
-
-private:
-    app::AppContext saved_;
 };
 
 }  // namespace graph_dialog_tests

@@ -65,7 +65,7 @@ TEST_F(GraphLooks, ANewUsersGraphsAreDrawnWithTheDefaults) {
 TEST_F(GraphLooks, TheTrendGraphIsDrawnWithWhatTheDrawingDialogShows) {
     for (const QByteArray& stored : storedFiles) {
         SCOPED_TRACE(stored.toStdString());
-        writeFile(preferencesPath(), stored);
+        writeRaw(preferencesPath(), stored);
         charting::frmDrawProp dlg;
         dlg.LoadValues();
         const charting::TrendGraphLook look = charting::ReadTrendGraphLook();
@@ -85,7 +85,7 @@ TEST_F(GraphLooks, TheTrendGraphIsDrawnWithWhatTheDrawingDialogShows) {
 TEST_F(GraphLooks, TheSignalGraphIsDrawnWithWhatThePointsDialogShows) {
     for (const QByteArray& stored : storedFiles) {
         SCOPED_TRACE(stored.toStdString());
-        writeFile(preferencesPath(), stored);
+        writeRaw(preferencesPath(), stored);
         charting::frmPointsProp dlg;  // reads its settings as it is made
         const charting::SignalGraphLook look = charting::ReadSignalGraphLook();
         EXPECT_EQ(look.frame.lineWidth, upDown(&dlg, "updLineWidth"));

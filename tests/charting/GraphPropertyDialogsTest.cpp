@@ -159,7 +159,7 @@ TEST_F(GraphPropertyDialogs, DrawingDialogShowsTheDefaultsForANewUserAndForUnusa
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored.toStdString());
-        writeFile(preferencesPath(), "[Graphics Properties]\n" + c.stored);
+        writeRaw(preferencesPath(), "[Graphics Properties]\n" + c.stored);
         auto dlg = openDrawProp();
         EXPECT_EQ(control<QComboBox>(dlg.get(), "cboIconShapeL")->currentIndex(), c.e.shapeL);
         EXPECT_EQ(control<QComboBox>(dlg.get(), "cboIconShapeR")->currentIndex(), c.e.shapeR);
@@ -190,14 +190,14 @@ TEST_F(GraphPropertyDialogs, OkWritesEveryKeyWithWhatTheDialogShows) {
     click(control<QPushButton>(dlg.get(), "cmdOK"));
 
     // Missing keys appear, in the dialog's order; the scale is never stored.
-    EXPECT_EQ(readFile(preferencesPath()),
+    EXPECT_EQ(readRaw(preferencesPath()),
               "[Graphics Properties]\nLeftIconShape=0\nLeftIconFilled=0\nLeftIconColor=255\n"
               "GraphBackColor=16777215\nGraphLineColor=0\nGraphScaleBgColor=3368601\n"
               "GraphLineWidth=2\nRightIconShape=1\nRightIconFilled=0\nRightIconColor=16711680\n");
 }
 
 TEST_F(GraphPropertyDialogs, CancelWritesNothing) {
-    writeFile(preferencesPath(), "[Graphics Properties]\nGraphLineWidth=4\n");
+    writeRaw(preferencesPath(), "[Graphics Properties]\nGraphLineWidth=4\n");
     auto dlg = openDrawProp();
     click(control<QWidget>(dlg.get(), "updLineWidth")->findChild<QWidget*>("down"));
     script_.answerColor(0x000000FFu);
@@ -206,17 +206,17 @@ TEST_F(GraphPropertyDialogs, CancelWritesNothing) {
     click(control<QPushButton>(dlg.get(), "cmdCancel"));
     EXPECT_EQ(dlg->tag(), "cancel");
     EXPECT_FALSE(dlg->isVisible());
-    EXPECT_EQ(readFile(preferencesPath()), "[Graphics Properties]\nGraphLineWidth=4\n");
+    EXPECT_EQ(readRaw(preferencesPath()), "[Graphics Properties]\nGraphLineWidth=4\n");
 
     // Escape is Cancel too.
     auto again = openDrawProp();
     QTest::keyClick(again.get(), Qt::Key_Escape);
     EXPECT_EQ(again->tag(), "cancel");
-    EXPECT_EQ(readFile(preferencesPath()), "[Graphics Properties]\nGraphLineWidth=4\n");
+    EXPECT_EQ(readRaw(preferencesPath()), "[Graphics Properties]\nGraphLineWidth=4\n");
 }
 
 TEST_F(GraphPropertyDialogs, StatsModeKeepsTheLeftGroupInItsOwnKeys) {
-    writeFile(preferencesPath(),
+    writeRaw(preferencesPath(),
               "[Graphics Properties]\nLeftIconShape=0\nLeftIconColor=255\n"
               "StatsIconShape=1\nStatsIconFilled=1\nStatsIconColor=4660\n");
     frmDrawProp dlg;
@@ -258,7 +258,7 @@ TEST_F(GraphPropertyDialogs, PointsDialogShowsTheDefaultsForANewUser) {
 }
 
 TEST_F(GraphPropertyDialogs, PointsDialogFallsBackForUnusableValues) {
-    writeFile(preferencesPath(),
+    writeRaw(preferencesPath(),
               "[Graphics Properties]\nGraphCurveLineWidth=6\nCurveAWidth=10\nCurveBWidth=11\n"
               "CurveCWidth=0\nCurveANodeShape=1\nCurveBNodeShape=-1\nCurveCNodeShape=3\n"
               "CurveANodeFilled=1\nCurveCNodeFilled=1\nCurveBBackColor=-2147483643\n");
@@ -322,7 +322,7 @@ TEST_F(GraphPropertyDialogs, PointsDialogOkWritesEveryKeyAndCancelNone) {
     click(control<QWidget>(dlg.get(), "updCurveWidthC")->findChild<QWidget*>("up"));
     click(control<QPushButton>(dlg.get(), "cmdOK"));
     EXPECT_EQ(dlg->tag(), "");
-    EXPECT_EQ(readFile(preferencesPath()),
+    EXPECT_EQ(readRaw(preferencesPath()),
               "[Graphics Properties]\nGraphCurveBackColor=16777215\nGraphCurveLineColor=0\n"
               "GraphCurveScaleBgColor=15724527\nGraphCurveLineWidth=1\n"
               "CurveABackColor=65280\nCurveBBackColor=255\nCurveCBackColor=1056816\n"

@@ -3,6 +3,7 @@
 #include "app/core/AppContext.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -17,6 +18,7 @@ protected:
         app::appContext().SharedDataFolder = dir_.path() + "/";
         app::appContext().UserDataFolder = dir_.path() + "/user/";
         app::appContext().bNoPachymeter = true;
+        QDir().mkpath(dir_.path() + "/user");
     }
     void TearDown() override { app::appContext() = saved_; }
 
