@@ -38,6 +38,8 @@ TEST(KeratoconusScore, ReferenceMeansGiveTheEndsOfTheScale) {
     EXPECT_EQ(normal[kcWS], 7.7146);
     EXPECT_EQ(normal[kcP2Area50], 1223.4175);
     EXPECT_EQ(normal[kcP1Area], 4384.8493);
+    const KCFeatures keratoconus = referenceFeatures(KeratoconusReference());
+    EXPECT_EQ(keratoconus, (KCFeatures{6.783, 1326.3117, 18.5114, 189.5435, 2.9664, 542.2792, 1952.3248}));
 }
 
 TEST(KeratoconusScore, ClassPercentagesSumToAHundredWithTheLeadingClassCorrected) {
@@ -71,4 +73,8 @@ TEST(KeratoconusScore, ClassProbabilitiesFollowTheErfApproximation) {
     EXPECT_NEAR(EdgeClassProbability(1.33626, 1.0, 0.33626, "L"), 1 - 0.8413, 1e-3);
     EXPECT_NEAR(EdgeClassProbability(0.66374, 1.0, 0.33626, "R"), 1 - 0.8413, 1e-3);
     EXPECT_NEAR(CentralClassProbability(0.55244 + 0.35374, 0.55244, 0.35374), 0.5 - 0.6827 / 2, 1e-3);
+    // The approximation itself, with pi taken as 3.1415927, to the last digits.
+    EXPECT_NEAR(CentralClassProbability(0.55244 + 0.35374, 0.55244, 0.35374), 0.1586161113675834, 1e-14);
+    EXPECT_NEAR(EdgeClassProbability(1.33626, 1.0, 0.33626, "R"), 0.8413838886324166, 1e-14);
+    EXPECT_NEAR(EdgeClassProbability(-1.0, -0.44815, 0.22532, "L"), 0.9929563251969717, 1e-14);
 }

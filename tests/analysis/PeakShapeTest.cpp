@@ -32,6 +32,15 @@ TEST(SmoothApplanation, TriangularWeightsLagByTheHalfWidthAndRenormaliseAtTheSta
     for (int j = 0; j < 7; ++j) EXPECT_EQ(smoothed[99 + j].Y, middle[j]) << 99 + j;
     EXPECT_EQ(smoothed[10].X, SampleTime(10));
     EXPECT_FALSE(SmoothApplanation(impulses, smoothed, 0));
+
+    // Samples that are not whole numbers take the single-precision sums: the same
+    // weights, renormalised at the start just the same.
+    const Curve halves = curveOf([](int i) { return i == 0 || i == 100 ? 12.5f : 0.0f; });
+    ASSERT_TRUE(SmoothApplanation(halves, smoothed, 2));
+    const float startHalves[] = {12.5f, 25.0f / 3, 6.25f, 3.125f, 12.5f / 9, 0};
+    for (int j = 0; j < 6; ++j) EXPECT_EQ(smoothed[j].Y, startHalves[j]) << j;
+    const float middleHalves[] = {0, 12.5f / 9, 25.0f / 9, 37.5f / 9, 25.0f / 9, 12.5f / 9, 0};
+    for (int j = 0; j < 7; ++j) EXPECT_EQ(smoothed[99 + j].Y, middleHalves[j]) << 99 + j;
 }
 
 TEST(RemovePeakBaseline, TakesTheLargerOfTheStartMeanAndADeepTrough) {
@@ -42,6 +51,7 @@ TEST(RemovePeakBaseline, TakesTheLargerOfTheStartMeanAndADeepTrough) {
         {10, 85, 10},   // it does not: only the mean counts
         {-5, 85, 0},    // ... and a negative mean gives way to the trough counted as 0
         {40, 20, 40},   // a mean above the trough wins
+        {10, 80, 80},   // a trough of exactly 80 % of the peak still counts
     };
     for (auto c : cases) {
         std::vector<double> half(40, c.start);
@@ -73,6 +83,12 @@ TEST(ExtractPeakSegment, KeepsBothSidesOfADipAndFindsThePeak) {
     EXPECT_EQ(HeightAboveCut(*seg, 0.25f), 75);
     EXPECT_EQ(PeakAspect(*seg, 0.25f), 75.0 / 6);
 
+    // Values exactly at the cut are outside the segment, at its ends as inside it.
+    const auto atCut = ExtractPeakSegment(std::vector<double>{0, 25, 60, 100, 50, 25, 0}, 3, 0.25f);
+    ASSERT_TRUE(atCut.has_value());
+    EXPECT_EQ(atCut->values, (std::vector<double>{60, 100, 50}));
+    EXPECT_EQ(atCut->peak, 1);
+
     // A peak on the first element has no rising side; a peak not above 0 no segment.
     EXPECT_FALSE(ExtractPeakSegment(std::vector<double>{100, 50, 0}, 0, 0.25f).has_value());
     EXPECT_FALSE(ExtractPeakSegment(std::vector<double>{0, -5, -10, -5}, 1, 0.25f).has_value());
@@ -101,6 +117,13 @@ TEST(ExtractPeakSegment, ClimbAndCounterMovement) {
         EXPECT_DOUBLE_EQ(PeakSlew(*seg), c.slew) << c.peak;
         EXPECT_EQ(CounterMovement(*seg), c.counter) << c.peak;
     }
+    // The largest step is looked for before the peak only: the rise of 55 after
+    // the peak is a counter-movement, not a slew.
+    const std::vector<double> rising = {0, 30, 40, 50, 60, 70, 80, 90, 100, 40, 95, 0};
+    const auto late = ExtractPeakSegment(rising, 8, 0.25f);
+    ASSERT_TRUE(late.has_value());
+    EXPECT_EQ(MaximumSlew(*late), 10);
+    EXPECT_EQ(CounterMovement(*late), 55);
 }
 
 TEST(HighFrequencyNoise, RippleBetweenThePeaksAndTooShortAStretch) {
@@ -115,6 +138,15 @@ TEST(HighFrequencyNoise, RippleBetweenThePeaksAndTooShortAStretch) {
     // Peaks 10 samples apart leave fewer than 5 residue values.
     const Curve close = curveOf([](int i) { return 100 + triangle(i, 195, 20, 400) + triangle(i, 205, 20, 400); });
     EXPECT_EQ(HighFrequencyNoise(close, 200), 0.0);
+    // The stretch between the shifted peaks (c + 5 to e - 5) needs 5 values: peaks
+    // 14 samples apart give them, 13 apart only 4.
+    const struct { int apart; double noise; } gaps[] = {{13, 0.0}, {14, 11.2}};
+    for (auto g : gaps) {
+        Curve pair;
+        for (int i = 0; i < static_cast<int>(kSampleCount); ++i)
+            pair[i] = {SampleTime(i), 100 + triangle(i, 193, 5, 400) + triangle(i, 193 + g.apart, 5, 400)};
+        EXPECT_EQ(HighFrequencyNoise(pair, 200), g.noise) << g.apart;
+    }
     // A spike counts only between 5 samples after the first shifted peak (121 here)
     // and 5 before the second (269 when the spike sits on its side).
     const struct { int spikeAt; double noise; } edges[] = {{125, 0.5}, {126, 1.7}, {264, 1.7}, {265, 0.5}};

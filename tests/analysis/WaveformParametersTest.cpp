@@ -121,6 +121,16 @@ TEST(WaveformParameters, EndLevelsRoundHalvesToEvenAndGateTheScore) {
     EXPECT_EQ(high[0].EndLevel, 0);
     EXPECT_EQ(high[1].EndLevel, 510);
     EXPECT_EQ(CalculateWaveformScore(high), 0.0);
+    // An end level equal to the raw maximum (470 + 30 = 500) still passes; one
+    // more fails.
+    EXPECT_EQ(featuresOf(Triangles().ends(470, 470))[0].EndLevel, 500);
+    EXPECT_EQ(featuresOf(Triangles().ends(471, 471))[0].EndLevel, 0);
+    // The signal's end above the second peak alone marks the reading too.
+    Triangles highEnd;
+    for (int i = 380; i <= 399; ++i) highEnd.at(i, 480);
+    const PeakPair second = featuresOf(highEnd);
+    EXPECT_EQ(second[0].EndLevel, 0);
+    EXPECT_EQ(second[1].EndLevel, 510);
     // End sums of 31900 still fit 16 bits (one more spike of 32767 does not, below).
     const PeakPair spiked = featuresOf(Triangles().at(20, 30000).at(380, 30000));
     EXPECT_EQ(spiked[0].EndLevel, 1625);  // 31900 / 20 + 30
