@@ -172,8 +172,10 @@ TEST(ResultsChain, ARealisticReadingEndToEnd) {
     EXPECT_EQ(r.TimeIn, 8.850000381469727f);     // peak 1 at sample 118
     EXPECT_EQ(r.TimeOut, 20.024999618530273f);   // peak 2 at sample 267
     EXPECT_EQ(r.TearFilmValue, 18.5);
-    EXPECT_NEAR(r.ApplanationPressure1, 23.523729182540546, 1e-12);
-    EXPECT_NEAR(r.ApplanationPressure2, 13.880713933661216, 1e-12);
+    // To the last bit: the slopes divide as multiplications by their reciprocals
+    // (a true division gives 13.880713933661218 here).
+    EXPECT_EQ(r.ApplanationPressure1, 23.523729182540546);
+    EXPECT_EQ(r.ApplanationPressure2, 13.880713933661216);
     EXPECT_FALSE(r.CHClipped);
     EXPECT_EQ(r.CCTAvg, 0.0f);
     EXPECT_EQ(r.MeasureID, 42);
