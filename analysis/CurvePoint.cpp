@@ -1,6 +1,6 @@
 #include "analysis/CurvePoint.h"
 
-#include "app/core/Numbers.h"
+#include "core/Numbers.h"
 
 namespace analysis {
 

@@ -1,8 +1,8 @@
 #include "analysis/ResultsChain.h"
 
-#include "app/core/Numbers.h"
-#include "app/core/Prompts.h"
-#include "app/core/Sorting.h"
+#include "core/Numbers.h"
+#include "core/Prompts.h"
+#include "core/Sorting.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "analysis/SignalNoise.h"
 
 #include "analysis/PeakShape.h"
-#include "app/core/Numbers.h"
+#include "core/Numbers.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "analysis/ThicknessStatistics.h"
 
-#include "app/core/Numbers.h"
+#include "core/Numbers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "analysis/PeakShape.h"
 #include "analysis/SignalNoise.h"
 #include "analysis/WaveformScore.h"
-#include "app/core/Numbers.h"
+#include "core/Numbers.h"
 
 #include <limits>
 #include <vector>

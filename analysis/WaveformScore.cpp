@@ -1,8 +1,8 @@
 #include "analysis/WaveformScore.h"
 
 #include "analysis/WaveformParameters.h"
-#include "app/core/Numbers.h"
-#include "app/core/Sorting.h"
+#include "core/Numbers.h"
+#include "core/Sorting.h"
 
 #include <array>
 #include <cmath>

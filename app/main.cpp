@@ -1,3 +1,3 @@
-#include "app/mainwindow/Main.h"
+#include "app/Main.h"
 
 int main(int argc, char** argv) { return app::Main(argc, argv); }

@@ -1,6 +1,6 @@
 #include "charting/Canvas.h"
 
-#include "app/core/Numbers.h"
+#include "core/Numbers.h"
 #include "charting/FontFaces.h"
 
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 #include "charting/ChartDrawing.h"
 
-#include "app/core/Numbers.h"
+#include "core/Numbers.h"
 #include "charting/Canvas.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "charting/DeviationChart.h"
 
-#include "app/core/Numbers.h"
+#include "core/Numbers.h"
 #include "charting/Canvas.h"
 #include "charting/ChartFrame.h"
 #include "charting/ChartText.h"

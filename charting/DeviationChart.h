@@ -1,7 +1,7 @@
 #pragma once
 
 #include "charting/ChartDrawing.h"
-#include "charting/WaveformParameters.h"
+#include "charting/WaveformNorms.h"
 
 #include <cstdint>
 #include <span>

@@ -1,6 +1,6 @@
 #include "charting/FontFaces.h"
 
-#include "app/core/Numbers.h"
+#include "core/Numbers.h"
 
 #include <QHash>
 

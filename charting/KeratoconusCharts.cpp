@@ -1,7 +1,7 @@
 #include "charting/KeratoconusCharts.h"
 
-#include "app/core/Colours.h"
-#include "app/core/Numbers.h"
+#include "core/Colours.h"
+#include "core/Numbers.h"
 #include "charting/Canvas.h"
 #include "charting/ChartFrame.h"
 #include "charting/ChartText.h"

@@ -1,6 +1,6 @@
 #include "charting/WaveformScoreBar.h"
 
-#include "app/core/Numbers.h"
+#include "core/Numbers.h"
 #include "charting/Canvas.h"
 #include "charting/ChartText.h"
 

@@ -1,12 +1,12 @@
 #include "database/BestMeasures.h"
 
-#include "database/Database.h"
-#include "database/JetErrors.h"
+#include "database/engine/Database.h"
+#include "database/engine/JetErrors.h"
 #include "database/MeasurementDatabase.h"
 #include "database/SignalText.h"
-#include "database/Statement.h"
-#include "database/Transaction.h"
-#include "database/Values.h"
+#include "database/engine/Statement.h"
+#include "database/engine/Transaction.h"
+#include "database/engine/Values.h"
 
 #include "analysis/CurvePoint.h"
 #include "analysis/PeakFeatures.h"

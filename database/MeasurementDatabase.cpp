@@ -1,10 +1,10 @@
 #include "database/MeasurementDatabase.h"
 
-#include "database/Database.h"
+#include "database/engine/Database.h"
 #include "database/DatabasePassword.h"
-#include "database/JetErrors.h"
+#include "database/engine/JetErrors.h"
 #include "database/StructureCheck.h"
-#include "database/Workspace.h"
+#include "database/engine/Workspace.h"
 
 namespace db {
 

@@ -1,9 +1,9 @@
 #include "database/Schema.h"
 
-#include "database/Database.h"
-#include "database/JetErrors.h"
+#include "database/engine/Database.h"
+#include "database/engine/JetErrors.h"
 #include "database/MeasurementDatabase.h"
-#include "database/Transaction.h"
+#include "database/engine/Transaction.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/Definitions.h"
+#include "database/engine/Definitions.h"
 
 #include <QString>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "database/SchemaLookup.h"
 
-#include "database/Database.h"
-#include "database/JetErrors.h"
+#include "database/engine/Database.h"
+#include "database/engine/JetErrors.h"
 
 namespace db {
 

@@ -1,10 +1,10 @@
 #include "database/SessionAverages.h"
 
-#include "database/Database.h"
-#include "database/JetErrors.h"
+#include "database/engine/Database.h"
+#include "database/engine/JetErrors.h"
 #include "database/MeasurementDatabase.h"
-#include "database/Statement.h"
-#include "database/Values.h"
+#include "database/engine/Statement.h"
+#include "database/engine/Values.h"
 
 #include <optional>
 

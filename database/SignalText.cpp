@@ -1,7 +1,7 @@
 #include "database/SignalText.h"
 
-#include "app/core/Numbers.h"
-#include "app/core/NumberText.h"
+#include "core/Numbers.h"
+#include "core/NumberText.h"
 
 #include <QStringView>
 

@@ -1,7 +1,7 @@
 #include "database/StructureCheck.h"
 
-#include "database/Database.h"
-#include "database/Definitions.h"
+#include "database/engine/Database.h"
+#include "database/engine/Definitions.h"
 
 #include <QStringList>
 #include <set>

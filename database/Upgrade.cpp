@@ -1,17 +1,17 @@
 #include "database/Upgrade.h"
 
 #include "database/BestMeasures.h"
-#include "database/Database.h"
-#include "database/JetErrors.h"
+#include "database/engine/Database.h"
+#include "database/engine/JetErrors.h"
 #include "database/MeasurementDatabase.h"
 #include "database/Schema.h"
 #include "database/SchemaLookup.h"
 #include "database/SessionAverages.h"
-#include "database/Statement.h"
-#include "database/TableRebuild.h"
-#include "database/Transaction.h"
+#include "database/engine/Statement.h"
+#include "database/engine/TableRebuild.h"
+#include "database/engine/Transaction.h"
 
-#include "app/core/SettingsCatalog.h"
+#include "core/SettingsCatalog.h"
 
 #include <QCoreApplication>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "instrument/ComPortMap.h"
 
-#include "app/core/AppContext.h"
-#include "app/core/IniFile.h"
-#include "app/core/Paths.h"
+#include "core/AppContext.h"
+#include "core/IniFile.h"
+#include "core/Paths.h"
 
 #include <QFile>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 #include "instrument/DeviceFaults.h"
 
-#include "app/core/Numbers.h"
+#include "core/Numbers.h"
 #include "instrument/ReplyCodes.h"
 
 #include <QLocale>

@@ -1,6 +1,6 @@
 #include "instrument/DeviceLinkProtocol.h"
 
-#include "app/core/Waiting.h"
+#include "core/Waiting.h"
 #include "instrument/SerialPort.h"
 
 #include <QCoreApplication>

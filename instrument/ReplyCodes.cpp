@@ -1,6 +1,6 @@
 #include "instrument/ReplyCodes.h"
 
-#include "app/core/Numbers.h"
+#include "core/Numbers.h"
 #include "instrument/ReplyNumber.h"
 
 #include <algorithm>

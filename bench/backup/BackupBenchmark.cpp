@@ -5,15 +5,15 @@
 // temporary folder (a bench.mdb already in the given folder is used as it is).
 // Target: the backup within twice the shell's time.
 
-#include "app/core/AppContext.h"
-#include "app/core/SettingsCatalog.h"
-#include "database/Backup.h"
-#include "database/Database.h"
+#include "core/AppContext.h"
+#include "core/SettingsCatalog.h"
+#include "database/backup/Backup.h"
+#include "database/engine/Database.h"
 #include "database/DatabasePassword.h"
 #include "database/MeasurementDatabase.h"
 #include "database/Schema.h"
-#include "database/Statement.h"
-#include "database/Transaction.h"
+#include "database/engine/Statement.h"
+#include "database/engine/Transaction.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,11 +5,11 @@
 // process under 200 MB.
 
 #include "database/BestMeasures.h"
-#include "database/Database.h"
+#include "database/engine/Database.h"
 #include "database/Schema.h"
-#include "database/Statement.h"
-#include "database/Transaction.h"
-#include "database/Values.h"
+#include "database/engine/Statement.h"
+#include "database/engine/Transaction.h"
+#include "database/engine/Values.h"
 #include "tests/analysis/SyntheticReading.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "charting/windows/ColourSwatch.h"
 
-#include "app/core/Prompts.h"
+#include "core/Prompts.h"
 #include "charting/windows/GraphSettings.h"
 
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "charting/windows/GraphLooks.h"
 
-#include "app/core/SettingsCatalog.h"
+#include "core/SettingsCatalog.h"
 #include "charting/Series.h"
 #include "charting/windows/GraphSettings.h"
 

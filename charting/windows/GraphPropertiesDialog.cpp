@@ -1,9 +1,9 @@
 #include "charting/windows/GraphPropertiesDialog.h"
 
-#include "app/core/NumberText.h"
-#include "app/core/Prompts.h"
-#include "app/windows/FilteredLineEdit.h"
-#include "app/windows/WindowLayout.h"
+#include "core/NumberText.h"
+#include "core/Prompts.h"
+#include "widgets/FilteredLineEdit.h"
+#include "widgets/WindowLayout.h"
 #include "charting/windows/ColourSwatch.h"
 #include "charting/windows/GraphSettings.h"
 #include "charting/windows/UpDownControl.h"

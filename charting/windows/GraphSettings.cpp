@@ -1,9 +1,9 @@
 #include "charting/windows/GraphSettings.h"
 
-#include "app/core/Colours.h"
-#include "app/core/NumberText.h"
-#include "app/core/Numbers.h"
-#include "app/core/SettingsCatalog.h"
+#include "core/Colours.h"
+#include "core/NumberText.h"
+#include "core/Numbers.h"
+#include "core/SettingsCatalog.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/SettingsCatalog.h"
+#include "core/SettingsCatalog.h"
 
 #include <QColor>
 

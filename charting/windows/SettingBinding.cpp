@@ -1,6 +1,6 @@
 #include "charting/windows/SettingBinding.h"
 
-#include "app/core/SettingsCatalog.h"
+#include "core/SettingsCatalog.h"
 #include "charting/windows/ColourSwatch.h"
 #include "charting/windows/GraphSettings.h"
 #include "charting/windows/UpDownControl.h"

@@ -1,10 +1,10 @@
 #include "charting/windows/frmPlot.h"
 
-#include "app/core/AppContext.h"
-#include "app/core/FormRegistry.h"
-#include "app/core/PlotOptions.h"
-#include "app/windows/LocaleFont.h"
-#include "app/windows/WindowLayout.h"
+#include "core/AppContext.h"
+#include "core/FormRegistry.h"
+#include "core/PlotOptions.h"
+#include "widgets/LocaleFont.h"
+#include "widgets/WindowLayout.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 #include "charting/windows/frmPointsProp.h"
 
-#include "app/core/FormRegistry.h"
-#include "app/core/SettingsCatalog.h"
-#include "app/windows/LocaleFont.h"
+#include "core/FormRegistry.h"
+#include "core/SettingsCatalog.h"
+#include "widgets/LocaleFont.h"
 #include "charting/Series.h"
 #include "charting/windows/GraphSettings.h"
 

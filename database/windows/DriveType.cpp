@@ -1,6 +1,6 @@
 #include "database/windows/DriveType.h"
 
-#include "app/core/Paths.h"
+#include "core/Paths.h"
 
 #include <QDir>
 #include <QFile>

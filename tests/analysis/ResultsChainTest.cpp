@@ -1,5 +1,5 @@
 #include "analysis/ResultsChain.h"
-#include "app/core/Numbers.h"
+#include "core/Numbers.h"
 #include "tests/analysis/SyntheticReading.h"
 #include "tests/support/ScriptedPrompts.h"
 

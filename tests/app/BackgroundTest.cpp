@@ -1,4 +1,4 @@
-#include "app/mainwindow/MDIBackground.h"
+#include "app/MDIBackground.h"
 
 #include <QApplication>
 #include <QMainWindow>

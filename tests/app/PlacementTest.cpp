@@ -1,6 +1,6 @@
-#include "app/core/AppContext.h"
-#include "app/core/IniFile.h"
-#include "app/mainwindow/WindowPlacement.h"
+#include "core/AppContext.h"
+#include "core/IniFile.h"
+#include "app/WindowPlacement.h"
 #include "tests/support/SettingsTestFolder.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "app/core/FileRegistryStore.h"
-#include "app/core/PlotOptions.h"
-#include "app/core/Registry.h"
-#include "app/core/RegistryMigration.h"
-#include "app/core/SettingsCatalog.h"
+#include "core/FileRegistryStore.h"
+#include "core/PlotOptions.h"
+#include "core/Registry.h"
+#include "app/RegistryMigration.h"
+#include "core/SettingsCatalog.h"
 
 #include "tests/support/SettingsTestFolder.h"
 

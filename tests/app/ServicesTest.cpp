@@ -1,6 +1,6 @@
-#include "app/core/FormRegistry.h"
-#include "app/core/Prompts.h"
-#include "app/mainwindow/frmMain.h"
+#include "core/FormRegistry.h"
+#include "core/Prompts.h"
+#include "app/frmMain.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QMdiArea>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/core/AppContext.h"
-#include "app/core/FormRegistry.h"
-#include "app/core/IniFile.h"
-#include "app/core/Paths.h"
-#include "app/mainwindow/DataFolders.h"
-#include "database/Database.h"
+#include "core/AppContext.h"
+#include "core/FormRegistry.h"
+#include "core/IniFile.h"
+#include "core/Paths.h"
+#include "app/DataFolders.h"
+#include "database/engine/Database.h"
 #include "database/MeasurementDatabase.h"
 #include "database/windows/frmDBLoc.h"
 #include "tests/support/ScriptedPrompts.h"

@@ -1,8 +1,8 @@
-#include "app/mainwindow/StartupChoices.h"
-#include "app/mainwindow/frmMain.h"
+#include "app/StartupChoices.h"
+#include "app/frmMain.h"
 #include "instrument/SerialPort.h"
 #include "tests/app/StartupFixture.h"
-#include "tests/database/DatabaseFiles.h"
+#include "tests/support/DatabaseFiles.h"
 
 #include <QFile>
 

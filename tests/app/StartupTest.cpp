@@ -1,9 +1,9 @@
-#include "app/core/AppContext.h"
-#include "app/core/FormRegistry.h"
-#include "app/core/Paths.h"
-#include "app/mainwindow/DataFolders.h"
-#include "app/mainwindow/SingleInstance.h"
-#include "app/mainwindow/frmSplash.h"
+#include "core/AppContext.h"
+#include "core/FormRegistry.h"
+#include "core/Paths.h"
+#include "app/DataFolders.h"
+#include "app/SingleInstance.h"
+#include "app/frmSplash.h"
 #include "tests/support/TestFiles.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "app/core/PlotOptions.h"
+#include "core/PlotOptions.h"
 #include "charting/windows/frmPlot.h"
 
 #include "tests/charting/GraphDialogTestSupport.h"

@@ -1,7 +1,7 @@
 // Renders the analysis charts of one realistic measure for a person to look
 // at: build/test-output/deviation_chart.png, deviation_chart_signal_view.png,
 // kc_probabilities.png and kc_match_index.png.
-#include "RenderHelpers.h"
+#include "tests/support/RenderHelpers.h"
 
 #include "analysis/KeratoconusScore.h"
 #include "charting/ChartFrame.h"

@@ -1,5 +1,5 @@
-#include "app/core/FormRegistry.h"
-#include "app/windows/DrawingUtils.h"
+#include "core/FormRegistry.h"
+#include "widgets/DrawingUtils.h"
 #include "charting/Canvas.h"
 
 #include <QImage>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/AppContext.h"
-#include "app/core/IniFile.h"
+#include "core/AppContext.h"
+#include "core/IniFile.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SettingsTestFolder.h"
 

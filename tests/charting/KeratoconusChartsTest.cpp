@@ -1,6 +1,6 @@
-#include "RenderHelpers.h"
+#include "tests/support/RenderHelpers.h"
 
-#include "app/core/Numbers.h"
+#include "core/Numbers.h"
 #include "charting/ChartFrame.h"
 #include "charting/KeratoconusCharts.h"
 

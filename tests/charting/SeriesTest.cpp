@@ -1,4 +1,4 @@
-#include "RenderHelpers.h"
+#include "tests/support/RenderHelpers.h"
 
 #include "charting/ChartFrame.h"
 #include "charting/Series.h"

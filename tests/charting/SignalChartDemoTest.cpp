@@ -1,6 +1,6 @@
 // Renders a measure's signal chart as the signal window shows it, for a person
 // to look at: build/test-output/signal_chart.png.
-#include "RenderHelpers.h"
+#include "tests/support/RenderHelpers.h"
 
 #include "analysis/CurvePoint.h"
 #include "charting/ChartFrame.h"

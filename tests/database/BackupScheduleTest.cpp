@@ -1,5 +1,5 @@
-#include "app/core/LocaleFormats.h"
-#include "database/BackupSchedule.h"
+#include "core/LocaleFormats.h"
+#include "database/backup/BackupSchedule.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "DatabaseFiles.h"
+#include "tests/support/DatabaseFiles.h"
 
 #include "database/BestMeasures.h"
-#include "database/Recordset.h"
-#include "database/Statement.h"
+#include "database/engine/Recordset.h"
+#include "database/engine/Statement.h"
 
 #include "analysis/ResultsChain.h"
 #include "analysis/WaveformParameters.h"

@@ -1,12 +1,12 @@
-#include "DatabaseFiles.h"
+#include "tests/support/DatabaseFiles.h"
 
-#include "database/JetErrors.h"
-#include "database/Recordset.h"
+#include "database/engine/JetErrors.h"
+#include "database/engine/Recordset.h"
 #include "database/Schema.h"
-#include "database/Statement.h"
-#include "database/Transaction.h"
-#include "database/Values.h"
-#include "database/Workspace.h"
+#include "database/engine/Statement.h"
+#include "database/engine/Transaction.h"
+#include "database/engine/Values.h"
+#include "database/engine/Workspace.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "DatabaseFiles.h"
-#include "LayoutFixtures.h"
+#include "tests/support/DatabaseFiles.h"
+#include "tests/support/LayoutFixtures.h"
 
 #include "database/DatabasePassword.h"
-#include "database/JetErrors.h"
+#include "database/engine/JetErrors.h"
 #include "database/MeasurementDatabase.h"
 #include "database/Schema.h"
-#include "database/Statement.h"
+#include "database/engine/Statement.h"
 
 #include <gtest/gtest.h>
 

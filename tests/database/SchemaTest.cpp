@@ -1,10 +1,10 @@
-#include "DatabaseFiles.h"
+#include "tests/support/DatabaseFiles.h"
 
-#include "database/JetErrors.h"
-#include "database/Recordset.h"
+#include "database/engine/JetErrors.h"
+#include "database/engine/Recordset.h"
 #include "database/Schema.h"
 #include "database/SchemaLookup.h"
-#include "database/Statement.h"
+#include "database/engine/Statement.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "DatabaseFiles.h"
+#include "tests/support/DatabaseFiles.h"
 
-#include "database/JetErrors.h"
-#include "database/Recordset.h"
+#include "database/engine/JetErrors.h"
+#include "database/engine/Recordset.h"
 #include "database/SessionAverages.h"
 
 #include <gtest/gtest.h>

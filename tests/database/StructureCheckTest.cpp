@@ -1,8 +1,8 @@
-#include "DatabaseFiles.h"
-#include "LayoutFixtures.h"
+#include "tests/support/DatabaseFiles.h"
+#include "tests/support/LayoutFixtures.h"
 
 #include "database/StructureCheck.h"
-#include "database/Workspace.h"
+#include "database/engine/Workspace.h"
 
 #include <functional>
 #include <gtest/gtest.h>

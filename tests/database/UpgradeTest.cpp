@@ -1,18 +1,18 @@
-#include "DatabaseFiles.h"
-#include "LayoutFixtures.h"
+#include "tests/support/DatabaseFiles.h"
+#include "tests/support/LayoutFixtures.h"
 
 #include "database/DatabasePassword.h"
-#include "database/JetErrors.h"
+#include "database/engine/JetErrors.h"
 #include "database/MeasurementDatabase.h"
-#include "database/Recordset.h"
+#include "database/engine/Recordset.h"
 #include "database/Schema.h"
 #include "database/StructureCheck.h"
-#include "database/Statement.h"
+#include "database/engine/Statement.h"
 #include "database/Upgrade.h"
-#include "database/Values.h"
+#include "database/engine/Values.h"
 
-#include "app/core/AppContext.h"
-#include "app/core/SettingsCatalog.h"
+#include "core/AppContext.h"
+#include "core/SettingsCatalog.h"
 #include "tests/analysis/SyntheticReading.h"
 
 #include <gtest/gtest.h>

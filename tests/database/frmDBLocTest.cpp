@@ -1,8 +1,8 @@
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 #include "database/windows/DriveType.h"
 #include "database/windows/frmDBLoc.h"
-#include "tests/database/DatabaseFiles.h"
-#include "tests/database/LayoutFixtures.h"
+#include "tests/support/DatabaseFiles.h"
+#include "tests/support/LayoutFixtures.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestFiles.h"
 

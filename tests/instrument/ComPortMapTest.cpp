@@ -1,4 +1,4 @@
-#include "InstrumentSimulator.h"
+#include "tests/support/InstrumentSimulator.h"
 #include "instrument/ComPortMap.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 // Whatever the peer sends, the readers of its replies return a value and never
 // read outside the bytes they were given (run under a sanitizer to be sure).
-#include "RecordBuilder.h"
+#include "tests/support/RecordBuilder.h"
 #include "instrument/DeviceFaults.h"
 #include "instrument/PachyReadingRecord.h"
 #include "instrument/RawMeasureRecord.h"

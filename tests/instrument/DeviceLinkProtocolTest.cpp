@@ -1,5 +1,5 @@
-#include "RecordBuilder.h"
-#include "SimulatedLink.h"
+#include "tests/support/RecordBuilder.h"
+#include "tests/support/SimulatedLink.h"
 #include "instrument/DeviceCommands.h"
 #include "instrument/DeviceFaults.h"
 #include "instrument/DeviceLinkProtocol.h"

@@ -1,4 +1,4 @@
-#include "SimulatedLink.h"
+#include "tests/support/SimulatedLink.h"
 
 #include <QTemporaryDir>
 #include <QThread>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/Prompts.h"
+#include "core/Prompts.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/AppContext.h"
+#include "core/AppContext.h"
 
 #include <QByteArray>
 #include <QDir>

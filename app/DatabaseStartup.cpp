@@ -1,0 +1,258 @@
+#include "app/DatabaseStartup.h"
+
+#include "core/AppContext.h"
+#include "core/Paths.h"
+#include "core/Prompts.h"
+#include "core/SettingsCatalog.h"
+#include "app/frmSplash.h"
+#include "widgets/AppServices.h"
+#include "database/backup/Backup.h"
+#include "database/BestMeasures.h"
+#include "database/DatabasePassword.h"
+#include "database/engine/JetErrors.h"
+#include "database/MeasurementDatabase.h"
+#include "database/Schema.h"
+#include "database/StructureCheck.h"
+#include "database/Upgrade.h"
+#include "database/windows/frmDBLoc.h"
+
+#include <QGuiApplication>
+
+namespace app {
+
+namespace {
+
+constexpr int kCurrentVersion = db::kProgramMajor * 100 + db::kProgramMinor;
+
+const QString CreatingText = QStringLiteral("Creating a new empty database...");
+const QString FillingText = QStringLiteral("Filling tables with their default values...");
+const QString BackingUpText = QStringLiteral("Backing up old database...");
+const QString UpdatingText = QStringLiteral("Updating database...");
+const QString ClosingLine = QStringLiteral("\n\nVTN will now close.");
+
+// The hourglass for as long as the object lives.
+class WaitCursor {
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// The busy window with the hourglass, and the splash out of its way, for the
+// scheduled backup and the copy made before an upgrade.
+db::BackupOptions backupOptions() {
+    db::BackupOptions options;
+    options.progress.hideSplash = HideSplash;
+    options.progress.showBusy = [](const QString& text) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        ShowProgressMessage(text);
+    };
+    options.progress.hideBusy = [] {
+        HideProgressMessage();
+        QGuiApplication::restoreOverrideCursor();
+    };
+    return options;
+}
+
+// A file whose structure cannot even be read is no database of ours.
+int structureOfOpenDatabase() {
+    try {
+        return db::CheckDatabaseStructure(db::DBConnection());
+    } catch (const db::Error&) {
+        return 0;
+    }
+}
+
+MissingDatabaseAnswer askWithDialog(const QString& path) {
+    frmDBLoc dialog;
+    dialog.setDlgFileName(path);
+    dialog.exec();
+    return {dialog.DialogResult, dialog.FileName()};
+}
+
+// Runs a routine that raises the engine's failures; the error number, 0 when
+// it went through.
+int errorOf(const std::function<void()>& routine) {
+    try {
+        routine();
+        return 0;
+    } catch (const db::Error& e) {
+        return e.number() != 0 ? e.number() : db::err::EngineFailure;
+    } catch (const std::exception&) {
+        return db::err::EngineFailure;
+    }
+}
+
+}  // namespace
+
+QString NoPermissionText() { return QStringLiteral("You do not have permission to open the VTN database."); }
+
+QString CreateFailedText(const QString& path, int error) {
+    return QStringLiteral("A new VTN database could not be created as \"%1\" (error %2).").arg(path).arg(error) +
+           ClosingLine;
+}
+
+QString OpenFailedText(const QString& path, int error) {
+    if (error == db::err::NoPermission) return NoPermissionText();
+    return QStringLiteral("The VTN database \"%1\" could not be opened (error %2).").arg(path).arg(error) +
+           ClosingLine;
+}
+
+QString UpdateFailedText(const QString& path, int error, bool fileUnchanged) {
+    QString text =
+        QStringLiteral("The VTN database \"%1\" could not be updated for this version of VTN (error %2).")
+            .arg(path)
+            .arg(error);
+    if (fileUnchanged) text += QStringLiteral(" The file has been left as it was.");
+    return text + ClosingLine;
+}
+
+DatabaseStartup::Operations DatabaseStartup::standardOperations() {
+    Operations ops;
+    ops.createNewDatabase = [](const QString& path) { db::CreateNewDatabase(path); };
+    ops.upgradeDatabase = db::UpgradeDatabase;
+    ops.recalculateBestMeasures = [] { db::RecalculateBestMeasures(); };
+    ops.addVersionRecord = [] { db::AddVersionRecord(); };
+    ops.chooseDatabase = askWithDialog;
+    return ops;
+}
+
+DatabaseStartup::DatabaseStartup(Operations operations) : ops_(std::move(operations)) {}
+
+DatabaseStartup::Outcome DatabaseStartup::run(const QString& path, bool firstStart) {
+    path_ = path;
+    firstStart_ = firstStart;
+    db::LoadDatabasePassword(JoinPath(appContext().SharedDataFolder, db::kDatabasePasswordFileName));
+    return afterOpen(db::OpenMeasurementDatabase(path_));
+}
+
+DatabaseStartup::Outcome DatabaseStartup::afterOpen(int result) {
+    if (result == 0) return opened();
+    CloseSplash();
+    if (result == db::err::NoPermission) {
+        prompts().message(NoPermissionText(), MsgButtons::OK, MsgIcon::Critical);
+        return Outcome::Quit;
+    }
+    return firstStart_ ? createNew(false) : missingDatabase();
+}
+
+DatabaseStartup::Outcome DatabaseStartup::opened() {
+    const int structure = structureOfOpenDatabase();
+    if (structure == 0) return replaceCorrupted();
+    if (structure == 2) return convertOldLayout();
+    const int version = db::GetDatabaseVersion();
+    if (version < kCurrentVersion) {
+        if (upgradeOldVersion(version) == Outcome::Quit) return Outcome::Quit;
+        EnsureBackupEnabled();
+    }
+    return scheduledBackup();
+}
+
+DatabaseStartup::Outcome DatabaseStartup::replaceCorrupted() {
+    CloseSplash();
+    const MsgResult answer = prompts().message(
+        QStringLiteral("The database is corrupted.\nDo you want to create a new one?"), MsgButtons::YesNo,
+        MsgIcon::Critical);
+    // The new database moves the old file aside under a time-stamped name.
+    return answer == MsgResult::Yes ? createNew(true) : Outcome::Quit;
+}
+
+DatabaseStartup::Outcome DatabaseStartup::convertOldLayout() {
+    int error = 0;
+    {
+        WaitCursor wait;
+        HideSplash();
+        db::CloseMeasurementDatabase();
+        ShowProgressMessage(BackingUpText);
+        // An old layout has no version rows: the copy is named for version 0.
+        db::BackupDatabaseBeforeUpgrade(path_, db::GetDatabaseVersion(), backupOptions());
+        ShowProgressMessage(UpdatingText);
+        error = ops_.upgradeDatabase(path_);
+        HideProgressMessage();
+    }
+    return error == 0 ? Outcome::Opened : fail(UpdateFailedText(path_, error, true));
+}
+
+DatabaseStartup::Outcome DatabaseStartup::upgradeOldVersion(int version) {
+    QString failure;
+    {
+        WaitCursor wait;
+        HideSplash();
+        ShowProgressMessage(BackingUpText);
+        db::CloseMeasurementDatabase();
+        db::BackupDatabaseBeforeUpgrade(path_, version, backupOptions());
+        ShowProgressMessage(UpdatingText);
+        const int openError = db::OpenMeasurementDatabase(path_);
+        const int updateError = openError != 0 ? 0 : errorOf([this] {
+            ops_.recalculateBestMeasures();
+            ops_.addVersionRecord();
+        });
+        if (openError != 0) failure = OpenFailedText(path_, openError);
+        if (updateError != 0) failure = UpdateFailedText(path_, updateError, false);
+        HideProgressMessage();
+    }
+    return failure.isEmpty() ? Outcome::Opened : fail(failure);
+}
+
+DatabaseStartup::Outcome DatabaseStartup::scheduledBackup() {
+    // A database that could not be opened again after its copy has been
+    // reported already; the program cannot go on without it.
+    const db::BackupOutcome backup = db::BackupDatabase(path_, backupOptions());
+    return backup.reopenError == 0 ? Outcome::Opened : Outcome::Quit;
+}
+
+DatabaseStartup::Outcome DatabaseStartup::createNew(bool announceFilling) {
+    QString failure;
+    {
+        WaitCursor wait;
+        ShowStatusMessage(CreatingText);
+        db::CloseMeasurementDatabase();
+        const int createError = errorOf([this] { ops_.createNewDatabase(path_); });
+        if (createError != 0) {
+            failure = CreateFailedText(path_, createError);
+        } else {
+            if (announceFilling) ShowStatusMessage(FillingText);
+            const int openError = db::OpenMeasurementDatabase(path_);
+            if (openError != 0) failure = OpenFailedText(path_, openError);
+            else db::FillDefaultValues();
+        }
+        HideStatusMessage();
+    }
+    return failure.isEmpty() ? Outcome::Opened : fail(failure);
+}
+
+DatabaseStartup::Outcome DatabaseStartup::missingDatabase() {
+    const MissingDatabaseAnswer answer = ops_.chooseDatabase(path_);
+    switch (answer.result) {
+    case frmDBLoc::CreateBlank: return createNew(false);
+    case frmDBLoc::UseChosenFile: return useChosenFile(answer.fileName);
+    default: return Outcome::Quit;
+    }
+}
+
+DatabaseStartup::Outcome DatabaseStartup::useChosenFile(const QString& file) {
+    db::CloseMeasurementDatabase();
+    path_ = file;
+    WriteSetting(settings::DBFileName, path_);
+    // The dialog found the file valid, but it may still refuse to open here
+    // (another program holding it): that is a failed open like any other.
+    const int result = db::OpenMeasurementDatabase(path_);
+    if (result != 0) {
+        firstStart_ = false;
+        return afterOpen(result);
+    }
+    const int structure = structureOfOpenDatabase();
+    if (structure == 0) return replaceCorrupted();
+    if (structure == 2 && convertOldLayout() == Outcome::Quit) return Outcome::Quit;
+    const int version = db::GetDatabaseVersion();
+    return version < kCurrentVersion ? upgradeOldVersion(version) : Outcome::Opened;
+}
+
+DatabaseStartup::Outcome DatabaseStartup::fail(const QString& message) {
+    CloseSplash();
+    prompts().message(message, MsgButtons::OK, MsgIcon::Critical);
+    return Outcome::Quit;
+}
+
+}  // namespace app

@@ -1,0 +1,74 @@
+#include "app/WindowPlacement.h"
+
+#include "core/NumberText.h"
+#include "core/Numbers.h"
+#include "core/SettingsCatalog.h"
+#include "core/Twips.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace app {
+
+namespace {
+int number(const QString& text) { return RoundHalfEvenToInt(ParseLeadingNumber(text)); }
+
+int extentWithin(int value, int screen) { return (value > 0 && value <= screen) ? value : screen; }
+
+int edgeWithin(int value, int screen, int extent) {
+    return (value >= 0 && value <= screen - extent) ? value : 0;
+}
+}  // namespace
+
+Placement PlaceWindow(const StoredPlacement& stored, QSize screen) {
+    Placement p;
+    p.width = extentWithin(number(stored.width), screen.width());
+    p.height = extentWithin(number(stored.height), screen.height());
+    p.left = edgeWithin(number(stored.left), screen.width(), p.width);
+    p.top = edgeWithin(number(stored.top), screen.height(), p.height);
+    const int state = number(stored.state);
+    p.state = (state < 0 || state > 2) ? 0 : state;
+    return p;
+}
+
+QSize ScreenSizeTwips() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize pixels = screen ? screen->geometry().size() : QSize(1024, 768);
+    return {PixelsToTwips(pixels.width()), PixelsToTwips(pixels.height())};
+}
+
+int WindowStateNumber(Qt::WindowStates states) {
+    if (states & Qt::WindowMinimized) return 1;
+    if (states & Qt::WindowMaximized) return 2;
+    return 0;
+}
+
+void RestoreWindowPlacement(QWidget* window) {
+    const QSize screen = ScreenSizeTwips();
+    StoredPlacement stored;
+    stored.width = ReadSetting(settings::WindowWidth, QString::number(screen.width()));
+    stored.height = ReadSetting(settings::WindowHeight, QString::number(screen.height()));
+    stored.left = ReadSetting(settings::WindowLeft);
+    stored.top = ReadSetting(settings::WindowTop);
+    stored.state = ReadSetting(settings::WindowState);
+    const Placement p = PlaceWindow(stored, screen);
+    window->move(TwipsToPixels(p.left), TwipsToPixels(p.top));
+    window->resize(TwipsToPixels(p.width), TwipsToPixels(p.height));
+    const Qt::WindowStates states[] = {Qt::WindowNoState, Qt::WindowMinimized, Qt::WindowMaximized};
+    window->setWindowState(states[p.state]);
+}
+
+void SaveWindowPlacement(const QWidget* window) {
+    const int state = WindowStateNumber(window->windowState());
+    WriteSetting(settings::WindowState, QString::number(state));
+    if (state != 0) return;
+    // The window's outer position and its size, so that a restore puts it back
+    // exactly where it was.
+    WriteSetting(settings::WindowLeft, QString::number(PixelsToTwips(window->pos().x())));
+    WriteSetting(settings::WindowTop, QString::number(PixelsToTwips(window->pos().y())));
+    WriteSetting(settings::WindowWidth, QString::number(PixelsToTwips(window->width())));
+    WriteSetting(settings::WindowHeight, QString::number(PixelsToTwips(window->height())));
+}
+
+}  // namespace app

@@ -1,0 +1,371 @@
+#include "app/frmMain.h"
+
+#include "core/AppContext.h"
+#include "core/FormRegistry.h"
+#include "core/IniFile.h"
+#include "core/Paths.h"
+#include "core/PlotOptions.h"
+#include "core/Prompts.h"
+#include "core/SettingsCatalog.h"
+#include "core/Twips.h"
+#include "app/MDIBackground.h"
+#include "app/StartupChoices.h"
+#include "app/WindowPlacement.h"
+#include "app/frmSplash.h"
+#include "widgets/AppServices.h"
+#include "widgets/LocaleFont.h"
+#include "database/MeasurementDatabase.h"
+#include "instrument/ComPortMap.h"
+#include "instrument/SerialPort.h"
+#include "resources/ScenePictures.h"
+#include "resources/ToolbarPictures.h"
+
+#include <QCloseEvent>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+struct ToolbarEntry {
+    const char* key;  // nullptr: a separator
+    const char* caption;
+    int image;
+    const char* toolTip;  // nullptr: none
+};
+
+constexpr ToolbarEntry ToolbarEntries[frmMain::ToolbarButtonCount] = {
+    {"measure", "Measure", 1, nullptr},  {"open", "Open", 2, "Open"},
+    {nullptr, nullptr, 0, nullptr},      {"print", "Print", 3, "Print"},
+    {nullptr, nullptr, 0, nullptr},      {"export", "Export", 4, "Export"},
+    {nullptr, nullptr, 0, nullptr},      {"demopuff", "Demo puff", 5, nullptr},
+    {nullptr, nullptr, 0, nullptr},      {"tools", "Options", 6, nullptr},
+    {nullptr, nullptr, 0, nullptr},      {"about", "About", 7, nullptr},
+    {nullptr, nullptr, 0, nullptr}};
+
+QIcon toolbarIcon(int image) {
+    QIcon icon;
+    icon.addPixmap(QPixmap::fromImage(resources::ToolbarImage(image)), QIcon::Normal);
+    icon.addPixmap(QPixmap::fromImage(resources::ToolbarImage(image, true)), QIcon::Active);
+    return icon;
+}
+
+// Buttons whose command has no tooltip show none (Qt would fall back to the caption).
+class NoCaptionToolTips : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::ToolTip) {
+            auto* button = qobject_cast<QToolButton*>(watched);
+            if (button && button->defaultAction() &&
+                button->defaultAction()->property("noToolTip").toBool())
+                return true;
+        }
+        return QObject::eventFilter(watched, e);
+    }
+};
+
+}  // namespace
+
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+    setObjectName("frmMain");
+    setWindowTitle(app::ApplicationTitle);
+    setWindowIcon(QIcon(QPixmap::fromImage(resources::ProgramIcon())));
+    mdiArea_ = new QMdiArea(this);
+    mdiArea_->setObjectName("mdiArea");
+    setCentralWidget(mdiArea_);
+    move(app::TwipsToPixels(120), app::TwipsToPixels(750));
+    resize(app::TwipsToPixels(11760), app::TwipsToPixels(8130));
+    comDataXfer_ = std::make_unique<instrument::SerialPort>();
+    createToolbar();
+    createMenus();
+    createStatusBar();
+    app::forms().add(this);
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::createToolbar() {
+    tlbToolBar = addToolBar(QStringLiteral("Toolbar"));
+    tlbToolBar->setObjectName("tlbToolBar");
+    tlbToolBar->setMovable(false);
+    tlbToolBar->setFloatable(false);
+    tlbToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
+    tlbToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    tlbToolBar->setIconSize(QSize(resources::ToolbarImageSize, resources::ToolbarImageSize));
+    tlbToolBar->setFixedHeight(app::TwipsToPixels(690));
+    // Tight buttons, so that the caption under the picture fits the bar's height.
+    tlbToolBar->setStyleSheet(QStringLiteral("QToolBar { padding: 0px; spacing: 1px; }"
+                                             "QToolButton { padding: 0px 6px; margin: 0px; }"));
+    auto* filter = new NoCaptionToolTips(this);
+    for (int i = 0; i < ToolbarButtonCount; ++i) {
+        const ToolbarEntry& entry = ToolbarEntries[i];
+        QAction* button = entry.key ? tlbToolBar->addAction(toolbarIcon(entry.image), entry.caption)
+                                    : tlbToolBar->addSeparator();
+        if (entry.key) {
+            button->setObjectName(QString::fromLatin1(entry.key));
+            button->setToolTip(entry.toolTip ? QString::fromLatin1(entry.toolTip) : QString());
+            button->setProperty("noToolTip", entry.toolTip == nullptr);
+            if (QWidget* w = tlbToolBar->widgetForAction(button)) w->installEventFilter(filter);
+        }
+        buttons_[static_cast<size_t>(i)] = button;
+    }
+    toolbarButton(QStringLiteral("print"))->setEnabled(false);
+    connect(tlbToolBar, &QToolBar::actionTriggered, this, &frmMain::tlbToolBar_ButtonClick);
+}
+
+QAction* frmMain::addMenuItem(QMenu* menu, const QString& name, const QString& caption,
+                              void (frmMain::*command)(), const QKeySequence& shortcut) {
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(name);
+    item->setShortcut(shortcut);
+    if (command) connect(item, &QAction::triggered, this, command);
+    return item;
+}
+
+void frmMain::createMenus() {
+    auto topMenu = [this](const char* name, const char* caption) {
+        QMenu* m = menuBar()->addMenu(QString::fromLatin1(caption));
+        m->setObjectName(QString::fromLatin1(name));
+        m->menuAction()->setObjectName(QString::fromLatin1(name));
+        return m;
+    };
+    QMenu* file = topMenu("mnuFile", "&File");
+    QMenu* measure = file->addMenu(QStringLiteral("&Measure"));
+    measure->setObjectName("mnuFileMeasure");
+    measure->menuAction()->setObjectName("mnuFileMeasure");
+    addMenuItem(measure, "mnuFileNewQuickMeasure", "&Quick", &frmMain::NewQuickMeasure, QKeySequence("Ctrl+Q"));
+    addMenuItem(measure, "mnuFileNewNormalMeasure", "&Normal", &frmMain::NewMeasure, QKeySequence("Ctrl+M"));
+    addMenuItem(file, "mnuFileOpen", "&Open...", &frmMain::OpenPatient, QKeySequence("Ctrl+O"));
+    file->addSeparator();
+    addMenuItem(file, "mnuFilePrint", "Print", &frmMain::printMeasurements, QKeySequence("Ctrl+P"))
+        ->setEnabled(false);
+    file->addSeparator();
+    addMenuItem(file, "mnuFileExit", "E&xit", &frmMain::exitProgram);
+
+    topMenu("mnuEdit", "&Edit");
+    QMenu* view = topMenu("mnuView", "&View");
+    addMenuItem(view, "mnuViewStats", "&Statistics", &frmMain::ReviewStatistics)->setCheckable(true);
+    QMenu* tools = topMenu("mnuTools", "&Tools");
+    addMenuItem(tools, "mnuToolsDemoPuff", "&Demo Puff...", &frmMain::demoPuff);
+    tools->addSeparator();
+    addMenuItem(tools, "mnuToolsExport", "&Export...", &frmMain::ShowExportWizard);
+    tools->addSeparator();
+    addMenuItem(tools, "mnuToolsOptions", "&Options...", &frmMain::options);
+    QMenu* window = topMenu("mnuWindow", "&Window");
+    addMenuItem(window, "mnuWindowCascade", "&Cascade", &frmMain::cascade);
+    addMenuItem(window, "mnuWindowTileHorz", "Tile Horizontal", &frmMain::tileHorizontally);
+    addMenuItem(window, "mnuWindowVert", "Tile Vertical");
+    QMenu* help = topMenu("mnuHelp", "&Help");
+    addMenuItem(help, "mnuHelpAbout", "&About...", &frmMain::about);
+    menu(QStringLiteral("mnuEdit"))->menuAction()->setVisible(false);
+}
+
+void frmMain::createStatusBar() {
+    staStatusBar = new QStatusBar(this);
+    staStatusBar->setObjectName("staStatusBar");
+    for (int i = 0; i < StatusPanelCount; ++i) {
+        auto* panel = new QLabel(staStatusBar);
+        panel->setObjectName(QStringLiteral("Panels(%1)").arg(i + 1));
+        staStatusBar->addWidget(panel, 1);
+        panels_[static_cast<size_t>(i)] = panel;
+    }
+    setStatusBar(staStatusBar);
+}
+
+QAction* frmMain::toolbarButton(const QString& key) const {
+    for (QAction* button : buttons_)
+        if (button && !key.isEmpty() && button->objectName() == key) return button;
+    return nullptr;
+}
+
+QAction* frmMain::toolbarButton(int index) const {
+    return (index >= 1 && index <= ToolbarButtonCount) ? buttons_[static_cast<size_t>(index - 1)] : nullptr;
+}
+
+QMenu* frmMain::menu(const QString& name) const { return menuBar()->findChild<QMenu*>(name); }
+
+bool frmMain::load() {
+    app::ApplyLocaleFont(this);
+    const int firstPort = app::FirstExistingPort([](int port) { return instrument::ComPortExists(port); });
+    bForcedExit = false;
+    prepareWindow();
+    app::ResetPlotOptions();
+    bool firstStart = false;
+    QString lineSettings;
+    QString path = readStartupSettings(firstPort, firstStart, lineSettings);
+    if (!checkDatabaseFolder(path)) return quitStartup();
+    applyLineSettings(lineSettings);
+    app::DatabaseStartup database(databaseOperations_);
+    if (database.run(path, firstStart) == app::DatabaseStartup::Outcome::Quit) return quitStartup();
+    app::appContext().CurrentPatientID = 0;
+    PromptPracticeInfo();
+    AttemptDeviceConnection();
+    app::appContext().bPatientListDirty = false;
+    loadPatientListHidden();
+    return true;
+}
+
+// Menus and status bar out of sight, the toolbar's demonstration puff shown,
+// the pop-up keyboard off, the remembered placement and the background picture.
+void frmMain::prepareWindow() {
+    for (const char* name : {"mnuFile", "mnuEdit", "mnuView", "mnuTools", "mnuWindow", "mnuHelp"})
+        menu(QString::fromLatin1(name))->menuAction()->setVisible(false);
+    menuBar()->setVisible(false);
+    staStatusBar->setVisible(false);
+    for (int index : {7, 8, 9}) toolbarButton(index)->setVisible(true);
+    app::appContext().bShowKeyboard = false;
+    app::RestoreWindowPlacement(this);
+    mainBackground_ = std::make_unique<MDIBackground>();
+    mainBackground_->setClient(this);
+    mainBackground_->setGraphic(resources::BackgroundPicture());
+    mainBackground_->setGraphicPosition(MDIBackground::Stretched);
+    mainBackground_->setAutoRefresh(true);
+}
+
+// The database path (stored back when none was stored), the serial port and
+// the line settings, which are rewritten at every start. Returns the path.
+QString frmMain::readStartupSettings(int firstPort, bool& firstStart, QString& lineSettings) {
+    app::IniFile ini;
+    ini.setPath(app::SettingsFilePath());
+    ini.setSection(QString::fromLatin1(app::settings::DBFileName.section));
+    ini.setKey(QString::fromLatin1(app::settings::DBFileName.key));
+    QString stored = ini.Value();
+    if (!ini.Success()) stored.clear();
+    const QString defaultPath = app::GetShortPath(app::DefaultDatabasePath());
+    const app::DatabasePathChoice choice =
+        app::ChooseDatabasePath(stored, defaultPath, app::FileExists(defaultPath));
+    if (choice.writeBack) ini.setValue(choice.path);
+    firstStart = choice.firstStart;
+
+    ini.setSection(QString::fromLatin1(app::settings::Port.section));
+    ini.setKey(QString::fromLatin1(app::settings::Port.key));
+    const app::PortChoice port = app::ChoosePort(firstPort, ini.Value());
+    app::appContext().ComPortNumber = port.comPortNumber;
+    if (port.setControl) comDataXfer_->setCommPort(port.comPortNumber);
+
+    ini.setKey(QString::fromLatin1(app::settings::SerialSettings.key));
+    ini.setValue(app::DefaultSerialSettings);
+    ini.setDefault(app::DefaultSerialSettings);
+    lineSettings = ini.Value();
+    return choice.path;
+}
+
+// A database folder that cannot be reached: the default location, or the end.
+bool frmMain::checkDatabaseFolder(QString& path) {
+    const QString folder = app::GetFolderPart(path);
+    if (app::FolderExists(folder)) return true;
+    app::CloseSplash();
+    const app::MsgResult answer = app::prompts().message(app::FolderQuestionText(app::IsNetworkPath(folder)),
+                                                         app::MsgButtons::YesNo, app::MsgIcon::Question);
+    if (answer != app::MsgResult::Yes) return false;
+    path = app::GetShortPath(app::DefaultDatabasePath());
+    app::WriteSetting(app::settings::DBFileName, path);
+    return true;
+}
+
+void frmMain::applyLineSettings(const QString& text) {
+    if (!comDataXfer_->setSettings(text)) comDataXfer_->setSettings(app::DefaultSerialSettings);
+}
+
+bool frmMain::quitStartup() {
+    quit();
+    return false;
+}
+
+// Asks for the practice's name and doctor when they are missing; the dialog
+// arrives with the options windows.
+void frmMain::PromptPracticeInfo() {}
+
+// The handshake and the cleaning reminder arrive with the instrument windows.
+void frmMain::AttemptDeviceConnection() {}
+
+// The patient list is loaded hidden here and stays loaded until shutdown; it
+// arrives with the patient windows.
+void frmMain::loadPatientListHidden() {}
+
+void frmMain::EnableMainMenu(bool bEnable) {
+    for (const char* name : {"mnuFileMeasure", "mnuFileOpen", "mnuToolsExport", "mnuToolsDemoPuff",
+                             "mnuToolsOptions", "mnuViewStats"})
+        if (auto* item = menuBar()->findChild<QAction*>(QString::fromLatin1(name))) item->setEnabled(bEnable);
+    for (const char* key : {"measure", "open", "tools", "demopuff"})
+        toolbarButton(QString::fromLatin1(key))->setEnabled(bEnable);
+}
+
+void frmMain::activateFromOtherInstance() {
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+}
+
+void frmMain::quit() {
+    bForcedExit = true;
+    close();
+}
+
+void frmMain::tlbToolBar_ButtonClick(QAction* button) {
+    const QString key = button->objectName();
+    if (key == QLatin1String("measure")) NewMeasure();
+    else if (key == QLatin1String("open")) OpenPatient();
+    else if (key == QLatin1String("stats")) ReviewStatistics();
+    else if (key == QLatin1String("print")) printMeasurements();
+    else if (key == QLatin1String("export")) ShowExportWizard();
+    else if (key == QLatin1String("demopuff")) demoPuff();
+    else if (key == QLatin1String("tools")) options();
+    else if (key == QLatin1String("about")) about();
+    // "shutdown" would offer the system's shut-down dialog; no button carries it.
+}
+
+void frmMain::closeEvent(QCloseEvent* e) {
+    if (!queryUnload()) {
+        e->ignore();
+        return;
+    }
+    unload();
+    e->accept();
+}
+
+bool frmMain::queryUnload() {
+    app::CloseSplash();
+    if (app::ReadFlagSetting(app::settings::ConfirmExit) && !bForcedExit) {
+        const app::MsgResult answer = app::prompts().message(
+            QStringLiteral("Are you sure you want to quit?"), app::MsgButtons::YesNo, app::MsgIcon::Question);
+        if (answer != app::MsgResult::Yes) return false;
+    }
+    // The child windows run their own close handling; one that refuses keeps
+    // the program running.
+    return app::UnloadAllChildForms(mdiArea_);
+}
+
+void frmMain::unload() {
+    if (auto* patients = app::forms().find<QWidget>(QStringLiteral("frmSelectPatient"))) {
+        patients->close();
+        patients->deleteLater();
+    }
+    if (comDataXfer_->PortOpen()) comDataXfer_->setPortOpen(false);
+    db::CloseMeasurementDatabase();
+    app::SaveWindowPlacement(this);
+}
+
+// The windows these roads open arrive with their subsystems.
+int frmMain::choosePatient(widgets::PatientListMode) { return 0; }
+void frmMain::openMeasuringPanel(int) {}
+void frmMain::openReview(int, const QDateTime&) {}
+void frmMain::closeAllChildWindows() { mdiArea_->closeAllSubWindows(); }
+
+void frmMain::NewMeasure() {}
+void frmMain::NewQuickMeasure() {}
+void frmMain::OpenPatient() {}
+void frmMain::ReviewStatistics() {}
+void frmMain::printMeasurements() {}
+void frmMain::ShowExportWizard() {}
+void frmMain::demoPuff() {}
+void frmMain::options() {}
+void frmMain::about() {}
+void frmMain::exitProgram() { close(); }
+void frmMain::cascade() { mdiArea_->cascadeSubWindows(); }
+void frmMain::tileHorizontally() { mdiArea_->tileSubWindows(); }

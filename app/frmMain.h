@@ -1,0 +1,118 @@
+#pragma once
+
+#include "app/DatabaseStartup.h"
+#include "widgets/Navigator.h"
+
+#include <QMainWindow>
+#include <array>
+#include <memory>
+
+class MDIBackground;
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QStatusBar;
+class QToolBar;
+namespace instrument { class SerialPort; }
+
+// The multiple-document main window. Its menus and status bar are hidden when
+// it loads, so the toolbar is the way in; child windows live in its window area.
+class frmMain : public QMainWindow, public widgets::Navigator {
+    Q_OBJECT
+public:
+    static constexpr int ToolbarButtonCount = 13;
+    static constexpr int StatusPanelCount = 9;
+
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // The second half of start-up, run once before the window is first shown.
+    // False when a fatal condition ended the program: the window has then been
+    // unloaded already (without the quit question) and must not be shown.
+    bool load();
+
+    QMdiArea* mdiArea() const { return mdiArea_; }
+    instrument::SerialPort& comDataXfer() { return *comDataXfer_; }
+    MDIBackground* MainBackground() const { return mainBackground_.get(); }
+
+    // A toolbar button by its key ("measure") or by its index 1..13 (separators included).
+    QAction* toolbarButton(const QString& key) const;
+    QAction* toolbarButton(int index) const;
+    QMenu* menu(const QString& name) const;
+
+    // Enables or disables the commands that must wait while a measuring session
+    // runs: measure, open, demonstration puff and options on the toolbar, and
+    // their menu items with export and statistics. Export and Print on the
+    // toolbar are left to the windows that own them.
+    void EnableMainMenu(bool bEnable);
+
+    // Brings the window to the front, restored when it was minimised (a second
+    // start of the program asks for this).
+    void activateFromOtherInstance();
+
+    // Ends the program after a fatal start-up condition: the window is unloaded
+    // without the quit question, the shutdown steps still run.
+    void quit();
+
+    // The instrument handshake of start-up with the cleaning reminder.
+    void AttemptDeviceConnection();
+
+    // Replaces the database routines that start-up uses (tests make them fail).
+    void setDatabaseOperations(app::DatabaseStartup::Operations operations) {
+        databaseOperations_ = std::move(operations);
+    }
+
+    // Navigator: the roads between the subsystems' windows.
+    int choosePatient(widgets::PatientListMode mode) override;
+    void openMeasuringPanel(int patientId) override;
+    void openReview(int patientId, const QDateTime& sessionDate) override;
+    void closeAllChildWindows() override;
+    void enableMainMenu(bool enable) override { EnableMainMenu(enable); }
+
+    // Written by the instrument handshake when the unit code could not be set.
+    bool bPCUnitcodeError = false;
+
+private:
+    void createToolbar();
+    void createMenus();
+    void createStatusBar();
+    QAction* addMenuItem(QMenu* menu, const QString& name, const QString& caption,
+                         void (frmMain::*command)() = nullptr, const QKeySequence& shortcut = {});
+    void tlbToolBar_ButtonClick(QAction* button);
+    void prepareWindow();
+    QString readStartupSettings(int firstPort, bool& firstStart, QString& lineSettings);
+    bool checkDatabaseFolder(QString& path);
+    void applyLineSettings(const QString& text);
+    bool quitStartup();
+    void PromptPracticeInfo();
+    void loadPatientListHidden();
+    void closeEvent(QCloseEvent* e) override;
+    bool queryUnload();
+    void unload();
+
+    // The commands behind the toolbar and the menus; the windows they open
+    // arrive with their subsystems.
+    void NewMeasure();
+    void NewQuickMeasure();
+    void OpenPatient();
+    void ReviewStatistics();
+    void printMeasurements();
+    void ShowExportWizard();
+    void demoPuff();
+    void options();
+    void about();
+    void exitProgram();
+    void cascade();
+    void tileHorizontally();
+
+    QMdiArea* mdiArea_ = nullptr;
+    QToolBar* tlbToolBar = nullptr;
+    std::array<QAction*, ToolbarButtonCount> buttons_{};
+    QStatusBar* staStatusBar = nullptr;
+    std::array<QLabel*, StatusPanelCount> panels_{};
+    std::unique_ptr<instrument::SerialPort> comDataXfer_;
+    std::unique_ptr<MDIBackground> mainBackground_;
+    app::DatabaseStartup::Operations databaseOperations_ = app::DatabaseStartup::standardOperations();
+    bool bForcedExit = false;
+};

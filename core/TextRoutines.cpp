@@ -1,0 +1,34 @@
+#include "core/TextRoutines.h"
+
+namespace app {
+
+namespace {
+
+QString trimBlanks(const QString& text) {
+    qsizetype start = 0, end = text.size();
+    while (start < end && text.at(start) == ' ') ++start;
+    while (end > start && text.at(end - 1) == ' ') --end;
+    return text.mid(start, end - start);
+}
+
+}  // namespace
+
+QStringList SplitTrim(const QString& text, const QString& delimiter) {
+    if (delimiter.isEmpty()) return {text};
+    QStringList parts;
+    qsizetype start = 0;
+    for (qsizetype at = text.indexOf(delimiter); at >= 0; at = text.indexOf(delimiter, start)) {
+        parts.append(trimBlanks(text.mid(start, at - start)));
+        start = at + delimiter.size();
+    }
+    parts.append(text.mid(start));
+    return parts;
+}
+
+QString ReplaceText(const QString& text, const QString& replacement, const QString& search) {
+    if (search.isEmpty()) return text;
+    QString result = text;
+    return result.replace(search, replacement, Qt::CaseInsensitive);
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#include "core/Waiting.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
+namespace app {
+
+void WaitSeconds(float seconds) {
+    if (!(seconds > 0.0f)) return;
+    const qint64 total = static_cast<qint64>(static_cast<double>(seconds) * 1000.0 + 0.5);
+    QElapsedTimer clock;
+    clock.start();
+    if (!QCoreApplication::instance()) {
+        QThread::msleep(static_cast<unsigned long>(total));
+        return;
+    }
+    // A local event loop sleeps until an event or the deadline arrives, so the
+    // wait does not burn the processor; the loop is re-entered until the full
+    // time has passed, whatever quit it early.
+    while (clock.elapsed() < total) {
+        QEventLoop loop;
+        QTimer::singleShot(static_cast<int>(total - clock.elapsed()), Qt::PreciseTimer, &loop,
+                           &QEventLoop::quit);
+        loop.exec(QEventLoop::AllEvents);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, 0);
+}
+
+}  // namespace app

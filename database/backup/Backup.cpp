@@ -1,0 +1,164 @@
+#include "database/backup/Backup.h"
+
+#include "core/DayNumbers.h"
+#include "core/IniFile.h"
+#include "core/NumberText.h"
+#include "core/Paths.h"
+#include "core/Prompts.h"
+#include "core/SettingsCatalog.h"
+#include "database/backup/BackupCopy.h"
+#include "database/backup/BackupSchedule.h"
+#include "database/MeasurementDatabase.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace db {
+
+namespace {
+const QString newestKey = QStringLiteral("0001");
+const QString previousKey = QStringLiteral("0002");
+
+BackupOutcome outcomeOf(BackupStatus status, const QString& file = {}) {
+    BackupOutcome outcome;
+    outcome.status = status;
+    outcome.file = file;
+    return outcome;
+}
+
+void call(const std::function<void()>& f) {
+    if (f) f();
+}
+
+QString configuredBackupFolder() {
+    return app::ReadSetting(app::settings::DBBackupFolder, app::DefaultBackupFolder());
+}
+
+// The folder itself, or while it is still to be made the nearest parent folder
+// that exists, can be entered: the device that holds it is there. (A file in the
+// folder's place is no missing device; the copy fails and says so.)
+bool deviceReachable(const QString& folder) {
+    QFileInfo level(QFileInfo(folder).absoluteFilePath());
+    while (!level.isDir() && !level.isRoot()) level = QFileInfo(level.absolutePath());
+    return app::IsFolderAccessible(level.absoluteFilePath());
+}
+
+// Asks until the backup device can be reached; false when the user cancels.
+bool waitForDevice(const QString& folder, const BackupOptions& options) {
+    const auto ready = options.deviceReady ? options.deviceReady : deviceReachable;
+    while (!ready(folder)) {
+        const app::MsgResult answer = app::prompts().message(kBackupDeviceMissingText, app::MsgButtons::RetryCancel,
+                                                             app::MsgIcon::Critical);
+        if (answer != app::MsgResult::Retry) return false;
+    }
+    return true;
+}
+
+void recordBackupDate(const QDateTime& when) {
+    app::WriteSetting(app::settings::DBLastBackup, app::DayNumberText(app::ToDayNumber(when)));
+}
+
+bool sameFile(const QString& a, const QString& b) {
+    if (a.isEmpty() || b.isEmpty()) return false;
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    return canonical.isEmpty() ? QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath()
+                               : canonical == QFileInfo(b).canonicalFilePath();
+}
+
+// Lists the new copy as the newest and the one before it (or, once, the file of
+// the legacy key) as the previous; every further listed copy leaves the list
+// and is deleted when it is one of this database's own copies in the folder.
+void rotateBackups(const QString& newCopy, const QString& folder, const QString& databasePath) {
+    const QString legacy = app::ReadSetting(app::settings::DBLastBackupFileName);
+    app::IniFile ini;
+    ini.setPath(app::SettingsFilePath());
+    if (!legacy.isEmpty()) {
+        ini.setSection(app::settings::DBLastBackupFileName.section);
+        ini.setKey(app::settings::DBLastBackupFileName.key);
+        ini.DeleteKey();
+    }
+    ini.setSection(app::settings::BackupsSection);
+    ini.setKey(newestKey);
+    const QString previous = legacy.isEmpty() ? ini.Value() : legacy;
+    QStringList keys;
+    std::int32_t count = 0;
+    ini.EnumerateKey(keys, count);
+    for (qsizetype i = 1; i < keys.size(); ++i) {
+        ini.setKey(keys[i]);
+        const QString listed = ini.Value();
+        ini.DeleteKey();
+        if (sameFile(listed, previous) || sameFile(listed, newCopy)) continue;
+        if (IsOwnBackupFile(listed, folder, databasePath)) QFile::remove(listed);
+    }
+    ini.setKey(newestKey);
+    ini.setValue(newCopy);
+    ini.setKey(previousKey);
+    ini.setValue(previous);
+}
+
+void reportCopyFailed(const QString& folder) {
+    app::prompts().message(BackupFailedText(folder), app::MsgButtons::OK, app::MsgIcon::Exclamation);
+}
+
+// The steps between closing and reopening the file.
+BackupOutcome makeScheduledBackup(const QString& path, const QString& folder, const QDateTime& now,
+                                  const BackupOptions& options) {
+    if (IsDatabaseHeldElsewhere(path)) return outcomeOf(BackupStatus::DatabaseHeld);
+    call(options.progress.hideSplash);
+    if (!waitForDevice(folder, options)) return outcomeOf(BackupStatus::Cancelled);
+    if (options.progress.showBusy) options.progress.showBusy(kBackingUpDatabaseText);
+    if (!app::FolderExists(folder)) app::CreateFolderTree(folder);
+    const QString destination = app::JoinPath(folder, ScheduledBackupName(path, options.clock()));
+    const bool made = MakeBackupCopy(path, destination);
+    call(options.progress.hideBusy);
+    if (!made) {
+        reportCopyFailed(folder);
+        return outcomeOf(BackupStatus::CopyFailed);
+    }
+    recordBackupDate(now);
+    rotateBackups(destination, folder, path);
+    return outcomeOf(BackupStatus::Made, destination);
+}
+}  // namespace
+
+QString BackupFailedText(const QString& folder) {
+    return QStringLiteral("The database could not be backed up to the folder \"%1\". "
+                          "The earlier backups are kept.").arg(folder);
+}
+
+QString ReopenAfterBackupFailedText(int error) {
+    return QStringLiteral("The database could not be opened again after the backup (error %1).").arg(error);
+}
+
+BackupOutcome BackupDatabase(const QString& path, const BackupOptions& options) {
+    QString folder = configuredBackupFolder();
+    if (!app::FolderExists(folder)) folder = app::DefaultBackupFolder();
+    const int frequency = BackupFrequency(app::ReadSetting(app::settings::DBBackupFreq));
+    const double last = app::ParseLeadingNumber(app::ReadSetting(app::settings::DBLastBackup));
+    const QDateTime now = options.clock();
+    if (!IsBackupDue(frequency, last, now)) return outcomeOf(BackupStatus::NotDue);
+
+    CloseMeasurementDatabase();
+    BackupOutcome outcome = makeScheduledBackup(path, folder, now, options);
+    outcome.reopenError = OpenMeasurementDatabase(path);
+    if (outcome.reopenError != 0)
+        app::prompts().message(ReopenAfterBackupFailedText(outcome.reopenError), app::MsgButtons::OK,
+                               app::MsgIcon::Critical);
+    return outcome;
+}
+
+BackupOutcome BackupDatabaseBeforeUpgrade(const QString& path, int oldVersion, const BackupOptions& options) {
+    QString folder = configuredBackupFolder();
+    if (!app::DriveExists(folder)) folder = app::DefaultBackupFolder();
+    if (IsDatabaseHeldElsewhere(path)) return outcomeOf(BackupStatus::DatabaseHeld);
+    if (!app::FolderExists(folder)) app::CreateFolderTree(folder);
+    const QString destination = app::JoinPath(folder, PreUpgradeBackupName(path, options.clock(), oldVersion));
+    if (!MakeBackupCopy(path, destination)) {
+        reportCopyFailed(folder);
+        return outcomeOf(BackupStatus::CopyFailed);
+    }
+    recordBackupDate(options.clock());
+    return outcomeOf(BackupStatus::Made, destination);
+}
+
+}  // namespace db

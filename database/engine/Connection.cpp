@@ -1,0 +1,72 @@
+#include "database/engine/Connection.h"
+
+#include "database/engine/JetErrors.h"
+#include "database/engine/Statement.h"
+
+#include <sqlite3.h>
+
+namespace db {
+
+Connection::~Connection() { close(); }
+
+void Connection::close() {
+    for (Statement* st : statements) {
+        if (st->stmt_) sqlite3_finalize(st->stmt_);
+        st->stmt_ = nullptr;
+    }
+    statements.clear();
+    if (handle) sqlite3_close_v2(handle);
+    handle = nullptr;
+    savepointDepth = 0;
+}
+
+namespace {
+int constraintError(int extended, const QString& message) {
+    switch (extended) {
+    case SQLITE_CONSTRAINT_FOREIGNKEY: return err::RelatedRecordRequired;
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_ROWID: return err::DuplicateKey;
+    case SQLITE_CONSTRAINT_NOTNULL: return err::NullNotAllowed;
+    case SQLITE_CONSTRAINT_CHECK:
+        if (message.endsWith(QLatin1String(": zero length"))) return err::ZeroLength;
+        if (message.endsWith(QLatin1String(": too long"))) return err::FieldTooSmall;
+        return err::ValidationRule;
+    default: return err::ValidationRule;
+    }
+}
+
+int plainError(const QString& message) {
+    if (message.startsWith(QLatin1String("no such table"))) return err::UnknownTable;
+    if (message.startsWith(QLatin1String("no such column"))) return err::UnknownColumn;
+    if (message.startsWith(QLatin1String("duplicate column name"))) return err::DuplicateField;
+    if (message.contains(QLatin1String("already exists"))) return err::ObjectExists;
+    return err::SyntaxError;
+}
+}  // namespace
+
+int JetErrorOf(sqlite3* handle, int rc) {
+    if (!handle) return err::ObjectClosed;
+    const int extended = sqlite3_extended_errcode(handle);
+    const QString message = QString::fromUtf8(sqlite3_errmsg(handle));
+    switch (rc & 0xff) {
+    case SQLITE_OK: return 0;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return err::Locked;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_CANTOPEN: return err::NoPermission;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT: return err::NotADatabase;
+    case SQLITE_IOERR:
+    case SQLITE_FULL: return err::DiskError;
+    case SQLITE_CONSTRAINT: return constraintError(extended, message);
+    case SQLITE_MISMATCH:
+    case SQLITE_RANGE: return err::ValidationRule;
+    case SQLITE_ERROR: return plainError(message);
+    default: return err::EngineFailure;
+    }
+}
+
+}  // namespace db

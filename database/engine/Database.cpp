@@ -1,0 +1,254 @@
+#include "database/engine/Database.h"
+
+#include "database/engine/Connection.h"
+#include "database/engine/JetErrors.h"
+#include "database/engine/PasswordStore.h"
+#include "database/engine/Recordset.h"
+#include "database/engine/SchemaSql.h"
+#include "database/engine/Statement.h"
+#include "database/engine/TableRebuild.h"
+#include "database/engine/Transaction.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <sqlite3.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace db {
+
+namespace {
+// The failures that can be told before the engine looks at the file: missing,
+// no permission (the file, or the folder its journal goes to), empty.
+int checkFile(const QString& path, bool readOnly) {
+    const QFileInfo info(path);
+    if (!info.exists()) return err::FileNotFound;
+    if (!info.isFile()) return err::NotADatabase;
+    const QByteArray file = QFile::encodeName(info.absoluteFilePath());
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    if (::access(file.constData(), readOnly ? R_OK : R_OK | W_OK) != 0) return err::NoPermission;
+    if (!readOnly && ::access(folder.constData(), W_OK | X_OK) != 0) return err::NoPermission;
+    if (info.size() == 0) return err::NotADatabase;
+    return 0;
+}
+
+// The first statements that read the file; a holder of its lock makes them busy.
+int takeFile(sqlite3* handle, bool exclusive) {
+    const char* sql = exclusive ? "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;"
+                                : "SELECT count(*) FROM sqlite_master;";
+    const int rc = sqlite3_exec(handle, sql, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return sqlite3_exec(handle, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr) == SQLITE_OK
+                                    ? 0 : err::EngineFailure;
+    sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    const int basic = rc & 0xff;
+    if (basic == SQLITE_BUSY || basic == SQLITE_LOCKED) return err::NoPermission;
+    return JetErrorOf(handle, rc);
+}
+}  // namespace
+
+Database::Database() : conn_(std::make_shared<Connection>()) {}
+Database::~Database() { Close(); }
+Database::Database(Database&& other) noexcept : conn_(std::move(other.conn_)) {
+    other.conn_ = std::make_shared<Connection>();
+}
+Database& Database::operator=(Database&& other) noexcept {
+    if (this != &other) {
+        Close();
+        conn_ = std::move(other.conn_);
+        other.conn_ = std::make_shared<Connection>();
+    }
+    return *this;
+}
+
+int Database::open(const QString& path, bool exclusive, bool readOnly, const QString& password) {
+    Close();
+    conn_ = std::make_shared<Connection>();
+    int rc = checkFile(path, readOnly);
+    if (rc == 0) {
+        const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+        sqlite3* handle = nullptr;
+        const int openRc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, flags, nullptr);
+        conn_->handle = handle;
+        if (openRc != SQLITE_OK) rc = JetErrorOf(handle, openRc);
+    }
+    if (rc == 0) {
+        sqlite3_busy_timeout(conn_->handle, 0);
+        sqlite3_extended_result_codes(conn_->handle, 1);
+        if (!readOnly && sqlite3_db_readonly(conn_->handle, "main") == 1) rc = err::NoPermission;
+    }
+    if (rc == 0) rc = takeFile(conn_->handle, exclusive);
+    if (rc == 0 && !PasswordMatches(*this, password)) rc = err::WrongPassword;
+    if (rc != 0) {
+        conn_->close();
+        conn_->setError(rc, QStringLiteral("The database cannot be opened."));
+        return rc;
+    }
+    conn_->path = QFileInfo(path).absoluteFilePath();
+    return 0;
+}
+
+int Database::create(const QString& path) {
+    Close();
+    conn_ = std::make_shared<Connection>();
+    const QFileInfo info(path);
+    if (info.exists() || info.isSymLink()) return err::DatabaseExists;
+    const QByteArray name = QFile::encodeName(info.absoluteFilePath());
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0660);
+    if (fd < 0) return errno == EEXIST ? err::DatabaseExists : err::NoPermission;
+    ::close(fd);
+    sqlite3* handle = nullptr;
+    const int rc = sqlite3_open_v2(name.constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    conn_->handle = handle;
+    int result = rc == SQLITE_OK ? 0 : JetErrorOf(handle, rc);
+    if (result == 0) {
+        sqlite3_busy_timeout(handle, 0);
+        sqlite3_extended_result_codes(handle, 1);
+        result = takeFile(handle, true);
+    }
+    if (result != 0) {
+        conn_->close();
+        QFile::remove(path);
+        return result;
+    }
+    conn_->path = info.absoluteFilePath();
+    return 0;
+}
+
+void Database::Close() {
+    if (conn_) conn_->close();
+}
+
+bool Database::isOpen() const { return conn_ && conn_->handle; }
+QString Database::path() const { return conn_ ? conn_->path : QString(); }
+sqlite3* Database::handle() const { return conn_ ? conn_->handle : nullptr; }
+int Database::lastError() const { return conn_ ? conn_->lastError : err::ObjectClosed; }
+QString Database::lastErrorText() const { return conn_ ? conn_->lastErrorText : QString(); }
+qint64 Database::lastInsertId() const { return isOpen() ? sqlite3_last_insert_rowid(conn_->handle) : 0; }
+int Database::changes() const { return isOpen() ? sqlite3_changes(conn_->handle) : 0; }
+
+int Database::Execute(const QString& sql, const QVariantList& params) {
+    Statement st(*this, sql);
+    st.bindAll(params);
+    return st.run();
+}
+
+Recordset Database::OpenRecordset(const QString& sql, const QVariantList& params) {
+    return Recordset(*this, sql, params);
+}
+
+QStringList Database::TableDefs() const {
+    auto& self = const_cast<Database&>(*this);
+    Statement st(self, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                      "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
+    QStringList names;
+    while (st.next()) names << st.value(0).toString();
+    if (st.error() != 0) throw Error(st.error(), st.errorText());
+    return names;
+}
+
+namespace {
+QString tableSql(Database& db, const QString& name, QString* storedName) {
+    Statement st(db, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+    st.bind(1, name);
+    if (!st.next()) {
+        if (st.error() != 0) throw Error(st.error(), st.errorText());
+        throw Error(err::ItemNotFound, QStringLiteral("Item not found in this collection."));
+    }
+    *storedName = st.value(0).toString();
+    return st.value(1).toString();
+}
+
+std::vector<RelationDef> foreignKeysOf(Database& db, const QString& table, const QString& sql) {
+    static const QRegularExpression named(
+        QStringLiteral(R"re(CONSTRAINT\s+"?([^"\s]+)"?\s+FOREIGN\s+KEY\s*\(\s*"?([^"\s)]+))re"),
+        QRegularExpression::CaseInsensitiveOption);
+    std::vector<RelationDef> relations;
+    Statement st(db, QStringLiteral("SELECT \"table\", \"from\", \"to\", on_update, on_delete FROM pragma_foreign_key_list(?)"));
+    st.bind(1, table);
+    while (st.next()) {
+        RelationDef r;
+        r.Table = st.value(0).toString();
+        r.ForeignTable = table;
+        r.ForeignName = st.value(1).toString();
+        r.Field = st.value(2).isNull() ? r.ForeignName : st.value(2).toString();
+        if (st.value(3).toString() == "CASCADE") r.Attributes |= jet::CascadeUpdate;
+        if (st.value(4).toString() == "CASCADE") r.Attributes |= jet::CascadeDelete;
+        for (auto it = named.globalMatch(sql); it.hasNext();) {
+            const auto m = it.next();
+            if (m.captured(2).compare(r.ForeignName, Qt::CaseInsensitive) == 0) r.Name = m.captured(1);
+        }
+        relations.push_back(r);
+    }
+    return relations;
+}
+}  // namespace
+
+TableDef Database::TableDefinition(const QString& name) const {
+    auto& self = const_cast<Database&>(*this);
+    if (!isOpen()) throw Error(err::ObjectClosed, QStringLiteral("The database is closed."));
+    TableDef table;
+    const QString sql = tableSql(self, name, &table.Name);
+    const bool autoIncrement = sql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
+    Statement st(self, QStringLiteral("SELECT name, type, dflt_value, pk FROM pragma_table_info(?) ORDER BY cid"));
+    st.bind(1, table.Name);
+    while (st.next()) {
+        FieldDef f;
+        f.Name = st.value(0).toString();
+        const QString declared = st.value(1).toString();
+        f.Type = TypeCodeOf(declared);
+        f.Size = f.Type == jet::Text ? SizeOf(declared) : 0;
+        f.DefaultValue = ParseDefault(st.value(2).toString());
+        const bool key = st.value(3).toInt() > 0;
+        if (key && autoIncrement && declared.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+            f.Attributes |= jet::AutoIncrField;
+        if (f.Type == jet::Text || f.Type == jet::Memo)
+            f.AllowZeroLength = !sql.contains(ZeroLengthRuleSql(f.Name), Qt::CaseInsensitive);
+        if (key) table.Indexes.push_back({f.Name, f.Name, true});
+        table.Fields.push_back(f);
+    }
+    if (st.error() != 0) throw Error(st.error(), st.errorText());
+    table.ForeignKeys = foreignKeysOf(self, table.Name, sql);
+    return table;
+}
+
+void Database::CreateTable(const TableDef& table) {
+    if (Execute(CreateTableSql(table)) != 0) throw Error(lastError(), lastErrorText());
+}
+
+void Database::AppendField(const QString& table, const FieldDef& field) {
+    const int rc = Execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(QuoteName(table), ColumnSql(field, false)));
+    if (rc != 0) throw Error(rc, lastErrorText());
+}
+
+std::vector<RelationDef> Database::Relations() const {
+    std::vector<RelationDef> all;
+    for (const QString& name : TableDefs()) {
+        const TableDef table = TableDefinition(name);
+        all.insert(all.end(), table.ForeignKeys.begin(), table.ForeignKeys.end());
+    }
+    return all;
+}
+
+void Database::CreateRelation(const RelationDef& relation) {
+    for (const RelationDef& existing : Relations())
+        if (existing.Name == relation.Name)
+            throw Error(err::ObjectExists, QStringLiteral("Relationship '%1' already exists.").arg(relation.Name));
+    TableDef foreign = TableDefinition(relation.ForeignTable);
+    foreign.ForeignKeys.push_back(relation);
+    RebuildTable(*this, foreign);
+}
+
+int Database::NewPassword(const QString& oldPassword, const QString& newPassword) {
+    if (!isOpen()) return err::ObjectClosed;
+    if (!PasswordMatches(*this, oldPassword) || (!CarriesPassword(*this) && !oldPassword.isEmpty()))
+        return err::WrongPassword;
+    if (newPassword.isEmpty() && !CarriesPassword(*this)) return 0;  // nothing to write
+    Transaction tx(*this);
+    const int rc = tx.error() != 0 ? tx.error() : StorePassword(*this, newPassword);
+    return rc != 0 ? rc : tx.commit();
+}
+
+bool Database::carriesPassword() const { return isOpen() && CarriesPassword(const_cast<Database&>(*this)); }
+
+}  // namespace db

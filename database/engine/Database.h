@@ -1,0 +1,80 @@
+#pragma once
+
+#include "database/engine/Definitions.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+
+namespace db {
+
+class Recordset;
+struct Connection;
+
+// One open database file. Opening never creates a file (CreateNewDatabase does).
+// An exclusive open holds the file's lock until Close, so a second holder gets
+// 3051. Every connection enforces the relations (foreign keys on).
+//
+// Failures: open, Execute and the password change return the engine's error
+// number (0 for success) and never throw; the definition collections and
+// OpenRecordset throw db::Error, as the old engine raised. Anything used on a
+// closed database fails with 3420, never a crash.
+class Database {
+public:
+    Database();
+    ~Database();
+    Database(Database&& other) noexcept;
+    Database& operator=(Database&& other) noexcept;  // closes what this held
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens an existing file. password: the one the file may carry; a file
+    // carrying another one gives 3031 and is left untouched.
+    int open(const QString& path, bool exclusive, bool readOnly, const QString& password);
+    // Makes a new, empty file and opens it exclusively; refuses a path where a
+    // file exists (3204). The file is readable and writable by owner and group only.
+    int create(const QString& path);
+    void Close();
+    bool isOpen() const;
+    QString path() const;
+
+    // One SQL statement with its values bound to the "?" in order.
+    int Execute(const QString& sql, const QVariantList& params = {});
+    Recordset OpenRecordset(const QString& sql, const QVariantList& params = {});
+
+    // The last failure's number and text (0 and "" after success).
+    int lastError() const;
+    QString lastErrorText() const;
+    qint64 lastInsertId() const;
+    int changes() const;  // rows the last statement changed
+
+    // Table definitions: the user tables in the order the file holds them (the
+    // engine's own sqlite_ tables left out; our MSys table kept, as the old
+    // engine listed its system tables).
+    QStringList TableDefs() const;
+    TableDef TableDefinition(const QString& name) const;  // throws 3265 when absent
+    void CreateTable(const TableDef& table);               // table, key and relations
+    void AppendField(const QString& table, const FieldDef& field);
+    std::vector<RelationDef> Relations() const;
+    // Appends a relation: its foreign table is rebuilt to hold the foreign key
+    // (rows and column order kept). Throws when the rows break the relation.
+    void CreateRelation(const RelationDef& relation);
+
+    // Changes the file's password: oldPassword must be the one it carries ("" for
+    // none). An empty new password removes it. Returns 0 or 3031.
+    int NewPassword(const QString& oldPassword, const QString& newPassword);
+    bool carriesPassword() const;
+
+    sqlite3* handle() const;
+    const std::shared_ptr<Connection>& connection() const { return conn_; }
+
+private:
+    std::shared_ptr<Connection> conn_;
+};
+
+}  // namespace db

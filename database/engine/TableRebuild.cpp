@@ -1,0 +1,89 @@
+#include "database/engine/TableRebuild.h"
+
+#include "database/engine/Database.h"
+#include "database/engine/Definitions.h"
+#include "database/engine/JetErrors.h"
+#include "database/engine/SchemaSql.h"
+#include "database/engine/Statement.h"
+#include "database/engine/Transaction.h"
+
+#include <QStringList>
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+void check(Database& db, int rc) {
+    if (rc != 0) throw Error(rc, db.lastErrorText());
+}
+
+bool foreignKeysOn(Database& db) {
+    Statement st(db, QStringLiteral("PRAGMA foreign_keys"));
+    return st.next() && st.value(0).toInt() == 1;
+}
+
+bool isReferenced(Database& db, const QString& table) {
+    for (const RelationDef& r : db.Relations())
+        if (r.Table.compare(table, Qt::CaseInsensitive) == 0 && r.ForeignTable.compare(table, Qt::CaseInsensitive) != 0)
+            return true;
+    return false;
+}
+
+QVariant keyCounter(Database& db, const QString& table) {
+    Statement st(db, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"));
+    st.bind(1, table);
+    return st.next() ? st.value(0) : QVariant();
+}
+
+void copyRows(Database& db, const TableDef& target, const QString& temporary) {
+    const TableDef old = db.TableDefinition(target.Name);
+    QStringList names, values;
+    for (const FieldDef& f : target.Fields) {
+        if (!old.field(f.Name)) continue;
+        names << QuoteName(f.Name);
+        // A yes/no field is never empty in the new table; an empty one reads as no.
+        values << (f.Type == jet::Boolean ? QStringLiteral("coalesce(%1, 0)").arg(QuoteName(f.Name)) : QuoteName(f.Name));
+    }
+    if (!names.isEmpty())
+        check(db, db.Execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+                                 .arg(QuoteName(temporary), names.join(QStringLiteral(", ")),
+                                      values.join(QStringLiteral(", ")), QuoteName(old.Name))));
+}
+
+void rebuildInside(Database& db, const TableDef& target) {
+    const QString temporary = QStringLiteral("veltrano_rebuild_") + target.Name;
+    const QVariant counter = keyCounter(db, target.Name);
+    check(db, db.Execute(CreateTableSql(target, temporary)));
+    copyRows(db, target, temporary);
+    check(db, db.Execute(QStringLiteral("DROP TABLE ") + QuoteName(target.Name)));
+    check(db, db.Execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(QuoteName(temporary), QuoteName(target.Name))));
+    if (!counter.isNull())
+        check(db, db.Execute(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"),
+                             {counter, target.Name}));
+    Statement broken(db, QStringLiteral("SELECT count(*) FROM pragma_foreign_key_check(?)"));
+    broken.bind(1, target.Name);
+    if (broken.next() && broken.value(0).toLongLong() > 0)
+        throw Error(err::RelatedRecordRequired, QStringLiteral("Rows of %1 break a relation.").arg(target.Name));
+}
+}  // namespace
+
+void RebuildTable(Database& db, const TableDef& target) {
+    if (!db.isOpen()) throw Error(err::ObjectClosed, QStringLiteral("The database is closed."));
+    const bool outside = sqlite3_get_autocommit(db.handle()) != 0;
+    const bool enforced = foreignKeysOn(db);
+    if (enforced && !outside && isReferenced(db, target.Name))
+        throw Error(err::ValidationRule, QStringLiteral("Table %1 is referred to; switch relations off first.").arg(target.Name));
+    if (enforced && outside) db.Execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    try {
+        Transaction tx(db);
+        check(db, tx.error());
+        rebuildInside(db, target);
+        check(db, tx.commit());
+    } catch (...) {
+        if (enforced && outside) db.Execute(QStringLiteral("PRAGMA foreign_keys=ON"));
+        throw;
+    }
+    if (enforced && outside) db.Execute(QStringLiteral("PRAGMA foreign_keys=ON"));
+}
+
+}  // namespace db

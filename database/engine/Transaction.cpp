@@ -1,0 +1,65 @@
+#include "database/engine/Transaction.h"
+
+#include "database/engine/Connection.h"
+#include "database/engine/Database.h"
+#include "database/engine/JetErrors.h"
+
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+int runSql(Connection& conn, const QString& sql) {
+    if (!conn.handle) return err::ObjectClosed;
+    const int rc = sqlite3_exec(conn.handle, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK ? 0 : JetErrorOf(conn.handle, rc);
+}
+
+QString savepointName(int depth) { return QStringLiteral("veltrano_%1").arg(depth); }
+}  // namespace
+
+Transaction::Transaction(Database& db) : conn_(db.connection()) {
+    if (!conn_ || !conn_->handle) {
+        error_ = err::ObjectClosed;
+        return;
+    }
+    depth_ = conn_->savepointDepth + 1;
+    outermost_ = sqlite3_get_autocommit(conn_->handle) != 0;
+    error_ = runSql(*conn_, QStringLiteral("SAVEPOINT ") + savepointName(depth_));
+    if (error_ == 0) {
+        open_ = true;
+        conn_->savepointDepth = depth_;
+    }
+}
+
+Transaction::~Transaction() { rollback(); }
+
+int Transaction::commit() {
+    if (!open_) return error_ != 0 ? error_ : err::ObjectClosed;
+    const int rc = runSql(*conn_, QStringLiteral("RELEASE ") + savepointName(depth_));
+    if (rc != 0) {
+        rollback();
+        return rc;
+    }
+    open_ = false;
+    conn_->savepointDepth = depth_ - 1;
+    return 0;
+}
+
+void Transaction::rollback() {
+    if (!open_) return;
+    open_ = false;
+    if (!conn_->handle) return;
+    const QString name = savepointName(depth_);
+    if (outermost_) {
+        // Releasing a rolled-back savepoint would still commit an empty transaction
+        // and touch the file's header.
+        runSql(*conn_, QStringLiteral("ROLLBACK"));
+    } else {
+        runSql(*conn_, QStringLiteral("ROLLBACK TO ") + name);
+        runSql(*conn_, QStringLiteral("RELEASE ") + name);
+    }
+    conn_->savepointDepth = depth_ - 1;
+}
+
+}  // namespace db

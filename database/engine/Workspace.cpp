@@ -1,0 +1,42 @@
+#include "database/engine/Workspace.h"
+
+#include "database/engine/Database.h"
+#include "database/engine/PasswordStore.h"
+
+#include <QFileInfo>
+
+namespace db {
+
+int Workspace::OpenDatabase(Database& into, const QString& path, bool exclusive, bool readOnly,
+                            const QString& password) {
+    return into.open(path, exclusive, readOnly, password);
+}
+
+int Workspace::CreateDatabase(Database& into, const QString& path) { return into.create(path); }
+
+int CompactDatabase(const QString& source, const QString& destination,
+                    const QString& destinationPassword, const QString& sourcePassword) {
+    const bool existedEmpty = QFileInfo::exists(destination);
+    int rc = 0;
+    bool carried = false;
+    {
+        Database from;
+        rc = from.open(source, false, true, sourcePassword);
+        if (rc == 0) {
+            carried = from.carriesPassword();
+            rc = from.Execute(QStringLiteral("VACUUM INTO ?"), {destination});
+        }
+    }
+    if (rc == 0) {
+        Database copy;
+        rc = copy.open(destination, true, false, carried ? sourcePassword : QString());
+        if (rc == 0) rc = copy.NewPassword(carried ? sourcePassword : QString(), destinationPassword);
+    }
+    if (rc != 0 && QFileInfo::exists(destination)) {
+        if (existedEmpty) QFile::resize(destination, 0);
+        else QFile::remove(destination);
+    }
+    return rc;
+}
+
+}  // namespace db

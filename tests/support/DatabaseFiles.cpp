@@ -1,0 +1,56 @@
+#include "tests/support/DatabaseFiles.h"
+
+#include "database/engine/Recordset.h"
+#include "database/Schema.h"
+#include "database/engine/Values.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace testing_db {
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+void createSeeded(const QString& path, db::Database& db) {
+    db::CreateNewDatabase(path);
+    ASSERT_EQ(db.open(path, true, false, QString()), 0);
+    db::FillDefaultValues(db);
+}
+
+int addPatient(db::Database& db, const QString& name) {
+    EXPECT_EQ(db.Execute("INSERT INTO Patients (GroupID, Name, ID, RaceID) VALUES (2, ?, 1, 1)", {name}), 0)
+        << db.lastErrorText().toStdString();
+    return static_cast<int>(db.lastInsertId());
+}
+
+int addMeasure(db::Database& db, const MeasureRow& row) {
+    const int rc = db.Execute(
+        "INSERT INTO Measures (MeasureNumber, MeasureDate, SessionDate, PatientID, Eye, VTNSerialNumber, "
+        "VTNSoftware, PCSoftware, QualityIndex, IOPCC, IOPG, CH, CRF, BestWeighted, Pressure, Applanation) "
+        "VALUES (1, ?, ?, ?, ?, 'A1234', '1.0', '5.02', ?, ?, ?, ?, ?, ?, ?, ?)",
+        {row.sessionDate,
+         row.sessionOverride.typeId() == QMetaType::Nullptr ? QVariant(row.sessionDate) : row.sessionOverride, row.patientId, row.eye, row.ws, db::Single(row.iopcc),
+         db::Single(row.iopg), db::Single(row.ch), db::Single(row.crf), row.best, row.pressure, row.applanation});
+    EXPECT_EQ(rc, 0) << db.lastErrorText().toStdString();
+    return static_cast<int>(db.lastInsertId());
+}
+
+void SeededFile::SetUp() {
+    createSeeded(folder.file("vtn.mdb"), db);
+    patient = addPatient(db, "Doe, Jane");
+}
+
+QVariant SeededFile::fieldOf(int measureId, const char* field) {
+    return db.OpenRecordset("SELECT * FROM Measures WHERE MeasureID = ?", {measureId}).field(field);
+}
+
+}  // namespace testing_db

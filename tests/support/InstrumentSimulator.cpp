@@ -1,0 +1,131 @@
+#include "tests/support/InstrumentSimulator.h"
+
+#include <QSocketNotifier>
+#include <QTimer>
+#include <cerrno>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace testing_support {
+
+namespace {
+
+void makeRaw(int fd) {
+    termios t{};
+    if (::tcgetattr(fd, &t) != 0) return;
+    ::cfmakeraw(&t);
+    ::tcsetattr(fd, TCSANOW, &t);
+}
+
+QString printable(const QByteArray& bytes) {
+    QString out;
+    for (unsigned char c : bytes) {
+        if (c == '\r') out += QStringLiteral("\\r");
+        else if (c >= 0x20 && c < 0x7f) out += QChar(c);
+        else out += QStringLiteral("\\x%1").arg(c, 2, 16, QChar(u'0'));
+    }
+    return out.size() > 200 ? out.left(200) + QStringLiteral("...(%1 bytes)").arg(bytes.size()) : out;
+}
+
+}  // namespace
+
+InstrumentSimulator::InstrumentSimulator() {
+    clock_.start();
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0) return;
+    const char* name = (::grantpt(master_) == 0 && ::unlockpt(master_) == 0) ? ::ptsname(master_) : nullptr;
+    if (name) slave_ = ::open(name, O_RDWR | O_NOCTTY);
+    if (!name || slave_ < 0) {
+        ::close(master_);
+        master_ = -1;
+        return;
+    }
+    slavePath_ = QString::fromLocal8Bit(name);
+    makeRaw(slave_);
+    makeRaw(master_);
+    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+    notifier_ = new QSocketNotifier(master_, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &InstrumentSimulator::readCommands);
+}
+
+InstrumentSimulator::~InstrumentSimulator() { hangUp(); }
+
+void InstrumentSimulator::hangUp() {
+    if (notifier_) notifier_->setEnabled(false);
+    if (slave_ >= 0) ::close(slave_);
+    if (master_ >= 0) ::close(master_);
+    slave_ = master_ = -1;
+}
+
+void InstrumentSimulator::answer(const QByteArray& command, QList<Chunk> reply) {
+    replies_[command].append(std::move(reply));
+}
+
+void InstrumentSimulator::answer(const QByteArray& command, const QByteArray& reply, int delayMs) {
+    answer(command, QList<Chunk>{{delayMs, reply}});
+}
+
+void InstrumentSimulator::setStandingAnswer(const QByteArray& command, QList<Chunk> reply) {
+    standing_[command] = std::move(reply);
+}
+
+void InstrumentSimulator::actAsFitInstrument(int headrestCode, const QByteArray& recordMessage, int readingMs) {
+    const QByteArray fit = "code,40\r";
+    setStandingAnswer("?", {{10, fit}});
+    setStandingAnswer("status", {{10, fit}});
+    setStandingAnswer("headrest", {{10, "code," + QByteArray::number(headrestCode) + '\r'}});
+    setStandingAnswer("homepos", {{10, "code,93\r"}});
+    setStandingAnswer("cleaningpos", {{10, "code,92\r"}});
+    setStandingAnswer("demopuff", {{10, "code,83\r"}});
+    const QList<Chunk> reading = {{10, "code,62\r"}, {readingMs, "code,64," + recordMessage}};
+    setStandingAnswer("remotemeas", reading);
+    setStandingAnswer("remotemeasnohome", reading);
+}
+
+void InstrumentSimulator::send(const QByteArray& bytes, int delayMs) { sendChunks({{delayMs, bytes}}); }
+
+void InstrumentSimulator::readCommands() {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(master_, buffer, sizeof buffer);
+        if (n <= 0) break;
+        received_.append(buffer, n);
+        pending_.append(buffer, n);
+    }
+    for (qsizetype cr = pending_.indexOf('\r'); cr >= 0; cr = pending_.indexOf('\r')) {
+        const QByteArray command = pending_.left(cr);
+        pending_.remove(0, cr + 1);
+        commands_.append(command);
+        log_.append(QStringLiteral("+%1 > %2").arg(clock_.elapsed()).arg(printable(command)));
+        auto found = replies_.find(command);
+        if (found != replies_.end() && !found->isEmpty()) sendChunks(found->takeFirst());
+        else if (standing_.contains(command)) sendChunks(standing_.value(command));
+    }
+}
+
+void InstrumentSimulator::sendChunks(const QList<Chunk>& chunks) {
+    int at = 0;
+    for (const Chunk& chunk : chunks) {
+        at += chunk.delayMs;
+        if (at == 0) {
+            writeNow(chunk.bytes);
+            continue;
+        }
+        QTimer::singleShot(at, Qt::PreciseTimer, this, [this, bytes = chunk.bytes] { writeNow(bytes); });
+    }
+}
+
+void InstrumentSimulator::writeNow(const QByteArray& bytes) {
+    if (master_ < 0) return;
+    log_.append(QStringLiteral("+%1 < %2").arg(clock_.elapsed()).arg(printable(bytes)));
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(master_, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (n > 0) done += n;
+        else if (n < 0 && errno != EAGAIN && errno != EINTR) return;
+    }
+}
+
+}  // namespace testing_support

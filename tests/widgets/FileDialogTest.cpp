@@ -1,0 +1,127 @@
+#include "widgets/frmFileDlg.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Folder {
+    QTemporaryDir dir;
+    Folder() {
+        QDir(dir.path()).mkdir("sub");
+        for (const char* name : {"vtn.mdb", "old.MDB", "notes.txt"}) {
+            QFile f(dir.filePath(name));
+            f.open(QIODevice::WriteOnly);
+        }
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+};
+
+QLineEdit* nameBox(QWidget* d) { return d->findChild<QLineEdit*>("txtFileName"); }
+QPushButton* openButton(QWidget* d) { return d->findChild<QPushButton*>("cmdOpen"); }
+QListWidget* files(QWidget* d) { return d->findChild<QListWidget*>("filFiles"); }
+
+QStringList names(QListWidget* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+    return out;
+}
+
+}  // namespace
+
+TEST(frmFileDlg, StartsWithItsDefaultsInTheCurrentFolder) {
+    frmFileDlg dlg;
+    EXPECT_EQ(dlg.FileName(), "*.*");
+    EXPECT_EQ(dlg.FileExtension(), "*");
+    EXPECT_FALSE(dlg.FileMustExists());
+    EXPECT_EQ(dlg.currentFolder(), QDir::cleanPath(QDir::currentPath()));
+    EXPECT_FALSE(openButton(&dlg)->isEnabled());
+}
+
+TEST(frmFileDlg, ComposesThePathAndAddsTheExtensionOnlyWhenMissing) {
+    Folder folder;
+    frmFileDlg dlg;
+    dlg.setFileExtension("mdb");
+    dlg.setFileName(folder.path("vtn.mdb"));
+    EXPECT_EQ(dlg.currentFolder(), QDir::cleanPath(folder.dir.path()));
+    EXPECT_EQ(nameBox(&dlg)->text(), "vtn.mdb");
+    EXPECT_EQ(names(files(&dlg)), (QStringList{"old.MDB", "vtn.mdb"})) << "*.mdb in any case";
+    dlg.show();
+    const struct { QString typed; QString composed; } cases[] = {
+        {"data", folder.path("data.mdb")}, {"data.bak", folder.path("data.bak")}};
+    for (const auto& c : cases) {
+        nameBox(&dlg)->clear();
+        QTest::keyClicks(nameBox(&dlg), c.typed);
+        EXPECT_EQ(dlg.FileName(), c.composed);
+        EXPECT_TRUE(openButton(&dlg)->isEnabled()) << "no existing file needed";
+    }
+    nameBox(&dlg)->clear();
+    QTest::keyClicks(nameBox(&dlg), "a/b:c*?\"<>|d");
+    EXPECT_EQ(nameBox(&dlg)->text(), "abcd") << "characters a file name cannot hold are dropped";
+}
+
+TEST(frmFileDlg, AnExistingFileIsNeededWhenAskedFor) {
+    Folder folder;
+    frmFileDlg dlg;
+    dlg.setFileExtension("mdb");
+    dlg.setFileMustExists(true);
+    dlg.setFileName(folder.path("missing.mdb"));
+    dlg.show();
+    EXPECT_FALSE(openButton(&dlg)->isEnabled());
+    QListWidget* list = files(&dlg);
+    ASSERT_EQ(list->count(), 2);
+    QListWidgetItem* vtn = list->item(1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(vtn).center());
+    EXPECT_EQ(nameBox(&dlg)->text(), "vtn.mdb");
+    EXPECT_EQ(dlg.FileName(), folder.path("vtn.mdb"));
+    EXPECT_TRUE(openButton(&dlg)->isEnabled());
+    QTest::mouseClick(openButton(&dlg), Qt::LeftButton);
+    EXPECT_EQ(dlg.tag(), "");
+    EXPECT_FALSE(dlg.isVisible());
+}
+
+TEST(frmFileDlg, TheSamePathInAnotherCaseChangesNothingAndEscCancels) {
+    Folder folder;
+    frmFileDlg dlg;
+    dlg.setFileName(folder.path("vtn.mdb"));
+    nameBox(&dlg)->setText("typed.mdb");
+    const QString composed = dlg.FileName();
+    dlg.setFileName(composed.toUpper());
+    EXPECT_EQ(nameBox(&dlg)->text(), "typed.mdb");
+    dlg.show();
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    EXPECT_EQ(dlg.tag(), "cancel");
+}
+
+TEST(frmFileDlg, TheFolderListMovesIntoASubFolder) {
+    Folder folder;
+    frmFileDlg dlg;
+    dlg.setFileName(folder.path("vtn.mdb"));
+    auto* list = dlg.findChild<QListWidget*>("dirFolders");
+    QListWidgetItem* sub = nullptr;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->text().trimmed() == "sub") sub = list->item(i);
+    ASSERT_NE(sub, nullptr);
+    emit list->itemActivated(sub);
+    EXPECT_EQ(dlg.currentFolder(), QDir::cleanPath(folder.path("sub")));
+    EXPECT_EQ(nameBox(&dlg)->text(), "") << "moving to a folder empties the name box";
+    EXPECT_EQ(files(&dlg)->count(), 0);
+}
+
+TEST(FitTextToWidth, CutsWithThreeDotsOnlyWhenTheTextDoesNotFit) {
+    const QFontMetrics metrics(QFont("Liberation Sans", 9));
+    const QString path = "/var/lib/tavistel/Tavistel/VTNK7/Backup";
+    EXPECT_EQ(app::FitTextToWidth(path, metrics, 2000), path);
+    const QString cut = app::FitTextToWidth(path, metrics, 80);
+    EXPECT_TRUE(cut.endsWith("...")) << cut.toStdString();
+    EXPECT_TRUE(path.startsWith(cut.chopped(3)));
+    EXPECT_LE(metrics.horizontalAdvance(cut), 80);
+}

@@ -1,0 +1,79 @@
+#include "widgets/FilteredLineEdit.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
+
+namespace app {
+
+FilteredLineEdit::FilteredLineEdit(QWidget* parent) : QLineEdit(parent) {
+    setAcceptDrops(false);
+    setDragEnabled(false);
+}
+
+QString FilteredLineEdit::filtered(const QString& text) const {
+    QString kept;
+    for (QChar c : text)
+        if (c.isPrint() && accepts(c)) kept.append(c);
+    return kept;
+}
+
+void FilteredLineEdit::pasteFiltered(QClipboard::Mode mode) {
+    if (isReadOnly()) return;
+    insert(filtered(QGuiApplication::clipboard()->text(mode)));
+}
+
+void FilteredLineEdit::keyPressEvent(QKeyEvent* e) {
+    if (e->matches(QKeySequence::Paste)) {
+        pasteFiltered(QClipboard::Clipboard);
+        e->accept();
+        return;
+    }
+    const QString text = e->text();
+    if (text.size() == 1 && text.at(0).isPrint() && !accepts(text.at(0))) {
+        e->accept();  // dropped, as if never typed
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void FilteredLineEdit::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        pasteFiltered(QClipboard::Selection);
+        e->accept();
+        return;
+    }
+    QLineEdit::mousePressEvent(e);
+}
+
+void FilteredLineEdit::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::MiddleButton) {
+        e->accept();
+    } else {
+        QLineEdit::mouseReleaseEvent(e);
+    }
+    emit released();
+}
+
+void FilteredLineEdit::contextMenuEvent(QContextMenuEvent* e) {
+    QMenu* menu = createStandardContextMenu();
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() != QLatin1String("edit-paste")) continue;
+        action->disconnect();
+        connect(action, &QAction::triggered, this, [this] { pasteFiltered(QClipboard::Clipboard); });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(e->globalPos());
+}
+
+void FilteredLineEdit::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    // The whole text is selected when focus arrives, also by a click; deferred so
+    // that the click's own cursor placement does not undo it.
+    QTimer::singleShot(0, this, &QLineEdit::selectAll);
+}
+
+}  // namespace app

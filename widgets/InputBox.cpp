@@ -1,0 +1,39 @@
+#include "widgets/InputBox.h"
+
+#include "widgets/WindowPrompts.h"
+#include "widgets/frmInput.h"
+
+namespace app {
+
+std::optional<QString> RunInputBox(const InputRequest& r) {
+    frmInput box(dialogOwner());
+    box.setAllowBlank(r.allowBlank);
+    box.setAllowNumeric(r.numeric);
+    box.setAllowDecimal(r.allowDecimal);
+    box.setWindowTitle(r.title);
+    box.setPrompt(r.prompt);
+    box.setMaxLength(r.maxLength);
+    box.setText(r.defaultText);
+    box.setFilterComma(r.blockComma);
+    box.exec();
+    if (!box.tag().isEmpty()) return std::nullopt;
+    return box.text().trimmed();
+}
+
+bool ShowInputBox(const QString& caption, const QString& prompt, QString& text, bool allowBlank,
+                  bool allowNumeric, int maxLength, bool filterComma) {
+    InputRequest request;
+    request.title = caption;
+    request.prompt = prompt;
+    request.defaultText = text;
+    request.maxLength = maxLength;
+    request.numeric = allowNumeric;
+    request.blockComma = filterComma;
+    request.allowBlank = allowBlank;
+    const std::optional<QString> entered = prompts().input(request);
+    if (!entered) return false;
+    text = entered->trimmed();
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,102 @@
+#include "widgets/WindowPrompts.h"
+
+#include "widgets/InputBox.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <array>
+
+namespace app {
+
+namespace {
+using Btn = QMessageBox::StandardButton;
+
+std::array<Btn, 3> buttonsOf(MsgButtons b) {
+    switch (b) {
+    case MsgButtons::OK: return {Btn::Ok, Btn::NoButton, Btn::NoButton};
+    case MsgButtons::OKCancel: return {Btn::Ok, Btn::Cancel, Btn::NoButton};
+    case MsgButtons::AbortRetryIgnore: return {Btn::Abort, Btn::Retry, Btn::Ignore};
+    case MsgButtons::YesNoCancel: return {Btn::Yes, Btn::No, Btn::Cancel};
+    case MsgButtons::YesNo: return {Btn::Yes, Btn::No, Btn::NoButton};
+    case MsgButtons::RetryCancel: return {Btn::Retry, Btn::Cancel, Btn::NoButton};
+    }
+    return {Btn::Ok, Btn::NoButton, Btn::NoButton};
+}
+
+MsgResult resultOf(int button) {
+    switch (button) {
+    case Btn::Ok: return MsgResult::OK;
+    case Btn::Cancel: return MsgResult::Cancel;
+    case Btn::Abort: return MsgResult::Abort;
+    case Btn::Retry: return MsgResult::Retry;
+    case Btn::Ignore: return MsgResult::Ignore;
+    case Btn::Yes: return MsgResult::Yes;
+    case Btn::No: return MsgResult::No;
+    default: return MsgResult::Cancel;
+    }
+}
+
+QMessageBox::Icon iconOf(MsgIcon icon) {
+    switch (icon) {
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::Exclamation: return QMessageBox::Warning;
+    case MsgIcon::Question: return QMessageBox::Question;
+    case MsgIcon::Critical: return QMessageBox::Critical;
+    case MsgIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+}  // namespace
+
+QWidget* dialogOwner() { return QApplication::activeWindow(); }
+
+MsgResult WindowPrompts::show(const MessageRequest& r) {
+    QMessageBox box(iconOf(r.icon), r.title, r.text, QMessageBox::NoButton, dialogOwner());
+    const auto buttons = buttonsOf(r.buttons);
+    int count = 0;
+    for (Btn b : buttons) {
+        if (b == Btn::NoButton) continue;
+        QPushButton* pb = box.addButton(b);
+        if (++count == r.defaultButton) box.setDefaultButton(pb);
+    }
+    // The close box answers like the platform's message boxes: Cancel where there
+    // is one, else the only button.
+    if (r.buttons == MsgButtons::OK) box.setEscapeButton(box.button(Btn::Ok));
+    const int answer = box.exec();
+    if (r.buttons == MsgButtons::OK) return MsgResult::OK;
+    return resultOf(answer);
+}
+
+std::optional<QString> WindowPrompts::input(const InputRequest& r) { return RunInputBox(r); }
+
+QString WindowPrompts::openFile(const FileRequest& r) {
+    return QFileDialog::getOpenFileName(dialogOwner(), r.title,
+                                        r.fileName.isEmpty() ? r.folder : r.folder + '/' + r.fileName,
+                                        r.filter);
+}
+
+QString WindowPrompts::saveFile(const FileRequest& r) {
+    return QFileDialog::getSaveFileName(dialogOwner(), r.title,
+                                        r.fileName.isEmpty() ? r.folder : r.folder + '/' + r.fileName,
+                                        r.filter);
+}
+
+QString WindowPrompts::chooseFolder(const FileRequest& r) {
+    return QFileDialog::getExistingDirectory(dialogOwner(), r.title, r.folder);
+}
+
+bool WindowPrompts::chooseColor(unsigned int& colour, const QString& title) {
+    const QColor initial(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    const QColor chosen = QColorDialog::getColor(initial, dialogOwner(), title);
+    if (!chosen.isValid()) return false;
+    colour = static_cast<unsigned int>(chosen.red()) | (static_cast<unsigned int>(chosen.green()) << 8) |
+             (static_cast<unsigned int>(chosen.blue()) << 16);
+    return true;
+}
+
+void WindowPrompts::beep() { QApplication::beep(); }
+
+}  // namespace app

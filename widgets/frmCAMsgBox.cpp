@@ -1,0 +1,37 @@
+#include "widgets/frmCAMsgBox.h"
+
+#include "widgets/WindowLayout.h"
+#include "resources/MessagePictures.h"
+
+#include <QCloseEvent>
+#include <QPushButton>
+
+using app::makeControl;
+using app::place;
+
+frmCAMsgBox::frmCAMsgBox(QWidget* parent)
+    : MessageBoxWindow("frmCAMsgBox", 5175, 2295, resources::WarningPicture(),
+                       QRect(120, 120, 465, 420), parent) {
+    cmdContinue = makeControl<QPushButton>(this, "cmdContinue", QStringLiteral("Continue"));
+    place(cmdContinue, 1315, 1575, 1800, 600);
+    cmdAbort = makeControl<QPushButton>(this, "cmdAbort", QStringLiteral("Abort"));
+    place(cmdAbort, 3235, 1575, 1800, 600);
+    connect(cmdContinue, &QPushButton::clicked, this, &frmCAMsgBox::cmdContinue_Click);
+    connect(cmdAbort, &QPushButton::clicked, this, &frmCAMsgBox::cmdAbort_Click);
+}
+
+void frmCAMsgBox::cmdContinue_Click() {
+    tag_.clear();
+    hide();
+}
+
+void frmCAMsgBox::cmdAbort_Click() {
+    tag_ = QStringLiteral("abort");
+    hide();
+}
+
+void frmCAMsgBox::closeEvent(QCloseEvent* e) {
+    // The close box counts as Continue: the caller finds an empty tag.
+    tag_.clear();
+    e->accept();
+}

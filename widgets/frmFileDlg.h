@@ -1,0 +1,65 @@
+#pragma once
+
+#include "widgets/TagDialog.h"
+
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+namespace app { class FilteredLineEdit; }
+
+// The touch-friendly file dialog used while the pop-up keyboard is on: a name
+// box, the files of the current folder with the chosen extension and a folder
+// list. There is one root and no drive letters, so no drive list. The caller
+// sets the caption, FileName, FileExtension and FileMustExists (and the Open
+// button's caption when saving), shows it modally and reads tag() ("" for Open,
+// "cancel" for Cancel or Esc) and FileName().
+class frmFileDlg : public app::TagDialog {
+    Q_OBJECT
+public:
+    explicit frmFileDlg(QWidget* parent = nullptr);
+
+    // The full path composed from the current folder and the name box, with
+    // "." and the extension added when the name has none.
+    QString FileName() const { return fileName_; }
+    // Points the lists and the name box at a path; the same path in another
+    // case changes nothing.
+    void setFileName(const QString& path);
+    QString FileExtension() const { return fileExtension_; }
+    void setFileExtension(const QString& extension);  // without the dot
+    bool FileMustExists() const { return fileMustExists_; }
+    void setFileMustExists(bool on) { fileMustExists_ = on; }
+    void setOpenCaption(const QString& caption);
+    QString currentFolder() const { return folder_; }
+
+private:
+    bool canAccept() const override;  // Open only while it is enabled
+    void setFolder(const QString& folder);
+    void fillFolders();
+    void fillFiles();
+    void composePath();
+    void fitCurrentFolderLabel();
+    void dirFolders_Change(QListWidgetItem* item);
+    void filFiles_Click(QListWidgetItem* item);
+    void txtFileName_Change();
+
+    QLabel* lblFileName = nullptr;
+    app::FilteredLineEdit* txtFileName = nullptr;
+    QListWidget* filFiles = nullptr;
+    QLabel* lblFolderName = nullptr;
+    QLabel* lblCurrFolder = nullptr;
+    QListWidget* dirFolders = nullptr;
+    QPushButton* cmdOpen = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+    QString folder_;
+    QString fileName_ = QStringLiteral("*.*");
+    QString fileExtension_ = QStringLiteral("*");
+    bool fileMustExists_ = false;
+};
+
+namespace app {
+// The text, or as many of its leading characters as fit into the width
+// followed by "...".
+QString FitTextToWidth(const QString& text, const QFontMetrics& metrics, int width);
+}  // namespace app

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "widgets/TagDialog.h"
+
+class QLabel;
+class QPushButton;
+namespace app { class FilteredLineEdit; }
+
+// The input box: a prompt, one text box, OK and Cancel. OK needs a non-blank
+// text unless AllowBlank is set; AllowNumeric lets only digits in, FilterComma
+// keeps out the quote, apostrophe, comma and semicolon (both hold for typed and
+// pasted text). The caller reads tag(): "" for OK, "cancel" for Cancel or Esc,
+// "abort" when the window was closed otherwise.
+class frmInput : public app::TagDialog {
+    Q_OBJECT
+public:
+    explicit frmInput(QWidget* parent = nullptr);
+
+    void setAllowNumeric(bool on) { allowNumeric_ = on; }
+    // The decimal separator ("." or ",") is let in besides the digits.
+    void setAllowDecimal(bool on) { allowDecimal_ = on; }
+    void setAllowBlank(bool on);
+    void setFilterComma(bool on) { filterComma_ = on; }
+    void setPrompt(const QString& prompt);
+    void setText(const QString& text);
+    QString text() const;
+    void setMaxLength(int length);
+
+private:
+    bool canAccept() const override;  // OK, and Enter, only while OK is enabled
+    bool accepts(QChar c) const;
+    void txtEdit_Change();
+
+    QLabel* lblPrompt = nullptr;
+    app::FilteredLineEdit* txtEdit = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    bool allowNumeric_ = false;
+    bool allowDecimal_ = false;
+    bool allowBlank_ = false;
+    bool filterComma_ = false;
+};

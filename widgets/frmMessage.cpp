@@ -1,0 +1,21 @@
+#include "widgets/frmMessage.h"
+
+#include "core/FormRegistry.h"
+#include "widgets/LocaleFont.h"
+#include "widgets/WindowLayout.h"
+
+#include <QLabel>
+
+frmMessage::frmMessage(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
+    setObjectName("frmMessage");
+    app::setFixedSizeTwips(this, 5340, 900);
+    // A thin frame stands in for the fixed dialog border of a window without a title bar.
+    setAutoFillBackground(true);
+    setStyleSheet(QStringLiteral("frmMessage { border: 1px solid palette(dark); }"));
+    lblMsg = app::makeControl<QLabel>(this, "lblMsg");
+    app::placeAt(lblMsg, 240, 360);
+    lblMsg->setTextFormat(Qt::PlainText);
+    app::ApplyLocaleFont(this);
+    app::forms().add(this);
+}
