@@ -1,13 +1,10 @@
 #include "core/IniFile.h"
 
 #include "core/IniDocument.h"
+#include "core/WholeFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
-
-#include <sys/stat.h>
 
 namespace app {
 
@@ -42,20 +39,6 @@ QStringList fitNameList(const QStringList& names) {
     return fitted;
 }
 
-QFileDevice::Permissions permissionsForNewFile() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    const mode_t mode = 0666 & ~mask;
-    QFileDevice::Permissions p;
-    if (mode & S_IRUSR) p |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
-    if (mode & S_IWUSR) p |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
-    if (mode & S_IRGRP) p |= QFileDevice::ReadGroup;
-    if (mode & S_IWGRP) p |= QFileDevice::WriteGroup;
-    if (mode & S_IROTH) p |= QFileDevice::ReadOther;
-    if (mode & S_IWOTH) p |= QFileDevice::WriteOther;
-    return p;
-}
-
 }  // namespace
 
 IniDocument IniFile::load() const {
@@ -65,22 +48,9 @@ IniDocument IniFile::load() const {
 }
 
 bool IniFile::save(const IniDocument& doc) const {
-    const QFileInfo info(path_);
-    const QFileDevice::Permissions mode =
-        info.exists() ? QFile::permissions(path_) : permissionsForNewFile();
-    // The whole new text goes to a temporary file that replaces the old one in
-    // one step: a crash leaves the old file or the new one, never half of one.
-    // Where the folder refuses new files, the file is rewritten in place.
-    QSaveFile file(path_);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = doc.serialize();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    file.setPermissions(mode);
-    return file.commit();
+    // A crash, a full disk or a read-only file leaves the old file or the new
+    // one, never part of one: the shared settings hold the backup list.
+    return WriteFileWhole(path_, doc.serialize());
 }
 
 // Reads the file, applies the edit and writes it back when the edit changed it.

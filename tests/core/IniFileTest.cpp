@@ -1,5 +1,7 @@
 #include "core/IniFile.h"
 
+#include "tests/support/ChildProcess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -273,4 +275,66 @@ TEST_F(IniFileTest, DamagedFilesReadAsDefaultsWithoutCrashing) {
     write("Main", "MaxMeasures", "3");
     EXPECT_EQ(read("Main", "MaxMeasures"), "3");
     EXPECT_EQ(readRaw().size(), huge.size());
+}
+
+namespace {
+// One settings write in a child process whose files may grow to at most
+// `limit` bytes (a full disk as far as the write can tell), as an ordinary
+// user; whether the write reported success. The old file is the parent's to check.
+bool writeInChild(const QString& path, rlim_t limit, const QString& value) {
+    return testing_support::RunInChild(
+               [&] {
+                   IniFile ini;
+                   ini.setPath(path);
+                   ini.setSection("Backups");
+                   ini.setKey("0003");
+                   ini.setValue(value);
+                   return ini.Success() ? 0 : 1;
+               },
+               {.fileSize = limit, .ordinaryUser = true}) == 0;
+}
+}  // namespace
+
+TEST_F(IniFileTest, AWriteThatDoesNotFitLeavesTheOldFileWholeAndReportsFailure) {
+    QByteArray old = "[Main]\nMaxMeasures=4\n[Backups]\n";
+    for (int i = 1; i <= 40; ++i) old += QByteArray("000") + QByteArray::number(i % 10) + "=/backup/vtn_2024.mdb\n";
+    const struct { const char* what; bool readOnlyFolder; } cases[] = {
+        {"folder takes new files", false},
+        {"folder refuses new files: rewritten in place", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeRaw(old);
+        testing_support::HandToOrdinaryUser(dir_.path());
+        if (c.readOnlyFolder) QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        // A little more than the old file may be written: the new text is larger.
+        const bool written = writeInChild(path(), old.size() + 64, QString(600, 'x'));
+        QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(readRaw(), old);
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Settings.ini"});
+        // The same write without the limit goes through.
+        if (c.readOnlyFolder) QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        EXPECT_TRUE(writeInChild(path(), RLIM_INFINITY, QString(600, 'x')));
+        QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        EXPECT_EQ(read("Backups", "0003"), QString(600, 'x'));
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Settings.ini"});
+    }
+}
+
+TEST_F(IniFileTest, AReadOnlyFileIsNeitherReplacedNorRewritten) {
+    writeRaw("[Main]\nA=1\n");
+    testing_support::HandToOrdinaryUser(dir_.path());
+    QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    const int failures = testing_support::RunInChild(
+        [&] {
+            IniFile ini = at("Main", "A");
+            ini.setValue("2");
+            const int valueFailed = ini.Success() ? 0 : 1;
+            ini.DeleteKey();
+            return valueFailed + (ini.Success() ? 0 : 1);
+        },
+        {.ordinaryUser = true});
+    EXPECT_EQ(failures, 2);
+    EXPECT_EQ(readRaw(), "[Main]\nA=1\n");
 }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace app {
+
+// Replaces the file at path with bytes, whole or not at all: they go to a
+// private temporary file in the same folder, and only when every write, the
+// flush to the disk and the close succeeded is it renamed over the old file.
+// A full disk, a file-size limit or a read-only file gives false and leaves
+// the old file as it was, with nothing else left behind.
+//
+// The new file keeps the old one's mode (a new one gets 0666 less the
+// file-creation mask). Where the folder refuses new files but the file itself
+// may be written, it is rewritten in place: the room for the new text is
+// claimed first, and a write that still fails puts the old text back.
+bool WriteFileWhole(const QString& path, const QByteArray& bytes);
+
+// Writes a folder's entries through to the disk, so a rename into it survives
+// a power cut. False when the folder cannot be opened or synced.
+bool SyncFolder(const QString& folder);
+
+}  // namespace app
