@@ -56,9 +56,9 @@ db::BackupOptions backupOptions() {
 }
 
 // A file whose structure cannot even be read is no database of ours.
-int structureOfOpenDatabase() {
+int structureOfOpenDatabase(db::Database& database) {
     try {
-        return db::CheckDatabaseStructure(db::DBConnection());
+        return db::CheckDatabaseStructure(database);
     } catch (const db::Error&) {
         return 0;
     }
@@ -112,19 +112,19 @@ DatabaseStartup::Operations DatabaseStartup::standardOperations() {
     Operations ops;
     ops.createNewDatabase = [](const QString& path) { db::CreateNewDatabase(path); };
     ops.upgradeDatabase = db::UpgradeDatabase;
-    ops.recalculateBestMeasures = [] { db::RecalculateBestMeasures(); };
-    ops.addVersionRecord = [] { db::AddVersionRecord(); };
+    ops.recalculateBestMeasures = db::RecalculateBestMeasures;
+    ops.addVersionRecord = db::AddVersionRecord;
     ops.chooseDatabase = askWithDialog;
     return ops;
 }
 
-DatabaseStartup::DatabaseStartup(Operations operations) : ops_(std::move(operations)) {}
+DatabaseStartup::DatabaseStartup(db::Database& db, Operations operations) : db_(db), ops_(std::move(operations)) {}
 
 DatabaseStartup::Outcome DatabaseStartup::run(const QString& path, bool firstStart) {
     path_ = path;
     firstStart_ = firstStart;
     db::LoadDatabasePassword(JoinPath(appContext().SharedDataFolder, db::kDatabasePasswordFileName));
-    return afterOpen(db::OpenMeasurementDatabase(path_));
+    return afterOpen(db::OpenMeasurementDatabase(db_, path_));
 }
 
 DatabaseStartup::Outcome DatabaseStartup::afterOpen(int result) {
@@ -138,10 +138,10 @@ DatabaseStartup::Outcome DatabaseStartup::afterOpen(int result) {
 }
 
 DatabaseStartup::Outcome DatabaseStartup::opened() {
-    const int structure = structureOfOpenDatabase();
+    const int structure = structureOfOpenDatabase(db_);
     if (structure == 0) return replaceCorrupted();
     if (structure == 2) return convertOldLayout();
-    const int version = db::GetDatabaseVersion();
+    const int version = db::GetDatabaseVersion(db_);
     if (version < kCurrentVersion) {
         if (upgradeOldVersion(version) == Outcome::Quit) return Outcome::Quit;
         EnsureBackupEnabled();
@@ -163,12 +163,12 @@ DatabaseStartup::Outcome DatabaseStartup::convertOldLayout() {
     {
         WaitCursor wait;
         HideSplash();
-        db::CloseMeasurementDatabase();
+        db::CloseMeasurementDatabase(db_);
         ShowProgressMessage(BackingUpText);
         // An old layout has no version rows: the copy is named for version 0.
-        db::BackupDatabaseBeforeUpgrade(path_, db::GetDatabaseVersion(), backupOptions());
+        db::BackupDatabaseBeforeUpgrade(path_, db::GetDatabaseVersion(db_), backupOptions());
         ShowProgressMessage(UpdatingText);
-        error = ops_.upgradeDatabase(path_);
+        error = ops_.upgradeDatabase(db_, path_);
         HideProgressMessage();
     }
     return error == 0 ? Outcome::Opened : fail(UpdateFailedText(path_, error, true));
@@ -180,13 +180,13 @@ DatabaseStartup::Outcome DatabaseStartup::upgradeOldVersion(int version) {
         WaitCursor wait;
         HideSplash();
         ShowProgressMessage(BackingUpText);
-        db::CloseMeasurementDatabase();
+        db::CloseMeasurementDatabase(db_);
         db::BackupDatabaseBeforeUpgrade(path_, version, backupOptions());
         ShowProgressMessage(UpdatingText);
-        const int openError = db::OpenMeasurementDatabase(path_);
+        const int openError = db::OpenMeasurementDatabase(db_, path_);
         const int updateError = openError != 0 ? 0 : errorOf([this] {
-            ops_.recalculateBestMeasures();
-            ops_.addVersionRecord();
+            ops_.recalculateBestMeasures(db_);
+            ops_.addVersionRecord(db_);
         });
         if (openError != 0) failure = OpenFailedText(path_, openError);
         if (updateError != 0) failure = UpdateFailedText(path_, updateError, false);
@@ -198,7 +198,7 @@ DatabaseStartup::Outcome DatabaseStartup::upgradeOldVersion(int version) {
 DatabaseStartup::Outcome DatabaseStartup::scheduledBackup() {
     // A database that could not be opened again after its copy has been
     // reported already; the program cannot go on without it.
-    const db::BackupOutcome backup = db::BackupDatabase(path_, backupOptions());
+    const db::BackupOutcome backup = db::BackupDatabase(db_, path_, backupOptions());
     return backup.reopenError == 0 ? Outcome::Opened : Outcome::Quit;
 }
 
@@ -207,15 +207,15 @@ DatabaseStartup::Outcome DatabaseStartup::createNew(bool announceFilling) {
     {
         WaitCursor wait;
         ShowStatusMessage(CreatingText);
-        db::CloseMeasurementDatabase();
+        db::CloseMeasurementDatabase(db_);
         const int createError = errorOf([this] { ops_.createNewDatabase(path_); });
         if (createError != 0) {
             failure = CreateFailedText(path_, createError);
         } else {
             if (announceFilling) ShowStatusMessage(FillingText);
-            const int openError = db::OpenMeasurementDatabase(path_);
+            const int openError = db::OpenMeasurementDatabase(db_, path_);
             if (openError != 0) failure = OpenFailedText(path_, openError);
-            else db::FillDefaultValues();
+            else db::FillDefaultValues(db_);
         }
         HideStatusMessage();
     }
@@ -232,20 +232,20 @@ DatabaseStartup::Outcome DatabaseStartup::missingDatabase() {
 }
 
 DatabaseStartup::Outcome DatabaseStartup::useChosenFile(const QString& file) {
-    db::CloseMeasurementDatabase();
+    db::CloseMeasurementDatabase(db_);
     path_ = file;
     WriteSetting(settings::DBFileName, path_);
     // The dialog found the file valid, but it may still refuse to open here
     // (another program holding it): that is a failed open like any other.
-    const int result = db::OpenMeasurementDatabase(path_);
+    const int result = db::OpenMeasurementDatabase(db_, path_);
     if (result != 0) {
         firstStart_ = false;
         return afterOpen(result);
     }
-    const int structure = structureOfOpenDatabase();
+    const int structure = structureOfOpenDatabase(db_);
     if (structure == 0) return replaceCorrupted();
     if (structure == 2 && convertOldLayout() == Outcome::Quit) return Outcome::Quit;
-    const int version = db::GetDatabaseVersion();
+    const int version = db::GetDatabaseVersion(db_);
     return version < kCurrentVersion ? upgradeOldVersion(version) : Outcome::Opened;
 }
 

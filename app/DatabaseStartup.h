@@ -3,6 +3,10 @@
 #include <QString>
 #include <functional>
 
+namespace db {
+class Database;
+}
+
 namespace app {
 
 // What the missing-database dialog answered: 0 cancel, 1 a new blank database
@@ -24,9 +28,9 @@ public:
     // each defaults to the database layer's own routine (standardOperations).
     struct Operations {
         std::function<void(const QString& path)> createNewDatabase;  // throws db::Error
-        std::function<int(const QString& path)> upgradeDatabase;     // 0 or the error number
-        std::function<void()> recalculateBestMeasures;               // throws db::Error
-        std::function<void()> addVersionRecord;                      // throws db::Error
+        std::function<int(db::Database& db, const QString& path)> upgradeDatabase;  // 0 or the error number
+        std::function<void(db::Database& db)> recalculateBestMeasures;             // throws db::Error
+        std::function<void(db::Database& db)> addVersionRecord;                    // throws db::Error
         // Shows the missing-database dialog starting at path.
         std::function<MissingDatabaseAnswer(const QString& path)> chooseDatabase;
     };
@@ -34,7 +38,8 @@ public:
 
     enum class Outcome { Opened, Quit };
 
-    explicit DatabaseStartup(Operations operations = standardOperations());
+    // db: the program's connection, which run() opens (and reopens) in place.
+    explicit DatabaseStartup(db::Database& db, Operations operations = standardOperations());
 
     // path: the database to use. firstStart: no database was named in the
     // settings and the default file is missing, so a new one is made without a
@@ -56,6 +61,7 @@ private:
     Outcome useChosenFile(const QString& file);
     Outcome fail(const QString& message);
 
+    db::Database& db_;
     Operations ops_;
     QString path_;
     bool firstStart_ = false;

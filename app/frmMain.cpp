@@ -14,6 +14,7 @@
 #include "app/frmSplash.h"
 #include "widgets/AppServices.h"
 #include "widgets/LocaleFont.h"
+#include "app/DatabaseConnection.h"
 #include "database/MeasurementDatabase.h"
 #include "instrument/ComPortMap.h"
 #include "instrument/SerialPort.h"
@@ -200,7 +201,7 @@ bool frmMain::load() {
     QString path = readStartupSettings(firstPort, firstStart, lineSettings);
     if (!checkDatabaseFolder(path)) return quitStartup();
     applyLineSettings(lineSettings);
-    app::DatabaseStartup database(databaseOperations_);
+    app::DatabaseStartup database(db::DBConnection(), databaseOperations_);
     if (database.run(path, firstStart) == app::DatabaseStartup::Outcome::Quit) return quitStartup();
     app::appContext().CurrentPatientID = 0;
     PromptPracticeInfo();
@@ -347,7 +348,7 @@ void frmMain::unload() {
         patients->deleteLater();
     }
     if (comDataXfer_->PortOpen()) comDataXfer_->setPortOpen(false);
-    db::CloseMeasurementDatabase();
+    db::CloseMeasurementDatabase(db::DBConnection());
     app::SaveWindowPlacement(this);
 }
 

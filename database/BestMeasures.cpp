@@ -2,7 +2,6 @@
 
 #include "database/engine/Database.h"
 #include "database/engine/JetErrors.h"
-#include "database/MeasurementDatabase.h"
 #include "database/SignalText.h"
 #include "database/engine/Statement.h"
 #include "database/engine/Transaction.h"
@@ -142,6 +141,5 @@ void RecalculateBestMeasures(Database& db) {
     if (rc != 0) throw Error(rc, db.lastErrorText());
 }
 
-void RecalculateBestMeasures() { RecalculateBestMeasures(DBConnection()); }
 
 }  // namespace db

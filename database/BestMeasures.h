@@ -16,6 +16,5 @@ class Database;
 // A session never ends with more than one best row. Session averages are not
 // rebuilt here. A failure throws db::Error with nothing changed.
 void RecalculateBestMeasures(Database& db);
-void RecalculateBestMeasures();  // on DBConnection
 
 }  // namespace db

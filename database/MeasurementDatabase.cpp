@@ -8,26 +8,16 @@
 
 namespace db {
 
-Database& DBConnection() {
-    static Database connection;
-    return connection;
-}
-
-Workspace& DBWorkspace() {
-    static Workspace workspace;
-    return workspace;
-}
-
-int OpenMeasurementDatabase(const QString& path) {
+int OpenMeasurementDatabase(Database& db, const QString& path) {
     Database opened;
-    const int rc = DBWorkspace().OpenDatabase(opened, path, true, false, DatabasePassword());
+    const int rc = Workspace().OpenDatabase(opened, path, true, false, DatabasePassword());
     if (rc != 0) return rc;
     opened.NewPassword(DatabasePassword(), QString());  // refused for a file that carries none
-    DBConnection() = std::move(opened);
+    db = std::move(opened);
     return 0;
 }
 
-void CloseMeasurementDatabase() { DBConnection().Close(); }
+void CloseMeasurementDatabase(Database& db) { db.Close(); }
 
 bool IsValidDatabase(const QString& path) {
     Workspace workspace;

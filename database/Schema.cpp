@@ -2,7 +2,6 @@
 
 #include "database/engine/Database.h"
 #include "database/engine/JetErrors.h"
-#include "database/MeasurementDatabase.h"
 #include "database/engine/Transaction.h"
 
 #include <QDateTime>
@@ -153,6 +152,5 @@ void FillDefaultValues(Database& db) {
                {kProgramMajor, kProgramMinor, kProgramRevision});
 }
 
-void FillDefaultValues() { FillDefaultValues(DBConnection()); }
 
 }  // namespace db

@@ -34,7 +34,6 @@ void CreatePatientsRelation(Database& db);
 // The seed rows of a new file: groups "All" (1) and "Default" (2), five races,
 // the version row. Each insert on its own; one that fails leaves its row out.
 void FillDefaultValues(Database& db);
-void FillDefaultValues();  // on DBConnection
 
 // The seed rows of one table ("Groups" or "Races"; any other name adds none),
 // for a table that had to be made in an existing file.

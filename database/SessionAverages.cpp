@@ -2,7 +2,6 @@
 
 #include "database/engine/Database.h"
 #include "database/engine/JetErrors.h"
-#include "database/MeasurementDatabase.h"
 #include "database/engine/Statement.h"
 #include "database/engine/Values.h"
 
@@ -79,10 +78,6 @@ void CalculateSessionAverages(Database& db, const QDateTime& sessionDate, const 
         : QStringLiteral("UPDATE Measures SET SA_WS = ?, SA_IOPCC = ?, SA_IOPG = ?, SA_CH = ?, SA_CRF = ? WHERE MeasureID = ?");
     const int rc = db.Execute(sql, {s.ws / n, s.iopcc / n, s.iopg / n, s.ch / n, s.crf / n, target->measureId});
     if (rc != 0) throw Error(rc, db.lastErrorText());
-}
-
-void CalculateSessionAverages(const QDateTime& sessionDate, const QString& eye, int mode) {
-    CalculateSessionAverages(DBConnection(), sessionDate, eye, mode);
 }
 
 }  // namespace db

@@ -16,6 +16,5 @@ class Database;
 // counted. Throws db::Error on the engine's failure or an empty value in a
 // counted row (the best row always counts).
 void CalculateSessionAverages(Database& db, const QDateTime& sessionDate, const QString& eye, int mode);
-void CalculateSessionAverages(const QDateTime& sessionDate, const QString& eye, int mode);  // on DBConnection
 
 }  // namespace db

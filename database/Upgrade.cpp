@@ -147,13 +147,12 @@ void upgradeInside(Database& db, const Lacking& lacking) {
 }
 }  // namespace
 
-int UpgradeDatabase(const QString& path) {
-    const int opened = OpenMeasurementDatabase(path);
+int UpgradeDatabase(Database& db, const QString& path) {
+    const int opened = OpenMeasurementDatabase(db, path);
     if (opened != 0) {
         app::EnsureBackupEnabled();
         return opened;
     }
-    Database& db = DBConnection();
     const Lacking lacking{!FieldExists(db, "Measures", "SessionDate"), !FieldExists(db, "Measures", "PCSoftware"),
                           !FieldExists(db, "Measures", "VTN_Generation"), !FieldExists(db, "Measures", "IA_CRF")};
     // Tables are rebuilt while their rows are copied: relations would cascade.
@@ -179,14 +178,10 @@ std::int16_t GetDatabaseVersion(Database& db) {
     return version < INT16_MIN || version > INT16_MAX ? 0 : static_cast<std::int16_t>(version);
 }
 
-std::int16_t GetDatabaseVersion() { return GetDatabaseVersion(DBConnection()); }
-
 void AddVersionRecord(Database& db) {
     const int rc = db.Execute(QStringLiteral("INSERT INTO Version (Major, Minor, Revision) VALUES (?, ?, ?)"),
                               {kProgramMajor, kProgramMinor, kProgramRevision});
     if (rc != 0) throw Error(rc, db.lastErrorText());
 }
-
-void AddVersionRecord() { AddVersionRecord(DBConnection()); }
 
 }  // namespace db

@@ -17,20 +17,18 @@ class Database;
 // computed where they were missing, measures without a patient removed.
 // Finally the scheduled backup is switched on.
 //
-// Opens the file itself with OpenMeasurementDatabase and leaves it open in
-// DBConnection. All changes to the file are one transaction: on any failure the
-// file is left as it was and the error number is returned (0 on success). Pending
-// events run during the row loops, so a busy window keeps repainting.
-int UpgradeDatabase(const QString& path);
+// Opens the file itself with OpenMeasurementDatabase and leaves it open in db.
+// All changes to the file are one transaction: on any failure the file is left
+// as it was and the error number is returned (0 on success). Pending events run
+// during the row loops, so a busy window keeps repainting.
+int UpgradeDatabase(Database& db, const QString& path);
 
 // The version of the database: 100 x Major + Minor of its last Version row;
 // 0 when there is none, the table is missing, the database is closed or the
 // number leaves the 16-bit range.
 std::int16_t GetDatabaseVersion(Database& db);
-std::int16_t GetDatabaseVersion();  // of DBConnection
 
 // Appends a Version row for the running program. Throws db::Error on failure.
 void AddVersionRecord(Database& db);
-void AddVersionRecord();  // to DBConnection
 
 }  // namespace db

@@ -87,13 +87,13 @@ double shellVacuumSeconds(const QString& source, const QString& copy) {
     return rc == 0 ? seconds : -1;
 }
 
-double backupSeconds(const QString& path, const QDateTime& when) {
+double backupSeconds(db::Database& connection, const QString& path, const QDateTime& when) {
     app::WriteSetting(app::settings::DBLastBackup, "0");
     db::BackupOptions options;
     options.clock = [when] { return when; };
     QElapsedTimer timer;
     timer.start();
-    const db::BackupOutcome outcome = db::BackupDatabase(path, options);
+    const db::BackupOutcome outcome = db::BackupDatabase(connection, path, options);
     const double seconds = timer.nsecsElapsed() / 1e9;
     return outcome.status == db::BackupStatus::Made && outcome.reopenError == 0 ? seconds : -1;
 }
@@ -116,15 +116,16 @@ int main(int argc, char** argv) {
         std::printf("filled %d measures in %.1f s\n", measures, filling.nsecsElapsed() / 1e9);
     }
     std::printf("database: %.0f MB\n", QFileInfo(path).size() / 1048576.0);
-    if (db::OpenMeasurementDatabase(path) != 0) return 1;
+    db::Database connection;
+    if (db::OpenMeasurementDatabase(connection, path) != 0) return 1;
 
     double shellBest = 1e300, backupBest = 1e300;
     QDateTime when(QDate(2024, 3, 15), QTime(9, 30, 12));
     for (int round = 1; round <= 2; ++round) {
-        db::CloseMeasurementDatabase();  // the shell needs the file free
+        db::CloseMeasurementDatabase(connection);  // the shell needs the file free
         const double shell = shellVacuumSeconds(path, QDir(folder).filePath(QStringLiteral("shell-copy.mdb")));
-        if (db::OpenMeasurementDatabase(path) != 0) return 1;
-        const double backup = backupSeconds(path, when = when.addDays(1));
+        if (db::OpenMeasurementDatabase(connection, path) != 0) return 1;
+        const double backup = backupSeconds(connection, path, when = when.addDays(1));
         std::printf("round %d: sqlite3 VACUUM INTO %.2f s, BackupDatabase %.2f s\n", round, shell, backup);
         if (shell < 0 || backup < 0) return 1;
         shellBest = std::min(shellBest, shell);
@@ -132,6 +133,6 @@ int main(int argc, char** argv) {
     }
     std::printf("best: sqlite3 %.2f s, backup %.2f s, ratio %.2f (target <= 2)\n", shellBest, backupBest,
                 backupBest / shellBest);
-    db::CloseMeasurementDatabase();
+    db::CloseMeasurementDatabase(connection);
     return 0;
 }

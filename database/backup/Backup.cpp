@@ -130,7 +130,7 @@ QString ReopenAfterBackupFailedText(int error) {
     return QStringLiteral("The database could not be opened again after the backup (error %1).").arg(error);
 }
 
-BackupOutcome BackupDatabase(const QString& path, const BackupOptions& options) {
+BackupOutcome BackupDatabase(Database& db, const QString& path, const BackupOptions& options) {
     QString folder = configuredBackupFolder();
     if (!app::FolderExists(folder)) folder = app::DefaultBackupFolder();
     const int frequency = BackupFrequency(app::ReadSetting(app::settings::DBBackupFreq));
@@ -138,9 +138,9 @@ BackupOutcome BackupDatabase(const QString& path, const BackupOptions& options) 
     const QDateTime now = options.clock();
     if (!IsBackupDue(frequency, last, now)) return outcomeOf(BackupStatus::NotDue);
 
-    CloseMeasurementDatabase();
+    CloseMeasurementDatabase(db);
     BackupOutcome outcome = makeScheduledBackup(path, folder, now, options);
-    outcome.reopenError = OpenMeasurementDatabase(path);
+    outcome.reopenError = OpenMeasurementDatabase(db, path);
     if (outcome.reopenError != 0)
         app::prompts().message(ReopenAfterBackupFailedText(outcome.reopenError), app::MsgButtons::OK,
                                app::MsgIcon::Critical);

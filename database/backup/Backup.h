@@ -7,6 +7,8 @@
 
 namespace db {
 
+class Database;
+
 // What a scheduled backup shows while it works. The database layer has no
 // windows, so the caller hands in its own; an empty function shows nothing.
 // The windowed start-up passes ShowProgressMessage and HideProgressMessage
@@ -47,8 +49,8 @@ inline const QString kBackupDeviceMissingText =
 QString BackupFailedText(const QString& folder);
 QString ReopenAfterBackupFailedText(int error);
 
-// The scheduled backup, once per start on a current database that is open in
-// DBConnection. When a backup is due ("DBBackupFreq" days after "DBLastBackup"
+// The scheduled backup, once per start on a current database at path that is
+// open in db. When a backup is due ("DBBackupFreq" days after "DBLastBackup"
 // in Settings.ini) it closes the file, compacts it into a new copy in the
 // backup folder that carries DatabasePassword(), and opens the file again,
 // exclusively as before. Only once the copy exists and opens are "DBLastBackup"
@@ -57,7 +59,7 @@ QString ReopenAfterBackupFailedText(int error);
 // of this database's own copies in the backup folder. A failed copy, and a
 // failed reopen, is reported through the prompts service; the caller decides
 // whether the program can go on (reopenError).
-BackupOutcome BackupDatabase(const QString& path, const BackupOptions& options = {});
+BackupOutcome BackupDatabase(Database& db, const QString& path, const BackupOptions& options = {});
 
 // The copy made before an upgrade converts the file or records a newer version:
 // the old version number (0 for none) is added to its name, it is never listed

@@ -7,6 +7,7 @@
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
 #include "database/engine/Database.h"
+#include "app/DatabaseConnection.h"
 #include "database/MeasurementDatabase.h"
 #include "tests/support/SettingsTestFolder.h"
 #include "tests/support/ScriptedPrompts.h"

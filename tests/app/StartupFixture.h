@@ -6,6 +6,7 @@
 #include "core/Paths.h"
 #include "app/DataFolders.h"
 #include "database/engine/Database.h"
+#include "app/DatabaseConnection.h"
 #include "database/MeasurementDatabase.h"
 #include "database/windows/frmDBLoc.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -65,7 +66,7 @@ protected:
     }
     void TearDown() override {
         dialogWatch_.stop();
-        db::CloseMeasurementDatabase();
+        db::CloseMeasurementDatabase(db::DBConnection());
         app::resetBaseFolders();
         app::appContext() = saved_;
     }

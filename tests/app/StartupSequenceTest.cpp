@@ -76,7 +76,7 @@ TEST_F(StartupTest, FirstStartMakesTheDatabaseSilentlyAtTheDefaultPathAndStoresI
     ASSERT_TRUE(db::DBConnection().isOpen());
     EXPECT_EQ(db::DBConnection().path(), defaultDatabase());
     EXPECT_EQ(structure(), 1);
-    EXPECT_EQ(db::GetDatabaseVersion(), 502);
+    EXPECT_EQ(db::GetDatabaseVersion(db::DBConnection()), 502);
     EXPECT_EQ(count("SELECT COUNT(*) AS n FROM Groups"), 2) << "seed rows filled in";
     EXPECT_TRUE(QFile::exists(shared("DatabasePassword"))) << "the password is made at the first start";
     EXPECT_TRUE(filesLike(shared("Backup"), "*.mdb").isEmpty()) << "no backup of a new database";
@@ -165,9 +165,9 @@ TEST_F(StartupTest, AnOlderLayoutIsBackedUpThenConvertedWithoutAScheduledBackup)
     setSetting("Main", "DBFileName", defaultDatabase());
     QString shownWhileUpdating;
     DatabaseStartup::Operations ops = DatabaseStartup::standardOperations();
-    ops.upgradeDatabase = [&](const QString& path) {
+    ops.upgradeDatabase = [&](db::Database& db, const QString& path) {
         shownWhileUpdating = busyMessage();
-        return db::UpgradeDatabase(path);
+        return db::UpgradeDatabase(db, path);
     };
     frmMain window;
     window.setDatabaseOperations(ops);
@@ -177,7 +177,7 @@ TEST_F(StartupTest, AnOlderLayoutIsBackedUpThenConvertedWithoutAScheduledBackup)
     EXPECT_EQ(busyMessage(), "");
     EXPECT_EQ(filesLike(shared("Backup"), "vtn_*_1.xx.mdb").size(), 1) << "the copy of the old layout";
     EXPECT_EQ(structure(), 1);
-    EXPECT_EQ(db::GetDatabaseVersion(), 502);
+    EXPECT_EQ(db::GetDatabaseVersion(db::DBConnection()), 502);
     EXPECT_EQ(setting("Backups", "0001"), "") << "no scheduled backup on this road";
 }
 
@@ -187,16 +187,16 @@ TEST_F(StartupTest, AnOlderVersionIsBackedUpRecomputedStampedAndThenTakesItsSche
     setSetting("Main", "DBBackupFreq", "0");
     QString shownWhileRecomputing;
     DatabaseStartup::Operations ops = DatabaseStartup::standardOperations();
-    ops.recalculateBestMeasures = [&] {
+    ops.recalculateBestMeasures = [&](db::Database& db) {
         shownWhileRecomputing = busyMessage();
-        db::RecalculateBestMeasures();
+        db::RecalculateBestMeasures(db);
     };
     frmMain window;
     window.setDatabaseOperations(ops);
     ASSERT_TRUE(window.load());
     EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(" | ").toStdString();
     EXPECT_EQ(shownWhileRecomputing, "Updating database...");
-    EXPECT_EQ(db::GetDatabaseVersion(), 502);
+    EXPECT_EQ(db::GetDatabaseVersion(db::DBConnection()), 502);
     EXPECT_EQ(count("SELECT COUNT(*) AS n FROM Version"), 2);
     EXPECT_EQ(count("SELECT COUNT(*) AS n FROM Patients"), 1);
     EXPECT_EQ(filesLike(shared("Backup"), "vtn_*_5?01.mdb").size(), 1) << "the copy before the update";
@@ -237,7 +237,7 @@ TEST_F(StartupTest, TheMissingDatabaseDialogCancelsCreatesOrTakesAnotherFile) {
         }
         EXPECT_EQ(db::DBConnection().path(), c.inUse);
         EXPECT_EQ(structure(), 1);
-        EXPECT_EQ(db::GetDatabaseVersion(), 502) << "a chosen older version is brought up to date";
+        EXPECT_EQ(db::GetDatabaseVersion(db::DBConnection()), 502) << "a chosen older version is brought up to date";
         window.close();
     }
     EXPECT_EQ(filesLike(shared("Backup"), "other_*_5?01.mdb").size(), 1);
@@ -290,7 +290,7 @@ TEST_F(StartupTest, ADatabaseThatCannotBeMadeOrUpdatedEndsStartUpWithItsReason) 
     } cases[] = {
         {"new database", "", [&](auto& ops) { ops.createNewDatabase = throwing(db::err::DiskError); },
          app::CreateFailedText(defaultDatabase(), db::err::DiskError), ""},
-        {"layout conversion", older, [](auto& ops) { ops.upgradeDatabase = [](const QString&) { return 3000; }; },
+        {"layout conversion", older, [](auto& ops) { ops.upgradeDatabase = [](db::Database&, const QString&) { return 3000; }; },
          app::UpdateFailedText(older, 3000, true), older},
         {"version record", oldVersion, [&](auto& ops) { ops.addVersionRecord = throwing(3000); },
          app::UpdateFailedText(oldVersion, 3000, false), ""},

@@ -71,9 +71,9 @@ struct TinyDevice {
 };
 
 // The file is held by this program: another exclusive open is refused.
-bool heldExclusively(const QString& path) {
+bool heldExclusively(db::Database& connection, const QString& path) {
     db::Database other;
-    return db::DBConnection().isOpen() && other.open(path, true, false, kPassword) == db::err::NoPermission;
+    return connection.isOpen() && other.open(path, true, false, kPassword) == db::err::NoPermission;
 }
 }  // namespace
 
@@ -94,14 +94,14 @@ protected:
                                 .sessionDate = QDateTime(QDate(2024, 3, 5), QTime(10, 15, i)),
                                 .iopcc = 10.0 + i});
         }
-        ASSERT_EQ(db::OpenMeasurementDatabase(dbPath_), 0);
+        ASSERT_EQ(db::OpenMeasurementDatabase(connection_, dbPath_), 0);
         options_.clock = [this] { return now_; };
         options_.progress.hideSplash = [this] { events_ << "splash"; };
         options_.progress.showBusy = [this](const QString& text) { events_ << "busy: " + text; };
         options_.progress.hideBusy = [this] { events_ << "idle"; };
     }
     void TearDown() override {
-        db::CloseMeasurementDatabase();
+        db::CloseMeasurementDatabase(connection_);
         db::SetDatabasePassword(QString());
         app::appContext().SharedDataFolder = savedShared_;
     }
@@ -110,10 +110,11 @@ protected:
     QString lastBackupText(const QDateTime& when) const { return app::DayNumberText(app::ToDayNumber(when)); }
     db::BackupOutcome backupDaysLater(int days) {
         now_ = now_.addDays(days);
-        return db::BackupDatabase(dbPath_, options_);
+        return db::BackupDatabase(connection_, dbPath_, options_);
     }
 
     Folder folder_;
+    db::Database connection_;
     QString dbPath_;
     int patientId_ = 0;
     QString savedShared_;
@@ -125,7 +126,7 @@ protected:
 
 TEST_F(BackupTest, ADueBackupIsACompactedCopyThatOpensWithThePasswordAndHoldsTheSameRows) {
     QFile::setPermissions(dbPath_, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    const db::BackupOutcome outcome = db::BackupDatabase(dbPath_, options_);
+    const db::BackupOutcome outcome = db::BackupDatabase(connection_, dbPath_, options_);
 
     ASSERT_EQ(outcome.status, db::BackupStatus::Made);
     EXPECT_EQ(outcome.file, defaultFolder() + "/vtn_20240315093012.mdb");
@@ -141,14 +142,14 @@ TEST_F(BackupTest, ADueBackupIsACompactedCopyThatOpensWithThePasswordAndHoldsThe
     EXPECT_EQ(copy.open(outcome.file, false, true, QString()), db::err::WrongPassword);
     ASSERT_EQ(copy.open(outcome.file, false, true, kPassword), 0);
     EXPECT_EQ(countRows(copy, "Measures"), 6);
-    EXPECT_EQ(countRows(copy, "Patients"), countRows(db::DBConnection(), "Patients"));
+    EXPECT_EQ(countRows(copy, "Patients"), countRows(connection_, "Patients"));
     EXPECT_FLOAT_EQ(copy.OpenRecordset("SELECT IOPCC FROM Measures ORDER BY MeasureID DESC").field("IOPCC").toFloat(),
                     15.0f);
 
     // The working file is open again, exclusively, and still carries no password.
     EXPECT_EQ(outcome.reopenError, 0);
-    EXPECT_TRUE(heldExclusively(dbPath_));
-    EXPECT_FALSE(db::DBConnection().carriesPassword());
+    EXPECT_TRUE(heldExclusively(connection_, dbPath_));
+    EXPECT_FALSE(connection_.carriesPassword());
     EXPECT_EQ(app::ReadSetting(DBLastBackup), lastBackupText(now_));
     EXPECT_EQ(backupListed("0001"), outcome.file);
     EXPECT_EQ(backupListed("0002"), "");
@@ -164,9 +165,9 @@ TEST_F(BackupTest, WhenNoneIsDueNothingIsCopiedAndTheConnectionIsLeftAlone) {
     for (const auto& c : cases) {
         app::WriteSetting(DBBackupFreq, c.frequency);
         app::WriteSetting(DBLastBackup, c.last.isValid() ? lastBackupText(c.last) : "0");
-        sqlite3* before = db::DBConnection().handle();
-        EXPECT_EQ(db::BackupDatabase(dbPath_, options_).status, db::BackupStatus::NotDue) << c.frequency;
-        EXPECT_EQ(db::DBConnection().handle(), before);
+        sqlite3* before = connection_.handle();
+        EXPECT_EQ(db::BackupDatabase(connection_, dbPath_, options_).status, db::BackupStatus::NotDue) << c.frequency;
+        EXPECT_EQ(connection_.handle(), before);
         EXPECT_FALSE(QFileInfo::exists(defaultFolder()));
     }
     EXPECT_TRUE(events_.isEmpty());
@@ -187,7 +188,7 @@ TEST_F(BackupTest, ThreeBackupsInARowKeepExactlyTheTwoNewest) {
     EXPECT_EQ(backupListed("0002"), second);
     EXPECT_EQ(backupKeys(), (QStringList{"0001", "0002"}));
     EXPECT_EQ(app::ReadSetting(DBLastBackup), lastBackupText(now_));
-    EXPECT_TRUE(heldExclusively(dbPath_));
+    EXPECT_TRUE(heldExclusively(connection_, dbPath_));
 }
 
 TEST_F(BackupTest, TheLegacyKeyTakesThePlaceOfThePreviousCopyOnce) {
@@ -245,16 +246,16 @@ TEST_F(BackupTest, ASettingsFileNamingOtherFilesDeletesNothingButTheOwnDroppedCo
     for (const QString& name : foreign) EXPECT_TRUE(QFileInfo::exists(name)) << name.toStdString();
     EXPECT_EQ(backupKeys(), (QStringList{"0001", "0002"}));
     EXPECT_EQ(backupListed("0002"), newest);
-    EXPECT_TRUE(heldExclusively(dbPath_));
+    EXPECT_TRUE(heldExclusively(connection_, dbPath_));
 }
 
 TEST_F(BackupTest, AnotherProgramHoldingTheFileGetsNoBackupAndTheDateStays) {
     app::WriteSetting(DBLastBackup, "45000.5");
-    db::CloseMeasurementDatabase();
+    db::CloseMeasurementDatabase(connection_);
     db::Database otherProgram;
     ASSERT_EQ(otherProgram.open(dbPath_, true, false, kPassword), 0);
 
-    const db::BackupOutcome outcome = db::BackupDatabase(dbPath_, options_);
+    const db::BackupOutcome outcome = db::BackupDatabase(connection_, dbPath_, options_);
 
     EXPECT_EQ(outcome.status, db::BackupStatus::DatabaseHeld);
     EXPECT_TRUE(filesIn(defaultFolder()).isEmpty());
@@ -266,11 +267,11 @@ TEST_F(BackupTest, AnotherProgramHoldingTheFileGetsNoBackupAndTheDateStays) {
     ASSERT_EQ(script_.shown().size(), 1);
     EXPECT_EQ(script_.shown()[0].text, db::ReopenAfterBackupFailedText(db::err::NoPermission));
     EXPECT_EQ(script_.shown()[0].icon, app::MsgIcon::Critical);
-    EXPECT_FALSE(db::DBConnection().isOpen());
+    EXPECT_FALSE(connection_.isOpen());
 
     otherProgram.Close();
-    EXPECT_EQ(db::BackupDatabase(dbPath_, options_).status, db::BackupStatus::Made);
-    EXPECT_TRUE(heldExclusively(dbPath_));
+    EXPECT_EQ(db::BackupDatabase(connection_, dbPath_, options_).status, db::BackupStatus::Made);
+    EXPECT_TRUE(heldExclusively(connection_, dbPath_));
 }
 
 TEST_F(BackupTest, TheBackupDeviceIsAskedForUntilItIsThereOrTheUserCancels) {
@@ -282,7 +283,7 @@ TEST_F(BackupTest, TheBackupDeviceIsAskedForUntilItIsThereOrTheUserCancels) {
     };
     script_.answer(app::MsgResult::Retry);
     script_.answer(app::MsgResult::Retry);
-    EXPECT_EQ(db::BackupDatabase(dbPath_, options_).status, db::BackupStatus::Made);
+    EXPECT_EQ(db::BackupDatabase(connection_, dbPath_, options_).status, db::BackupStatus::Made);
     EXPECT_EQ(events_, (QStringList{"splash", "device", "device", "device", "busy: Backing up database...", "idle"}));
     ASSERT_EQ(script_.shown().size(), 2);
     for (const auto& shown : script_.shown()) {
@@ -304,7 +305,7 @@ TEST_F(BackupTest, TheBackupDeviceIsAskedForUntilItIsThereOrTheUserCancels) {
     EXPECT_EQ(app::ReadSetting(DBLastBackup), dateBefore);
     EXPECT_EQ(filesIn(defaultFolder()), filesBefore);
     EXPECT_EQ(cancelled.reopenError, 0);
-    EXPECT_TRUE(heldExclusively(dbPath_));
+    EXPECT_TRUE(heldExclusively(connection_, dbPath_));
 }
 
 TEST_F(BackupTest, TheDefaultDeviceTestFindsAFolderThatCannotBeEntered) {
@@ -314,7 +315,7 @@ TEST_F(BackupTest, TheDefaultDeviceTestFindsAFolderThatCannotBeEntered) {
     app::WriteSetting(DBBackupFolder, device + "/backup");
     QFile::setPermissions(device + "/backup", QFile::ReadOwner);
     script_.answer(app::MsgResult::Cancel);
-    EXPECT_EQ(db::BackupDatabase(dbPath_, options_).status, db::BackupStatus::Cancelled);
+    EXPECT_EQ(db::BackupDatabase(connection_, dbPath_, options_).status, db::BackupStatus::Cancelled);
     EXPECT_TRUE(script_.wasShown(db::kBackupDeviceMissingText));
     QFile::setPermissions(device + "/backup", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
@@ -326,7 +327,7 @@ TEST_F(BackupTest, ACopyThatCannotBeMadeKeepsTheEarlierCopiesTheDateAndTheOpenDa
     const QString older = backupDaysLater(0).file;
     const QString newer = backupDaysLater(1).file;
     for (int i = 0; i < 20; ++i)  // more than the full device holds
-        addMeasure(db::DBConnection(), {.patientId = patientId_,
+        addMeasure(connection_, {.patientId = patientId_,
                                         .sessionDate = QDateTime(QDate(2024, 3, 6), QTime(11, 0, i)),
                                         .pressure = QString(4000, '7')});
 
@@ -363,14 +364,14 @@ TEST_F(BackupTest, ACopyThatCannotBeMadeKeepsTheEarlierCopiesTheDateAndTheOpenDa
             EXPECT_TRUE(filesIn(c.reported).isEmpty());
         }
         EXPECT_EQ(outcome.reopenError, 0);
-        EXPECT_TRUE(heldExclusively(dbPath_));
-        EXPECT_EQ(countRows(db::DBConnection(), "Measures"), 26);
+        EXPECT_TRUE(heldExclusively(connection_, dbPath_));
+        EXPECT_EQ(countRows(connection_, "Measures"), 26);
     }
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST_F(BackupTest, ACopyBeforeAnUpgradeCarriesTheOldVersionAndIsNeverRotated) {
-    db::CloseMeasurementDatabase();
+    db::CloseMeasurementDatabase(connection_);
     options_.clock = [this] { return now_ = now_.addSecs(1); };  // every reading a second later
 
     const db::BackupOutcome outcome = db::BackupDatabaseBeforeUpgrade(dbPath_, 410, options_);
@@ -381,7 +382,7 @@ TEST_F(BackupTest, ACopyBeforeAnUpgradeCarriesTheOldVersionAndIsNeverRotated) {
     EXPECT_EQ(now_.time(), QTime(9, 30, 14));
     EXPECT_TRUE(backupKeys().isEmpty());
     EXPECT_TRUE(events_.isEmpty());
-    EXPECT_FALSE(db::DBConnection().isOpen());
+    EXPECT_FALSE(connection_.isOpen());
     {
         db::Database copy;
         ASSERT_EQ(copy.open(outcome.file, false, true, kPassword), 0);
@@ -393,7 +394,7 @@ TEST_F(BackupTest, ACopyBeforeAnUpgradeCarriesTheOldVersionAndIsNeverRotated) {
     writeFile(outcome.file, "an older copy of the same second");
     EXPECT_EQ(db::BackupDatabaseBeforeUpgrade(dbPath_, 410, options_).file, outcome.file);
     EXPECT_TRUE(db::IsValidDatabase(outcome.file));
-    ASSERT_EQ(db::OpenMeasurementDatabase(dbPath_), 0);
+    ASSERT_EQ(db::OpenMeasurementDatabase(connection_, dbPath_), 0);
     app::WriteSetting(DBBackupFreq, "1");
     for (int day = 0; day < 3; ++day) backupDaysLater(1);
     EXPECT_TRUE(QFileInfo::exists(outcome.file));
@@ -401,7 +402,7 @@ TEST_F(BackupTest, ACopyBeforeAnUpgradeCarriesTheOldVersionAndIsNeverRotated) {
 }
 
 TEST_F(BackupTest, BeforeAnUpgradeOnlyAFolderWithoutARootFallsBackAndAFailureIsReported) {
-    db::CloseMeasurementDatabase();
+    db::CloseMeasurementDatabase(connection_);
     writeFile(folder_.file("notes.txt"), "not a folder");
     const struct { QString configured; QString expected; } cases[] = {
         {"", defaultFolder()},

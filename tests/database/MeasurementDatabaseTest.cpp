@@ -14,9 +14,10 @@ using namespace testing_db;
 namespace {
 struct WithPassword : ::testing::Test {
     Folder folder;
+    db::Database connection;
     void SetUp() override { db::SetDatabasePassword("Abc123def4567"); }
     void TearDown() override {
-        db::CloseMeasurementDatabase();
+        db::CloseMeasurementDatabase(connection);
         db::SetDatabasePassword(QString());
     }
     QString fileWithPassword(const QString& name, const QString& password) {
@@ -32,16 +33,16 @@ struct WithPassword : ::testing::Test {
 
 TEST_F(WithPassword, OpeningAFileThatCarriesThePasswordRemovesIt) {
     const QString path = fileWithPassword("vtn.mdb", "Abc123def4567");
-    ASSERT_EQ(db::OpenMeasurementDatabase(path), 0);
-    EXPECT_TRUE(db::DBConnection().isOpen());
-    EXPECT_FALSE(db::DBConnection().carriesPassword());
-    db::CloseMeasurementDatabase();
-    EXPECT_FALSE(db::DBConnection().isOpen());
-    db::CloseMeasurementDatabase();  // closing twice is harmless
-    EXPECT_EQ(db::OpenMeasurementDatabase(path), 0);
+    ASSERT_EQ(db::OpenMeasurementDatabase(connection, path), 0);
+    EXPECT_TRUE(connection.isOpen());
+    EXPECT_FALSE(connection.carriesPassword());
+    db::CloseMeasurementDatabase(connection);
+    EXPECT_FALSE(connection.isOpen());
+    db::CloseMeasurementDatabase(connection);  // closing twice is harmless
+    EXPECT_EQ(db::OpenMeasurementDatabase(connection, path), 0);
     db::SetDatabasePassword("Other000other");
-    db::CloseMeasurementDatabase();
-    EXPECT_EQ(db::OpenMeasurementDatabase(path), 0);  // no password left to check
+    db::CloseMeasurementDatabase(connection);
+    EXPECT_EQ(db::OpenMeasurementDatabase(connection, path), 0);  // no password left to check
 }
 
 TEST_F(WithPassword, AFailedOpenKeepsThePreviousConnection) {
@@ -49,13 +50,13 @@ TEST_F(WithPassword, AFailedOpenKeepsThePreviousConnection) {
     db::CreateNewDatabase(good);
     const QString other = fileWithPassword("other.mdb", "Xyz987wvu6543");
     const QByteArray before = fileBytes(other);
-    ASSERT_EQ(db::OpenMeasurementDatabase(good), 0);
-    EXPECT_EQ(db::OpenMeasurementDatabase(other), db::err::WrongPassword);
+    ASSERT_EQ(db::OpenMeasurementDatabase(connection, good), 0);
+    EXPECT_EQ(db::OpenMeasurementDatabase(connection, other), db::err::WrongPassword);
     EXPECT_EQ(fileBytes(other), before);
-    EXPECT_EQ(db::OpenMeasurementDatabase(folder.file("gone.mdb")), db::err::FileNotFound);
-    EXPECT_EQ(db::OpenMeasurementDatabase(good), db::err::NoPermission);  // held by ourselves
-    EXPECT_EQ(db::DBConnection().path(), QFileInfo(good).absoluteFilePath());
-    EXPECT_EQ(db::DBConnection().Execute("INSERT INTO Races (Race) VALUES ('Other')"), 0);
+    EXPECT_EQ(db::OpenMeasurementDatabase(connection, folder.file("gone.mdb")), db::err::FileNotFound);
+    EXPECT_EQ(db::OpenMeasurementDatabase(connection, good), db::err::NoPermission);  // held by ourselves
+    EXPECT_EQ(connection.path(), QFileInfo(good).absoluteFilePath());
+    EXPECT_EQ(connection.Execute("INSERT INTO Races (Race) VALUES ('Other')"), 0);
 }
 
 TEST_F(WithPassword, IsValidDatabaseProbesWithoutTakingOrChangingTheFile) {
@@ -76,7 +77,7 @@ TEST_F(WithPassword, IsValidDatabaseProbesWithoutTakingOrChangingTheFile) {
     EXPECT_FALSE(db::IsValidDatabase(text));
     EXPECT_FALSE(db::IsValidDatabase(otherPassword));
     EXPECT_FALSE(db::IsValidDatabase(folder.file("missing.mdb")));
-    EXPECT_FALSE(db::DBConnection().isOpen());
+    EXPECT_FALSE(connection.isOpen());
 }
 
 TEST(DeleteOrphanMeasures, DeletesEveryMeasureOfAMissingPatientOnly) {

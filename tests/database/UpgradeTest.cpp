@@ -22,6 +22,7 @@ using namespace testing_db;
 namespace {
 struct Upgrade : ::testing::Test {
     Folder folder;
+    db::Database connection;
     QString path;
     QString savedShared;
     void SetUp() override {
@@ -32,7 +33,7 @@ struct Upgrade : ::testing::Test {
         app::WriteSetting(app::settings::PracticeName, "Eye Care");
     }
     void TearDown() override {
-        db::CloseMeasurementDatabase();
+        db::CloseMeasurementDatabase(connection);
         app::appContext().SharedDataFolder = savedShared;
     }
     // An older file with rows written in its own layout.
@@ -56,10 +57,10 @@ struct Upgrade : ::testing::Test {
         return static_cast<int>(db.lastInsertId());
     }
     QVariant fieldOf(int id, const char* field) {
-        return db::DBConnection().OpenRecordset("SELECT * FROM Measures WHERE MeasureID = ?", {id}).field(field);
+        return connection.OpenRecordset("SELECT * FROM Measures WHERE MeasureID = ?", {id}).field(field);
     }
     int count(const QString& sql) {
-        db::Statement st(db::DBConnection(), sql);
+        db::Statement st(connection, sql);
         return st.next() ? st.value(0).toInt() : -1;
     }
 };
@@ -78,8 +79,8 @@ TEST_F(Upgrade, TheOldestLayoutBecomesCurrentWithEveryRowKept) {
         left = insertOld(old, 1, "L", when, 19);
         insertOld(old, 99, "L", when.addSecs(5), 20);  // its patient is gone
     }
-    ASSERT_EQ(db::UpgradeDatabase(path), 0);
-    db::Database& db = db::DBConnection();
+    ASSERT_EQ(db::UpgradeDatabase(connection, path), 0);
+    db::Database& db = connection;
     ASSERT_TRUE(db.isOpen());
     EXPECT_EQ(db::CheckDatabaseStructure(db), 1);
     EXPECT_EQ(db.TableDefinition("Measures").Fields.size(), 51u);
@@ -99,7 +100,7 @@ TEST_F(Upgrade, TheOldestLayoutBecomesCurrentWithEveryRowKept) {
     EXPECT_EQ(fieldOf(shared, "BestWeighted"), QVariant(true));
     EXPECT_EQ(db.OpenRecordset("SELECT Location FROM Patients").field("Location").toString(), "Dr. Ames - Eye Care");
     EXPECT_EQ(db.OpenRecordset("SELECT ReadOnly FROM Groups").field("ReadOnly"), QVariant(false));
-    EXPECT_EQ(db::GetDatabaseVersion(), 502);
+    EXPECT_EQ(db::GetDatabaseVersion(connection), 502);
     EXPECT_EQ(count("SELECT count(*) FROM Version"), 1);
     ASSERT_EQ(db.Execute("DELETE FROM Patients"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM Measures"), 0);  // the relation cascades
@@ -120,16 +121,16 @@ TEST_F(Upgrade, CopiesTheCalibrationAndBringsFieldRulesUpToDate) {
         ASSERT_EQ(old.Execute("UPDATE Measures SET m_ABC = 1.5, b_ABC = 2.5, SessionDate = '2012-01-02 07:59:00'"), 0);
         ASSERT_EQ(old.Execute("INSERT INTO Version (Major, Minor, Revision) VALUES (4, 10, 0)"), 0);
     }
-    ASSERT_EQ(db::UpgradeDatabase(path), 0);
+    ASSERT_EQ(db::UpgradeDatabase(connection, path), 0);
     EXPECT_EQ(fieldOf(id, "m_ABC_Out"), QVariant(1.5f));
     EXPECT_EQ(fieldOf(id, "b_ABC_Out"), QVariant(2.5f));
     EXPECT_EQ(fieldOf(id, "SessionDate").toDateTime(), QDateTime(QDate(2012, 1, 2), QTime(7, 59, 0)));  // kept
-    EXPECT_EQ(db::DBConnection().Execute("UPDATE Measures SET Notes3 = ''"), 0);
-    const db::TableDef measures = db::DBConnection().TableDefinition("Measures");
+    EXPECT_EQ(connection.Execute("UPDATE Measures SET Notes3 = ''"), 0);
+    const db::TableDef measures = connection.TableDefinition("Measures");
     EXPECT_EQ(measures.field("TearFilmValue")->DefaultValue.toDouble(), 0.0);
     EXPECT_TRUE(measures.field("TearFilmValue")->DefaultValue.isValid());
     EXPECT_EQ(measures.Fields[0].Name, "MeasureID");
-    EXPECT_EQ(db::GetDatabaseVersion(), 502);
+    EXPECT_EQ(db::GetDatabaseVersion(connection), 502);
     EXPECT_EQ(count("SELECT count(*) FROM Version"), 2);
 }
 
@@ -150,12 +151,12 @@ TEST_F(Upgrade, KeepsAveragesThatExistButMarksTheBestRowsAgain) {
         ASSERT_EQ(old.Execute("UPDATE Measures SET IA_WS = 4.25, SA_WS = 4.5 WHERE MeasureID = ?", {weak}), 0);
         ASSERT_EQ(old.Execute("UPDATE Measures SET IOPG = 16"), 0);
     }
-    ASSERT_EQ(db::UpgradeDatabase(path), 0);
+    ASSERT_EQ(db::UpgradeDatabase(connection, path), 0);
     EXPECT_EQ(fieldOf(strong, "BestWeighted"), QVariant(true));
     EXPECT_EQ(fieldOf(weak, "BestWeighted"), QVariant(false));
     EXPECT_EQ(fieldOf(weak, "IA_WS"), QVariant(4.25f));   // not computed again
     EXPECT_EQ(fieldOf(strong, "IA_WS"), QVariant(0.0f));  // the new best keeps what it had
-    EXPECT_EQ(db::CheckDatabaseStructure(db::DBConnection()), 1);
+    EXPECT_EQ(db::CheckDatabaseStructure(connection), 1);
 }
 
 TEST_F(Upgrade, RunningTwiceAddsNoFieldAndFilesLackingTablesGetAllFive) {
@@ -165,19 +166,19 @@ TEST_F(Upgrade, RunningTwiceAddsNoFieldAndFilesLackingTablesGetAllFive) {
         removeTable(layout, "Groups");
         writeLayout(path, layout);
     }
-    ASSERT_EQ(db::UpgradeDatabase(path), 0);
-    const QStringList tables = db::DBConnection().TableDefs();
+    ASSERT_EQ(db::UpgradeDatabase(connection, path), 0);
+    const QStringList tables = connection.TableDefs();
     for (const char* t : {"Measures", "Patients", "Groups", "Races", "Version"}) EXPECT_TRUE(tables.contains(t)) << t;
-    EXPECT_EQ(db::CheckDatabaseStructure(db::DBConnection()), 1);
+    EXPECT_EQ(db::CheckDatabaseStructure(connection), 1);
     // The tables it had to make start with the rows of a new file.
     EXPECT_EQ(count("SELECT count(*) FROM Groups WHERE [Group] IN ('All', 'Default')"), 2);
     EXPECT_EQ(count("SELECT count(*) FROM Races"), 5);
-    db::CloseMeasurementDatabase();
-    ASSERT_EQ(db::UpgradeDatabase(path), 0);
-    EXPECT_EQ(db::DBConnection().TableDefinition("Measures").Fields.size(), 51u);
-    EXPECT_EQ(db::DBConnection().TableDefinition("Patients").Fields.size(), 11u);
+    db::CloseMeasurementDatabase(connection);
+    ASSERT_EQ(db::UpgradeDatabase(connection, path), 0);
+    EXPECT_EQ(connection.TableDefinition("Measures").Fields.size(), 51u);
+    EXPECT_EQ(connection.TableDefinition("Patients").Fields.size(), 11u);
     EXPECT_EQ(count("SELECT count(*) FROM Version"), 2);
-    EXPECT_EQ(db::CheckDatabaseStructure(db::DBConnection()), 1);
+    EXPECT_EQ(db::CheckDatabaseStructure(connection), 1);
 }
 
 TEST_F(Upgrade, AFailureLeavesTheFileAsItWasAndIsReported) {
@@ -189,10 +190,10 @@ TEST_F(Upgrade, AFailureLeavesTheFileAsItWasAndIsReported) {
         ASSERT_EQ(old.Execute("CREATE TRIGGER Refuse BEFORE INSERT ON Version BEGIN SELECT RAISE(ABORT, 'no'); END"), 0);
     }
     const QByteArray before = fileBytes(path);
-    EXPECT_NE(db::UpgradeDatabase(path), 0);
-    db::CloseMeasurementDatabase();
+    EXPECT_NE(db::UpgradeDatabase(connection, path), 0);
+    db::CloseMeasurementDatabase(connection);
     EXPECT_EQ(fileBytes(path), before);
-    EXPECT_NE(db::UpgradeDatabase(folder.file("missing.mdb")), 0);
+    EXPECT_NE(db::UpgradeDatabase(connection, folder.file("missing.mdb")), 0);
 }
 
 TEST_F(Upgrade, RewritesEveryPatientsLocationWithThePracticeText) {
@@ -204,8 +205,8 @@ TEST_F(Upgrade, RewritesEveryPatientsLocationWithThePracticeText) {
         addPatient(old, "Doe, Jane");
         ASSERT_EQ(old.Execute("UPDATE Patients SET Location = 'Where she was seen first'"), 0);
     }
-    ASSERT_EQ(db::UpgradeDatabase(path), 0);
-    EXPECT_EQ(db::DBConnection().OpenRecordset("SELECT Location FROM Patients").field("Location").toString(), " - ");
+    ASSERT_EQ(db::UpgradeDatabase(connection, path), 0);
+    EXPECT_EQ(connection.OpenRecordset("SELECT Location FROM Patients").field("Location").toString(), " - ");
 }
 
 TEST(DatabaseVersion, ReadsTheLastVersionRowOrGivesZero) {

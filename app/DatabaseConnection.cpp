@@ -1,0 +1,12 @@
+#include "app/DatabaseConnection.h"
+
+#include "database/engine/Database.h"
+
+namespace db {
+
+Database& DBConnection() {
+    static Database connection;
+    return connection;
+}
+
+}  // namespace db
