@@ -106,6 +106,7 @@ void buildTables(Database& db) {
         if (t.Name == PatientsRelation().ForeignTable) t.ForeignKeys.push_back(PatientsRelation());
         db.CreateTable(t);
     }
+    CreateMeasuresIndexes(db);
     const int rc = tx.commit();
     if (rc != 0) throw Error(rc, db.lastErrorText());
 }
@@ -133,6 +134,12 @@ void CreatePatientsRelation(Database& db) {
     for (const RelationDef& r : db.Relations())
         if (r.Name == wanted.Name) return;
     db.CreateRelation(wanted);
+}
+
+void CreateMeasuresIndexes(Database& db) {
+    for (const char* sql : {"CREATE INDEX IF NOT EXISTS MeasuresBySession ON Measures (SessionDate, Eye)",
+                            "CREATE INDEX IF NOT EXISTS MeasuresByPatient ON Measures (PatientID)"})
+        if (db.Execute(QString::fromLatin1(sql)) != 0) throw Error(db.lastError(), db.lastErrorText());
 }
 
 void FillDefaultRows(Database& db, const QString& table) {

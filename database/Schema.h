@@ -31,6 +31,12 @@ void CreateNewDatabase(const QString& path);
 // exact name. Throws when the engine refuses (measures of missing patients).
 void CreatePatientsRelation(Database& db);
 
+// The indexes of Measures behind the lookups by session (SessionDate and Eye:
+// averages, best marks, the review window's sessions) and by patient (a patient's
+// measures, the relation's cascades), made unless the file has them. Files
+// without them are still ours, only slower. Throws db::Error.
+void CreateMeasuresIndexes(Database& db);
+
 // The seed rows of a new file: groups "All" (1) and "Default" (2), five races,
 // the version row. Each insert on its own; one that fails leaves its row out.
 void FillDefaultValues(Database& db);

@@ -3,81 +3,148 @@
 #include "database/engine/Database.h"
 #include "database/engine/JetErrors.h"
 #include "database/engine/Statement.h"
-#include "database/engine/Values.h"
+#include "database/engine/Transaction.h"
 
 #include <optional>
+#include <vector>
 
 namespace db {
 
 namespace {
-struct BestRow {
+// One measure of a session as the averages read it.
+struct SessionRow {
     int measureId = 0;
-    double ws = 0;
+    bool best = false;
+    std::optional<double> ws;
+    std::optional<float> iopcc, iopg, ch, crf;
 };
 
-std::optional<BestRow> bestRowOf(Database& db, const QDateTime& sessionDate, const QString& eye) {
-    Statement st(db, QStringLiteral("SELECT MeasureID, QualityIndex FROM Measures "
-                                    "WHERE Eye = ? AND SessionDate = ? AND BestWeighted = -1 ORDER BY MeasureID"));
-    st.bind(1, eye).bind(2, sessionDate);
-    if (st.next()) {
-        // The best row always counts, so an empty WS there is an empty value in a counted row.
-        if (st.isNull(1)) throw Error(err::NullNotAllowed, QStringLiteral("Invalid use of Null."));
-        return BestRow{st.value(0).toInt(), st.value(1).toDouble()};
-    }
-    if (st.error() != 0) throw Error(st.error(), st.errorText());
-    return std::nullopt;
+struct Averages {
+    float ws = 0, iopcc = 0, iopg = 0, ch = 0, crf = 0;
+};
+
+[[noreturn]] void emptyValue() { throw Error(err::NullNotAllowed, QStringLiteral("Invalid use of Null.")); }
+
+float required(const std::optional<float>& value) {
+    if (!value) emptyValue();
+    return *value;
 }
 
-struct Sums {
+// The session's best row: the first marked one. The best row always counts, so
+// an empty WS there is an empty value in a counted row.
+const SessionRow* bestOf(const std::vector<SessionRow>& rows) {
+    for (const SessionRow& r : rows)
+        if (r.best) {
+            if (!r.ws) emptyValue();
+            return &r;
+        }
+    return nullptr;
+}
+
+// One set of averages (mode 1 intelligent, 0 straight); nothing when there is no
+// best row to carry them or no row counted. Single-precision sums in stored order.
+std::optional<Averages> averagesOf(const std::vector<SessionRow>& rows, int mode) {
+    std::optional<double> bestWs;
+    if (mode == 1) {
+        const SessionRow* best = bestOf(rows);
+        if (!best) return std::nullopt;
+        bestWs = *best->ws;
+    }
     float ws = 0, iopcc = 0, iopg = 0, ch = 0, crf = 0;
     int n = 0;
-};
-
-float required(const Statement& st, int column) {
-    if (st.isNull(column)) throw Error(err::NullNotAllowed, QStringLiteral("Invalid use of Null."));
-    return st.value(column).toFloat();
-}
-
-Sums sumsOf(Database& db, const QDateTime& sessionDate, const QString& eye, std::optional<double> best) {
-    Statement st(db, QStringLiteral("SELECT QualityIndex, IOPCC, IOPG, CH, CRF FROM Measures WHERE Eye = ? AND SessionDate = ?"));
-    st.bind(1, eye).bind(2, sessionDate);
-    Sums s;
-    while (st.next()) {
+    for (const SessionRow& r : rows) {
         // An empty WS lies in no window: the intelligent averages pass such a row
         // over, the straight ones count it and fail on it.
-        const bool empty = st.isNull(0);
-        const double ws = st.value(0).toDouble();
-        if (best && (empty || !(*best - 1 <= ws && ws <= *best))) continue;
-        if (empty) throw Error(err::NullNotAllowed, QStringLiteral("Invalid use of Null."));
-        s.ws = static_cast<float>(static_cast<double>(s.ws) + ws);  // a single sum of the double WS
-        s.iopcc += required(st, 1);
-        s.iopg += required(st, 2);
-        s.ch += required(st, 3);
-        s.crf += required(st, 4);
-        ++s.n;
+        if (bestWs && (!r.ws || !(*bestWs - 1 <= *r.ws && *r.ws <= *bestWs))) continue;
+        if (!r.ws) emptyValue();
+        ws = static_cast<float>(static_cast<double>(ws) + *r.ws);  // a single sum of the double WS
+        iopcc += required(r.iopcc);
+        iopg += required(r.iopg);
+        ch += required(r.ch);
+        crf += required(r.crf);
+        ++n;
     }
-    if (st.error() != 0) throw Error(st.error(), st.errorText());
-    return s;
+    if (n == 0 || !bestOf(rows)) return std::nullopt;
+    const float count = static_cast<float>(n);
+    return Averages{ws / count, iopcc / count, iopg / count, ch / count, crf / count};
 }
+
+std::optional<float> optionalSingle(const Statement& st, int column) {
+    return st.isNull(column) ? std::nullopt : std::optional<float>(st.value(column).toFloat());
+}
+
+QVariantList valuesOf(const Averages& a) { return {a.ws, a.iopcc, a.iopg, a.ch, a.crf}; }
 }  // namespace
 
-void CalculateSessionAverages(Database& db, const QDateTime& sessionDate, const QString& eye, int mode) {
-    std::optional<double> best;
-    if (mode == 1) {
-        const auto row = bestRowOf(db, sessionDate, eye);
-        if (!row) return;
-        best = row->ws;
+// The statements of the session averages, prepared once per writer.
+struct SessionStatements {
+    explicit SessionStatements(Database& db)
+        : db(db),
+          rows(db, QStringLiteral("SELECT MeasureID, BestWeighted = -1, QualityIndex, IOPCC, IOPG, CH, CRF "
+                                  "FROM Measures WHERE Eye = ? AND SessionDate = ? ORDER BY MeasureID")),
+          intelligent(db, QStringLiteral("UPDATE Measures SET IA_WS = ?, IA_IOPCC = ?, IA_IOPG = ?, IA_CH = ?, "
+                                         "IA_CRF = ? WHERE MeasureID = ?")),
+          straight(db, QStringLiteral("UPDATE Measures SET SA_WS = ?, SA_IOPCC = ?, SA_IOPG = ?, SA_CH = ?, "
+                                      "SA_CRF = ? WHERE MeasureID = ?")),
+          both(db, QStringLiteral("UPDATE Measures SET IA_WS = ?, IA_IOPCC = ?, IA_IOPG = ?, IA_CH = ?, IA_CRF = ?, "
+                                  "SA_WS = ?, SA_IOPCC = ?, SA_IOPG = ?, SA_CH = ?, SA_CRF = ? WHERE MeasureID = ?")) {}
+
+    std::vector<SessionRow> read(const QDateTime& sessionDate, const QString& eye) {
+        rows.reset();
+        rows.bind(1, eye).bind(2, sessionDate);
+        std::vector<SessionRow> result;
+        while (rows.next()) {
+            SessionRow r;
+            r.measureId = rows.value(0).toInt();
+            r.best = rows.value(1).toInt() != 0;
+            if (!rows.isNull(2)) r.ws = rows.value(2).toDouble();
+            r.iopcc = optionalSingle(rows, 3);
+            r.iopg = optionalSingle(rows, 4);
+            r.ch = optionalSingle(rows, 5);
+            r.crf = optionalSingle(rows, 6);
+            result.push_back(r);
+        }
+        if (rows.error() != 0) throw Error(rows.error(), rows.errorText());
+        return result;
     }
-    const Sums s = sumsOf(db, sessionDate, eye, best);
-    if (s.n == 0) return;
-    const auto target = bestRowOf(db, sessionDate, eye);
-    if (!target) return;
-    const float n = static_cast<float>(s.n);
-    const QString sql = mode == 1
-        ? QStringLiteral("UPDATE Measures SET IA_WS = ?, IA_IOPCC = ?, IA_IOPG = ?, IA_CH = ?, IA_CRF = ? WHERE MeasureID = ?")
-        : QStringLiteral("UPDATE Measures SET SA_WS = ?, SA_IOPCC = ?, SA_IOPG = ?, SA_CH = ?, SA_CRF = ? WHERE MeasureID = ?");
-    const int rc = db.Execute(sql, {s.ws / n, s.iopcc / n, s.iopg / n, s.ch / n, s.crf / n, target->measureId});
+
+    void run(Statement& update, QVariantList values, int measureId) {
+        update.reset();
+        values << measureId;
+        const int rc = update.bindAll(values).run();
+        if (rc != 0) throw Error(rc, db.lastErrorText());
+    }
+
+    Database& db;
+    Statement rows, intelligent, straight, both;
+};
+
+SessionAverageWriter::SessionAverageWriter(Database& db) : st_(std::make_unique<SessionStatements>(db)) {}
+SessionAverageWriter::~SessionAverageWriter() = default;
+
+void SessionAverageWriter::write(const QDateTime& sessionDate, const QString& eye) {
+    const std::vector<SessionRow> rows = st_->read(sessionDate, eye);
+    const auto intelligent = averagesOf(rows, 1);
+    const auto straight = averagesOf(rows, 0);
+    // Both exist exactly when the session has a best row with a WS.
+    if (!intelligent || !straight) return;
+    st_->run(st_->both, valuesOf(*intelligent) + valuesOf(*straight), bestOf(rows)->measureId);
+}
+
+void WriteSessionAverages(Database& db, std::span<const SessionKey> sessions) {
+    Transaction tx(db);
+    if (tx.error() != 0) throw Error(tx.error(), db.lastErrorText());
+    SessionAverageWriter writer(db);
+    for (const SessionKey& s : sessions) writer.write(s.sessionDate, s.eye);
+    const int rc = tx.commit();
     if (rc != 0) throw Error(rc, db.lastErrorText());
+}
+
+void CalculateSessionAverages(Database& db, const QDateTime& sessionDate, const QString& eye, int mode) {
+    SessionStatements st(db);
+    const std::vector<SessionRow> rows = st.read(sessionDate, eye);
+    const auto averages = averagesOf(rows, mode);
+    if (averages) st.run(mode == 1 ? st.intelligent : st.straight, valuesOf(*averages), bestOf(rows)->measureId);
 }
 
 }  // namespace db

@@ -115,17 +115,19 @@ void fillOlderRows(Database& db, const Lacking& lacking) {
     }
 }
 
+// With the session index each session is a lookup, so this pass grows with the
+// number of measures, not its square.
 void averageBestRows(Database& db) {
     Statement st(db, QStringLiteral("SELECT SessionDate, Eye FROM Measures WHERE BestWeighted = -1 ORDER BY MeasureID"));
     std::vector<std::pair<QDateTime, QString>> sessions;
     while (st.next()) sessions.emplace_back(st.value(0).toDateTime(), st.value(1).toString());
     check(db, st.error());
+    SessionAverageWriter writer(db);
     for (const auto& [when, eye] : sessions) {
         try {
-            CalculateSessionAverages(db, when, eye, 1);
-            CalculateSessionAverages(db, when, eye, 0);
+            writer.write(when, eye);
         } catch (const Error&) {
-            // A session with an empty result keeps its averages; the others go on.
+            // A session with an empty value keeps the averages it had, both kinds; the others go on.
         }
         pumpEvents();
     }
@@ -139,6 +141,7 @@ void upgradeInside(Database& db, const Lacking& lacking) {
     if (!TableExists(db, QStringLiteral("VERSION"))) db.CreateTable(CurrentTable(QStringLiteral("Version")));
     if (!TableExists(db, QStringLiteral("Races"))) createWithSeedRows(db, QStringLiteral("Races"));
     fillOlderRows(db, lacking);
+    CreateMeasuresIndexes(db);  // after the fill, which rewrites SessionDate
     RecalculateBestMeasures(db);
     if (lacking.averages) averageBestRows(db);
     AddVersionRecord(db);

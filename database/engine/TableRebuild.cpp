@@ -50,13 +50,27 @@ void copyRows(Database& db, const TableDef& target, const QString& temporary) {
                                       values.join(QStringLiteral(", ")), QuoteName(old.Name))));
 }
 
+// The SQL of the table's own indexes (the key's is part of the table): dropped
+// with the old table, made again on the new one.
+QStringList indexSql(Database& db, const QString& table) {
+    Statement st(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? "
+                                    "COLLATE NOCASE AND sql IS NOT NULL ORDER BY rowid"));
+    st.bind(1, table);
+    QStringList sql;
+    while (st.next()) sql << st.value(0).toString();
+    check(db, st.error());
+    return sql;
+}
+
 void rebuildInside(Database& db, const TableDef& target) {
     const QString temporary = QStringLiteral("veltrano_rebuild_") + target.Name;
     const QVariant counter = keyCounter(db, target.Name);
+    const QStringList indexes = indexSql(db, target.Name);
     check(db, db.Execute(CreateTableSql(target, temporary)));
     copyRows(db, target, temporary);
     check(db, db.Execute(QStringLiteral("DROP TABLE ") + QuoteName(target.Name)));
     check(db, db.Execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(QuoteName(temporary), QuoteName(target.Name))));
+    for (const QString& sql : indexes) check(db, db.Execute(sql));
     if (!counter.isNull())
         check(db, db.Execute(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"),
                              {counter, target.Name}));

@@ -3,6 +3,12 @@
 #include "database/engine/JetErrors.h"
 #include "database/engine/Recordset.h"
 #include "database/SessionAverages.h"
+#include "database/engine/Transaction.h"
+
+#include <array>
+#include <csignal>
+#include <cstdlib>
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -73,4 +79,88 @@ TEST_F(Session, ARowWithoutWsIsLeftOutOfTheIntelligentAveragesAndStopsTheStraigh
     ASSERT_EQ(db.Execute("UPDATE Measures SET QualityIndex = NULL WHERE MeasureID = ?", {best}), 0);
     EXPECT_THROW(db::CalculateSessionAverages(db, when, "R", 1), db::Error);
     EXPECT_EQ(fieldOf(best, "IA_IOPCC"), QVariant(0.0f));
+}
+
+namespace {
+// A session of each eye, both computable; `breakLeft` leaves a row of the left
+// eye below the intelligent window without IOPcc, so its intelligent averages
+// could be written and its straight ones cannot.
+struct BothEyes : Session {
+    int right = 0, left = 0;
+    void SetUp() override {
+        Session::SetUp();
+        right = add(7.0, 15, true);
+        add(6.5, 17, false);
+        left = add(8.0, 20, true, "L");
+        add(7.5, 22, false, "L");
+    }
+    void breakLeft() {
+        const int below = add(3.0, 30, false, "L");
+        ASSERT_EQ(db.Execute("UPDATE Measures SET IOPCC = NULL WHERE MeasureID = ?", {below}), 0);
+    }
+    const std::array<db::SessionKey, 2> keys{{{when, "R"}, {when, "L"}}};
+    // Every average of both best rows, so a half-written session shows.
+    QStringList averages(db::Database& file) {
+        QStringList all;
+        for (int id : {right, left})
+            for (const char* f : {"IA_WS", "IA_IOPCC", "IA_CRF", "SA_WS", "SA_IOPCC", "SA_CRF"})
+                all << file.OpenRecordset("SELECT * FROM Measures WHERE MeasureID = ?", {id}).field(f).toString();
+        return all;
+    }
+    const QStringList none = QStringList(12, "0");
+};
+}  // namespace
+
+TEST_F(BothEyes, WritesBothKindsOfBothEyesAsTheTwoModesWould) {
+    db::WriteSessionAverages(db, keys);
+    const QStringList together = averages(db);
+    ASSERT_EQ(db.Execute("UPDATE Measures SET IA_WS = 0, IA_IOPCC = 0, IA_CRF = 0, SA_WS = 0, SA_IOPCC = 0, SA_CRF = 0"), 0);
+    both("R");
+    both("L");
+    EXPECT_EQ(together, averages(db));
+    EXPECT_NE(together, none);
+    EXPECT_FLOAT_EQ(fieldOf(left, "SA_IOPCC").toFloat(), 21.0f);
+}
+
+TEST_F(BothEyes, AFailureInOneEyeKeepsNoAverageOfEither) {
+    breakLeft();
+    // Mode by mode, the left eye would end with intelligent averages only.
+    EXPECT_THROW(db::WriteSessionAverages(db, keys), db::Error);
+    EXPECT_EQ(averages(db), none);
+
+    // Inside a caller's transaction the failure takes back only its own writes.
+    {
+        db::Transaction tx(db);
+        ASSERT_EQ(db.Execute("UPDATE Measures SET Notes1 = 'kept' WHERE MeasureID = ?", {right}), 0);
+        EXPECT_THROW(db::WriteSessionAverages(db, keys), db::Error);
+        ASSERT_EQ(tx.commit(), 0);
+    }
+    EXPECT_EQ(fieldOf(right, "Notes1"), QVariant("kept"));
+    EXPECT_EQ(averages(db), none);
+}
+
+TEST_F(BothEyes, AProcessKilledWhileWritingLeavesNoSessionHalfAveraged) {
+    const QString path = db.path();
+    db.Close();
+    // The child dies at the second change of a row: written mode by mode without
+    // one transaction, the first change (the right eye's intelligent averages)
+    // would already be in the file, as a kill -9 would find it.
+    EXPECT_EXIT(
+        {
+            db::Database child;
+            int changes = 0;
+            if (child.open(path, true, false, QString()) != 0) std::_Exit(1);
+            sqlite3_update_hook(child.handle(), [](void* changes, int, const char*, const char*, sqlite3_int64) {
+                                    if (++*static_cast<int*>(changes) == 2) std::raise(SIGKILL);
+                                },
+                                &changes);
+            db::WriteSessionAverages(child, keys);
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    db::Database reopened;
+    ASSERT_EQ(reopened.open(path, true, false, QString()), 0);
+    EXPECT_EQ(averages(reopened), none);
+    db::WriteSessionAverages(reopened, keys);
+    EXPECT_NE(averages(reopened), none);
 }

@@ -230,3 +230,23 @@ TEST(DatabaseVersion, ReadsTheLastVersionRowOrGivesZero) {
     db.Close();
     EXPECT_EQ(db::GetDatabaseVersion(db), 0);
 }
+
+TEST_F(Upgrade, ASessionThatCannotBeAveragedKeepsNeitherKindAndTheOthersAreAveraged) {
+    const QDateTime when(QDate(2009, 6, 1), QTime(9, 30, 0));
+    int best = 0, other = 0;
+    {
+        db::Database old = writeOlder({});
+        ASSERT_EQ(old.Execute("INSERT INTO Patients (GroupID, Name, ID, RaceID) VALUES (2, 'Old, Olga', 7, 1)"), 0);
+        best = insertOld(old, 1, "R", when, 15);
+        // Scored 0, so outside the intelligent window, and without IOPcc: the
+        // straight averages of the session cannot be computed.
+        const int broken = insertOld(old, 1, "R", when, 16, "1,2,3");
+        ASSERT_EQ(old.Execute("UPDATE Measures SET IOPCC = NULL WHERE MeasureID = ?", {broken}), 0);
+        other = insertOld(old, 1, "L", when, 19);
+    }
+    ASSERT_EQ(db::UpgradeDatabase(connection, path), 0);
+    EXPECT_EQ(fieldOf(best, "BestWeighted"), QVariant(true));
+    for (const char* f : {"IA_WS", "IA_IOPCC", "SA_WS", "SA_IOPCC"}) EXPECT_EQ(fieldOf(best, f), QVariant(0.0f)) << f;
+    EXPECT_EQ(fieldOf(other, "IA_IOPCC"), QVariant(19.0f));
+    EXPECT_EQ(fieldOf(other, "SA_IOPCC"), QVariant(19.0f));
+}
