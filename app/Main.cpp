@@ -5,6 +5,7 @@
 #include "app/RegistryMigration.h"
 #include "app/DataFolders.h"
 #include "app/SingleInstance.h"
+#include "app/TouchInput.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
 #include "widgets/WindowPrompts.h"
@@ -37,6 +38,7 @@ int Main(int argc, char** argv) {
 
     appContext().bNoPachymeter = true;
     InstalledPrompts prompts;
+    InstallTouchPopups(appContext(), forms());
 
     QPointer<frmSplash> splash = new frmSplash;
     splash->show();

@@ -14,9 +14,9 @@ KeyboardOpener& opener() {
 
 void setOnScreenKeyboard(KeyboardOpener keyboard) { opener() = std::move(keyboard); }
 
-void OpenOnScreenKeyboard(QLineEdit* textEdit) {
+void OpenOnScreenKeyboard(QLineEdit* textEdit, bool autoCapitalize) {
     if (!appContext().bShowKeyboard || forms().IsFormLoaded(QStringLiteral("frmKeyboard"))) return;
-    if (opener()) opener()(textEdit);
+    if (opener()) opener()(textEdit, autoCapitalize);
 }
 
 }  // namespace app

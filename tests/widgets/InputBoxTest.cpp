@@ -123,7 +123,7 @@ TEST(frmInput, BackspaceWorksInNumericMode) {
 TEST(frmInput, TheOnScreenKeyboardBypassesTheFiltersButNotTheOkRule) {
     appContext().bShowKeyboard = true;
     int opened = 0;
-    setOnScreenKeyboard([&](QLineEdit* edit) {
+    setOnScreenKeyboard([&](QLineEdit* edit, bool) {
         ++opened;
         edit->insert("x,y");
     });
