@@ -199,6 +199,11 @@ DatabaseStartup::Outcome DatabaseStartup::scheduledBackup() {
     // A database that could not be opened again after its copy has been
     // reported already; the program cannot go on without it.
     const db::BackupOutcome backup = db::BackupDatabase(db_, path_, backupOptions());
+    if (backup.status == db::BackupStatus::SettingsUnwritable) {
+        HideSplash();
+        prompts().message(db::BackupNotRecordedText(SettingsFilePath(), backup.settingsError), MsgButtons::OK,
+                          MsgIcon::Exclamation);
+    }
     return backup.reopenError == 0 ? Outcome::Opened : Outcome::Quit;
 }
 

@@ -47,10 +47,10 @@ IniDocument IniFile::load() const {
     return IniDocument::parse(file.readAll());
 }
 
-bool IniFile::save(const IniDocument& doc) const {
+bool IniFile::save(const IniDocument& doc) {
     // A crash, a full disk or a read-only file leaves the old file or the new
     // one, never part of one: the shared settings hold the backup list.
-    return WriteFileWhole(path_, doc.serialize());
+    return WriteFileWhole(path_, doc.serialize(), &lastError_);
 }
 
 // Reads the file, applies the edit and writes it back when the edit changed it.
@@ -58,6 +58,7 @@ bool IniFile::save(const IniDocument& doc) const {
 // together under a lock file; when no lock can be had the write goes ahead.
 template <typename Edit>
 void IniFile::update(Edit edit) {
+    lastError_.clear();
     if (path_.isEmpty()) {
         lastReturnCode_ = 0;
         return;
@@ -89,6 +90,22 @@ void IniFile::setValue(const QString& text) {
     update([&](IniDocument& doc) {
         doc.setValue(section, key, value);
         return true;
+    });
+}
+
+void IniFile::Apply(const std::vector<IniChange>& changes) {
+    update([&](IniDocument& doc) {
+        bool changed = false;
+        for (const IniChange& c : changes) {
+            if (c.section.isEmpty() || c.key.isEmpty()) continue;
+            if (c.value) {
+                doc.setValue(oneLine(c.section), oneLine(c.key), oneLine(*c.value));
+                changed = true;
+            } else {
+                changed = doc.removeKey(c.section, c.key) || changed;
+            }
+        }
+        return changed;
     });
 }
 

@@ -4,10 +4,20 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace app {
 
 class IniDocument;
+
+// One change of a batch that IniFile::Apply writes at once: a value to write,
+// or, without one, a key to delete.
+struct IniChange {
+    QString section;
+    QString key;
+    std::optional<QString> value;
+};
 
 // Reads and writes one section and key of a settings file at a time. Nothing is
 // cached: every read and every write goes to the file at once, so a value
@@ -52,6 +62,12 @@ public:
     // split the value into lines of their own.
     void setValue(const QString& text);
 
+    // Every change in one write of the file: afterwards it holds all of them or,
+    // when the write failed (Success false), none. Section and Key are not used.
+    void Apply(const std::vector<IniChange>& changes);
+    // Why the last write or delete failed, in the system's words; empty after success.
+    QString LastErrorText() const { return lastError_; }
+
     void Flush();
     void DeleteKey();
     void DeleteSection();
@@ -66,11 +82,12 @@ public:
 
 private:
     IniDocument load() const;
-    bool save(const IniDocument& doc) const;
+    bool save(const IniDocument& doc);
     template <typename Edit>
     void update(Edit edit);
 
     std::int32_t lastReturnCode_ = 0;
+    QString lastError_;
     QString default_;
     QString path_;
     QString key_;

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -83,26 +84,35 @@ bool SyncFolder(const QString& folder) {
     return synced;
 }
 
-bool WriteFileWhole(const QString& path, const QByteArray& bytes) {
-    if (path.isEmpty()) return false;
+bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* reason) {
+    const auto failed = [reason](int error) {
+        if (reason) *reason = QString::fromLocal8Bit(std::strerror(error));
+        return false;
+    };
+    if (path.isEmpty()) return failed(ENOENT);
     const QFileInfo info(path);
     const QByteArray name = QFile::encodeName(info.absoluteFilePath());
     struct stat st {};
     const bool exists = ::stat(name.constData(), &st) == 0;
-    if (exists && (!S_ISREG(st.st_mode) || ::access(name.constData(), W_OK) != 0)) return false;
+    if (exists && !S_ISREG(st.st_mode)) return failed(EISDIR);
+    if (exists && ::access(name.constData(), W_OK) != 0) return failed(errno);
     const mode_t mode = exists ? (st.st_mode & 07777) : modeForNewFile();
 
     QByteArray temp = QFile::encodeName(info.absolutePath() + "/." + info.fileName() + "-XXXXXX");
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
-        const bool folderRefuses = errno == EACCES || errno == EPERM || errno == EROFS;
-        return exists && folderRefuses && rewriteInPlace(name, bytes);
+        const int error = errno;
+        const bool folderRefuses = error == EACCES || error == EPERM || error == EROFS;
+        if (!exists || !folderRefuses) return failed(error);
+        return rewriteInPlace(name, bytes) || failed(errno);
     }
     if (!writeTemporary(fd, bytes, mode) || std::rename(temp.constData(), name.constData()) != 0) {
+        const int error = errno;
         ::unlink(temp.constData());
-        return false;
+        return failed(error);
     }
     SyncFolder(info.absolutePath());
+    if (reason) reason->clear();
     return true;
 }
 

@@ -15,7 +15,9 @@ namespace app {
 // file-creation mask). Where the folder refuses new files but the file itself
 // may be written, it is rewritten in place: the room for the new text is
 // claimed first, and a write that still fails puts the old text back.
-bool WriteFileWhole(const QString& path, const QByteArray& bytes);
+// reason, when given, receives the system's words for a failure
+// ("No space left on device", "Permission denied").
+bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
 
 // Writes a folder's entries through to the disk, so a rename into it survives
 // a power cut. False when the folder cannot be opened or synced.

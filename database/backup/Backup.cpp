@@ -7,6 +7,7 @@
 #include "core/Prompts.h"
 #include "core/SettingsCatalog.h"
 #include "database/backup/BackupCopy.h"
+#include "database/backup/BackupList.h"
 #include "database/backup/BackupSchedule.h"
 #include "database/MeasurementDatabase.h"
 
@@ -16,13 +17,16 @@
 namespace db {
 
 namespace {
-const QString newestKey = QStringLiteral("0001");
-const QString previousKey = QStringLiteral("0002");
-
 BackupOutcome outcomeOf(BackupStatus status, const QString& file = {}) {
     BackupOutcome outcome;
     outcome.status = status;
     outcome.file = file;
+    return outcome;
+}
+
+BackupOutcome notRecordedOutcome(const QString& reason) {
+    BackupOutcome outcome = outcomeOf(BackupStatus::SettingsUnwritable);
+    outcome.settingsError = reason;
     return outcome;
 }
 
@@ -58,44 +62,6 @@ void recordBackupDate(const QDateTime& when) {
     app::WriteSetting(app::settings::DBLastBackup, app::DayNumberText(app::ToDayNumber(when)));
 }
 
-bool sameFile(const QString& a, const QString& b) {
-    if (a.isEmpty() || b.isEmpty()) return false;
-    const QString canonical = QFileInfo(a).canonicalFilePath();
-    return canonical.isEmpty() ? QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath()
-                               : canonical == QFileInfo(b).canonicalFilePath();
-}
-
-// Lists the new copy as the newest and the one before it (or, once, the file of
-// the legacy key) as the previous; every further listed copy leaves the list
-// and is deleted when it is one of this database's own copies in the folder.
-void rotateBackups(const QString& newCopy, const QString& folder, const QString& databasePath) {
-    const QString legacy = app::ReadSetting(app::settings::DBLastBackupFileName);
-    app::IniFile ini;
-    ini.setPath(app::SettingsFilePath());
-    if (!legacy.isEmpty()) {
-        ini.setSection(app::settings::DBLastBackupFileName.section);
-        ini.setKey(app::settings::DBLastBackupFileName.key);
-        ini.DeleteKey();
-    }
-    ini.setSection(app::settings::BackupsSection);
-    ini.setKey(newestKey);
-    const QString previous = legacy.isEmpty() ? ini.Value() : legacy;
-    QStringList keys;
-    std::int32_t count = 0;
-    ini.EnumerateKey(keys, count);
-    for (qsizetype i = 1; i < keys.size(); ++i) {
-        ini.setKey(keys[i]);
-        const QString listed = ini.Value();
-        ini.DeleteKey();
-        if (sameFile(listed, previous) || sameFile(listed, newCopy)) continue;
-        if (IsOwnBackupFile(listed, folder, databasePath)) QFile::remove(listed);
-    }
-    ini.setKey(newestKey);
-    ini.setValue(newCopy);
-    ini.setKey(previousKey);
-    ini.setValue(previous);
-}
-
 void reportCopyFailed(const QString& folder) {
     app::prompts().message(BackupFailedText(folder), app::MsgButtons::OK, app::MsgIcon::Exclamation);
 }
@@ -108,6 +74,7 @@ BackupOutcome makeScheduledBackup(const QString& path, const QString& folder, co
     if (!waitForDevice(folder, options)) return outcomeOf(BackupStatus::Cancelled);
     if (options.progress.showBusy) options.progress.showBusy(kBackingUpDatabaseText);
     if (!app::FolderExists(folder)) app::CreateFolderTree(folder);
+    RemoveInterruptedBackups(folder, path);
     const QString destination = app::JoinPath(folder, ScheduledBackupName(path, options.clock()));
     const bool made = MakeBackupCopy(path, destination);
     call(options.progress.hideBusy);
@@ -115,8 +82,12 @@ BackupOutcome makeScheduledBackup(const QString& path, const QString& folder, co
         reportCopyFailed(folder);
         return outcomeOf(BackupStatus::CopyFailed);
     }
-    recordBackupDate(now);
-    rotateBackups(destination, folder, path);
+    // A copy that cannot be put on record would never be rotated: it goes again.
+    const QString notRecorded = RecordBackup(destination, folder, path, now);
+    if (!notRecorded.isEmpty()) {
+        QFile::remove(destination);
+        return notRecordedOutcome(notRecorded);
+    }
     return outcomeOf(BackupStatus::Made, destination);
 }
 }  // namespace
@@ -124,6 +95,12 @@ BackupOutcome makeScheduledBackup(const QString& path, const QString& folder, co
 QString BackupFailedText(const QString& folder) {
     return QStringLiteral("The database could not be backed up to the folder \"%1\". "
                           "The earlier backups are kept.").arg(folder);
+}
+
+QString BackupNotRecordedText(const QString& settingsFile, const QString& reason) {
+    return QStringLiteral("The settings file \"%1\" cannot be written (%2), so the date of a backup cannot be "
+                          "recorded. The database is not backed up until the file can be written.")
+        .arg(settingsFile, reason);
 }
 
 QString ReopenAfterBackupFailedText(int error) {
@@ -137,6 +114,9 @@ BackupOutcome BackupDatabase(Database& db, const QString& path, const BackupOpti
     const double last = app::ParseLeadingNumber(app::ReadSetting(app::settings::DBLastBackup));
     const QDateTime now = options.clock();
     if (!IsBackupDue(frequency, last, now)) return outcomeOf(BackupStatus::NotDue);
+    // Without a date on record every start would make another copy.
+    const QString unwritable = BackupRecordUnwritableReason();
+    if (!unwritable.isEmpty()) return notRecordedOutcome(unwritable);
 
     CloseMeasurementDatabase(db);
     BackupOutcome outcome = makeScheduledBackup(path, folder, now, options);

@@ -34,12 +34,16 @@ enum class BackupStatus {
     DatabaseHeld,  // another program holds the database file: no copy
     Cancelled,     // the user cancelled the question for the backup device
     CopyFailed,    // no copy could be made; the earlier copies and records are kept
+    // The settings file cannot record the backup (settingsError says why): no
+    // copy is kept, the earlier copies and records stay.
+    SettingsUnwritable,
 };
 
 struct BackupOutcome {
     BackupStatus status = BackupStatus::NotDue;
     QString file;         // the new copy when made
     int reopenError = 0;  // OpenMeasurementDatabase's number after a backup that closed the file
+    QString settingsError;  // why the settings file took no write (SettingsUnwritable)
 };
 
 inline const QString kBackingUpDatabaseText = QStringLiteral("Backing up database...");
@@ -48,6 +52,8 @@ inline const QString kBackupDeviceMissingText =
 // The messages of the failures the program reports rather than passing over.
 QString BackupFailedText(const QString& folder);
 QString ReopenAfterBackupFailedText(int error);
+// For the caller to show once when the backup could not be recorded.
+QString BackupNotRecordedText(const QString& settingsFile, const QString& reason);
 
 // The scheduled backup, once per start on a current database at path that is
 // open in db. When a backup is due ("DBBackupFreq" days after "DBLastBackup"
@@ -55,10 +61,12 @@ QString ReopenAfterBackupFailedText(int error);
 // backup folder that carries DatabasePassword(), and opens the file again,
 // exclusively as before. Only once the copy exists and opens are "DBLastBackup"
 // and the list of kept copies ([Backups] "0001" newest, "0002" the one before)
-// brought forward; the copy that drops off the list is deleted when it is one
-// of this database's own copies in the backup folder. A failed copy, and a
-// failed reopen, is reported through the prompts service; the caller decides
-// whether the program can go on (reopenError).
+// brought forward, in one write; the copy that drops off the list is deleted
+// after that write, when it is one of this database's own copies in the backup
+// folder. What interrupted backups left in the folder goes first. A settings
+// file that takes no write makes no copy at all (SettingsUnwritable: the caller
+// says so). A failed copy, and a failed reopen, is reported through the prompts
+// service; the caller decides whether the program can go on (reopenError).
 BackupOutcome BackupDatabase(Database& db, const QString& path, const BackupOptions& options = {});
 
 // The copy made before an upgrade converts the file or records a newer version:

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace db {
@@ -34,7 +35,35 @@ bool syncToDisk(const QString& path) {
     ::close(fd);
     return synced;
 }
+
+// An advisory lock on the temporary copy for as long as the object lives.
+class CopyLock {
+public:
+    explicit CopyLock(const QString& path)
+        : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)) {
+        if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+    }
+    ~CopyLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    CopyLock(const CopyLock&) = delete;
+    CopyLock& operator=(const CopyLock&) = delete;
+
+private:
+    int fd_;
+};
 }  // namespace
+
+bool IsBackupCopyInProgress(const QString& file) {
+    QString copy = file;
+    for (const char* sidecar : {"-journal", "-wal", "-shm"})
+        if (copy.endsWith(QLatin1String(sidecar))) copy.chop(qstrlen(sidecar));
+    const int fd = ::open(QFile::encodeName(copy).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;  // a journal whose copy is gone belongs to no running backup
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
 
 bool IsDatabaseHeldElsewhere(const QString& path) {
     Database probe;
@@ -45,6 +74,7 @@ bool MakeBackupCopy(const QString& source, const QString& destination) {
     const QFileInfo target(destination);
     QTemporaryFile temp(app::JoinPath(target.absolutePath(), '.' + target.completeBaseName() + "-XXXXXX.tmp"));
     if (!temp.open()) return false;
+    const CopyLock lock(temp.fileName());
     // The database's own access for its owner and group; never for others.
     const QFile::Permissions ownerAndGroup =
         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup;

@@ -10,6 +10,8 @@
 #include "database/StructureCheck.h"
 #include "database/Upgrade.h"
 #include "tests/app/StartupFixture.h"
+#include "database/backup/Backup.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/DatabaseFiles.h"
 #include "tests/support/LayoutFixtures.h"
 #include "tests/support/TestFiles.h"
@@ -314,4 +316,31 @@ TEST_F(StartupTest, ADatabaseThatCannotBeMadeOrUpdatedEndsStartUpWithItsReason) 
         }
     }
     EXPECT_FALSE(QFile::exists(defaultDatabase()));
+}
+
+TEST_F(StartupTest, ASettingsFileThatTakesNoWriteIsNamedOnceAStartAndMakesNoBackups) {
+    makeDatabase(defaultDatabase());
+    setSetting("Main", "DBFileName", defaultDatabase());
+    {
+        frmMain first;
+        ASSERT_TRUE(first.load());  // writes what a first start writes
+    }
+    db::CloseMeasurementDatabase(db::DBConnection());
+    QDir(shared("Backup")).removeRecursively();
+    setSetting("Main", "DBLastBackup", "0");
+    script.clear();
+    for (int start = 0; start < 4; ++start) {
+        SCOPED_TRACE(start);
+        script.clear();
+        {
+            testing_support::FileSizeLimit full(QFileInfo(shared("Settings.ini")).size() / 2);
+            frmMain window;
+            ASSERT_TRUE(window.load());
+        }
+        expectOnlyMessage(db::BackupNotRecordedText(shared("Settings.ini"), "File too large"), MsgIcon::Exclamation,
+                          MsgButtons::OK);
+        EXPECT_TRUE(db::DBConnection().isOpen()) << "the program goes on";
+        EXPECT_TRUE(filesLike(shared("Backup"), "*").isEmpty());
+        db::CloseMeasurementDatabase(db::DBConnection());
+    }
 }

@@ -10,6 +10,7 @@
 #include "database/engine/JetErrors.h"
 #include "database/MeasurementDatabase.h"
 #include "database/engine/Recordset.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -343,7 +345,9 @@ TEST_F(BackupTest, ACopyThatCannotBeMadeKeepsTheEarlierCopiesTheDateAndTheOpenDa
     };
     for (const auto& c : cases) {
         if (c.skip) {
-            std::cout << "[  SKIPPED ] " << c.what << ": " << c.skip << "\n";
+            // Not GoogleTest's skip marker: CTest would count the whole test as
+            // skipped and hide failures of the cases that did run.
+            std::cout << "case left out: " << c.what << " (" << c.skip << ")\n";
             continue;
         }
         SCOPED_TRACE(c.what);
@@ -438,4 +442,82 @@ TEST_F(BackupTest, BeforeAnUpgradeOnlyAFolderWithoutARootFallsBackAndAFailureIsR
     EXPECT_EQ(db::BackupDatabaseBeforeUpgrade(dbPath_, 502, options_).status, db::BackupStatus::DatabaseHeld);
     EXPECT_EQ(filesIn(defaultFolder()), before);
     EXPECT_EQ(app::ReadSetting(DBLastBackup), "45000.5");
+}
+
+namespace {
+// Settings.ini padded beyond any copy of the test's database, so that a file-size
+// limit can refuse the growing settings write but not the copy.
+void padSettings() {
+    std::vector<app::IniChange> notes;
+    for (int i = 0; i < 200; ++i) notes.push_back({"Practice Info", QStringLiteral("Note%1").arg(i), QString(1500, 'n')});
+    app::IniFile ini;
+    ini.setPath(app::SettingsFilePath());
+    ini.Apply(notes);
+}
+}  // namespace
+
+TEST_F(BackupTest, ASettingsFileThatTakesNoWriteGetsNoCopyAndKeepsEveryEarlierOne) {
+    const QString older = backupDaysLater(0).file;
+    const QString newer = backupDaysLater(1).file;
+    padSettings();
+    ASSERT_GT(QFileInfo(app::SettingsFilePath()).size(), QFileInfo(dbPath_).size() * 2);
+    const struct { const char* what; int room; bool copyAttempted; } cases[] = {
+        // The date cannot even be written back: the backup is not started.
+        {"no write at all", -1, false},
+        // The same text fits, the new date and list do not: the copy is made,
+        // then goes again, and the copy that would have dropped off is kept.
+        {"no room for the new record", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The date of the last backup as a whole day, shorter than the new one.
+        app::WriteSetting(DBLastBackup, QString::number(qint64(app::ToDayNumber(now_))));
+        const QByteArray settingsBefore = fileBytes(app::SettingsFilePath());
+        const rlim_t limit = settingsBefore.size() + c.room;
+        events_.clear();
+        db::BackupOutcome outcome;
+        {
+            testing_support::FileSizeLimit full(limit);
+            outcome = backupDaysLater(1);
+        }
+        EXPECT_EQ(outcome.status, db::BackupStatus::SettingsUnwritable);
+        EXPECT_EQ(outcome.settingsError, "File too large");
+        EXPECT_EQ(fileBytes(app::SettingsFilePath()), settingsBefore);
+        EXPECT_EQ(filesIn(defaultFolder()), (QStringList{QFileInfo(older).fileName(), QFileInfo(newer).fileName()}));
+        EXPECT_EQ(events_.contains("busy: Backing up database..."), c.copyAttempted);
+        EXPECT_TRUE(script_.shown().isEmpty()) << "the caller says it, once";
+        EXPECT_EQ(outcome.reopenError, 0);
+        EXPECT_TRUE(heldExclusively(connection_, dbPath_));
+    }
+    EXPECT_EQ(backupDaysLater(1).status, db::BackupStatus::Made);
+    EXPECT_FALSE(QFileInfo::exists(older));
+    EXPECT_EQ(backupListed("0002"), newer);
+}
+
+TEST_F(BackupTest, WhatInterruptedBackupsLeftIsRemovedAtTheNextBackupAndNothingElse) {
+    const QString first = backupDaysLater(0).file;  // 2024-03-15 09:30:12 on record
+    const QString folder = defaultFolder();
+    const QStringList leftovers{
+        ".vtn_20240316093012-AbC123.tmp",       ".vtn_20240316093012-AbC123.tmp-journal",
+        ".vtn_20240316093012_5.02-XyZ789.tmp",  ".vtn_20240301000000-QQQQQQ.tmp-journal",
+        "vtn_20240315120000.mdb",  // a finished copy that never reached the list
+    };
+    const QStringList kept{
+        ".vtn_20240316093012-Locked.tmp",  // a backup still at work holds it
+        "vtn_20240101000000.mdb",          // older than the last backup: the user's to keep
+        "vtn_20240316000000_5.02.mdb",     // a copy made before an upgrade
+        ".other_20240316093012-AbC123.tmp", "notes.tmp",
+    };
+    for (const QString& name : leftovers + kept) writeFile(folder + "/" + name, "left behind");
+    QFile locked(folder + "/.vtn_20240316093012-Locked.tmp");
+    ASSERT_TRUE(locked.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(locked.handle(), LOCK_EX), 0);
+
+    const db::BackupOutcome second = backupDaysLater(1);
+
+    ASSERT_EQ(second.status, db::BackupStatus::Made);
+    QStringList expected = kept;
+    expected << QFileInfo(first).fileName() << QFileInfo(second.file).fileName();
+    expected.sort();
+    EXPECT_EQ(filesIn(folder), expected);
 }

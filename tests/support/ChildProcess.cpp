@@ -51,6 +51,18 @@ void HandToOrdinaryUser(const QString& folder) {
     while (it.hasNext()) ::lchown(QFile::encodeName(it.next()).constData(), kOrdinaryUid, kOrdinaryGid);
 }
 
+FileSizeLimit::FileSizeLimit(rlim_t bytes) {
+    savedHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    const rlimit small{bytes, saved_.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &small);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    ::signal(SIGXFSZ, savedHandler_);
+}
+
 bool RunningAsRoot() { return ::geteuid() == 0; }
 
 }  // namespace testing_support

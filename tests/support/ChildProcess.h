@@ -36,6 +36,20 @@ int WaitForChild(pid_t child);
 // when the tests run as an ordinary user already.
 void HandToOrdinaryUser(const QString& folder);
 
+// While it lives, this process's files may grow to at most `bytes` (a write
+// past it fails with EFBIG): a full disk that holds for root too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*savedHandler_)(int) = nullptr;
+};
+
 // The tests run as root, for which permissions do not hold.
 bool RunningAsRoot();
 
