@@ -18,6 +18,7 @@
 #include "database/MeasurementDatabase.h"
 #include "instrument/ComPortMap.h"
 #include "instrument/SerialPort.h"
+#include "instrument/session/windows/frmMeasure.h"
 #include "resources/ScenePictures.h"
 #include "resources/ToolbarPictures.h"
 
@@ -321,6 +322,11 @@ void frmMain::tlbToolBar_ButtonClick(QAction* button) {
     // "shutdown" would offer the system's shut-down dialog; no button carries it.
 }
 
+void frmMain::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    if (measuringPanel_) measuringPanel_->SetWindowSizeAndPosition();
+}
+
 void frmMain::closeEvent(QCloseEvent* e) {
     if (!queryUnload()) {
         e->ignore();
@@ -337,6 +343,9 @@ bool frmMain::queryUnload() {
             QStringLiteral("Are you sure you want to quit?"), app::MsgButtons::YesNo, app::MsgIcon::Question);
         if (answer != app::MsgResult::Yes) return false;
     }
+    // The measuring panel's close rules come first: it may ask, refuse, and
+    // unloads its own signal windows.
+    if (measuringPanel_ && !measuringPanel_->close()) return false;
     // The child windows run their own close handling; one that refuses keeps
     // the program running.
     return app::UnloadAllChildForms(mdiArea_);
@@ -354,12 +363,32 @@ void frmMain::unload() {
 
 // The windows these roads open arrive with their subsystems.
 int frmMain::choosePatient(widgets::PatientListMode) { return 0; }
-void frmMain::openMeasuringPanel(int) {}
+// Opens the measuring panel in its fixed order: load, the serial port lent,
+// the port opened, then shown and the instrument tested.
+void frmMain::openMeasuringPanel(int patientId) {
+    if (measuringPanel_) return;
+    app::CloseSplash();
+    closeAllChildWindows();
+    app::appContext().CurrentPatientID = patientId;
+    auto* panel = new frmMeasure(*this, *this, db::DBConnection(), app::appContext(), app::prompts(),
+                                 measureTimings_);
+    measuringPanel_ = panel;
+    panel->load();
+    panel->InitializeComDataXfer(*comDataXfer_);
+    if (panel->OpenRS232(true) != 0) {
+        app::prompts().message(frmMeasure::NotRespondingText(), app::MsgButtons::OK, app::MsgIcon::Critical);
+        panel->unloadPanel();
+        return;
+    }
+    panel->show();
+    panel->raise();
+    panel->Initialize();
+}
 void frmMain::openReview(int, const QDateTime&) {}
 void frmMain::closeAllChildWindows() { mdiArea_->closeAllSubWindows(); }
 
 void frmMain::NewMeasure() {}
-void frmMain::NewQuickMeasure() {}
+void frmMain::NewQuickMeasure() { openMeasuringPanel(0); }
 void frmMain::OpenPatient() {}
 void frmMain::ReviewStatistics() {}
 void frmMain::printMeasurements() {}

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/DatabaseStartup.h"
+#include "instrument/session/windows/frmMeasure.h"
 #include "widgets/Navigator.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <memory>
 
@@ -70,6 +72,11 @@ public:
     void closeAllChildWindows() override;
     void enableMainMenu(bool enable) override { EnableMainMenu(enable); }
 
+    // The measuring panel while a session runs.
+    frmMeasure* measuringPanel() const { return measuringPanel_; }
+    // How long a measuring panel waits for the instrument (tests shorten it).
+    void setMeasureTimings(const MeasureTimings& timings) { measureTimings_ = timings; }
+
     // Written by the instrument handshake when the unit code could not be set.
     bool bPCUnitcodeError = false;
 
@@ -88,6 +95,7 @@ private:
     void PromptPracticeInfo();
     void loadPatientListHidden();
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     bool queryUnload();
     void unload();
 
@@ -115,4 +123,6 @@ private:
     std::unique_ptr<MDIBackground> mainBackground_;
     app::DatabaseStartup::Operations databaseOperations_ = app::DatabaseStartup::standardOperations();
     bool bForcedExit = false;
+    QPointer<frmMeasure> measuringPanel_;
+    MeasureTimings measureTimings_;
 };

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "instrument/session/Reading.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <memory>
+#include <vector>
+
+namespace session {
+
+// The readings of one running measuring session, in the order they were taken.
+// Until Done stores them they are the session's only copy: the panel, its
+// signal windows, the session printout and the live export read them here.
+class MeasuringSession : public QObject {
+    Q_OBJECT
+public:
+    explicit MeasuringSession(QObject* parent = nullptr);
+
+    // When the panel loaded, to the second; every reading carries it.
+    QDateTime SessionDate;
+
+    // Takes a reading into the session (its Tag set by the caller).
+    std::shared_ptr<Reading> add(std::shared_ptr<Reading> reading);
+    // Drops the reading with that Tag; false when there is none.
+    bool remove(int tag);
+    void clear();
+
+    std::shared_ptr<Reading> find(int tag) const;
+    const std::vector<std::shared_ptr<Reading>>& readings() const { return readings_; }
+    // The readings of one list, in the order they were taken: "L" the left
+    // eye's, any other letter the right list's (a record without an eye letter
+    // is filed with the right eye).
+    std::vector<std::shared_ptr<Reading>> readingsOf(const QString& eye) const;
+    int count() const { return static_cast<int>(readings_.size()); }
+
+    // Tells the listeners that Done has stored the session.
+    void markSaved(int patientId);
+
+signals:
+    void readingAdded(int tag);
+    void readingDeleted(int tag);
+    void cleared();
+    void saved(int patientId);
+
+private:
+    std::vector<std::shared_ptr<Reading>> readings_;
+};
+
+}  // namespace session

@@ -1,0 +1,55 @@
+#include "instrument/session/SessionSaving.h"
+
+#include "database/SessionAverages.h"
+#include "database/engine/Database.h"
+#include "database/engine/JetErrors.h"
+#include "database/engine/Transaction.h"
+#include "instrument/session/MeasuringSession.h"
+
+namespace session {
+
+int BestReadingTag(const std::vector<std::shared_ptr<Reading>>& readings) {
+    float best = -1.0f;
+    int tag = 0;
+    for (const auto& r : readings)
+        if (r->WS > best) {
+            best = r->WS;
+            tag = r->Tag;
+        }
+    return tag;
+}
+
+namespace {
+
+void saveEye(db::Database& db, MeasuringSession& session, const QString& eye, int patientId) {
+    const auto readings = session.readingsOf(eye);
+    const int best = BestReadingTag(readings);
+    int n = 0;
+    for (const auto& r : readings) {
+        r->MeasureNumber = ++n;
+        r->PatientID = patientId;
+        r->BestWeighted = r->Tag == best;
+        r->SessionDate = session.SessionDate;
+        if (const int rc = SaveMeasure(db, *r); rc != 0) throw db::Error(rc, db.lastErrorText());
+    }
+    db::CalculateSessionAverages(db, session.SessionDate, eye, 1);
+    db::CalculateSessionAverages(db, session.SessionDate, eye, 0);
+}
+
+}  // namespace
+
+SaveOutcome SaveSession(db::Database& db, MeasuringSession& session, int patientId) {
+    try {
+        db::Transaction tx(db);
+        if (tx.error() != 0) return {tx.error(), db.lastErrorText()};
+        saveEye(db, session, QStringLiteral("L"), patientId);
+        saveEye(db, session, QStringLiteral("R"), patientId);
+        if (const int rc = tx.commit(); rc != 0) return {rc, db.lastErrorText()};
+    } catch (const db::Error& e) {
+        return {e.number(), QString::fromStdString(e.what())};
+    }
+    session.markSaved(patientId);
+    return {};
+}
+
+}  // namespace session

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "instrument/session/Reading.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace db { class Database; }
+
+namespace session {
+
+class MeasuringSession;
+
+// The Tag of the best reading among one eye's readings: the highest WS, the
+// earlier reading on a tie; 0 when there are none. A WS of 0 still makes a best.
+int BestReadingTag(const std::vector<std::shared_ptr<Reading>>& readings);
+
+struct SaveOutcome {
+    int error = 0;       // 0, or the engine's error number
+    QString errorText;
+};
+
+// Stores the session for a patient as one transaction: per eye (left, then
+// right) the readings numbered 1..n in the order taken, the best one marked,
+// each row added, then that eye's intelligent and straight averages. On a
+// failure nothing of the session stays in the file.
+SaveOutcome SaveSession(db::Database& db, MeasuringSession& session, int patientId);
+
+}  // namespace session

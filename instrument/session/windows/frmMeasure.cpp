@@ -1,0 +1,453 @@
+#include "instrument/session/windows/frmMeasure.h"
+
+#include "core/AppContext.h"
+#include "core/IniFile.h"
+#include "core/NumberText.h"
+#include "core/Numbers.h"
+#include "core/Paths.h"
+#include "core/Prompts.h"
+#include "database/engine/Statement.h"
+#include "instrument/SerialPort.h"
+#include "instrument/session/windows/frmViewSignal.h"
+#include "widgets/AppServices.h"
+#include "widgets/LocaleFont.h"
+#include "widgets/Navigator.h"
+#include "widgets/WindowLayout.h"
+#include "widgets/frmPopup.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+using app::makeControl;
+using app::place;
+using app::TwipsToPixels;
+
+namespace {
+constexpr int kPanelWidthTwips = 4230;
+}
+
+frmMeasure::frmMeasure(QMainWindow& main, widgets::Navigator& navigator, db::Database& db,
+                       app::AppContext& context, app::Prompts& prompts, MeasureTimings timings)
+    : QWidget(&main), main_(main), navigator_(navigator), db_(db), context_(context), prompts_(prompts),
+      timings_(timings) {
+    setObjectName("frmMeasure");
+    setAutoFillBackground(true);
+    buildControls();
+    tmrIdle = new QTimer(this);
+    tmrIdle->setObjectName("tmrIdle");
+    tmrIdle->setInterval(timings_.idleIntervalMs);
+    connect(tmrIdle, &QTimer::timeout, this, &frmMeasure::tmrIdle_Timer);
+    tmrStatMsg = new QTimer(this);
+    tmrStatMsg->setObjectName("tmrStatMsg");
+    tmrStatMsg->setInterval(3000);
+    connect(tmrStatMsg, &QTimer::timeout, this, &frmMeasure::tmrStatMsg_Timer);
+}
+
+frmMeasure::~frmMeasure() = default;
+
+void frmMeasure::buildControls() {
+    resize(TwipsToPixels(kPanelWidthTwips), TwipsToPixels(8000));
+    buildCctPage();
+    buildResultsPage();
+    frameMeasResp = makeControl<QGroupBox>(this, "frameMeasResp", QStringLiteral("Measure Response"));
+    place(frameMeasResp, 120, 5175, 2175, 1335);
+    cmdOneMeasure = makeControl<QPushButton>(frameMeasResp, "cmdOneMeasure", QStringLiteral("1X"));
+    place(cmdOneMeasure, 240, 375, 735, 735);
+    cmdMultiMeasure = makeControl<QPushButton>(frameMeasResp, "cmdMultiMeasure", QStringLiteral("3X"));
+    place(cmdMultiMeasure, 1180, 375, 735, 735);
+    cmdMultiMeasure->setEnabled(false);
+    cmdDone = makeControl<QPushButton>(this, "cmdDone", QStringLiteral("Done"));
+    cmdCancel = makeControl<QPushButton>(this, "cmdCancel", QStringLiteral("Cancel"));
+    place(cmdDone, 120, 7000, 1800, 600);
+    place(cmdCancel, 2310, 7000, 1800, 600);
+    cmdDone->setEnabled(false);
+    cmdCancel->setEnabled(false);
+    for (QPushButton* b : {cmdOneMeasure, cmdMultiMeasure, cmdDone, cmdCancel})
+        b->setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    connect(cmdOneMeasure, &QPushButton::clicked, this, [this] { TakeMeasurements(1); });
+    connect(cmdMultiMeasure, &QPushButton::clicked, this, [this] { TakeMeasurements(MeasuresPerEye); });
+    connect(cmdNCTMeasure, &QPushButton::clicked, this, [this] { TakeMeasurements(1); });
+    connect(cmdDone, &QPushButton::clicked, this, &frmMeasure::cmdDone_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmMeasure::cmdCancel_Click);
+}
+
+QTreeWidget* frmMeasure::buildList(QWidget* page, const QString& name) {
+    auto* list = makeControl<QTreeWidget>(page, name);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setAllColumnsShowFocus(true);
+    list->setHeaderLabels({QStringLiteral("#"), QStringLiteral("IOPcc"), QStringLiteral("IOPg"),
+                           QStringLiteral("CRF"), QStringLiteral("CH")});
+    const int widths[] = {400, 825, 720, 720, 645};
+    for (int c = 0; c < 5; ++c) list->setColumnWidth(c, TwipsToPixels(widths[c]));
+    list->setContextMenuPolicy(Qt::NoContextMenu);
+    list->viewport()->installEventFilter(this);
+    list->installEventFilter(this);
+    return list;
+}
+
+void frmMeasure::buildResultsPage() {
+    QWidget* page = picPanel[0] = makeControl<QWidget>(this, "picPanel(0)");
+    place(page, 120, 0, 4050, 6615);
+    lblRightEye = makeControl<QLabel>(page, "lblRightEye", QStringLiteral("Right Eye"));
+    app::placeAt(lblRightEye, 0, 120);
+    lvwNCTMeasuresRight = buildList(page, "lvwNCTMeasuresRight");
+    place(lvwNCTMeasuresRight, 0, 360, 3390, 1800);
+    cmdNCTMeasuresRightDelete = makeControl<QPushButton>(page, "cmdNCTMeasuresRightDelete", QStringLiteral("X"));
+    place(cmdNCTMeasuresRightDelete, 3450, 1560, 600, 600);
+    lblLeftEye = makeControl<QLabel>(page, "lblLeftEye", QStringLiteral("Left Eye"));
+    app::placeAt(lblLeftEye, 0, 2205);
+    lvwNCTMeasuresLeft = buildList(page, "lvwNCTMeasuresLeft");
+    place(lvwNCTMeasuresLeft, 0, 2520, 3390, 1800);
+    cmdNCTMeasuresLeftDelete = makeControl<QPushButton>(page, "cmdNCTMeasuresLeftDelete", QStringLiteral("X"));
+    place(cmdNCTMeasuresLeftDelete, 3450, 3720, 600, 600);
+    for (QPushButton* b : {cmdNCTMeasuresRightDelete, cmdNCTMeasuresLeftDelete}) {
+        b->setToolTip(QStringLiteral("Delete"));
+        b->setEnabled(false);
+    }
+    connect(cmdNCTMeasuresRightDelete, &QPushButton::clicked, this, [this] { deleteReading(QStringLiteral("R")); });
+    connect(cmdNCTMeasuresLeftDelete, &QPushButton::clicked, this, [this] { deleteReading(QStringLiteral("L")); });
+    connect(lvwNCTMeasuresRight, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { list_ItemClick(QStringLiteral("R"), item); });
+    connect(lvwNCTMeasuresLeft, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { list_ItemClick(QStringLiteral("L"), item); });
+
+    fraMeasureStatus = makeControl<QGroupBox>(page, "fraMeasureStatus", QStringLiteral("Measurement Status"));
+    place(fraMeasureStatus, 0, 4440, 3390, 630);
+    lblEyeR = makeControl<QLabel>(fraMeasureStatus, "lblEyeR", QStringLiteral("Right:"));
+    place(lblEyeR, 120, 270, 600, 255);
+    lblMeasureStatusR = makeControl<QLabel>(fraMeasureStatus, "lblMeasureStatusR");
+    place(lblMeasureStatusR, 720, 270, 900, 255);
+    auto* separator = makeControl<QFrame>(fraMeasureStatus, "linSeparator");
+    separator->setFrameShape(QFrame::VLine);
+    place(separator, 1680, 210, 30, 360);
+    lblEyeL = makeControl<QLabel>(fraMeasureStatus, "lblEyeL", QStringLiteral("Left:"));
+    place(lblEyeL, 1800, 270, 600, 255);
+    lblMeasureStatusL = makeControl<QLabel>(fraMeasureStatus, "lblMeasureStatusL");
+    place(lblMeasureStatusL, 2400, 270, 900, 255);
+
+    lblHeadRestStatus = makeControl<QLabel>(page, "lblHeadRestStatus", QStringLiteral("CENTER"));
+    QFont bold = lblHeadRestStatus->font();
+    bold.setBold(true);
+    lblHeadRestStatus->setFont(bold);
+    lblHeadRestStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblHeadRestStatus->setForegroundRole(QPalette::Highlight);
+    place(lblHeadRestStatus, 2160, 5378, 1230, 300);
+    cmdNCTMeasure = makeControl<QPushButton>(page, "cmdNCTMeasure", QStringLiteral("Measure Response"));
+    place(cmdNCTMeasure, 2040, 5880, 1800, 600);
+    cmdNCTMeasure->hide();
+    cmdNCTMeasure->setEnabled(false);
+}
+
+void frmMeasure::buildCctPage() {
+    QWidget* page = picPanel[1] = makeControl<QWidget>(this, "picPanel(1)");
+    place(page, 0, 0, 4050, 5715);
+    fraLastValues = makeControl<QGroupBox>(page, "fraLastValues", QStringLiteral("Last Values"));
+    place(fraLastValues, 120, 120, 3800, 900);
+    fraCurrValues = makeControl<QGroupBox>(page, "fraCurrValues", QStringLiteral("Current Values"));
+    place(fraCurrValues, 120, 1140, 3800, 1800);
+    fraEye = makeControl<QGroupBox>(page, "fraEye", QStringLiteral("Eye"));
+    place(fraEye, 120, 3060, 3800, 600);
+    opEye[0] = makeControl<QRadioButton>(fraEye, "opEye(0)", QStringLiteral("Right"));
+    opEye[1] = makeControl<QRadioButton>(fraEye, "opEye(1)", QStringLiteral("Left"));
+    place(opEye[0], 120, 240, 1200, 300);
+    place(opEye[1], 1800, 240, 1200, 300);
+    auto box = [this](QWidget* parent, const char* name, int left, int top) {
+        auto* t = makeControl<QLineEdit>(parent, name, QStringLiteral("---"));
+        t->setReadOnly(true);
+        place(t, left, top, 900, 300);
+        return t;
+    };
+    txtUMRight = box(fraLastValues, "txtUMRight", 1200, 300);
+    txtUMLeft = box(fraLastValues, "txtUMLeft", 2400, 300);
+    txtCurrAvgRight = box(fraCurrValues, "txtCurrAvgRight", 1200, 300);
+    txtCurrAvgLeft = box(fraCurrValues, "txtCurrAvgLeft", 2400, 300);
+    txtCurrLowestRight = box(fraCurrValues, "txtCurrLowestRight", 1200, 700);
+    txtCurrLowestLeft = box(fraCurrValues, "txtCurrLowestLeft", 2400, 700);
+    txtCurrSDRight = box(fraCurrValues, "txtCurrSDRight", 1200, 1100);
+    txtCurrSDLeft = box(fraCurrValues, "txtCurrSDLeft", 2400, 1100);
+    const struct { QWidget* parent; const char* name; const char* caption; int top; } labels[] = {
+        {fraLastValues, "lblUMLastValueRight", "Right", 300}, {fraLastValues, "lblUMLastValueLeft", "Left", 600},
+        {fraCurrValues, "lblCurrAvg", "Average", 300},         {fraCurrValues, "lblCurrLowest", "Lowest", 700},
+        {fraCurrValues, "lblCurrSD", "SD", 1100},              {fraCurrValues, "lblCurrReadingRight", "Right", 1450},
+        {fraCurrValues, "lblCurrReadingLeft", "Left", 1450}};
+    for (const auto& l : labels) {
+        auto* label = makeControl<QLabel>(l.parent, l.name, QString::fromLatin1(l.caption));
+        app::placeAt(label, 120, l.top);
+        cctLabels_.append(label);
+    }
+    cmdCCTMeasure = makeControl<QPushButton>(page, "cmdCCTMeasure", QStringLiteral("Measure CCT"));
+    place(cmdCCTMeasure, 120, 3780, 1800, 600);
+    cmdCCTEnterManually = makeControl<QPushButton>(page, "cmdCCTEnterManually", QStringLiteral("Enter Manually"));
+    place(cmdCCTEnterManually, 2120, 3780, 1800, 600);
+}
+
+void frmMeasure::load() {
+    app::ApplyLocaleFont(this);
+    m_frmPopup = new frmPopup(this);
+    connect(m_frmPopup, &frmPopup::PopupMeasureDelete, this, &frmMeasure::m_frmPopup_PopupMeasureDelete);
+    SetWindowSizeAndPosition();
+    readSettings();
+    SessionCounter = 1;
+    LeftCount = RightCount = LeftNumber = RightNumber = 0;
+    HeadrestCode = 82;
+    bDeviceReady = false;
+    bIdle = true;
+    bLeftDone = bRightDone = false;
+    bPachyFault = bTonometerFault = false;
+    session_.SessionDate = QDateTime::currentDateTime();
+    session_.SessionDate.setTime(QTime(session_.SessionDate.time().hour(), session_.SessionDate.time().minute(),
+                                       session_.SessionDate.time().second()));
+    setStatusLabels();
+    readPatientName();
+    lvwNCTMeasuresRight->clear();
+    main_.setWindowTitle(context_.CurrentPatientID != 0
+                             ? app::ApplicationTitle + QStringLiteral(" - Measuring ") + PatientName
+                             : app::ApplicationTitle + QStringLiteral(" - Quick mode"));
+    navigator_.enableMainMenu(false);
+    if (QAction* exportButton = mainAction(QStringLiteral("export"))) exportButton->setEnabled(false);
+    if (context_.bNoPachymeter) {
+        for (QWidget* w : {static_cast<QWidget*>(fraLastValues), static_cast<QWidget*>(fraCurrValues),
+                           static_cast<QWidget*>(fraEye), static_cast<QWidget*>(cmdCCTMeasure),
+                           static_cast<QWidget*>(cmdCCTEnterManually)})
+            w->hide();
+        picPanel[1]->hide();
+        bIgnorePachyErrors = true;
+    }
+    cmdMultiMeasure->setText(QString::number(MeasuresPerEye) + QStringLiteral("X"));
+    cmdMultiMeasure->setEnabled(MeasuresPerEye != 1);
+    picPanel[1]->lower();
+    frameMeasResp->raise();
+}
+
+void frmMeasure::readSettings() {
+    app::IniFile ini;
+    ini.setPath(app::JoinPath(context_.SharedDataFolder, QStringLiteral("Settings.ini")));
+    ini.setSection(QStringLiteral("Main"));
+    ini.setKey(QStringLiteral("MaxMeasures"));
+    ini.setDefault(QStringLiteral("4"));
+    const std::int64_t perEye = app::RoundHalfEven(app::ParseLeadingNumber(ini.Value()));
+    MeasuresPerEye = perEye >= 1 && perEye <= 4 ? static_cast<int>(perEye) : 4;
+    ini.setSection(QStringLiteral("Device"));
+    ini.setKey(QStringLiteral("IgnorePachyErrors"));
+    ini.setDefault(QStringLiteral("1"));
+    bIgnorePachyErrors = app::ParseLeadingNumber(ini.Value()) != 0;
+}
+
+void frmMeasure::readPatientName() {
+    PatientName.clear();
+    if (context_.CurrentPatientID < 1) return;
+    db::Statement st(db_, QStringLiteral("SELECT Name FROM Patients WHERE PatientID = ?"));
+    st.bind(1, context_.CurrentPatientID);
+    if (st.next()) PatientName = st.text(0);
+}
+
+void frmMeasure::setStatusLabels() {
+    lblMeasureStatusL->setText(QStringLiteral("%1 of %2").arg(LeftCount).arg(MeasuresPerEye));
+    lblMeasureStatusR->setText(QStringLiteral("%1 of %2").arg(RightCount).arg(MeasuresPerEye));
+}
+
+QAction* frmMeasure::mainAction(const QString& key) const { return main_.findChild<QAction*>(key); }
+
+QMdiArea* frmMeasure::mdiArea() const { return main_.findChild<QMdiArea*>(); }
+
+void frmMeasure::setStatusText(const QString& text) { app::SetStatusText(text, 1); }
+
+void frmMeasure::SetWindowSizeAndPosition() {
+    QMdiArea* area = mdiArea();
+    if (!area) return;
+    const QRect client = area->geometry();
+    setGeometry(client.left(), client.top(), TwipsToPixels(kPanelWidthTwips), client.height());
+    raise();
+    const QList<frmViewSignal*> windows = signalWindows();
+    for (int i = 0; i < windows.size(); ++i) {
+        frmViewSignal* w = windows[i];
+        w->showNormal();
+        w->resize((client.width() - width()) / 2, height() / 2);
+        if (i < 4) placeSignalWindow(w, i + 1);
+    }
+}
+
+void frmMeasure::placeSignalWindow(frmViewSignal* w, int number) {
+    const int col = (number - 1) % 2, row = (number - 1) / 2;
+    w->move(width() + col * w->width(), row * w->height());
+}
+
+void frmMeasure::ArrangeSignalWindows(const QString& eye) {
+    int count = 0;
+    for (frmViewSignal* w : signalWindows()) {
+        if (w->Eye() == eye) {
+            w->showNormal();
+            ++count;
+            if (count <= 4) placeSignalWindow(w, count);
+            w->show();
+        } else {
+            w->hide();
+        }
+    }
+}
+
+void frmMeasure::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    const int top = height() - cmdDone->height() - TwipsToPixels(120);
+    cmdDone->move(cmdDone->x(), top);
+    cmdCancel->move(cmdCancel->x(), top);
+}
+
+void frmMeasure::EnableControls(bool bEnable) {
+    if (bEnable) {
+        cmdDone->setEnabled(SessionCounter > 1);
+        cmdNCTMeasuresRightDelete->setEnabled(lvwNCTMeasuresRight->topLevelItemCount() > 0);
+        cmdNCTMeasuresLeftDelete->setEnabled(lvwNCTMeasuresLeft->topLevelItemCount() > 0);
+    } else {
+        for (QPushButton* b : {cmdDone, cmdOneMeasure, cmdMultiMeasure, cmdNCTMeasuresRightDelete,
+                               cmdNCTMeasuresLeftDelete})
+            b->setEnabled(false);
+    }
+    followDone();
+    cmdCancel->setEnabled(bEnable);
+    cmdCCTMeasure->setEnabled(bEnable && !bPachyFault);
+    cmdCCTEnterManually->setEnabled(cmdCCTMeasure->isEnabled());
+    for (QWidget* w : {static_cast<QWidget*>(fraCurrValues), static_cast<QWidget*>(fraEye),
+                       static_cast<QWidget*>(fraLastValues), static_cast<QWidget*>(fraMeasureStatus),
+                       static_cast<QWidget*>(lblEyeL), static_cast<QWidget*>(lblEyeR),
+                       static_cast<QWidget*>(lblMeasureStatusL), static_cast<QWidget*>(lblMeasureStatusR),
+                       static_cast<QWidget*>(lvwNCTMeasuresRight), static_cast<QWidget*>(lvwNCTMeasuresLeft),
+                       static_cast<QWidget*>(opEye[0]), static_cast<QWidget*>(opEye[1])})
+        w->setEnabled(bEnable);
+    for (QLabel* l : cctLabels_) l->setEnabled(bEnable);
+    for (QLineEdit* t : {txtCurrAvgLeft, txtCurrAvgRight, txtCurrLowestLeft, txtCurrLowestRight, txtCurrSDLeft,
+                         txtCurrSDRight, txtUMLeft, txtUMRight})
+        t->setEnabled(bEnable);
+}
+
+// In a quick session the main window's Print and Export follow Done.
+void frmMeasure::followDone() {
+    if (context_.CurrentPatientID != 0) return;
+    for (const char* key : {"print", "export"})
+        if (QAction* a = mainAction(QString::fromLatin1(key))) a->setEnabled(cmdDone->isEnabled());
+}
+
+QList<frmViewSignal*> frmMeasure::signalWindows() const {
+    QList<frmViewSignal*> out;
+    for (const QPointer<frmViewSignal>& w : windows_)
+        if (w) out.append(w);
+    return out;
+}
+
+void frmMeasure::UnloadSignalWindows() {
+    for (frmViewSignal* w : signalWindows()) {
+        session_.remove(w->tag().toInt());
+        w->unload();
+    }
+    windows_.clear();
+}
+
+void frmMeasure::setCancelRequested(bool on) {
+    if (link_) link_->setCancelRequested(on);
+}
+
+void frmMeasure::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && cmdCancel->isEnabled()) {
+        cmdCancel_Click();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void frmMeasure::cmdCancel_Click() {
+    if (context_.CurrentPatientID > 0 && SessionCounter > 1) {
+        const app::MsgResult answer = prompts_.message(
+            QStringLiteral("Are you sure you want to cancel?\nThe measurements will be not saved."),
+            app::MsgButtons::YesNo, app::MsgIcon::Question, 2);
+        if (answer != app::MsgResult::Yes) return;
+    }
+    UnloadSignalWindows();
+    unloadPanel();
+    if (QAction* print = mainAction(QStringLiteral("print"))) print->setEnabled(false);
+    if (QAction* item = mainAction(QStringLiteral("mnuFilePrint"))) item->setEnabled(false);
+}
+
+void frmMeasure::unloadPanel() {
+    if (unloading_) return;
+    ownClose_ = true;
+    close();
+}
+
+void frmMeasure::closeEvent(QCloseEvent* e) {
+    if (unloading_) {
+        e->accept();
+        return;
+    }
+    if (!ownClose_) {
+        // The user cannot be asked while an exchange waits: it is stopped first.
+        if (!bIdle) {
+            setCancelRequested(true);
+            e->ignore();
+            return;
+        }
+        if (context_.CurrentPatientID > 0 && SessionCounter > 1) {
+            const app::MsgResult answer = prompts_.message(
+                QStringLiteral("Are you sure you want to cancel?\nThe measurements will be not saved."),
+                app::MsgButtons::YesNo, app::MsgIcon::Question, 2);
+            if (answer != app::MsgResult::Yes) {
+                e->ignore();
+                return;
+            }
+        }
+    }
+    ownClose_ = false;
+    UnloadSignalWindows();
+    unloadSteps();
+    e->accept();
+    hide();
+    deleteLater();
+    emit unloaded();
+}
+
+void frmMeasure::unloadSteps() {
+    unloading_ = true;
+    main_.setWindowTitle(app::ApplicationTitle);
+    if (comDataXfer && comDataXfer->PortOpen()) comDataXfer->setPortOpen(false);
+    delete m_frmPopup;
+    m_frmPopup = nullptr;
+    app::SetStatusText(QString(), 1);
+    app::SetStatusText(QString(), 2);
+    navigator_.enableMainMenu(true);
+    if (QAction* exportButton = mainAction(QStringLiteral("export"))) exportButton->setEnabled(true);
+    tmrIdle->stop();
+    // A wait still under way returns at once.
+    if (link_) link_->setCancelRequested(true);
+}
+
+void frmMeasure::tmrStatMsg_Timer() {
+    tmrStatMsg->stop();
+    setStatusText(QStringLiteral("Ready to take a new measure..."));
+}
+
+void frmMeasure::ReportCommEvent() {
+    if (!comDataXfer) return;
+    const int event = comDataXfer->CommEvent();
+    QString text;
+    if (event == 1009 || event == 1004)
+        text = QStringLiteral("ERROR: Invalid serial port configuration.\n\nPlease, verify the serial configuration in "
+                              "this software and the Veltrano device are correct.");
+    else if (event == 8020 || event == 8021)
+        text = QStringLiteral("ERROR: While accessing the serial port.\n\nPlease, check the serial port connection.");
+    if (text.isEmpty()) return;
+    prompts_.message(text, app::MsgButtons::OK, app::MsgIcon::Critical);
+    unloadPanel();
+}

@@ -1,0 +1,206 @@
+#pragma once
+
+#include "instrument/DeviceLinkProtocol.h"
+#include "instrument/session/MeasuringSession.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMainWindow;
+class QMdiArea;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+class frmPopup;
+class frmViewSignal;
+namespace app { class Prompts; struct AppContext; }
+namespace db { class Database; }
+namespace instrument { class SerialPort; }
+namespace widgets { class Navigator; }
+
+// How long the panel waits; the defaults are the instrument's, tests shorten them.
+struct MeasureTimings {
+    instrument::LinkTimings link;
+    float homeWaitSeconds = 2.0f;       // the instrument's return home after a run
+    float headrestPauseSeconds = 0.5f;  // between chunks of a head-rest report
+    int idleIntervalMs = 50;            // the idle poll for head-rest reports
+};
+
+// The panel of one measuring session, docked at the left of the main window's
+// window area: it tests the instrument, follows its forehead rest, takes the
+// readings (each in a signal window beside it), lists them per eye and saves or
+// drops the session. The readings live in its MeasuringSession until Done.
+class frmMeasure : public QWidget {
+    Q_OBJECT
+public:
+    frmMeasure(QMainWindow& main, widgets::Navigator& navigator, db::Database& db, app::AppContext& context,
+               app::Prompts& prompts, MeasureTimings timings = {});
+    ~frmMeasure() override;
+
+    // The load steps: settings, state, patient, captions, main menu.
+    void load();
+    // Borrows the main window's serial port for the session; never owns it.
+    void InitializeComDataXfer(instrument::SerialPort& port);
+    // Opens (or closes) the port; 0 or the port's error number.
+    int OpenRS232(bool open);
+    bool CheckRS232();
+    // The device test: alive, status with its faults, head rest; then idle.
+    void Initialize();
+    void SetWindowSizeAndPosition();
+    void ArrangeSignalWindows(const QString& eye);
+    void EnableControls(bool bEnable);
+    void UnloadSignalWindows();
+    // Up to count readings of the eye at the head rest.
+    void TakeMeasurements(int count);
+
+    session::MeasuringSession& measuringSession() { return session_; }
+    // The session's signal windows, in the order they were loaded.
+    QList<frmViewSignal*> signalWindows() const;
+    QDateTime SessionDate() const { return session_.SessionDate; }
+
+    // Session state.
+    int MeasuresPerEye = 4;
+    int SessionCounter = 1;
+    int LeftCount = 0, RightCount = 0;
+    int LeftNumber = 0, RightNumber = 0;
+    QString PatientName;
+    int HeadrestCode = 82;
+    bool bDeviceReady = false;
+    bool bIdle = true;
+    bool bLeftDone = false, bRightDone = false;
+    bool bIgnorePachyErrors = false;
+    bool bPachyFault = false, bTonometerFault = false;
+    bool bCancelRequested() const { return link_ && link_->bCancelRequested(); }
+    void setCancelRequested(bool on);
+    bool bTimedOut() const { return link_ && link_->bTimedOut(); }
+
+    // The message for an instrument that does not answer (the openers show it too).
+    static QString NotRespondingText();
+
+    // The panel's own unload: no question, the signal windows go with it.
+    void unloadPanel();
+
+signals:
+    void unloaded();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    // frmMeasure.cpp
+    void buildControls();
+    void buildResultsPage();
+    void buildCctPage();
+    QTreeWidget* buildList(QWidget* page, const QString& name);
+    void readSettings();
+    void readPatientName();
+    void setStatusLabels();
+    void cmdCancel_Click();
+    void unloadSteps();
+    QAction* mainAction(const QString& key) const;
+    QMdiArea* mdiArea() const;
+    void placeSignalWindow(frmViewSignal* w, int number);
+    void setStatusText(const QString& text);
+    void tmrStatMsg_Timer();
+    // Tells the user about the port's last communication event; nothing calls it.
+    void ReportCommEvent();
+    bool alive(const QPointer<frmMeasure>& self) const { return !self.isNull() && !unloading_; }
+
+    // frmMeasureDevice.cpp
+    void notResponding();
+    bool deviceStatus();
+    void applyInitialHeadrest();
+    void ReadHeadrestStatus();
+    void applyHeadrestReport(int code);
+    void tmrIdle_Timer();
+    void startIdle();
+
+    // frmMeasureReadings.cpp
+    enum class ReadingEnd { Next, StopRun, Unloaded };
+    ReadingEnd takeOneReading(int i, int count);
+    bool headrestForReading();
+    bool withinLimits();
+    ReadingEnd awaitRecord(QByteArray& message);
+    void undoCount();
+    void failReading();
+    ReadingEnd acceptRecord(const QByteArray& message, int i, int count);
+    void finishReading(frmViewSignal* window, int i, int count);
+    void endExchange(bool startIdle);
+
+    // frmMeasureResults.cpp
+    QTreeWidget* listOf(const QString& eye) const;
+    QPushButton* deleteButtonOf(const QString& eye) const;
+    void addRow(const session::Reading& r);
+    void list_ItemClick(const QString& eye, QTreeWidgetItem* item);
+    void list_MouseDown(const QString& eye);
+    void m_frmPopup_PopupMeasureDelete();
+    void deleteReading(const QString& eye);
+    void afterDelete(const QString& eye);
+    void cmdDone_Click();
+    bool saveSession(int patientId);
+    void selectRowOf(const QString& tag, const QString& eye);
+    void followDone();
+
+    QMainWindow& main_;
+    widgets::Navigator& navigator_;
+    db::Database& db_;
+    app::AppContext& context_;
+    app::Prompts& prompts_;
+    MeasureTimings timings_;
+    instrument::SerialPort* comDataXfer = nullptr;
+    std::unique_ptr<instrument::DeviceLinkProtocol> link_;
+    session::MeasuringSession session_;
+    QList<QPointer<frmViewSignal>> windows_;
+    frmPopup* m_frmPopup = nullptr;
+    bool ownClose_ = false;
+    bool unloading_ = false;
+
+    QGroupBox* frameMeasResp = nullptr;
+    QPushButton* cmdOneMeasure = nullptr;
+    QPushButton* cmdMultiMeasure = nullptr;
+    std::array<QWidget*, 2> picPanel{};
+    QLabel* lblRightEye = nullptr;
+    QLabel* lblLeftEye = nullptr;
+    QTreeWidget* lvwNCTMeasuresRight = nullptr;
+    QTreeWidget* lvwNCTMeasuresLeft = nullptr;
+    QPushButton* cmdNCTMeasuresRightDelete = nullptr;
+    QPushButton* cmdNCTMeasuresLeftDelete = nullptr;
+    QGroupBox* fraMeasureStatus = nullptr;
+    QLabel* lblEyeR = nullptr;
+    QLabel* lblEyeL = nullptr;
+    QLabel* lblMeasureStatusR = nullptr;
+    QLabel* lblMeasureStatusL = nullptr;
+    QLabel* lblHeadRestStatus = nullptr;
+    QPushButton* cmdNCTMeasure = nullptr;
+    QPushButton* cmdDone = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QTimer* tmrIdle = nullptr;
+    QTimer* tmrStatMsg = nullptr;
+    // The corneal-thickness group, hidden while there is no pachymeter.
+    QGroupBox* fraLastValues = nullptr;
+    QGroupBox* fraCurrValues = nullptr;
+    QGroupBox* fraEye = nullptr;
+    QPushButton* cmdCCTMeasure = nullptr;
+    QPushButton* cmdCCTEnterManually = nullptr;
+    std::array<QRadioButton*, 2> opEye{};
+    QLineEdit* txtCurrAvgLeft = nullptr;
+    QLineEdit* txtCurrAvgRight = nullptr;
+    QLineEdit* txtCurrLowestLeft = nullptr;
+    QLineEdit* txtCurrLowestRight = nullptr;
+    QLineEdit* txtCurrSDLeft = nullptr;
+    QLineEdit* txtCurrSDRight = nullptr;
+    QLineEdit* txtUMLeft = nullptr;
+    QLineEdit* txtUMRight = nullptr;
+    QList<QLabel*> cctLabels_;
+};

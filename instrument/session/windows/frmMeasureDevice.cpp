@@ -1,0 +1,239 @@
+// The device test and the forehead rest: opening the port, the instrument's
+// status with its faults, and the head-rest reports that set the measure buttons.
+#include "instrument/session/windows/frmMeasure.h"
+
+#include "core/AppContext.h"
+#include "core/Paths.h"
+#include "core/Prompts.h"
+#include "core/Waiting.h"
+#include "instrument/DeviceCommands.h"
+#include "instrument/DeviceFaults.h"
+#include "instrument/ReplyCodes.h"
+#include "instrument/SerialPort.h"
+#include "widgets/AppServices.h"
+#include "widgets/frmDSAMsgBox.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+// The hourglass for the length of a routine, whichever way it ends.
+struct BusyCursor {
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+void frmMeasure::InitializeComDataXfer(instrument::SerialPort& port) {
+    comDataXfer = &port;
+    link_ = std::make_unique<instrument::DeviceLinkProtocol>(port, timings_.link);
+}
+
+int frmMeasure::OpenRS232(bool open) {
+    bDeviceReady = false;
+    if (!comDataXfer) return instrument::SerialPort::InvalidPortNumber;
+    if (!open) {
+        comDataXfer->setPortOpen(false);
+        return comDataXfer->error();
+    }
+    return comDataXfer->setPortOpen(true);
+}
+
+bool frmMeasure::CheckRS232() { return comDataXfer && comDataXfer->InBufferCount() >= 0; }
+
+QString frmMeasure::NotRespondingText() {
+    return QStringLiteral(
+        "ERROR: Veltrano not responding.\n\nMake sure the Veltrano is:\n1. Powered on.\n2. The serial port is "
+        "properly configured and connected to the computer. Go to Options then tab 'Setup COM Port' to make a port "
+        "selection.");
+}
+
+void frmMeasure::notResponding() {
+    prompts_.message(NotRespondingText(), app::MsgButtons::OK, app::MsgIcon::Critical);
+}
+
+void frmMeasure::Initialize() {
+    const QPointer<frmMeasure> self(this);
+    EnableControls(false);
+    BusyCursor busy;
+    bIdle = false;
+    setStatusText(QStringLiteral("Testing device..."));
+    app::ShowStatusMessage(QStringLiteral("Waiting for instrument response. Please wait..."));
+    const bool alive = link_ && link_->SendAndExpect(instrument::commands::AliveTest, {"?", "code"});
+    if (!this->alive(self)) return;
+    if (!alive) {
+        app::HideStatusMessage();
+        notResponding();
+        bIdle = true;
+        setStatusText(QString());
+        unloadPanel();
+        return;
+    }
+    setStatusText(QStringLiteral("Initializing..."));
+    if (!deviceStatus() || !this->alive(self)) return;
+    applyInitialHeadrest();
+}
+
+// "status": true when the test goes on to the head rest.
+bool frmMeasure::deviceStatus() {
+    const QPointer<frmMeasure> self(this);
+    link_->SendCommand(instrument::commands::Status);
+    const QByteArray reply = link_->ReadReply();
+    if (!alive(self)) return false;
+    if (reply.isEmpty()) {
+        // Silence is no fault list: the instrument does not answer.
+        app::HideStatusMessage();
+        notResponding();
+        bIdle = true;
+        setStatusText(QString());
+        unloadPanel();
+        return false;
+    }
+    const instrument::DeviceStatusList status = instrument::DeviceStatusList::fromReply(reply);
+    if (status.fit()) return true;
+    QString prompt = instrument::GetDeviceErrorText(status.statusCode) + QLatin1Char('\n');
+    bTonometerFault = bPachyFault = false;
+    for (int n : status.faults) {
+        if (n == 0) {
+        } else if (instrument::isPachymeterFault(n)) {
+            bPachyFault = true;
+        } else {
+            bTonometerFault = true;
+        }
+        if (!(context_.bNoPachymeter && (n == 16 || n == 20)))
+            prompt += instrument::GetDeviceErrorText(n) + QLatin1Char('\n');
+    }
+    setStatusText(QString());
+    app::HideStatusMessage();
+    if (bTonometerFault == bPachyFault) {
+        prompts_.message(prompt, app::MsgButtons::OK, app::MsgIcon::Critical);
+        bIdle = true;
+        unloadPanel();
+        return false;
+    }
+    if (bTonometerFault) {
+        prompts_.message(QStringLiteral("Tonometer inoperable.\n\n") + prompt, app::MsgButtons::OK,
+                         app::MsgIcon::Critical);
+        if (context_.bNoPachymeter) {
+            bIdle = true;
+            unloadPanel();
+            return false;
+        }
+        return alive(self);
+    }
+    if (!bIgnorePachyErrors) {
+        frmDSAMsgBox box(this);
+        box.setWindowTitle(app::ApplicationTitle);
+        box.setMessage(prompt);
+        box.setSettingsFileName(app::JoinPath(context_.SharedDataFolder, QStringLiteral("Settings.ini")));
+        box.setSectionName(QStringLiteral("Device"));
+        box.setKeyName(QStringLiteral("IgnorePachyErrors"));
+        box.exec();
+    }
+    return alive(self);
+}
+
+void frmMeasure::applyInitialHeadrest() {
+    const QPointer<frmMeasure> self(this);
+    link_->SendCommand(instrument::commands::Headrest);
+    QByteArray reply = link_->ReadReply();
+    if (!alive(self)) return;
+    HeadrestCode = instrument::ParseReplyCodes(reply, false);
+    EnableControls(true);
+    const instrument::HeadrestPosition at = instrument::headrestFromReply(HeadrestCode);
+    if (at == instrument::HeadrestPosition::Left || at == instrument::HeadrestPosition::Right) {
+        lblHeadRestStatus->setText(at == instrument::HeadrestPosition::Left ? QStringLiteral("LEFT EYE")
+                                                                             : QStringLiteral("RIGHT EYE"));
+        cmdOneMeasure->setEnabled(!bTonometerFault);
+        cmdMultiMeasure->setEnabled(MeasuresPerEye >= 2 && !bTonometerFault);
+    } else if (at == instrument::HeadrestPosition::Center) {
+        cmdOneMeasure->setEnabled(false);
+        cmdMultiMeasure->setEnabled(false);
+    }
+    cmdCCTMeasure->setEnabled(!bPachyFault);
+    cmdDone->setEnabled(SessionCounter > 1);
+    followDone();
+    startIdle();
+    bDeviceReady = true;
+    setStatusText(QStringLiteral("Ready to take a new measure..."));
+    app::HideStatusMessage();
+}
+
+void frmMeasure::startIdle() {
+    bIdle = true;
+    tmrIdle->start();
+}
+
+void frmMeasure::tmrIdle_Timer() {
+    const int waiting = comDataXfer ? comDataXfer->InBufferCount() : -1;
+    if (waiting == 0) return;
+    tmrIdle->stop();
+    if (waiting < 0) {
+        prompts_.message(QStringLiteral("Error while accessing the serial port.\n\nPlease check the serial port "
+                                        "connection."),
+                         app::MsgButtons::OK, app::MsgIcon::Critical);
+        unloadPanel();
+        return;
+    }
+    const QPointer<frmMeasure> self(this);
+    ReadHeadrestStatus();
+    if (alive(self) && bIdle) tmrIdle->start();
+}
+
+void frmMeasure::ReadHeadrestStatus() {
+    const QPointer<frmMeasure> self(this);
+    setEnabled(false);
+    QByteArray text;
+    QElapsedTimer clock;
+    clock.start();
+    // The report has no end of its own; it is given up after the reply time-out.
+    bool complete = false;
+    while (!complete && clock.elapsed() < timings_.link.replyTimeOutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, timings_.link.pollMs);
+        if (!alive(self)) return;
+        while (comDataXfer && comDataXfer->InBufferCount() > 0) {
+            text += comDataXfer->Input();
+            app::WaitSeconds(timings_.headrestPauseSeconds);
+            if (!alive(self)) return;
+        }
+        complete = text.toLower().contains("code") || text.contains('?');
+    }
+    setEnabled(true);
+    if (!complete) return;
+    applyHeadrestReport(instrument::ParseReplyCodes(text, true));
+}
+
+void frmMeasure::applyHeadrestReport(int code) {
+    HeadrestCode = code;
+    const instrument::HeadrestPosition at = instrument::headrestFromReport(code);
+    if (at == instrument::HeadrestPosition::Unknown) return;
+    if (at == instrument::HeadrestPosition::Center) {
+        lblHeadRestStatus->setText(QStringLiteral("CENTER"));
+        cmdOneMeasure->setEnabled(false);
+        cmdMultiMeasure->setEnabled(false);
+        setStatusText(QStringLiteral("Move Forehead Rest fully LEFT or RIGHT."));
+        return;
+    }
+    const bool left = at == instrument::HeadrestPosition::Left;
+    const int count = left ? LeftCount : RightCount;
+    const int other = left ? RightCount : LeftCount;
+    lblHeadRestStatus->setText(left ? QStringLiteral("LEFT EYE") : QStringLiteral("RIGHT EYE"));
+    if (count < MeasuresPerEye) {
+        cmdOneMeasure->setEnabled(true);
+        cmdMultiMeasure->setEnabled(count == 0 && MeasuresPerEye > 1);
+        setStatusText(QString());
+        return;
+    }
+    cmdOneMeasure->setEnabled(false);
+    cmdMultiMeasure->setEnabled(false);
+    setStatusText(other < MeasuresPerEye
+                      ? QStringLiteral("You have reached the maximum number of measurements for the %1 eye.")
+                            .arg(left ? QStringLiteral("LEFT") : QStringLiteral("RIGHT"))
+                      : QStringLiteral("You have reached the maximum number of measurements for BOTH eyes."));
+}

@@ -1,0 +1,184 @@
+// The session's results: the two lists of readings, deleting a reading, and
+// Done, which stores the session and opens the review on it.
+#include "instrument/session/windows/frmMeasure.h"
+
+#include "charting/ChartText.h"
+#include "core/AppContext.h"
+#include "core/Prompts.h"
+#include "instrument/session/SessionSaving.h"
+#include "instrument/session/windows/frmViewSignal.h"
+#include "widgets/Navigator.h"
+#include "widgets/frmPopup.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+QTreeWidget* frmMeasure::listOf(const QString& eye) const {
+    return eye == QLatin1String("L") ? lvwNCTMeasuresLeft : lvwNCTMeasuresRight;
+}
+
+QPushButton* frmMeasure::deleteButtonOf(const QString& eye) const {
+    return eye == QLatin1String("L") ? cmdNCTMeasuresLeftDelete : cmdNCTMeasuresRightDelete;
+}
+
+void frmMeasure::addRow(const session::Reading& r) {
+    const bool left = r.Eye == QLatin1String("L");
+    QTreeWidget* list = left ? lvwNCTMeasuresLeft : lvwNCTMeasuresRight;
+    auto* row = new QTreeWidgetItem(list);
+    row->setText(0, QString::number(left ? LeftNumber : RightNumber));
+    const float values[] = {r.IOPCC, r.IOPg, r.CRF, r.CH};
+    for (int c = 0; c < 4; ++c) row->setText(c + 1, charting::FormatFixed(values[c], 1));
+    row->setData(0, Qt::UserRole, r.Tag);
+    list->setCurrentItem(row);
+}
+
+void frmMeasure::list_ItemClick(const QString& eye, QTreeWidgetItem* item) {
+    if (!item) return;
+    const int tag = item->data(0, Qt::UserRole).toInt();
+    const bool left = eye == QLatin1String("L");
+    frmViewSignal* front = nullptr;
+    for (frmViewSignal* w : signalWindows()) {
+        w->setVisible((w->Eye() == QLatin1String("L")) == left);
+        w->showNormal();
+        if (w->tag().toInt() == tag) front = w;
+    }
+    if (front) {
+        front->show();
+        front->raise();
+        front->setFocus();
+    }
+    listOf(eye)->setFocus();
+}
+
+bool frmMeasure::eventFilter(QObject* watched, QEvent* e) {
+    for (const QString eye : {QStringLiteral("R"), QStringLiteral("L")}) {
+        QTreeWidget* list = listOf(eye);
+        if (watched == list && e->type() == QEvent::KeyPress) {
+            if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete && deleteButtonOf(eye)->isEnabled()) {
+                deleteReading(eye);
+                return true;
+            }
+        }
+        if (watched == list->viewport() && e->type() == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+            // The popup opens once the press is over, so the list sees its own click first.
+            QTimer::singleShot(0, this, [this, eye] { list_MouseDown(eye); });
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void frmMeasure::list_MouseDown(const QString& eye) {
+    if (!m_frmPopup || !deleteButtonOf(eye)->isEnabled() || !listOf(eye)->currentItem()) return;
+    m_frmPopup->setTag(eye == QLatin1String("R") ? QStringLiteral("*") : QString());
+    m_frmPopup->ShowPopupMeasure();
+}
+
+void frmMeasure::m_frmPopup_PopupMeasureDelete() {
+    if (!m_frmPopup) return;
+    deleteReading(m_frmPopup->tag().isEmpty() ? QStringLiteral("L") : QStringLiteral("R"));
+}
+
+void frmMeasure::deleteReading(const QString& eye) {
+    const bool left = eye == QLatin1String("L");
+    QTreeWidget* list = listOf(eye);
+    QTreeWidgetItem* row = list->currentItem();
+    if (row) {
+        const QString question = QStringLiteral("Are you sure you want to delete measurement %1 from the %2 eye?")
+                                     .arg(row->text(0), left ? QStringLiteral("LEFT") : QStringLiteral("RIGHT"));
+        if (prompts_.message(question, app::MsgButtons::YesNo, app::MsgIcon::Question, 2) == app::MsgResult::Yes) {
+            const int tag = row->data(0, Qt::UserRole).toInt();
+            for (frmViewSignal* w : signalWindows()) {
+                if (w->tag().toInt() != tag) continue;
+                if ((w->Eye() == QLatin1String("L")) == left) {
+                    int& count = left ? LeftCount : RightCount;
+                    --count;
+                    (left ? bLeftDone : bRightDone) = false;
+                }
+                windows_.removeAll(QPointer<frmViewSignal>(w));
+                session_.remove(tag);
+                w->unload();
+                break;
+            }
+            delete row;
+            setStatusLabels();
+            ArrangeSignalWindows(eye);
+            afterDelete(eye);
+        }
+    }
+    deleteButtonOf(eye)->setEnabled(list->topLevelItemCount() > 0);
+    cmdDone->setEnabled(lvwNCTMeasuresRight->topLevelItemCount() + lvwNCTMeasuresLeft->topLevelItemCount() > 0);
+    followDone();
+}
+
+// The measure buttons follow the head rest, as its next report would set them.
+void frmMeasure::afterDelete(const QString&) {
+    const int code = HeadrestCode;
+    applyHeadrestReport(code);
+}
+
+void frmMeasure::selectRowOf(const QString& tag, const QString& eye) {
+    QTreeWidget* list = listOf(eye);
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = list->topLevelItem(i);
+        if (row->data(0, Qt::UserRole).toInt() != tag.toInt()) continue;
+        list->setCurrentItem(row);
+        list->scrollToItem(row);
+        return;
+    }
+}
+
+void frmMeasure::cmdDone_Click() {
+    tmrIdle->stop();
+    if (!bDeviceReady) {
+        setCancelRequested(true);
+        return;
+    }
+    const QPointer<frmMeasure> self(this);
+    if (context_.CurrentPatientID == 0) {
+        const app::MsgResult answer = prompts_.message(QStringLiteral("Do you wish to save this data?"),
+                                                       app::MsgButtons::YesNo, app::MsgIcon::Question, 1);
+        if (answer == app::MsgResult::Yes) {
+            const int chosen = navigator_.choosePatient(widgets::PatientListMode::QuickSave);
+            if (!alive(self)) return;
+            if (chosen <= 0) {
+                // Leaving the list without a choice keeps the readings: the user may try again.
+                startIdle();
+                return;
+            }
+            context_.CurrentPatientID = chosen;
+        }
+    }
+    if (context_.CurrentPatientID > 0 && SessionCounter > 1) {
+        if (!saveSession(context_.CurrentPatientID)) {
+            if (alive(self)) startIdle();
+            return;
+        }
+        UnloadSignalWindows();
+        navigator_.openReview(context_.CurrentPatientID, session_.SessionDate);
+        if (!alive(self)) return;
+    }
+    unloadPanel();
+}
+
+bool frmMeasure::saveSession(int patientId) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    cmdDone->setEnabled(false);
+    cmdCancel->setEnabled(false);
+    const session::SaveOutcome outcome = session::SaveSession(db_, session_, patientId);
+    QApplication::restoreOverrideCursor();
+    if (outcome.error == 0) return true;
+    cmdDone->setEnabled(true);
+    cmdCancel->setEnabled(true);
+    followDone();
+    prompts_.message(QStringLiteral("The session could not be saved (error %1).\n\n%2\n\nNothing of it was stored; "
+                                    "the readings are kept.")
+                         .arg(outcome.error)
+                         .arg(outcome.errorText),
+                     app::MsgButtons::OK, app::MsgIcon::Critical);
+    return false;
+}

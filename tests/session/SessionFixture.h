@@ -1,0 +1,148 @@
+#pragma once
+
+// A measuring panel on a stand-in main window, talking to the instrument
+// simulator over a pseudo-terminal, with a real database file and scripted
+// prompts. The main window's roads to other subsystems are recorded.
+
+#include "tests/analysis/SyntheticReading.h"
+#include "tests/support/DatabaseFiles.h"
+#include "tests/support/InstrumentSimulator.h"
+#include "tests/support/RecordBuilder.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/SettingsTestFolder.h"
+
+#include "instrument/SerialPort.h"
+#include "instrument/session/windows/frmMeasure.h"
+#include "instrument/session/windows/frmViewSignal.h"
+#include "widgets/Navigator.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <functional>
+
+namespace session_tests {
+
+// The main window as the panel sees it: a window area, the toolbar buttons it
+// switches, and the roads it takes, recorded.
+class FakeMain : public QMainWindow, public widgets::Navigator {
+public:
+    FakeMain() {
+        setObjectName("frmMain");
+        area = new QMdiArea(this);
+        setCentralWidget(area);
+        QToolBar* bar = addToolBar("Toolbar");
+        for (const char* key : {"measure", "open", "print", "export", "tools", "demopuff"})
+            bar->addAction(QString::fromLatin1(key))->setObjectName(QString::fromLatin1(key));
+        resize(1200, 800);
+    }
+    QAction* button(const char* key) const { return findChild<QAction*>(QString::fromLatin1(key)); }
+
+    int choosePatient(widgets::PatientListMode mode) override {
+        chosenModes.append(mode);
+        return patientAnswer;
+    }
+    void openMeasuringPanel(int) override {}
+    void openReview(int patientId, const QDateTime& sessionDate) override {
+        reviews.append({patientId, sessionDate});
+    }
+    void closeAllChildWindows() override { area->closeAllSubWindows(); }
+    void enableMainMenu(bool enable) override { mainMenuEnabled = enable; }
+
+    QMdiArea* area = nullptr;
+    int patientAnswer = 0;
+    QList<widgets::PatientListMode> chosenModes;
+    QList<QPair<int, QDateTime>> reviews;
+    bool mainMenuEnabled = true;
+};
+
+// A record of the synthetic reading for one eye, as the instrument sends it.
+inline QByteArray readingRecord(const QByteArray& eye, const analysis::Calibration* calibration = nullptr) {
+    const auto reading = testing_support::syntheticReading();
+    const analysis::Calibration c = calibration ? *calibration : reading.calibration;
+    testing_support::RecordBuilder record;
+    record.eye = eye;
+    auto text = [](double v) { return QByteArray::number(v, 'g', 17); };
+    record.coefficients = {text(c.m_K6),        text(c.b_K6),  text(c.m_K7),  text(c.b_K7),
+                           text(c.iop_cc_coef), text(c.crf_coef), text(c.m_ABC), text(c.b_ABC),
+                           text(c.m_ABC_Out),   text(c.b_ABC_Out), text(c.b_PP)};
+    instrument::SampleBlock block;
+    block.pressure = reading.pressure;
+    block.applanation = reading.applanation;
+    record.block = testing_support::packSamples(block);
+    return record.message();
+}
+
+class PanelTest : public SettingsFolderTest {
+protected:
+    void SetUp() override {
+        SettingsFolderTest::SetUp();
+        ASSERT_TRUE(sim.isOpen());
+        testing_db::createSeeded(folder.file("vtn.mdb"), db);
+        patient = testing_db::addPatient(db, "Doe, Jane");
+        port.setCommPort(3);
+        ASSERT_TRUE(port.setSettings("115200,n,8,1"));
+        timings.link.replyTimeOutMs = 1500;
+        timings.link.quietMs = 60;
+        timings.link.pollMs = 5;
+        timings.homeWaitSeconds = 0.05f;
+        timings.headrestPauseSeconds = 0.03f;
+        main.show();
+    }
+    void TearDown() override {
+        if (panel) panel->unloadPanel();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        port.setPortOpen(false);
+        SettingsFolderTest::TearDown();
+    }
+
+    void writeSetting(const QByteArray& section, const QByteArray& line) {
+        writeRaw(settingsPath(), "[" + section + "]\r\n" + line + "\r\n");
+    }
+
+    // Opens the panel the way the main window does; true when it is idle afterwards.
+    bool open(int patientId) {
+        app::appContext().CurrentPatientID = patientId;
+        panel = new frmMeasure(main, main, db, app::appContext(), prompts, timings);
+        panel->load();
+        panel->InitializeComDataXfer(port);
+        if (panel->OpenRS232(true) != 0) return false;
+        panel->show();
+        panel->Initialize();
+        return panel && panel->bIdle && panel->bDeviceReady;
+    }
+
+    template <typename T = QPushButton>
+    T* control(const char* name) const { return panel->findChild<T*>(QString::fromLatin1(name)); }
+    void click(const char* name) { QTest::mouseClick(control(name), Qt::LeftButton); }
+
+    // Lets events run until the condition holds or the time is up.
+    static bool waitFor(const std::function<bool()>& done, int ms = 3000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return done();
+    }
+    static void runEvents(int ms) { waitFor([] { return false; }, ms); }
+
+    int rows(const char* list) const { return control<QTreeWidget>(list)->topLevelItemCount(); }
+
+    testing_db::Folder folder;
+    db::Database db;
+    int patient = 0;
+    testing_support::InstrumentSimulator sim;
+    instrument::SerialPort port{instrument::ComPortMap(
+        [this](const QString& key) { return key == QStringLiteral("COM3") ? sim.devicePath() : QString(); })};
+    testing_support::ScriptedPrompts prompts;
+    MeasureTimings timings;
+    FakeMain main;
+    QPointer<frmMeasure> panel;
+};
+
+}  // namespace session_tests
