@@ -17,6 +17,7 @@
 #include "database/windows/frmDBLoc.h"
 
 #include <QGuiApplication>
+#include <QLocale>
 
 namespace app {
 
@@ -108,11 +109,24 @@ QString UpdateFailedText(const QString& path, int error, bool fileUnchanged) {
     return text + ClosingLine;
 }
 
+QString UpdatingProgressText(qint64 done, qint64 total) {
+    const QLocale locale;
+    return QStringLiteral("%1 %2 of %3").arg(UpdatingText, locale.toString(done), locale.toString(total));
+}
+
+db::RecalculateOptions BusyWindowProgress() {
+    db::RecalculateOptions options;
+    options.progress = [](qint64 done, qint64 total) { ShowProgressMessage(UpdatingProgressText(done, total)); };
+    return options;
+}
+
 DatabaseStartup::Operations DatabaseStartup::standardOperations() {
     Operations ops;
     ops.createNewDatabase = [](const QString& path) { db::CreateNewDatabase(path); };
-    ops.upgradeDatabase = db::UpgradeDatabase;
-    ops.recalculateBestMeasures = db::RecalculateBestMeasures;
+    ops.upgradeDatabase = [](db::Database& db, const QString& path) {
+        return db::UpgradeDatabase(db, path, BusyWindowProgress());
+    };
+    ops.recalculateBestMeasures = [](db::Database& db) { db::RecalculateBestMeasures(db, BusyWindowProgress()); };
     ops.addVersionRecord = db::AddVersionRecord;
     ops.chooseDatabase = askWithDialog;
     return ops;

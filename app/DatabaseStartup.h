@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/BestMeasures.h"
+
 #include <QString>
 #include <functional>
 
@@ -66,6 +68,13 @@ private:
     QString path_;
     bool firstStart_ = false;
 };
+
+// The busy window's text while the readings are analysed again during an
+// upgrade: "Updating database... 41,000 of 100,000" (the locale's digit groups).
+QString UpdatingProgressText(qint64 done, qint64 total);
+// The recomputation's options of the start-up: every core, its progress shown
+// in the busy window.
+db::RecalculateOptions BusyWindowProgress();
 
 // The messages of the failures that end start-up.
 QString NoPermissionText();

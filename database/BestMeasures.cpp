@@ -2,22 +2,17 @@
 
 #include "database/engine/Database.h"
 #include "database/engine/JetErrors.h"
-#include "database/SignalText.h"
 #include "database/engine/Statement.h"
 #include "database/engine/Transaction.h"
 #include "database/engine/Values.h"
 
-#include "analysis/CurvePoint.h"
-#include "analysis/PeakFeatures.h"
-#include "analysis/ResultsChain.h"
-#include "analysis/WaveformParameters.h"
-#include "analysis/WaveformScore.h"
+#include "database/ReadingRescore.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHash>
-#include <cmath>
+#include <deque>
 #include <limits>
-#include <optional>
 #include <vector>
 
 namespace db {
@@ -27,43 +22,75 @@ void pumpEvents() {
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
 }
 
-// One stored measure as the two passes see it. The signals are read, scored and
-// dropped row by row; only this much of each row is kept.
+// One stored measure as the two passes see it: the signals go to the analysis
+// and are dropped there; only this much of each row is kept.
 struct Scored {
     int id = 0;
     QString session;     // the stored text; "" for none
     QString eye;
     double ws = 0;       // the new WS, or the stored one when the signals are unusable
-    float tearFilm = 0;
+    float tearFilm = 0;  // likewise
     bool wsNull = false;
+    bool tearFilmNull = false;
     bool best = false;
     bool changed = false;  // WS or tear-film value differ from what is stored
     bool wasBest = false;
 };
 
-// Pass 1: the WS and tear-film value of a reading computed from its stored
-// signals; nothing when they are not 400 valid samples each.
-bool rescore(const Statement& row, Scored& s) {
-    std::array<std::int16_t, 400> pressure{};
-    std::array<std::int16_t, 400> applanation{};
-    if (!ParseSignalString(row.text(1), pressure) || !ParseSignalString(row.text(2), applanation)) return false;
-    const analysis::Curve pressureCurve = analysis::CurveFromSamples(pressure);
-    const analysis::Curve applanationCurve = analysis::CurveFromSamples(applanation);
-    analysis::PeakPair peaks;
-    analysis::computeWaveformFeatures(applanationCurve, pressureCurve, row.value(3).toFloat(), peaks);
-    const double ws = analysis::CalculateWaveformScore(peaks);
-    const float tearFilm = static_cast<float>(analysis::CalculateTearFilmValue(applanationCurve));
-    s.changed = s.wsNull || ws != s.ws || row.isNull(7) || tearFilm != row.value(7).toFloat();
-    s.ws = ws;
+void apply(const Rescored& r, Scored& s) {
+    if (!r.ok) return;
+    s.changed = s.wsNull || r.ws != s.ws || s.tearFilmNull || r.tearFilm != s.tearFilm;
+    s.ws = r.ws;
     s.wsNull = false;
-    s.tearFilm = tearFilm;
-    return true;
+    s.tearFilm = r.tearFilm;
 }
 
-std::vector<Scored> scoreAll(Database& db) {
+qint64 countMeasures(Database& db) {
+    Statement st(db, QStringLiteral("SELECT count(*) FROM Measures"));
+    return st.next() ? st.value(0).toLongLong() : 0;
+}
+
+// Readings go to the workers in batches; a few batches per worker are under way
+// at once, so the texts of only those rows are held.
+constexpr std::size_t kBatchSize = 256;
+
+// Reports the readings analysed, at most ten times a second and once at the end.
+class Progress {
+public:
+    Progress(const RecalculateOptions& options, qint64 total) : report_(options.progress), total_(total) {
+        clock_.start();
+    }
+    void update(qint64 done, bool last = false) {
+        if (!report_ || (!last && clock_.elapsed() < 100)) return;
+        report_(done, total_);
+        clock_.restart();
+    }
+
+private:
+    std::function<void(qint64, qint64)> report_;
+    qint64 total_;
+    QElapsedTimer clock_;
+};
+
+// Pass 1: every row read in the calling thread, its signals analysed on the
+// workers, the results taken back in row order.
+std::vector<Scored> scoreAll(Database& db, const RecalculateOptions& options) {
+    Progress progress(options, countMeasures(db));
     Statement st(db, QStringLiteral("SELECT MeasureID, Pressure, Applanation, IOPG, SessionDate, Eye, QualityIndex, "
                                     "TearFilmValue, BestWeighted FROM Measures ORDER BY MeasureID"));
     std::vector<Scored> rows;
+    std::deque<RescorePool::Batch> batches;  // made before the pool, so they outlive its workers
+    const int workers = options.workers < 0 ? RescorePool::allCores() : options.workers;
+    RescorePool pool(workers);
+    const auto idle = [&] {
+        pumpEvents();
+        progress.update(static_cast<qint64>(pool.finished()));
+    };
+    const auto handOver = [&] {
+        pool.submit(&batches.back());
+        pool.waitUntil(2 * static_cast<std::size_t>(workers) + 1, idle);
+    };
+    batches.emplace_back();
     while (st.next()) {
         Scored s;
         s.id = st.value(0).toInt();
@@ -71,12 +98,24 @@ std::vector<Scored> scoreAll(Database& db) {
         s.eye = st.text(5);
         s.wsNull = st.isNull(6);
         s.ws = st.value(6).toDouble();
+        s.tearFilmNull = st.isNull(7);
+        s.tearFilm = st.value(7).toFloat();
         s.wasBest = st.value(8).toBool();
-        rescore(st, s);
         rows.push_back(std::move(s));
-        pumpEvents();
+        batches.back().readings.push_back({st.bytes(1), st.bytes(2), st.value(3).toFloat()});
+        if (batches.back().readings.size() == kBatchSize) {
+            handOver();
+            batches.emplace_back();
+        }
+        if (rows.size() % 64 == 0) idle();
     }
+    handOver();
+    pool.waitUntil(0, idle);
+    progress.update(static_cast<qint64>(rows.size()), true);
     if (st.error() != 0) throw Error(st.error(), st.errorText());
+    std::size_t i = 0;
+    for (const RescorePool::Batch& batch : batches)
+        for (const Rescored& r : batch.results) apply(r, rows[i++]);
     return rows;
 }
 
@@ -99,6 +138,7 @@ void markBest(std::vector<Scored>& rows) {
 void store(Database& db, const std::vector<Scored>& rows) {
     Statement full(db, QStringLiteral("UPDATE Measures SET TearFilmValue = ?, QualityIndex = ?, BestWeighted = ? WHERE MeasureID = ?"));
     Statement mark(db, QStringLiteral("UPDATE Measures SET BestWeighted = ? WHERE MeasureID = ?"));
+    int written = 0;
     for (const Scored& s : rows) {
         int rc = 0;
         if (s.changed) {
@@ -109,7 +149,7 @@ void store(Database& db, const std::vector<Scored>& rows) {
             rc = mark.bind(1, s.best).bind(2, s.id).run();
         }
         if (rc != 0) throw Error(rc, db.lastErrorText());
-        pumpEvents();
+        if (++written % 64 == 0) pumpEvents();
     }
 }
 }  // namespace
@@ -130,11 +170,11 @@ private:
     qint64 previous_ = -2000;
 };
 
-void RecalculateBestMeasures(Database& db) {
+void RecalculateBestMeasures(Database& db, const RecalculateOptions& options) {
     LargerCache cache(db);
     Transaction tx(db);
     if (tx.error() != 0) throw Error(tx.error(), db.lastErrorText());
-    std::vector<Scored> rows = scoreAll(db);
+    std::vector<Scored> rows = scoreAll(db, options);
     markBest(rows);
     store(db, rows);
     const int rc = tx.commit();

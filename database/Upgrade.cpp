@@ -133,7 +133,7 @@ void averageBestRows(Database& db) {
     }
 }
 
-void upgradeInside(Database& db, const Lacking& lacking) {
+void upgradeInside(Database& db, const Lacking& lacking, const RecalculateOptions& recalculation) {
     for (const auto& [table, fields] : upgradedFields()) {
         bringTable(db, table, fields);
         if (table == QLatin1String("Patients")) rewriteLocations(db);
@@ -142,7 +142,7 @@ void upgradeInside(Database& db, const Lacking& lacking) {
     if (!TableExists(db, QStringLiteral("Races"))) createWithSeedRows(db, QStringLiteral("Races"));
     fillOlderRows(db, lacking);
     CreateMeasuresIndexes(db);  // after the fill, which rewrites SessionDate
-    RecalculateBestMeasures(db);
+    RecalculateBestMeasures(db, recalculation);
     if (lacking.averages) averageBestRows(db);
     AddVersionRecord(db);
     DeleteOrphanMeasures(db);
@@ -150,7 +150,7 @@ void upgradeInside(Database& db, const Lacking& lacking) {
 }
 }  // namespace
 
-int UpgradeDatabase(Database& db, const QString& path) {
+int UpgradeDatabase(Database& db, const QString& path, const RecalculateOptions& recalculation) {
     const int opened = OpenMeasurementDatabase(db, path);
     if (opened != 0) {
         app::EnsureBackupEnabled();
@@ -164,7 +164,7 @@ int UpgradeDatabase(Database& db, const QString& path) {
     try {
         Transaction tx(db);
         check(db, tx.error());
-        upgradeInside(db, lacking);
+        upgradeInside(db, lacking, recalculation);
         check(db, tx.commit());
     } catch (const Error& e) {
         rc = e.number();

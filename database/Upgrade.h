@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/BestMeasures.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -21,7 +23,9 @@ class Database;
 // All changes to the file are one transaction: on any failure the file is left
 // as it was and the error number is returned (0 on success). Pending events run
 // during the row loops, so a busy window keeps repainting.
-int UpgradeDatabase(Database& db, const QString& path);
+// recalculation: the workers of the recomputation of WS and best rows, and how
+// far it has come (the longest step by far).
+int UpgradeDatabase(Database& db, const QString& path, const RecalculateOptions& recalculation = {});
 
 // The version of the database: 100 x Major + Minor of its last Version row;
 // 0 when there is none, the table is missing, the database is closed or the

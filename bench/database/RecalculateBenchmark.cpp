@@ -1,8 +1,13 @@
-// Fills a database with realistic measures and times RecalculateBestMeasures on
-// it: the longest step of an upgrade. Usage: bench_database [measures] [folder]
-// (default 100000 measures in a temporary folder; a bench.mdb already in the
-// given folder is used again as it is). Target: under 10 s on one core with the
-// process under 200 MB.
+// Times RecalculateBestMeasures over a database of realistic measures against
+// its floor measured in the same run: the sqlite3 shell reading the same signal
+// rows. Usage: bench_database [measures] [folder] (default 100000 measures in a
+// temporary folder; a bench.mdb already in the given folder is used as it is).
+// Target on 8 cores: within 2 times the floor, the process under 200 MB.
+//
+// The file is first brought to the state the measuring sessions leave (WS,
+// tear-film values and best rows as stored), so the timed runs are the start-up
+// recomputation after a program update. The run where every stored WS differs
+// (each row written back) is timed too.
 
 #include "database/BestMeasures.h"
 #include "database/engine/Database.h"
@@ -14,9 +19,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <QThread>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -31,7 +40,7 @@ QString sampleList(const std::array<std::int16_t, analysis::kSampleCount>& sampl
     return parts.join(QLatin1Char(','));
 }
 
-void fill(db::Database& db, int measures) {
+bool fill(db::Database& db, int measures) {
     QRandomGenerator noise(20240305);
     db::Transaction tx(db);
     db.Execute(QStringLiteral("INSERT INTO Patients (GroupID, Name, ID, RaceID) VALUES (2, 'Bench, Mark', 1, 1)"));
@@ -49,38 +58,78 @@ void fill(db::Database& db, int measures) {
                         sampleList(reading.applanation, noise)});
         if (insert.run() != 0) {
             std::fprintf(stderr, "insert failed: %s\n", qPrintable(insert.errorText()));
-            return;
+            return false;
         }
     }
-    tx.commit();
+    if (tx.commit() != 0) return false;
+    db::RecalculateBestMeasures(db);  // the values the measuring sessions stored
+    return true;
 }
 
-long maxResidentMegabytes() {
+long peakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024;
+}
+
+double shellReadSeconds(const QString& path) {
+    QProcess shell;
+    shell.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    shell.start(QStringLiteral("sqlite3"),
+                {path, QStringLiteral("SELECT MeasureID, Pressure, Applanation, IOPG FROM Measures")});
+    if (!shell.waitForFinished(-1) || shell.exitCode() != 0) return -1;
+    return timer.nsecsElapsed() / 1e9;
+}
+
+double recalculateSeconds(const QString& path, int workers) {
+    db::Database db;
+    if (db.open(path, true, false, QString()) != 0) return -1;
+    QElapsedTimer timer;
+    timer.start();
+    db::RecalculateBestMeasures(db, {.workers = workers, .progress = {}});
+    return timer.nsecsElapsed() / 1e9;
+}
+
+bool changeEveryStoredScore(const QString& path) {
+    db::Database db;
+    return db.open(path, true, false, QString()) == 0
+           && db.Execute(QStringLiteral("UPDATE Measures SET QualityIndex = QualityIndex + 1")) == 0;
+}
+
+double best(int rounds, const std::function<double()>& run) {
+    double fastest = 1e300;
+    for (int i = 0; i < rounds; ++i) fastest = std::min(fastest, run());
+    return fastest;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int measures = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const int measures = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
     QTemporaryDir temporary;
     const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : temporary.path();
     const QString path = folder + QStringLiteral("/bench.mdb");
-    const bool reuse = QFileInfo::exists(path);
-    if (!reuse) db::CreateNewDatabase(path);
-    db::Database db;
-    if (db.open(path, true, false, QString()) != 0) return 1;
-    QElapsedTimer timer;
-    timer.start();
-    if (!reuse) fill(db, measures);
-    std::printf("%s %d measures in %.1f s (file %.0f MB)\n", reuse ? "reused" : "filled", measures,
-                timer.elapsed() / 1000.0, QFileInfo(path).size() / 1048576.0);
-    timer.restart();
-    db::RecalculateBestMeasures(db);
-    std::printf("RecalculateBestMeasures: %.2f s, peak memory %ld MB\n", timer.elapsed() / 1000.0, maxResidentMegabytes());
-    db::Statement best(db, QStringLiteral("SELECT count(*) FROM Measures WHERE BestWeighted = -1"));
-    if (best.next()) std::printf("best rows: %d\n", best.value(0).toInt());
-    return 0;
+    if (!QFileInfo::exists(path)) {
+        // Filled in a process of its own, so the peak memory below is the recomputation's.
+        db::CreateNewDatabase(path);
+        db::Database db;
+        if (db.open(path, true, false, QString()) != 0 || !fill(db, measures)) return 1;
+        db.Close();
+        return QProcess::execute(QCoreApplication::applicationFilePath(), {QString::number(measures), folder});
+    }
+    std::printf("%d measures, file %.0f MB, %d cores\n", measures, QFileInfo(path).size() / 1048576.0,
+                QThread::idealThreadCount());
+    const double floor = best(3, [&] { return shellReadSeconds(path); });
+    const double parallel = best(3, [&] { return recalculateSeconds(path, -1); });
+    const double single = recalculateSeconds(path, 0);
+    std::printf("floor, sqlite3 reading the signal rows: %.2f s\n", floor);
+    std::printf("RecalculateBestMeasures, all cores: %.2f s, ratio %.2f (target <= 2)\n", parallel, parallel / floor);
+    std::printf("RecalculateBestMeasures, calling thread only: %.2f s, ratio %.2f\n", single, single / floor);
+    if (!changeEveryStoredScore(path)) return 1;
+    const double rewrite = recalculateSeconds(path, -1);
+    std::printf("every stored WS different (each row written back): %.2f s, ratio %.2f\n", rewrite, rewrite / floor);
+    std::printf("peak memory: %ld MB (target < 200)\n", peakMegabytes());
+    return floor > 0 && parallel > 0 ? 0 : 1;
 }

@@ -122,8 +122,14 @@ QString Statement::columnOrigin(int column) const {
 }
 
 int Statement::columnType(int column) const {
-    const char* declared = stmt_ ? sqlite3_column_decltype(stmt_, column) : nullptr;
-    return declared ? TypeCodeOf(QString::fromUtf8(declared)) : 0;
+    if (!stmt_ || column < 0 || column >= columnCount()) return 0;
+    if (columnTypes_.empty()) {
+        for (int c = 0; c < columnCount(); ++c) {
+            const char* declared = sqlite3_column_decltype(stmt_, c);
+            columnTypes_.push_back(declared ? TypeCodeOf(QString::fromUtf8(declared)) : 0);
+        }
+    }
+    return columnTypes_[static_cast<std::size_t>(column)];
 }
 
 QVariant Statement::value(const QString& name) const { return value(columnIndex(name)); }
@@ -132,6 +138,12 @@ QString Statement::text(int column) const {
     if (!stmt_ || done_ || column < 0 || column >= columnCount()) return QString();
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)),
                              sqlite3_column_bytes(stmt_, column));
+}
+
+QByteArray Statement::bytes(int column) const {
+    if (!stmt_ || done_ || column < 0 || column >= columnCount()) return QByteArray();
+    return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)),
+                      sqlite3_column_bytes(stmt_, column));
 }
 
 bool Statement::isNull(int column) const {

@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <memory>
+#include <vector>
 
 struct sqlite3_stmt;
 
@@ -46,6 +47,7 @@ public:
     QVariant value(const QString& name) const;
     bool isNull(int column) const;
     QString text(int column) const;  // the stored value as text, untyped ("" for null)
+    QByteArray bytes(int column) const;  // the same as the file holds it (UTF-8), a copy
 
     // Where a column comes from: its table and name there (empty for an
     // expression), and its field type code (0 when it has none).
@@ -63,6 +65,7 @@ private:
     int error_ = 0;
     QString errorText_;
     bool done_ = false;
+    mutable std::vector<int> columnTypes_;  // read once: fixed when prepared
 };
 
 }  // namespace db

@@ -15,9 +15,11 @@
 #include "tests/support/DatabaseFiles.h"
 #include "tests/support/LayoutFixtures.h"
 #include "tests/support/TestFiles.h"
+#include "tests/analysis/SyntheticReading.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QMdiArea>
 #include <sqlite3.h>
 
@@ -204,6 +206,41 @@ TEST_F(StartupTest, AnOlderVersionIsBackedUpRecomputedStampedAndThenTakesItsSche
     EXPECT_EQ(filesLike(shared("Backup"), "vtn_*_5?01.mdb").size(), 1) << "the copy before the update";
     EXPECT_EQ(setting("Main", "DBBackupFreq"), "1") << "backups switched on";
     EXPECT_TRUE(QFile::exists(setting("Backups", "0001"))) << "then the scheduled backup";
+}
+
+TEST_F(StartupTest, TheBusyWindowCountsTheReadingsWhileAnOlderVersionIsRecomputed) {
+    makeDatabase(defaultDatabase(), 501);
+    {
+        db::Database file;
+        ASSERT_EQ(file.open(defaultDatabase(), true, false, QString()), 0);
+        const auto reading = testing_support::syntheticReading(0);
+        ASSERT_EQ(file.Execute("BEGIN"), 0);
+        for (int i = 0; i < 300; ++i)
+            testing_db::addMeasure(file, {.patientId = 1, .iopg = 16,
+                                          .pressure = testing_db::sampleList(reading.pressure),
+                                          .applanation = testing_db::sampleList(reading.applanation)});
+        ASSERT_EQ(file.Execute("COMMIT"), 0);
+    }
+    setSetting("Main", "DBFileName", defaultDatabase());
+    setSetting("Main", "DBBackupFreq", "0");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(app::UpdatingProgressText(41000, 100000), "Updating database... 41,000 of 100,000");
+    // What the busy window says whenever events run during the start-up.
+    QStringList shown;
+    QTimer watch;
+    watch.setInterval(1);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const QString text = busyMessage();
+        if (!text.isEmpty() && (shown.isEmpty() || shown.back() != text)) shown << text;
+    });
+    watch.start();
+    frmMain window;
+    ASSERT_TRUE(window.load());
+    watch.stop();
+    QLocale::setDefault(QLocale::system());
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(" | ").toStdString();
+    EXPECT_TRUE(shown.contains("Updating database... 300 of 300")) << shown.join(" | ").toStdString();
+    EXPECT_EQ(db::GetDatabaseVersion(db::DBConnection()), 502);
 }
 
 TEST_F(StartupTest, TheMissingDatabaseDialogCancelsCreatesOrTakesAnotherFile) {
