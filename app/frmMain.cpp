@@ -9,6 +9,7 @@
 #include "core/SettingsCatalog.h"
 #include "core/Twips.h"
 #include "app/MDIBackground.h"
+#include "app/TouchPopups.h"
 #include "app/StartupChoices.h"
 #include "app/WindowPlacement.h"
 #include "app/frmSplash.h"
@@ -19,6 +20,7 @@
 #include "instrument/ComPortMap.h"
 #include "instrument/SerialPort.h"
 #include "instrument/session/windows/frmMeasure.h"
+#include "patients/windows/frmSelectPatient.h"
 #include "resources/ScenePictures.h"
 #include "resources/ToolbarPictures.h"
 
@@ -83,6 +85,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     move(app::TwipsToPixels(120), app::TwipsToPixels(750));
     resize(app::TwipsToPixels(11760), app::TwipsToPixels(8130));
     comDataXfer_ = std::make_unique<instrument::SerialPort>();
+    touchInput_ = std::make_unique<TouchPopups>();
     createToolbar();
     createMenus();
     createStatusBar();
@@ -286,9 +289,30 @@ void frmMain::PromptPracticeInfo() {}
 // The handshake and the cleaning reminder arrive with the instrument windows.
 void frmMain::AttemptDeviceConnection() {}
 
-// The patient list is loaded hidden here and stays loaded until shutdown; it
-// arrives with the patient windows.
-void frmMain::loadPatientListHidden() {}
+// The patient list is loaded hidden here and stays loaded until shutdown.
+void frmMain::loadPatientListHidden() {
+    if (frmSelectPatient_) return;
+    frmSelectPatient_ = new frmSelectPatient(db::DBConnection(), app::appContext(), app::prompts(),
+                                             CachedPatientList, touchInput_.get(), this);
+    app::forms().add(frmSelectPatient_);
+    frmSelectPatient_->load();
+}
+
+frmSelectPatient& frmMain::patientList() {
+    loadPatientListHidden();
+    return *frmSelectPatient_;
+}
+
+bool frmMain::showPatientList(widgets::PatientListMode mode) {
+    frmSelectPatient& list = patientList();
+    switch (mode) {
+    case widgets::PatientListMode::Measure: list.MeasureMode(); break;
+    case widgets::PatientListMode::Open: list.OpenMode(); break;
+    case widgets::PatientListMode::QuickSave: list.SelectMode(); break;
+    }
+    list.exec();
+    return list.tag().isEmpty();
+}
 
 void frmMain::EnableMainMenu(bool bEnable) {
     for (const char* name : {"mnuFileMeasure", "mnuFileOpen", "mnuToolsExport", "mnuToolsDemoPuff",
@@ -352,17 +376,31 @@ bool frmMain::queryUnload() {
 }
 
 void frmMain::unload() {
-    if (auto* patients = app::forms().find<QWidget>(QStringLiteral("frmSelectPatient"))) {
-        patients->close();
-        patients->deleteLater();
+    if (frmSelectPatient_) {
+        frmSelectPatient_->Unload();
+        frmSelectPatient_->deleteLater();
     }
+    CachedPatientList.clear();
     if (comDataXfer_->PortOpen()) comDataXfer_->setPortOpen(false);
     db::CloseMeasurementDatabase(db::DBConnection());
     app::SaveWindowPlacement(this);
 }
 
 // The windows these roads open arrive with their subsystems.
-int frmMain::choosePatient(widgets::PatientListMode) { return 0; }
+int frmMain::choosePatient(widgets::PatientListMode mode) {
+    if (!showPatientList(mode)) return 0;
+    if (mode == widgets::PatientListMode::Measure && frmSelectPatient_->QuickMeasureMode()) return 0;
+    return frmSelectPatient_->PatientID();
+}
+// Measure: the patient to measure (or a quick session) from the list, then the
+// measuring panel.
+void frmMain::NewMeasure() {
+    app::CloseSplash();
+    if (!app::UnloadAllChildForms(mdiArea_)) return;
+    if (!showPatientList(widgets::PatientListMode::Measure)) return;
+    app::appContext().CurrentPatientID = frmSelectPatient_->QuickMeasureMode() ? 0 : frmSelectPatient_->PatientID();
+    openMeasuringPanel(app::appContext().CurrentPatientID);
+}
 // Opens the measuring panel in its fixed order: load, the serial port lent,
 // the port opened, then shown and the instrument tested.
 void frmMain::openMeasuringPanel(int patientId) {
@@ -387,7 +425,6 @@ void frmMain::openMeasuringPanel(int patientId) {
 void frmMain::openReview(int, const QDateTime&) {}
 void frmMain::closeAllChildWindows() { mdiArea_->closeAllSubWindows(); }
 
-void frmMain::NewMeasure() {}
 void frmMain::NewQuickMeasure() { openMeasuringPanel(0); }
 void frmMain::OpenPatient() {}
 void frmMain::ReviewStatistics() {}

@@ -2,6 +2,7 @@
 
 #include "app/DatabaseStartup.h"
 #include "instrument/session/windows/frmMeasure.h"
+#include "patients/CachedPatientList.h"
 #include "widgets/Navigator.h"
 
 #include <QMainWindow>
@@ -16,7 +17,9 @@ class QMdiArea;
 class QMenu;
 class QStatusBar;
 class QToolBar;
+class frmSelectPatient;
 namespace instrument { class SerialPort; }
+namespace widgets { class TouchInput; }
 
 // The multiple-document main window. Its menus and status bar are hidden when
 // it loads, so the toolbar is the way in; child windows live in its window area.
@@ -94,6 +97,10 @@ private:
     bool quitStartup();
     void PromptPracticeInfo();
     void loadPatientListHidden();
+    frmSelectPatient& patientList();
+    // Shows the patient list modally in a mode; false when the use ended
+    // without a choice (its tag is not empty).
+    bool showPatientList(widgets::PatientListMode mode);
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     bool queryUnload();
@@ -125,4 +132,9 @@ private:
     bool bForcedExit = false;
     QPointer<frmMeasure> measuringPanel_;
     MeasureTimings measureTimings_;
+    // The patient list's rows, kept for the run; emptied at shutdown after the
+    // list has been unloaded.
+    patients::CachedPatientList CachedPatientList;
+    std::unique_ptr<widgets::TouchInput> touchInput_;
+    QPointer<frmSelectPatient> frmSelectPatient_;
 };

@@ -6,6 +6,7 @@
 #include "app/MDIBackground.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
+#include "patients/windows/frmSelectPatient.h"
 #include "database/engine/Database.h"
 #include "app/DatabaseConnection.h"
 #include "database/MeasurementDatabase.h"
@@ -16,6 +17,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QPointer>
+#include <QPushButton>
+#include <QTreeView>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -132,7 +135,7 @@ TEST_F(MainWindowTest, ToolbarClicksReachNoWindowYet) {
     window.load();
     window.show();
     auto* bar = window.findChild<QToolBar*>("tlbToolBar");
-    for (const char* key : {"measure", "open", "export", "demopuff", "tools", "about"}) {
+    for (const char* key : {"open", "export", "demopuff", "tools", "about"}) {
         QWidget* button = bar->widgetForAction(window.toolbarButton(key));
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
@@ -210,35 +213,66 @@ TEST_F(MainWindowTest, ScreenshotShowsTheToolbarOverTheBackgroundPicture) {
     EXPECT_GT(window.MainBackground()->paintCount(), 0);
 }
 
-namespace {
-// Stands in for the patient list: notes whether the database was still open
-// when the main window unloaded it.
-class PatientListStandIn : public QWidget {
-public:
-    bool databaseOpenAtUnload = false;
-    bool unloaded = false;
-    void closeEvent(QCloseEvent* e) override {
-        unloaded = true;
-        databaseOpenAtUnload = db::DBConnection().isOpen();
-        e->accept();
-    }
-};
-}  // namespace
-
 TEST_F(MainWindowTest, ShutdownUnloadsThePatientListThenClosesTheDatabase) {
     frmMain window;
     ASSERT_TRUE(window.load());
     ASSERT_TRUE(db::DBConnection().isOpen()) << "start-up opened the database";
+    QPointer<frmSelectPatient> patients = forms().find<frmSelectPatient>("frmSelectPatient");
+    ASSERT_FALSE(patients.isNull()) << "start-up loaded the patient list";
+    EXPECT_FALSE(patients->isVisible());
     window.show();
-    QPointer<PatientListStandIn> patients = new PatientListStandIn;
-    patients->setObjectName("frmSelectPatient");
-    forms().add(patients);
     ASSERT_TRUE(window.close());
-    ASSERT_FALSE(patients.isNull());
-    EXPECT_TRUE(patients->unloaded);
-    EXPECT_TRUE(patients->databaseOpenAtUnload);
+    // The list was never used, so its empty result lets it store its layout.
+    IniFile ini;
+    ini.setPath(preferencesPath());
+    ini.setSection("Dialog");
+    ini.setKey("Column01");
+    EXPECT_EQ(ini.Value(), "2880");
+    EXPECT_EQ(preference("LastGroup"), "0");
     EXPECT_FALSE(db::DBConnection().isOpen());
     EXPECT_EQ(preference("WindowState"), "0");
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(patients.isNull());
+}
+
+TEST_F(MainWindowTest, MeasureShowsThePatientListAndTakesTheChosenPatientOrAQuickSession) {
+    frmMain window;
+    ASSERT_TRUE(window.load());
+    ASSERT_EQ(db::DBConnection().Execute("INSERT INTO Patients (Name, ID, GroupID, RaceID) VALUES (?, 1, 2, 1)",
+                                         {"Doe, Jane"}),
+              0);
+    const int jane = static_cast<int>(db::DBConnection().lastInsertId());
+    window.show();
+    auto* patients = forms().find<frmSelectPatient>("frmSelectPatient");
+    ASSERT_NE(patients, nullptr);
+    auto* view = patients->findChild<QTreeView*>("lvwPatients");
+    auto pick = [&](const char* buttonName) {
+        QTimer::singleShot(0, patients, [=] {
+            if (QString(buttonName) == "cmdOpen")
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                                  view->visualRect(view->model()->index(0, 0)).center());
+            QTest::mouseClick(patients->findChild<QPushButton*>(buttonName), Qt::LeftButton);
+        });
+    };
+    appContext().CurrentPatientID = 5;
+    pick("cmdOpen");
+    window.toolbarButton("measure")->trigger();
+    EXPECT_EQ(patients->findChild<QPushButton*>("cmdOpen")->text(), "Measure");
+    EXPECT_EQ(appContext().CurrentPatientID, jane);
+
+    pick("cmdQuickMeasure");
+    window.toolbarButton("measure")->trigger();
+    EXPECT_EQ(appContext().CurrentPatientID, 0);
+
+    appContext().CurrentPatientID = 5;
+    pick("cmdCancel");
+    window.toolbarButton("measure")->trigger();
+    EXPECT_EQ(appContext().CurrentPatientID, 5) << "a cancelled list changes nothing";
+
+    pick("cmdOpen");
+    EXPECT_EQ(window.choosePatient(widgets::PatientListMode::Open), jane);
+    EXPECT_EQ(patients->findChild<QPushButton*>("cmdOpen")->text(), "Open");
+    pick("cmdQuickMeasure");
+    EXPECT_EQ(window.choosePatient(widgets::PatientListMode::Measure), 0);
+    window.close();
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "patients/PatientListQuery.h"
+
+#include <vector>
+
+namespace patients {
+
+// The patient list's rows as last fetched, kept for the whole run: the main
+// window owns the one instance, hands it to the list window and empties it at
+// shutdown after the list window has gone. Empty while nothing is cached.
+class CachedPatientList {
+public:
+    bool isEmpty() const { return rows_.empty(); }
+    void clear() { rows_.clear(); rows_.shrink_to_fit(); }
+    const std::vector<PatientRow>& rows() const { return rows_; }
+    std::vector<PatientRow>& rows() { return rows_; }
+
+private:
+    std::vector<PatientRow> rows_;
+};
+
+}  // namespace patients

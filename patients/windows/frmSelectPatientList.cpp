@@ -1,0 +1,277 @@
+// The patient list window's list: filling it from the query or the cache, the
+// group combo, sorting, selection and the command states, keys and searches.
+#include "patients/windows/frmSelectPatient.h"
+
+#include "core/AppContext.h"
+#include "core/NumberText.h"
+#include "core/Prompts.h"
+#include "patients/CachedPatientList.h"
+#include "patients/windows/NewEntryName.h"
+#include "patients/windows/PatientTableModel.h"
+#include "widgets/FilteredLineEdit.h"
+#include "widgets/TouchInput.h"
+#include "widgets/WaitCursor.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
+#include <QTreeView>
+
+using patients::SortMode;
+
+void frmSelectPatient::LoadPatientList(int groupId, SortMode sortMode) {
+    app::WaitCursor wait;
+    enableRowCommands(false);
+    enableOpen(false);
+    model_->clear();
+    readOnlyFlags_.Clear();
+    if (cache_.isEmpty() || context_.bPatientListDirty) {
+        if (context_.bPatientListDirty) cache_.clear();
+        context_.bPatientListDirty = false;
+        model_->setOwnSort(sortMode == SortMode::ByName);
+        const int rc = patients::QueryPatientList(db_, groupId, sortMode, cache_.rows());
+        if (rc != 0) reportQueryFailure(rc);
+    }
+    if (cache_.isEmpty()) return;
+    model_->fill(cache_.rows());
+    for (const patients::PatientRow& row : cache_.rows()) readOnlyFlags_.Add(row.ReadOnly.toBool());
+    const int row = model_->rowOfPatient(patientId_);
+    if (row >= 0) {
+        selectRow(row);
+        enableRowCommands(true);
+        enableOpen(true);
+    }
+}
+
+void frmSelectPatient::reportQueryFailure(int error) {
+    prompts_.message(QStringLiteral("The patients could not be read from the database (error %1).").arg(error),
+                     app::MsgButtons::OK, app::MsgIcon::Critical);
+}
+
+void frmSelectPatient::LoadGroupCombo() {
+    app::WaitCursor wait;
+    const int rc = patients::ReadListGroups(db_, groups_);
+    if (rc != 0) reportQueryFailure(rc);
+    cboGroups->clear();
+    cboGroups->addItem(patients::AllGroupsName, patients::AllGroupsId);
+    for (const patients::NamedEntry& g : groups_) cboGroups->addItem(g.text, g.id);
+    cboGroups->setCurrentIndex(-1);
+}
+
+void frmSelectPatient::selectRememberedGroup() {
+    const int n = cboGroups->count();
+    if (lastGroup_ >= 0 && lastGroup_ < n) chooseGroupEntry(lastGroup_);
+    else if (n > 0) chooseGroupEntry(0);
+}
+
+void frmSelectPatient::chooseGroupEntry(int index) {
+    cboGroups->setCurrentIndex(index);
+    cboGroups_Click();
+}
+
+int frmSelectPatient::shownGroupId() const {
+    return cboGroups->currentIndex() >= 0 ? cboGroups->currentData().toInt() : patients::AllGroupsId;
+}
+
+void frmSelectPatient::cboGroups_Click() {
+    if (cboGroups->currentIndex() < 0) return;
+    if (cboGroups->currentData().toInt() == -1) {
+        AddNewGroup();
+    } else {
+        // Every choice reads the database afresh, except while the window loads
+        // its first list, which may use the rows already cached.
+        context_.bPatientListDirty = !loading_;
+        LoadPatientList(cboGroups->currentData().toInt(), SortMode::ByName);
+    }
+    lastGroup_ = cboGroups->currentIndex();
+}
+
+void frmSelectPatient::AddNewGroup() {
+    QStringList existing;
+    for (int i = 0; i < cboGroups->count(); ++i) existing << cboGroups->itemText(i);
+    QString name;
+    switch (NewEntryName::ask(prompts_, NewEntryName::Kind::Group, existing, name)) {
+    case NewEntryName::Outcome::Cancelled:
+    case NewEntryName::Outcome::Exists: chooseGroupEntry(0); return;
+    case NewEntryName::Outcome::InvalidAll: return;
+    case NewEntryName::Outcome::Accepted: break;
+    }
+    const int rc = patients::AddGroup(db_, name);
+    if (rc != 0) {
+        prompts_.message(QStringLiteral("The group could not be added to the database (error %1).").arg(rc),
+                         app::MsgButtons::OK, app::MsgIcon::Critical);
+        return;
+    }
+    LoadGroupCombo();
+    const int index = cboGroups->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0) chooseGroupEntry(index);
+    context_.bPatientListDirty = true;
+}
+
+int frmSelectPatient::selectedRow() const {
+    const QModelIndexList rows = lvwPatients->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void frmSelectPatient::selectRow(int row) {
+    const QModelIndex index = model_->index(row, 0);
+    lvwPatients->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    lvwPatients->scrollTo(index);
+}
+
+bool frmSelectPatient::rowReadOnly(int row) const {
+    const int flagIndex = model_->cacheRow(row) + 1;
+    return flagIndex <= readOnlyFlags_.Count() && readOnlyFlags_.List(flagIndex);
+}
+
+void frmSelectPatient::lvwPatients_ItemClick() {
+    const int row = selectedRow();
+    if (row < 0) return;
+    patientId_ = model_->patientId(row);
+    const bool readOnly = rowReadOnly(row);
+    enableRowCommands(!readOnly);
+    enableOpen(!readOnly);
+}
+
+void frmSelectPatient::followSelectedRowFlag() {
+    const int row = selectedRow();
+    if (row >= 0) enableRowCommands(!rowReadOnly(row));
+}
+
+void frmSelectPatient::lvwPatients_ContextMenu(const QPoint& pos) {
+    if (selectedRow() < 0) return;
+    followSelectedRowFlag();
+    mnuPopup->popup(lvwPatients->viewport()->mapToGlobal(pos));
+}
+
+void frmSelectPatient::lvwPatients_DblClick() {
+    const int row = selectedRow();
+    if (row < 0 || rowReadOnly(row) || selectMode_) return;
+    cmdOpen_Click();
+}
+
+void frmSelectPatient::lvwPatients_ColumnClick(int column) {
+    if (column == PatientTableModel::ColNumber || column == PatientTableModel::ColBirthDate) {
+        const bool number = column == PatientTableModel::ColNumber;
+        SortMode mode;
+        if (number) mode = sortDescendingNext_ ? SortMode::ByNumber : SortMode::ByNumberDescending;
+        else mode = sortDescendingNext_ ? SortMode::ByBirthDateDescending : SortMode::ByBirthDate;
+        context_.bPatientListDirty = true;
+        model_->setOwnSort(false);
+        LoadPatientList(shownGroupId(), mode);
+        sortDescendingNext_ = !sortDescendingNext_;
+        return;
+    }
+    // Any other column: the list sorts itself by that column's text, the other way.
+    const Qt::SortOrder order =
+        model_->sortOrder() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    const int patient = selectedRow() >= 0 ? model_->patientId(selectedRow()) : 0;
+    model_->setSortKey(column, order);
+    model_->setOwnSort(true);
+    if (patient != 0 && model_->rowOfPatient(patient) >= 0) selectRow(model_->rowOfPatient(patient));
+}
+
+// Keys on the list: the record commands, and a letter or digit starting a search.
+bool frmSelectPatient::lvwPatients_KeyDown(int key, const QString& text) {
+    if (key == Qt::Key_Insert) {
+        runCommand(commands_.newPatient);
+        return true;
+    }
+    if (selectedRow() >= 0 && key == Qt::Key_F2) {
+        if (tlbCtxMenu->findChild<QAction*>("edit")->isEnabled()) runCommand(commands_.edit);
+        return true;
+    }
+    if (selectedRow() >= 0 && key == Qt::Key_Delete) {
+        if (tlbCtxMenu->findChild<QAction*>("delete")->isEnabled()) runCommand(commands_.remove);
+        return true;
+    }
+    if (text.size() != 1 || !txtSearch->text().isEmpty()) return false;
+    const QChar c = text.front();
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+        if (lvwPatients->isColumnHidden(PatientTableModel::ColNumber) ||
+            lvwPatients->columnWidth(PatientTableModel::ColNumber) <= 0)
+            return false;
+        showSearchBox(true, text);
+        return true;
+    }
+    if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))) {
+        showSearchBox(false, text);
+        return true;
+    }
+    return false;
+}
+
+void frmSelectPatient::showSearchBox(bool byNumber, const QString& text) {
+    const int column = byNumber ? PatientTableModel::ColNumber : PatientTableModel::ColName;
+    const int left = lvwPatients->x() + lvwPatients->header()->sectionViewportPosition(column) + 2;
+    txtSearch->setGeometry(left, txtSearch->y(), lvwPatients->columnWidth(column), txtSearch->height());
+    numericSearch_ = byNumber;
+    txtSearch->setText(text);
+    txtSearch->setCursorPosition(int(text.size()));
+    txtSearch->show();
+    txtSearch->raise();
+    txtSearch->setFocus();
+}
+
+void frmSelectPatient::hideSearchBox() {
+    txtSearch->hide();
+    txtSearch->clear();
+}
+
+// Selects the first row, in the order shown, that the search box's text finds.
+void frmSelectPatient::txtSearch_Change() {
+    const QString wanted = txtSearch->text();
+    if (wanted.isEmpty()) return;
+    const double wantedNumber = app::ParseLeadingNumber(wanted);
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        const bool match =
+            numericSearch_
+                ? app::ParseLeadingNumber(model_->text(row, PatientTableModel::ColNumber).left(wanted.size())) ==
+                      wantedNumber
+                : model_->text(row, PatientTableModel::ColName).startsWith(wanted, Qt::CaseInsensitive);
+        if (match) {
+            selectRow(row);
+            return;
+        }
+    }
+}
+
+void frmSelectPatient::PopupSearch() {
+    txtSearch->clear();
+    showSearchBox(false, QString());
+    if (context_.bShowKeyboard && touch_) {
+        keyboardOpen_ = true;
+        touch_->openKeyboard(txtSearch, false);
+        keyboardOpen_ = false;
+        hideSearchBox();
+        return;
+    }
+    txtSearch->setText(QStringLiteral("---Type a Name Search---"));
+    txtSearch->setSelection(0, 50);
+}
+
+bool frmSelectPatient::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (watched == lvwPatients) return lvwPatients_KeyDown(key->key(), key->text());
+        if (watched == cboGroups && key->key() == Qt::Key_Insert) {
+            AddNewGroup();
+            return true;
+        }
+        if (watched == txtSearch && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                                     key->key() == Qt::Key_Escape)) {
+            hideSearchBox();
+            lvwPatients->setFocus();
+            return true;
+        }
+    }
+    if (watched == txtSearch && e->type() == QEvent::FocusOut && !context_.bShowKeyboard) hideSearchBox();
+    if (watched == lvwPatients->viewport() && e->type() == QEvent::MouseButtonRelease)
+        enableOpen(selectedRow() >= 0 && !rowReadOnly(selectedRow()));
+    return QDialog::eventFilter(watched, e);
+}

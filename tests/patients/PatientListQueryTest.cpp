@@ -1,0 +1,66 @@
+#include "patients/PatientListQuery.h"
+#include "tests/patients/PatientFixture.h"
+
+#include <QFile>
+
+using patients::PatientRow;
+using patients::QueryPatientList;
+using patients::SortMode;
+
+namespace {
+QStringList names(const std::vector<PatientRow>& rows) {
+    QStringList out;
+    for (const PatientRow& r : rows) out << (r.Name.isNull() ? QStringLiteral("<null>") : r.Name.toString());
+    return out;
+}
+}  // namespace
+
+TEST_F(PatientTest, QueryListsOneGroupOrEveryGroupThatIsNotReadOnlyInFiveOrders) {
+    const struct {
+        int group;
+        SortMode mode;
+        QStringList expected;
+    } cases[] = {
+        // Names compare without regard to case; a null name sorts first.
+        {PatientFile::All, SortMode::ByName, {"<null>", "adams, Carl", "Brown, Bob", "Smith, Anna", "Zed, Zoe"}},
+        // A null birth date sorts first.
+        {PatientFile::All, SortMode::ByBirthDate, {"adams, Carl", "Zed, Zoe", "Smith, Anna", "Brown, Bob", "<null>"}},
+        {PatientFile::All, SortMode::ByBirthDateDescending,
+         {"<null>", "Brown, Bob", "Smith, Anna", "Zed, Zoe", "adams, Carl"}},
+        {PatientFile::All, SortMode::ByNumber, {"<null>", "Brown, Bob", "Smith, Anna", "adams, Carl", "Zed, Zoe"}},
+        {PatientFile::All, SortMode::ByNumberDescending,
+         {"Zed, Zoe", "adams, Carl", "Smith, Anna", "Brown, Bob", "<null>"}},
+        {PatientFile::Clinic, SortMode::ByName, {"Brown, Bob"}},
+        // The read-only group lists its own patients when chosen itself.
+        {PatientFile::Archive, SortMode::ByNumber, {"Old, Olga"}},
+        {PatientFile::StrayAll, SortMode::ByName, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<PatientRow> rows;
+        ASSERT_EQ(QueryPatientList(db, c.group, c.mode, rows), 0);
+        EXPECT_EQ(names(rows), c.expected) << c.group << " " << int(c.mode);
+        for (const PatientRow& r : rows) EXPECT_EQ(r.ReadOnly.toBool(), c.group == PatientFile::Archive);
+    }
+}
+
+TEST_F(PatientTest, QueryRowsCarryTheFieldsAsStoredWithNullsKept) {
+    std::vector<PatientRow> rows;
+    ASSERT_EQ(QueryPatientList(db, PatientFile::All, SortMode::ByName, rows), 0);
+    const PatientRow& adams = rows[1];
+    EXPECT_EQ(adams.PatientID.toInt(), file.adams);
+    EXPECT_EQ(adams.ID.toInt(), 120);
+    EXPECT_TRUE(adams.BirthDate.isNull());
+    EXPECT_TRUE(adams.PF1.isNull());
+    EXPECT_TRUE(adams.Sex.toBool());
+    EXPECT_EQ(adams.Race.toString(), "(Unknown)");
+    EXPECT_EQ(adams.Group.toString(), "Default");
+    EXPECT_EQ(rows[3].PF1.toString(), "tall");
+    EXPECT_EQ(rows[3].BirthDate.toDateTime().date(), QDate(1970, 5, 1));
+}
+
+TEST_F(PatientTest, AQueryThatCannotRunGivesItsNumberAndNoRows) {
+    ASSERT_EQ(db.Execute("DROP TABLE Races"), 0);
+    std::vector<PatientRow> rows(3);
+    EXPECT_NE(QueryPatientList(db, PatientFile::All, SortMode::ByName, rows), 0);
+    EXPECT_TRUE(rows.empty());
+}

@@ -1,0 +1,337 @@
+#include "core/IniFile.h"
+#include "database/engine/Recordset.h"
+#include "patients/windows/PatientTableModel.h"
+#include "patients/windows/frmSelectPatient.h"
+#include "tests/patients/PatientFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeView>
+
+namespace {
+
+class PatientListWindowTest : public PatientTest {
+protected:
+    std::unique_ptr<frmSelectPatient> makeWindow() {
+        auto w = std::make_unique<frmSelectPatient>(db, context, prompts, cache, nullptr);
+        w->load();
+        return w;
+    }
+    static QTreeView* view(frmSelectPatient& w) { return w.findChild<QTreeView*>("lvwPatients"); }
+    static PatientTableModel* model(frmSelectPatient& w) { return w.listModel(); }
+    static QStringList column(frmSelectPatient& w, int c) {
+        QStringList out;
+        for (int r = 0; r < model(w)->rowCount(); ++r) out << model(w)->text(r, c);
+        return out;
+    }
+    static int rowOf(frmSelectPatient& w, int patientId) { return model(w)->rowOfPatient(patientId); }
+    static void clickRow(frmSelectPatient& w, int row, bool twice = false) {
+        QTreeView* v = view(w);
+        const QPoint at = v->visualRect(model(w)->index(row, 0)).center();
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
+        if (twice) QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, at);
+    }
+    static void clickHeader(frmSelectPatient& w, int c) {
+        QHeaderView* h = view(w)->header();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2));
+    }
+    static bool commandsOn(frmSelectPatient& w) {
+        const bool edit = w.findChild<QAction*>("edit")->isEnabled();
+        EXPECT_EQ(w.findChild<QAction*>("mnuPopupMerge")->isEnabled(), edit);
+        EXPECT_EQ(w.findChild<QAction*>("delete")->isEnabled(), edit);
+        return edit;
+    }
+    static QPushButton* button(frmSelectPatient& w, const char* name) { return w.findChild<QPushButton*>(name); }
+};
+
+TEST_F(PatientListWindowTest, AllListsEveryGroupThatIsNotReadOnlyWithEmptyTextsForMissingFields) {
+    auto w = makeWindow();
+    w->show();
+    EXPECT_EQ(column(*w, PatientTableModel::ColName),
+              QStringList({"", "adams, Carl", "Brown, Bob", "Smith, Anna", "Zed, Zoe"}));
+    EXPECT_EQ(model(*w)->text(rowOf(*w, file.adams), PatientTableModel::ColBirthDate), "");
+    EXPECT_EQ(model(*w)->text(rowOf(*w, file.adams), PatientTableModel::ColPF1), "");
+    EXPECT_EQ(model(*w)->text(rowOf(*w, file.blank), PatientTableModel::ColNumber), "");
+    EXPECT_TRUE(model(*w)->text(rowOf(*w, file.smith), PatientTableModel::ColBirthDate).contains("70"));
+    EXPECT_EQ(model(*w)->text(rowOf(*w, file.brown), PatientTableModel::ColSex), "Male");
+    EXPECT_EQ(model(*w)->text(rowOf(*w, file.brown), PatientTableModel::ColGroup), "Clinic");
+    EXPECT_EQ(w->PatientReadOnlyFlags().Count(), 5);
+    // Nothing chosen yet: no row selected, every command off.
+    EXPECT_EQ(w->selectedRow(), -1);
+    EXPECT_FALSE(commandsOn(*w));
+    EXPECT_FALSE(button(*w, "cmdOpen")->isEnabled());
+
+    clickRow(*w, rowOf(*w, file.smith));
+    EXPECT_EQ(w->PatientID(), file.smith);
+    EXPECT_TRUE(commandsOn(*w));
+    EXPECT_TRUE(button(*w, "cmdOpen")->isEnabled());
+}
+
+TEST_F(PatientListWindowTest, TheComboListsEveryGroupOnceAndAReadOnlyGroupKeepsItsRowsFromBeingChosen) {
+    auto w = makeWindow();
+    w->show();
+    QComboBox* combo = w->findChild<QComboBox*>("cboGroups");
+    QStringList entries;
+    for (int i = 0; i < combo->count(); ++i) entries << combo->itemText(i);
+    EXPECT_EQ(entries, QStringList({"All", "Archive", "Clinic", "Default"}));
+
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);  // Archive, read-only
+    EXPECT_EQ(column(*w, PatientTableModel::ColName), QStringList({"Old, Olga"}));
+    EXPECT_TRUE(w->PatientReadOnlyFlags().List(1));
+    clickRow(*w, 0);
+    EXPECT_EQ(w->PatientID(), file.olga);
+    EXPECT_FALSE(commandsOn(*w));
+    EXPECT_FALSE(button(*w, "cmdOpen")->isEnabled());
+    clickRow(*w, 0, true);  // a double click confirms nothing
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(PatientListWindowTest, DatabaseHeadersShareOneDirectionFlagAndTextHeadersSortTheList) {
+    auto w = makeWindow();
+    w->show();
+    clickHeader(*w, PatientTableModel::ColNumber);
+    EXPECT_EQ(column(*w, PatientTableModel::ColNumber), QStringList({"1234", "120", "12", "7", ""}));
+    clickHeader(*w, PatientTableModel::ColBirthDate);  // after Number: descending, not ascending
+    EXPECT_EQ(column(*w, PatientTableModel::ColName),
+              QStringList({"", "Brown, Bob", "Smith, Anna", "Zed, Zoe", "adams, Carl"}));
+    clickHeader(*w, PatientTableModel::ColNumber);
+    EXPECT_EQ(column(*w, PatientTableModel::ColNumber), QStringList({"1234", "120", "12", "7", ""}));
+    clickHeader(*w, PatientTableModel::ColNumber);
+    EXPECT_EQ(column(*w, PatientTableModel::ColNumber), QStringList({"", "7", "12", "120", "1234"}));
+
+    clickHeader(*w, PatientTableModel::ColSex);  // the other way from ascending
+    EXPECT_EQ(column(*w, PatientTableModel::ColSex), QStringList({"Male", "Male", "Male", "Female", "Female"}));
+    clickHeader(*w, PatientTableModel::ColSex);
+    EXPECT_EQ(column(*w, PatientTableModel::ColSex).first(), "Female");
+}
+
+TEST_F(PatientListWindowTest, TypeAheadSearchesByNumberPrefixOrByName) {
+    auto w = makeWindow();
+    w->show();
+    QTreeView* v = view(*w);
+    auto* box = w->findChild<QLineEdit*>("txtSearch");
+    const struct {
+        const char* typed;
+        int patient;
+    } cases[] = {{"12", file.adams}, {"007", file.brown}, {"123", file.zed}, {"sm", file.smith}, {"B", file.brown}};
+    for (const auto& c : cases) {
+        v->setFocus();
+        const QString typed = QString::fromLatin1(c.typed);
+        QTest::keyClicks(v, typed.left(1));
+        ASSERT_TRUE(box->isVisible()) << c.typed;
+        QTest::keyClicks(box, typed.mid(1));
+        EXPECT_EQ(model(*w)->patientId(w->selectedRow()), c.patient) << c.typed;
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_FALSE(box->isVisible());
+        EXPECT_TRUE(box->text().isEmpty());
+    }
+    // A match only selects: the chosen patient stays as it was.
+    EXPECT_EQ(w->PatientID(), 0);
+}
+
+TEST_F(PatientListWindowTest, StoredWidthsOutsideTheRangeKeepTheDesignWidthAndANonNumberHidesTheColumn) {
+    writePreference("Dialog", "Column01", "4500");
+    writePreference("Dialog", "Column02", "-1");
+    writePreference("Dialog", "Column03", "x");
+    writePreference("Dialog", "Column04", "1500");
+    auto w = makeWindow();
+    QTreeView* v = view(*w);
+    EXPECT_EQ(v->columnWidth(0), 2880 / 15);
+    EXPECT_EQ(v->columnWidth(1), 840 / 15);
+    EXPECT_TRUE(v->isColumnHidden(2));
+    EXPECT_EQ(v->columnWidth(3), 100);
+
+    // With the number column hidden a digit opens no search; a letter still does.
+    writePreference("Dialog", "Column02", "0");
+    auto hidden = makeWindow();
+    hidden->show();
+    view(*hidden)->setFocus();
+    QTest::keyClick(view(*hidden), '1');
+    EXPECT_FALSE(hidden->findChild<QLineEdit*>("txtSearch")->isVisible());
+    QTest::keyClick(view(*hidden), 'z');
+    EXPECT_TRUE(hidden->findChild<QLineEdit*>("txtSearch")->isVisible());
+}
+
+TEST_F(PatientListWindowTest, EveryWayOutGivesItsTagAndTheWindowStaysLoaded) {
+    struct Way {
+        const char* name;
+        std::function<void(frmSelectPatient&)> act;
+        QString tag;
+        bool choosesSmith;
+        bool quick;
+    };
+    const Way ways[] = {
+        {"open", [](frmSelectPatient& w) { QTest::mouseClick(button(w, "cmdOpen"), Qt::LeftButton); }, "", true, false},
+        {"double click", [](frmSelectPatient& w) { clickRow(w, w.selectedRow(), true); }, "", true, false},
+        {"quick", [](frmSelectPatient& w) { QTest::mouseClick(button(w, "cmdQuickMeasure"), Qt::LeftButton); }, "",
+         false, true},
+        {"cancel", [](frmSelectPatient& w) { QTest::mouseClick(button(w, "cmdCancel"), Qt::LeftButton); }, "cancel",
+         false, false},
+        {"escape", [](frmSelectPatient& w) { QTest::keyClick(view(w), Qt::Key_Escape); }, "cancel", false, false},
+        {"closed", [](frmSelectPatient& w) { w.close(); }, "abort", false, false},
+    };
+    auto w = makeWindow();
+    for (const Way& way : ways) {
+        context.CurrentPatientID = 99;
+        w->MeasureMode();
+        execWith(*w, [&] {
+            clickRow(*w, rowOf(*w, file.zed));
+            if (way.choosesSmith) clickRow(*w, rowOf(*w, file.smith));
+            way.act(*w);
+        });
+        EXPECT_FALSE(w->isVisible()) << way.name;
+        EXPECT_EQ(w->tag(), way.tag) << way.name;
+        EXPECT_EQ(w->PatientID(), way.choosesSmith ? file.smith : file.zed) << way.name;
+        EXPECT_EQ(w->QuickMeasureMode(), way.quick) << way.name;
+        EXPECT_EQ(context.CurrentPatientID, way.quick ? 0 : 99) << way.name;
+    }
+    // The next showing reselects the last chosen patient.
+    execWith(*w, [&] {
+        EXPECT_EQ(model(*w)->patientId(w->selectedRow()), file.zed);
+        EXPECT_TRUE(button(*w, "cmdOpen")->isEnabled());
+        QTest::mouseClick(button(*w, "cmdCancel"), Qt::LeftButton);
+    });
+}
+
+TEST_F(PatientListWindowTest, ModesSetTheConfirmCaptionAndSelectModeIgnoresDoubleClicks) {
+    auto w = makeWindow();
+    const struct {
+        void (frmSelectPatient::*mode)();
+        const char* caption;
+        bool quickShown;
+        bool newPatient;
+    } modes[] = {{&frmSelectPatient::MeasureMode, "Measure", true, true},
+                 {&frmSelectPatient::OpenMode, "Open", false, false},
+                 {&frmSelectPatient::SelectMode, "Select", false, true}};
+    for (const auto& m : modes) {
+        (w.get()->*m.mode)();
+        execWith(*w, [&] {
+            EXPECT_EQ(button(*w, "cmdOpen")->text(), m.caption);
+            EXPECT_EQ(button(*w, "cmdQuickMeasure")->isVisible(), m.quickShown);
+            EXPECT_EQ(w->findChild<QAction*>("newpatient")->isEnabled(), m.newPatient);
+            clickRow(*w, rowOf(*w, file.smith), true);
+            if (w->isVisible()) QTest::mouseClick(button(*w, "cmdCancel"), Qt::LeftButton);
+        });
+        EXPECT_EQ(w->tag(), QString(m.mode == &frmSelectPatient::SelectMode ? "cancel" : "")) << m.caption;
+    }
+}
+
+TEST_F(PatientListWindowTest, ShutdownWritesWidthsAndGroupOnlyAfterAUseThatEndedWithAChoice) {
+    writePreference("Dialog", "Column01", "3000");
+    {
+        auto w = makeWindow();
+        w->chooseGroupEntry(2);  // Clinic
+        execWith(*w, [&] { QTest::mouseClick(button(*w, "cmdCancel"), Qt::LeftButton); });
+        w->Unload();
+    }
+    EXPECT_EQ(readPreference("Dialog", "Column01"), "3000");
+    EXPECT_EQ(readPreference("Dialog", "Column02"), "");
+    EXPECT_EQ(readPreference("Main", "LastGroup"), "");
+    {
+        auto w = makeWindow();
+        w->chooseGroupEntry(2);
+        view(*w)->setColumnWidth(1, 70);
+        execWith(*w, [&] {
+            clickRow(*w, 0);
+            QTest::mouseClick(button(*w, "cmdOpen"), Qt::LeftButton);
+        });
+        w->Unload();
+    }
+    EXPECT_EQ(readPreference("Dialog", "Column01"), "3000");
+    EXPECT_EQ(readPreference("Dialog", "Column02"), "1050");
+    EXPECT_EQ(readPreference("Dialog", "Column08"), "1440");
+    EXPECT_EQ(readPreference("Main", "LastGroup"), "2");
+    // The next load shows the remembered group.
+    auto again = makeWindow();
+    EXPECT_EQ(again->findChild<QComboBox*>("cboGroups")->currentText(), "Clinic");
+}
+
+TEST_F(PatientListWindowTest, ARememberedGroupBeyondTheEntriesShowsAll) {
+    writePreference("Main", "LastGroup", "5");
+    auto w = makeWindow();
+    EXPECT_EQ(w->findChild<QComboBox*>("cboGroups")->currentIndex(), 0);
+    EXPECT_EQ(model(*w)->rowCount(), 5);
+}
+
+TEST_F(PatientListWindowTest, InsertInTheComboAddsAGroupUnlessItIsAllOrExists) {
+    auto w = makeWindow();
+    w->show();
+    QComboBox* combo = w->findChild<QComboBox*>("cboGroups");
+    w->chooseGroupEntry(2);
+    prompts.answerInput(QString("all"));
+    QTest::keyClick(combo, Qt::Key_Insert);
+    EXPECT_EQ(prompts.messages().last(), "Invalid group name.\r\nChoose another group name.");
+    EXPECT_EQ(prompts.shown().last().icon, app::MsgIcon::Critical);
+    EXPECT_EQ(combo->currentText(), "Clinic");
+
+    prompts.answerInput(QString("CLINIC"));
+    QTest::keyClick(combo, Qt::Key_Insert);
+    EXPECT_EQ(prompts.messages().last(), "The group named \"CLINIC\" already exists.\r\nChoose another group name.");
+    EXPECT_EQ(combo->currentIndex(), 0);
+
+    w->chooseGroupEntry(2);
+    prompts.answerInput(std::nullopt);
+    QTest::keyClick(combo, Qt::Key_Insert);
+    EXPECT_EQ(combo->currentIndex(), 0);
+
+    prompts.answerInput(QString("  Ward 7  "));
+    QTest::keyClick(combo, Qt::Key_Insert);
+    EXPECT_EQ(combo->currentText(), "Ward 7");
+    EXPECT_EQ(model(*w)->rowCount(), 0);
+    EXPECT_TRUE(context.bPatientListDirty);
+    auto st = db.OpenRecordset("SELECT ReadOnly FROM Groups WHERE \"Group\" = ?", {"Ward 7"});
+    ASSERT_FALSE(st.isEOF());
+    EXPECT_FALSE(st.field("ReadOnly").toBool());
+}
+
+TEST_F(PatientListWindowTest, RightClickOpensThePopupOnlyOverASelectedRow) {
+    auto w = makeWindow();
+    w->show();
+    auto* menu = w->findChild<QMenu*>("mnuPopup");
+    QTreeView* v = view(*w);
+    w->chooseGroupEntry(1);  // Archive, one read-only row
+    auto rightClick = [v](QPoint at) {
+        QTest::mouseClick(v->viewport(), Qt::RightButton, {}, at);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, v->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(v->viewport(), &menuEvent);
+    };
+    rightClick(QPoint(5, v->viewport()->height() - 5));
+    EXPECT_FALSE(menu->isVisible());
+    clickRow(*w, 0);
+    rightClick(v->visualRect(model(*w)->index(0, 0)).center());
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_FALSE(w->findChild<QAction*>("mnuPopupEdit")->isEnabled());
+    menu->hide();
+}
+
+TEST_F(PatientListWindowTest, AQueryThatCannotRunIsReportedWithItsNumber) {
+    ASSERT_EQ(db.Execute("DROP TABLE Races"), 0);
+    auto w = makeWindow();
+    ASSERT_FALSE(prompts.messages().isEmpty());
+    EXPECT_TRUE(prompts.messages().last().startsWith("The patients could not be read from the database (error "));
+    EXPECT_EQ(model(*w)->rowCount(), 0);
+    EXPECT_TRUE(cache.isEmpty());
+}
+
+TEST_F(PatientListWindowTest, TheFirstListMayComeFromTheCacheAndEveryShowingReadsAfresh) {
+    auto first = makeWindow();
+    first.reset();
+    ASSERT_FALSE(cache.isEmpty());
+    file.addPatient(db, "Young, Yves", 3, PatientFile::Default, QDate(2000, 1, 1), true);
+    auto w = makeWindow();
+    EXPECT_EQ(model(*w)->rowCount(), 5) << "loaded from the cache";
+    w->show();
+    EXPECT_EQ(model(*w)->rowCount(), 6) << "the showing read the database";
+}
+
+}  // namespace
