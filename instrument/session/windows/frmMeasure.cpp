@@ -275,7 +275,7 @@ void frmMeasure::SetWindowSizeAndPosition() {
     const QList<frmViewSignal*> windows = signalWindows();
     for (int i = 0; i < windows.size(); ++i) {
         frmViewSignal* w = windows[i];
-        w->showNormal();
+        w->setWindowState(w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
         w->resize((client.width() - width()) / 2, height() / 2);
         if (i < 4) placeSignalWindow(w, i + 1);
     }

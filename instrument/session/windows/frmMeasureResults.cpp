@@ -42,8 +42,8 @@ void frmMeasure::list_ItemClick(const QString& eye, QTreeWidgetItem* item) {
     const bool left = eye == QLatin1String("L");
     frmViewSignal* front = nullptr;
     for (frmViewSignal* w : signalWindows()) {
+        w->setWindowState(w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
         w->setVisible((w->Eye() == QLatin1String("L")) == left);
-        w->showNormal();
         if (w->tag().toInt() == tag) front = w;
     }
     if (front) {

@@ -1,0 +1,296 @@
+// Saving a session: the best reading and numbering per eye, the averages, the
+// one transaction, and Done's questions and roads.
+#include "tests/session/SessionFixture.h"
+
+#include "database/engine/Statement.h"
+#include "instrument/session/MeasuringSession.h"
+#include "instrument/session/SessionSaving.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+
+using namespace session_tests;
+
+namespace {
+
+struct StoredRow {
+    QString eye;
+    int number = 0;
+    double ws = 0;
+    bool best = false;
+};
+
+QList<StoredRow> storedRows(db::Database& db) {
+    QList<StoredRow> rows;
+    db::Statement st(db, "SELECT Eye, MeasureNumber, QualityIndex, BestWeighted FROM Measures ORDER BY MeasureID");
+    while (st.next()) rows.append({st.text(0), st.value(1).toInt(), st.value(2).toDouble(), st.value(3).toBool()});
+    return rows;
+}
+
+std::shared_ptr<session::Reading> reading(int tag, const char* eye, float ws) {
+    auto r = std::make_shared<session::Reading>();
+    r->Tag = tag;
+    r->Eye = QString::fromLatin1(eye);
+    r->WS = ws;
+    r->IOPg = 15 + tag;
+    r->IOPCC = 16 + tag;
+    r->CH = 10;
+    r->CRF = 11;
+    r->VTNSerialNum = "VT1";
+    r->VTNSoftware = "1.0";
+    return r;
+}
+
+}  // namespace
+
+class SavingModelTest : public testing_db::SeededFile {};
+
+TEST_F(SavingModelTest, BestReadingAndNumbersPerEye) {
+    struct R { int tag; const char* eye; float ws; };
+    struct Case {
+        const char* what;
+        QList<R> readings;
+        QList<int> deleted;
+        QList<std::tuple<const char*, int, bool>> stored;  // eye, number, best, in saving order
+    };
+    const Case cases[] = {
+        {"WS 5.0, 7.2, 7.2: the second is best", {{1, "L", 5.0f}, {2, "L", 7.2f}, {3, "L", 7.2f}}, {},
+         {{"L", 1, false}, {"L", 2, true}, {"L", 3, false}}},
+        {"a single reading with WS 0 is best", {{1, "R", 0.0f}}, {}, {{"R", 1, true}}},
+        {"reading 2 deleted, a fourth taken: 1, 2, 3",
+         {{1, "L", 3.0f}, {2, "L", 9.0f}, {3, "L", 4.0f}, {4, "L", 2.0f}}, {2},
+         {{"L", 1, false}, {"L", 2, true}, {"L", 3, false}}},
+        {"left first, then right, whatever the order taken",
+         {{1, "R", 6.0f}, {2, "L", 1.0f}, {3, "R", 8.0f}}, {},
+         {{"L", 1, true}, {"R", 1, false}, {"R", 2, true}}},
+        {"every reading deleted stores nothing", {{1, "R", 6.0f}}, {1}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(db.Execute("DELETE FROM Measures"), 0);
+        session::MeasuringSession s;
+        for (const R& r : c.readings) s.add(reading(r.tag, r.eye, r.ws));
+        for (int tag : c.deleted) s.remove(tag);
+        bool saved = false;
+        QObject::connect(&s, &session::MeasuringSession::saved, [&](int id) { saved = id == patient; });
+        const session::SaveOutcome outcome = session::SaveSession(db, s, patient);
+        ASSERT_EQ(outcome.error, 0) << outcome.errorText.toStdString();
+        EXPECT_TRUE(saved);
+        const QList<StoredRow> rows = storedRows(db);
+        ASSERT_EQ(rows.size(), c.stored.size());
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].eye, std::get<0>(c.stored[i])) << i;
+            EXPECT_EQ(rows[i].number, std::get<1>(c.stored[i])) << i;
+            EXPECT_EQ(rows[i].best, std::get<2>(c.stored[i])) << i;
+        }
+    }
+}
+
+TEST_F(SavingModelTest, AveragesLandOnTheBestRowOfEachEye) {
+    session::MeasuringSession s;
+    s.add(reading(1, "R", 6.0f));
+    s.add(reading(2, "R", 6.5f));
+    s.add(reading(3, "L", 4.0f));
+    ASSERT_EQ(session::SaveSession(db, s, patient).error, 0);
+    db::Statement st(db, "SELECT Eye, BestWeighted, IA_WS, SA_WS, SA_IOPG, SessionDate FROM Measures ORDER BY MeasureID");
+    QList<QVariantList> rows;
+    while (st.next()) rows.append({st.text(0), st.value(1), st.value(2), st.value(3), st.value(4), st.value(5)});
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0][0], "L");
+    EXPECT_FLOAT_EQ(rows[0][2].toFloat(), 4.0f);
+    EXPECT_FALSE(rows[1][1].toBool());
+    EXPECT_FLOAT_EQ(rows[1][3].toFloat(), 0.0f);  // averages only on the best row
+    EXPECT_TRUE(rows[2][1].toBool());
+    EXPECT_FLOAT_EQ(rows[2][2].toFloat(), 6.25f);
+    EXPECT_FLOAT_EQ(rows[2][4].toFloat(), 16.5f);
+    for (const QVariantList& r : rows) EXPECT_EQ(r[5].toDateTime(), s.SessionDate);
+}
+
+TEST_F(SavingModelTest, AFailureInTheMiddleLeavesNothingStored) {
+    session::MeasuringSession s;
+    s.add(reading(1, "L", 6.0f));
+    s.add(reading(2, "L", 5.0f))->VTNSerialNum = "TOO-LONG-SERIAL";  // more than the field holds
+    const session::SaveOutcome outcome = session::SaveSession(db, s, patient);
+    EXPECT_NE(outcome.error, 0);
+    EXPECT_TRUE(storedRows(db).isEmpty());
+    EXPECT_EQ(s.count(), 2);
+}
+
+class DoneTest : public PanelTest {
+protected:
+    // Takes readings at the given eyes ("R", "L") in a session already open.
+    void take(const QList<QByteArray>& eyes) {
+        for (const QByteArray& eye : eyes) {
+            sim.setStandingAnswer("headrest", {{10, eye == "L" ? "code,80\r" : "code,81\r"}});
+            const QList<testing_support::InstrumentSimulator::Chunk> readingReply = {
+                {10, "code,62\r"}, {60, "code,64," + readingRecord(eye)}};
+            sim.setStandingAnswer("remotemeas", readingReply);
+            const int before = panel->measuringSession().count();
+            click("cmdOneMeasure");
+            ASSERT_TRUE(waitFor([&] { return panel->bIdle && panel->measuringSession().count() == before + 1; }));
+            runEvents(80);
+        }
+    }
+    void openSession(int patientId) {
+        sim.actAsFitInstrument(81, readingRecord("R"), 60);
+        ASSERT_TRUE(open(patientId));
+    }
+};
+
+TEST_F(DoneTest, APatientSessionIsStoredWithoutAQuestionAndTheReviewOpensOnIt) {
+    openSession(patient);
+    take({"R", "L", "R"});
+    const QDateTime session = panel->SessionDate();
+    click("cmdDone");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(prompts.shown().isEmpty());
+    ASSERT_EQ(main.reviews.size(), 1);
+    EXPECT_EQ(main.reviews[0].first, patient);
+    EXPECT_EQ(main.reviews[0].second, session);
+    EXPECT_TRUE(panel.isNull());
+    EXPECT_TRUE(main.area->subWindowList().isEmpty());
+    const QList<StoredRow> rows = storedRows(db);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].eye, "L");
+    EXPECT_EQ(rows[1].eye, "R");
+    EXPECT_EQ(rows[2].number, 2);
+    db::Statement st(db, "SELECT COUNT(*) FROM Measures WHERE BestWeighted = -1 AND SA_IOPG > 0 AND SessionDate = ?");
+    st.bind(1, session);
+    ASSERT_TRUE(st.next());
+    EXPECT_EQ(st.value(0).toInt(), 2);
+}
+
+TEST_F(DoneTest, AFailedSaveKeepsThePanelEveryReadingAndTheFileAsItWas) {
+    openSession(patient);
+    take({"R", "R"});
+    panel->measuringSession().readings().at(1)->VTNSerialNum = "TOO-LONG-SERIAL";
+    const QByteArray before = testing_db::fileBytes(folder.file("vtn.mdb"));
+    click("cmdDone");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(panel.isNull());
+    EXPECT_TRUE(panel->isVisible());
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_EQ(prompts.shown()[0].icon, app::MsgIcon::Critical);
+    EXPECT_TRUE(prompts.shown()[0].text.contains("error 3163")) << prompts.shown()[0].text.toStdString();
+    EXPECT_EQ(panel->signalWindows().size(), 2);
+    EXPECT_EQ(rows("lvwNCTMeasuresRight"), 2);
+    EXPECT_TRUE(control("cmdDone")->isEnabled());
+    EXPECT_TRUE(control("cmdCancel")->isEnabled());
+    EXPECT_TRUE(main.reviews.isEmpty());
+    EXPECT_TRUE(storedRows(db).isEmpty());
+    EXPECT_EQ(testing_db::fileBytes(folder.file("vtn.mdb")), before);
+}
+
+TEST_F(DoneTest, AQuickSessionAsksAndFilesItUnderTheChosenPatient) {
+    struct Case {
+        const char* what;
+        app::MsgResult answer;
+        int chosen;
+        bool panelStays;
+        int storedRows;
+    };
+    const Case cases[] = {
+        {"No drops the readings", app::MsgResult::No, 0, false, 0},
+        {"Yes and no patient keeps the session", app::MsgResult::Yes, 0, true, 0},
+        {"Yes and a patient stores it", app::MsgResult::Yes, -1, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(db.Execute("DELETE FROM Measures"), 0);
+        main.reviews.clear();
+        main.chosenModes.clear();
+        main.patientAnswer = c.chosen < 0 ? patient : c.chosen;
+        openSession(0);
+        take({"R", "L"});
+        EXPECT_TRUE(main.button("print")->isEnabled());
+        prompts.clear();
+        prompts.answer(c.answer);
+        click("cmdDone");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(prompts.messages(), QStringList{"Do you wish to save this data?"});
+        EXPECT_EQ(prompts.shown()[0].defaultButton, 1);
+        EXPECT_EQ(main.chosenModes.size(), c.answer == app::MsgResult::Yes ? 1 : 0);
+        EXPECT_EQ(!panel.isNull(), c.panelStays);
+        EXPECT_EQ(storedRows(db).size(), c.storedRows);
+        EXPECT_EQ(main.reviews.size(), c.storedRows > 0 ? 1 : 0);
+        EXPECT_EQ(app::appContext().CurrentPatientID, c.storedRows > 0 ? patient : 0);
+        if (c.panelStays) {
+            EXPECT_EQ(panel->signalWindows().size(), 2);
+            EXPECT_TRUE(control("cmdDone")->isEnabled());
+            panel->unloadPanel();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+}
+
+TEST_F(DoneTest, DeletingAReadingFollowsTheHeadRestAndTheCounts) {
+    writeSetting("Main", "MaxMeasures=2");
+    openSession(0);
+    take({"L", "L"});
+    EXPECT_FALSE(control("cmdOneMeasure")->isEnabled()) << "the left eye is complete";
+    EXPECT_EQ(panel->HeadrestCode, 80);
+    auto* list = control<QTreeWidget>("lvwNCTMeasuresLeft");
+    list->setCurrentItem(list->topLevelItem(0));
+    prompts.answer(app::MsgResult::Yes);
+    click("cmdNCTMeasuresLeftDelete");
+    EXPECT_EQ(prompts.messages(), QStringList{"Are you sure you want to delete measurement 1 from the LEFT eye?"});
+    EXPECT_EQ(prompts.shown()[0].defaultButton, 2);
+    EXPECT_EQ(rows("lvwNCTMeasuresLeft"), 1);
+    EXPECT_EQ(panel->LeftCount, 1);
+    EXPECT_EQ(control<QLabel>("lblMeasureStatusL")->text(), "1 of 2");
+    EXPECT_TRUE(control("cmdOneMeasure")->isEnabled());
+    EXPECT_FALSE(control("cmdMultiMeasure")->isEnabled());
+    EXPECT_EQ(panel->signalWindows().size(), 1);
+    EXPECT_EQ(panel->measuringSession().count(), 1);
+
+    // The Delete key, answered No, keeps the row.
+    prompts.answer(app::MsgResult::No);
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(rows("lvwNCTMeasuresLeft"), 1);
+
+    prompts.answer(app::MsgResult::Yes);
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(rows("lvwNCTMeasuresLeft"), 0);
+    EXPECT_TRUE(control("cmdMultiMeasure")->isEnabled()) << "no left reading is left";
+    EXPECT_FALSE(control("cmdNCTMeasuresLeftDelete")->isEnabled());
+    EXPECT_FALSE(control("cmdDone")->isEnabled());
+    EXPECT_FALSE(main.button("print")->isEnabled());
+    EXPECT_FALSE(main.button("export")->isEnabled());
+}
+
+TEST_F(DoneTest, ARowClickShowsItsEyesWindowsWithItsOwnInFront) {
+    openSession(patient);
+    take({"R", "L", "R"});
+    auto* right = control<QTreeWidget>("lvwNCTMeasuresRight");
+    const QRect first = right->visualItemRect(right->topLevelItem(0));
+    QTest::mouseClick(right->viewport(), Qt::LeftButton, {}, first.center());
+    const QList<frmViewSignal*> windows = panel->signalWindows();
+    EXPECT_TRUE(windows[0]->isVisible());
+    EXPECT_FALSE(windows[1]->isVisible());
+    EXPECT_TRUE(windows[2]->isVisible());
+    EXPECT_EQ(main.area->subWindowList(QMdiArea::StackingOrder).last(), windows[0]);
+}
+
+TEST_F(DoneTest, TheRightButtonMenuDeletesFromTheListItWasOpenedOn) {
+    openSession(patient);
+    take({"R", "L"});
+    auto* right = control<QTreeWidget>("lvwNCTMeasuresRight");
+    QTimer::singleShot(150, [] {
+        if (QWidget* menu = QApplication::activePopupWidget()) {
+            QTest::keyClick(menu, Qt::Key_Down);  // onto "Delete"
+            QTest::keyClick(menu, Qt::Key_Return);
+        }
+    });
+    prompts.answer(app::MsgResult::Yes);
+    const QPoint at = right->visualItemRect(right->topLevelItem(0)).center();
+    QTest::mouseClick(right->viewport(), Qt::RightButton, {}, at);
+    ASSERT_TRUE(waitFor([&] { return rows("lvwNCTMeasuresRight") == 0; }, 2000));
+    EXPECT_EQ(rows("lvwNCTMeasuresLeft"), 1);
+    EXPECT_EQ(prompts.messages(), QStringList{"Are you sure you want to delete measurement 1 from the RIGHT eye?"});
+
+    // With no row left the right button shows no menu.
+    QTest::mouseClick(right->viewport(), Qt::RightButton, {}, QPoint(10, 10));
+    runEvents(100);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
