@@ -32,8 +32,8 @@ void saveEye(db::Database& db, MeasuringSession& session, const QString& eye, in
         r->SessionDate = session.SessionDate;
         if (const int rc = SaveMeasure(db, *r); rc != 0) throw db::Error(rc, db.lastErrorText());
     }
-    db::CalculateSessionAverages(db, session.SessionDate, eye, 1);
-    db::CalculateSessionAverages(db, session.SessionDate, eye, 0);
+    const db::SessionKey key{session.SessionDate, eye};
+    db::WriteSessionAverages(db, {&key, 1});
 }
 
 }  // namespace
