@@ -1,0 +1,288 @@
+// The signal window's views: its graph settings, the pictures it draws, a
+// stored measure read back, the data panel's fold and the marker read-out.
+#include "tests/analysis/SyntheticReading.h"
+#include "tests/support/DatabaseFiles.h"
+#include "tests/support/RenderHelpers.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/SettingsTestFolder.h"
+
+#include "charting/ChartFrame.h"
+#include "core/AppContext.h"
+#include "instrument/session/Reading.h"
+#include "instrument/session/windows/SignalViews.h"
+#include "instrument/session/windows/frmViewSignal.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMouseEvent>
+#include <QTest>
+
+namespace {
+
+session::Reading processedReading() {
+    const auto synthetic = testing_support::syntheticReading();
+    session::Reading r;
+    const analysis::Calibration& c = synthetic.calibration;
+    r.m_ABC = c.m_ABC; r.b_ABC = c.b_ABC; r.m_ABC_Out = c.m_ABC_Out; r.b_ABC_Out = c.b_ABC_Out; r.b_PP = c.b_PP;
+    r.m_K6 = c.m_K6; r.b_K6 = c.b_K6; r.m_K7 = c.m_K7; r.b_K7 = c.b_K7; r.iop_cc_coef = c.iop_cc_coef;
+    r.crf_coef = c.crf_coef;
+    testing_support::ScriptedPrompts quiet;
+    EXPECT_TRUE(session::ProcessSignal(r, synthetic.applanation, synthetic.pressure));
+    return r;
+}
+
+void writePreferences(const QString& path, const QByteArray& graphics, const QByteArray& main = {}) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Graphics Properties]\r\n" + graphics + "\r\n[Main]\r\n" + main + "\r\n");
+}
+
+}  // namespace
+
+class SignalViewsTest : public SettingsFolderTest {};
+
+TEST_F(SignalViewsTest, GraphPreferencesFallBackToTheirDefaults) {
+    using signalviews::SignalGraphStyle;
+    struct Case {
+        const char* what;
+        QByteArray graphics, main;
+        std::function<void(const SignalGraphStyle&)> check;
+    };
+    const Case cases[] = {
+        {"nothing stored", "", "", [](const SignalGraphStyle& s) {
+             EXPECT_EQ(s.backColour, QColor(Qt::white));
+             EXPECT_EQ(s.lineWidth, 1);
+             EXPECT_EQ(s.curves[0].colour, QColor(0, 255, 0));
+             EXPECT_EQ(s.curves[1].colour, QColor(255, 0, 0));
+             EXPECT_EQ(s.curves[2].colour, QColor(0, 0, 255));
+             EXPECT_EQ(s.curves[0].width, 2);
+             EXPECT_EQ(s.curves[0].shape, 2);
+             EXPECT_FALSE(s.curves[0].filled);
+             EXPECT_FALSE(s.showFiltered);
+         }},
+        {"a curve width of 0", "CurveAWidth=0", "", [](const SignalGraphStyle& s) { EXPECT_EQ(s.curves[0].width, 2); }},
+        {"a curve width of 11", "CurveAWidth=11", "", [](const SignalGraphStyle& s) { EXPECT_EQ(s.curves[0].width, 2); }},
+        {"a curve width of 7", "CurveAWidth=7", "", [](const SignalGraphStyle& s) { EXPECT_EQ(s.curves[0].width, 7); }},
+        {"an axis width of 6", "GraphCurveLineWidth=6", "", [](const SignalGraphStyle& s) { EXPECT_EQ(s.lineWidth, 1); }},
+        {"an axis width of 3", "GraphCurveLineWidth=3", "", [](const SignalGraphStyle& s) { EXPECT_EQ(s.lineWidth, 3); }},
+        {"a system colour", "CurveBBackColor=-2147483643", "",
+         [](const SignalGraphStyle& s) { EXPECT_EQ(s.curves[1].colour, QColor(255, 0, 0)); }},
+        {"a colour beyond RGB", "CurveCBackColor=16777216", "",
+         [](const SignalGraphStyle& s) { EXPECT_EQ(s.curves[2].colour, QColor(0, 0, 255)); }},
+        {"a plain colour", "GraphCurveBackColor=255", "",
+         [](const SignalGraphStyle& s) { EXPECT_EQ(s.backColour, QColor(255, 0, 0)); }},
+        {"a marker shape of 3", "CurveCNodeShape=3", "", [](const SignalGraphStyle& s) { EXPECT_EQ(s.curves[2].shape, 2); }},
+        {"any non-zero number fills", "CurveANodeFilled=5", "",
+         [](const SignalGraphStyle& s) { EXPECT_TRUE(s.curves[0].filled); }},
+        {"the filtered curve asked for", "", "ShowFilteredWaveform=1",
+         [](const SignalGraphStyle& s) { EXPECT_TRUE(s.showFiltered); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writePreferences(preferencesPath(), c.graphics, c.main);
+        c.check(signalviews::LoadGraphPreferences());
+    }
+}
+
+TEST(SignalViews, PeakMarkersStayInsideTheCurve) {
+    const struct { float time; int index; } cases[] = {{0, 0}, {15, 200}, {29.97f, 399}, {30, 399}, {-1, 0}};
+    for (auto c : cases) EXPECT_EQ(signalviews::PeakSampleIndex(c.time), c.index) << c.time;
+}
+
+TEST(SignalViews, CurvesGaugeAndPeakMarkersAtTheirPixelsWithoutChangingTheReading) {
+    session::Reading r = processedReading();
+    r.PressureCurve[5].Y = 1023;
+    const signalviews::SignalGraphStyle style;
+    const signalviews::Margins m;
+    const signalviews::AxisSettings axes;
+    const auto rendered = charting_tests::render(640, 440, [&](charting::Canvas& c) {
+        signalviews::DrawSignalCurves(c, 640, 440, r, style, m, axes);
+    });
+    rendered.save("signal_window_view0.png");
+    EXPECT_EQ(r.PressureCurve[5].Y, 1023.0f) << "the plotter got a copy";
+    charting::ChartFrame f;
+    f.top = m.top; f.bottom = m.bottom; f.left = m.left; f.right = m.right;
+    f.width = 640; f.height = 440; f.xMax = 30; f.yMax = 1000;
+    // The first peak's marker sits on the baseline-corrected pressure.
+    const float corrected = r.CorrectedPressureCurve[size_t(signalviews::PeakSampleIndex(r.TimeIn))].Y;
+    const auto marker = charting::MapPointToPixel(f, {r.TimeIn, corrected});
+    int blue = 0;
+    for (int dx = -2; dx <= 2; ++dx)
+        for (int dy = -2; dy <= 2; ++dy) blue += rendered.at(int(marker.X) + dx, int(marker.Y) + dy) == QColor(0, 0, 255);
+    EXPECT_GT(blue, 3);
+    EXPECT_TRUE(rendered.first("WS"));
+    EXPECT_TRUE(rendered.first("Signal"));
+    const auto raw = charting::MapPointToPixel(f, {r.TimeIn, r.PressureCurve[size_t(signalviews::PeakSampleIndex(r.TimeIn))].Y});
+    EXPECT_GT(marker.Y, raw.Y) << "below the drawn pressure by its baseline";
+}
+
+TEST(SignalViews, DeviationAndKeratoconusViewsNeedTheirParameters) {
+    session::Reading r = processedReading();
+    charting::WaveformParameterTable table{};
+    charting::WaveformParameterOrder order{};
+    std::array<charting::MarkerPosition, charting::kWaveformParameterCount> positions{};
+    const signalviews::SignalGraphStyle style;
+    const QString full = r.Indexes;
+    const struct { const char* what; QString indexes; bool deviation, kc; } cases[] = {
+        {"all 37", full, true, true},
+        {"five values", full.section(',', 0, 4), true, false},
+        {"none", "", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        r.Indexes = c.indexes;
+        bool drew = false, drewKC = false;
+        const auto dm = charting_tests::render(640, 440, [&](charting::Canvas& canvas) {
+            drew = signalviews::DrawDeviationView(canvas, 640, 440, r, style, {}, table, order, positions);
+        });
+        const auto kc = charting_tests::render(640, 440, [&](charting::Canvas& canvas) {
+            drewKC = signalviews::DrawKCView(canvas, 640, 440, r, style, {});
+        });
+        EXPECT_EQ(drew, c.deviation);
+        EXPECT_EQ(drewKC, c.kc);
+        EXPECT_EQ(bool(kc.first("Severe")), c.kc);
+        if (c.deviation) EXPECT_NE(positions[0].X, 0);
+    }
+}
+
+TEST(SignalViews, TheReadOutSaysOutOfRangeFrom3Point8SD) {
+    const struct { double value; int row; const char* text; } cases[] = {
+        {3.8, 5, " P: 3.800 (Out of range)"}, {3.79, 5, " P: 3.790 "}, {-3.8, 5, " P: 3.800 (Out of range)"},
+        {4.0, 27, " P: 4.0 (Out of range)"}};
+    for (auto c : cases) {
+        const charting::WaveformParameter row{"P", c.value, 0, 1};
+        EXPECT_EQ(signalviews::PointReadout(row, c.row), c.text) << c.value;
+    }
+}
+
+class StoredViewTest : public SettingsFolderTest {
+protected:
+    void SetUp() override {
+        SettingsFolderTest::SetUp();
+        testing_db::createSeeded(folder.file("vtn.mdb"), db);
+        patient = testing_db::addPatient(db, "Doe, Jane");
+        main.setCentralWidget(area);
+        main.resize(1200, 800);
+        main.show();
+        reading = processedReading();
+    }
+    int store(int values, const QString& indexes) {
+        QStringList pieces;
+        for (int i = 0; i < values; ++i) pieces << QString::number(100 + i);
+        testing_db::MeasureRow row;
+        row.patientId = patient;
+        row.pressure = reading.Pressure_String;
+        row.applanation = reading.Appl_String;
+        if (values != 400) row.pressure = pieces.join(',');
+        row.iopg = 15.5;
+        const int id = testing_db::addMeasure(db, row);
+        EXPECT_EQ(db.Execute("UPDATE Measures SET Indexes = ?, TimeIn = ? WHERE MeasureID = ?",
+                             {indexes.isNull() ? QVariant() : QVariant(indexes), reading.TimeIn, id}),
+                  0);
+        return id;
+    }
+    frmViewSignal* window(int mode) {
+        auto* w = new frmViewSignal(db, prompts, app::appContext());
+        area->addSubWindow(w);
+        w->setGraphMode(mode);
+        w->show();
+        return w;
+    }
+
+    testing_db::Folder folder;
+    db::Database db;
+    int patient = 0;
+    testing_support::ScriptedPrompts prompts;
+    QMainWindow main;
+    QMdiArea* area = new QMdiArea;
+    session::Reading reading;
+};
+
+TEST_F(StoredViewTest, ReadAirTakesUpTo400ValuesAndEmptiesWhatTheMeasureLacks) {
+    const int full = store(400, reading.Indexes);
+    const int tooLong = store(401, reading.Indexes);
+    const int shorter = store(399, QString());
+    frmViewSignal* w = window(0);
+    ASSERT_TRUE(w->ReadAir(full));
+    EXPECT_TRUE(w->windowTitle().startsWith("Doe, Jane - ")) << w->windowTitle().toStdString();
+    EXPECT_TRUE(w->windowTitle().contains(" - R (")) << w->windowTitle().toStdString();
+    EXPECT_EQ(w->findChild<QLabel*>("lblPatientData")->text(), w->windowTitle());
+    EXPECT_EQ(w->measure().Indexes, reading.Indexes);
+    EXPECT_FLOAT_EQ(w->measure().IOPg, 15.5f);
+    EXPECT_EQ(w->measure().PressureCurve[399].Y, reading.PressureCurve[399].Y);
+    EXPECT_EQ(w->findChild<QLabel*>("lblIOPG")->text(), "15.5");
+
+    // The same window reused for a shorter measure without parameters.
+    ASSERT_TRUE(w->ReadAir(shorter));
+    EXPECT_EQ(w->measure().PressureCurve[398].Y, 498.0f);
+    EXPECT_EQ(w->measure().PressureCurve[399].Y, 0.0f);
+    EXPECT_EQ(w->measure().PressureCurve[399].X, analysis::SampleTime(399));
+    EXPECT_TRUE(w->measure().Indexes.isEmpty());
+    EXPECT_TRUE(prompts.shown().isEmpty());
+
+    const QString caption = w->windowTitle();
+    EXPECT_FALSE(w->ReadAir(tooLong));
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_EQ(prompts.shown()[0].text, "Reading error.");
+    EXPECT_EQ(prompts.shown()[0].icon, app::MsgIcon::Information);
+    EXPECT_EQ(w->windowTitle(), caption);
+
+    // A measure that does not exist: True, nothing in the caption.
+    EXPECT_TRUE(w->ReadAir(9999));
+    EXPECT_EQ(w->windowTitle(), "");
+}
+
+TEST_F(StoredViewTest, NullFieldsReadAsZeroOrEmpty) {
+    const int id = store(400, reading.Indexes);
+    ASSERT_EQ(db.Execute("UPDATE Measures SET IOPCC = NULL, CH = NULL, CCTAvg = NULL, TimeOut = NULL, "
+                         "TearFilmValue = NULL, QualityIndex = NULL WHERE MeasureID = ?", {id}), 0);
+    frmViewSignal* w = window(0);
+    w->measure().IOPCC = 33;
+    w->measure().WS = 5;
+    ASSERT_TRUE(w->ReadAir(id));
+    EXPECT_EQ(w->measure().IOPCC, 0.0f);
+    EXPECT_EQ(w->measure().CH, 0.0f);
+    EXPECT_EQ(w->measure().WS, 0.0f);
+    EXPECT_EQ(w->measure().TimeOut, 0.0f);
+}
+
+TEST_F(StoredViewTest, FoldingTheDataPanelWidensThePlotUntilTheNextResize) {
+    const int id = store(400, reading.Indexes);
+    frmViewSignal* w = window(0);
+    ASSERT_TRUE(w->ReadAir(id));
+    QWidget* data = w->findChild<QWidget*>("picData");
+    EXPECT_EQ(w->margins().right, data->width() + 21);
+    QTest::mouseClick(w->findChild<QLabel*>("lblReferences"), Qt::LeftButton);
+    EXPECT_FALSE(w->referencesExpanded());
+    EXPECT_EQ(w->margins().right, 20);
+    EXPECT_EQ(data->height(), 1);
+    w->resize(w->width() + 40, w->height() + 30);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->margins().right, data->width() + 21);
+    QTest::mouseClick(w->findChild<QLabel*>("lblReferences"), Qt::LeftButton);
+    EXPECT_EQ(data->height(), 255);
+}
+
+TEST_F(StoredViewTest, HoveringAMarkerOfTheDeviationViewReadsItOut) {
+    const int id = store(400, reading.Indexes);
+    frmViewSignal* w = window(1);
+    ASSERT_TRUE(w->ReadAir(id));
+    EXPECT_FALSE(w->findChild<QWidget*>("picData")->isVisible());
+    auto* graph = w->findChild<QWidget*>("picGraph");
+    auto* label = w->findChild<QLabel*>("lblPointRef");
+    const charting::MarkerPosition m = w->markerPositions()[0];
+    ASSERT_NE(m.X, 0);
+    auto hover = [&](int dx) {
+        const QPointF at(m.X + dx, m.Y);
+        QMouseEvent move(QEvent::MouseMove, at, graph->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(graph, &move);
+    };
+    hover(3);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_TRUE(label->text().startsWith(" ")) << label->text().toStdString();
+    EXPECT_TRUE(label->text().contains(": "));
+    hover(4);
+    EXPECT_FALSE(label->isVisible());
+}
