@@ -17,6 +17,12 @@
 #include "widgets/LocaleFont.h"
 #include "app/DatabaseConnection.h"
 #include "database/MeasurementDatabase.h"
+#include "database/engine/Database.h"
+#include "database/windows/DriveType.h"
+#include "options/OptionsSettings.h"
+#include "options/windows/frmAbout.h"
+#include "options/windows/frmOptions.h"
+#include "options/windows/frmPractice.h"
 #include "instrument/ComPortMap.h"
 #include "instrument/SerialPort.h"
 #include "instrument/session/windows/frmMeasure.h"
@@ -282,12 +288,20 @@ bool frmMain::quitStartup() {
     return false;
 }
 
-// Asks for the practice's name and doctor when they are missing; the dialog
-// arrives with the options windows.
-void frmMain::PromptPracticeInfo() {}
+// Asks for the practice's name and doctor when either is missing (a name of
+// blanks counts as given); start-up goes on whatever the answer.
+void frmMain::PromptPracticeInfo() {
+    const QString settings = app::SettingsFilePath();
+    const options::PracticeNames names = options::ReadPracticeNames(settings);
+    if (!names.doctorName.isEmpty() && !names.practiceName.isEmpty()) return;
+    app::CloseSplash();
+    options::frmPractice dialog(settings, this);
+    dialog.exec();
+}
 
 // The handshake and the cleaning reminder arrive with the instrument windows.
 void frmMain::AttemptDeviceConnection() {}
+void frmMain::CleaningReminder() {}
 
 // The patient list is loaded hidden here and stays loaded until shutdown.
 void frmMain::loadPatientListHidden() {
@@ -431,8 +445,52 @@ void frmMain::ReviewStatistics() {}
 void frmMain::printMeasurements() {}
 void frmMain::ShowExportWizard() {}
 void frmMain::demoPuff() {}
-void frmMain::options() {}
-void frmMain::about() {}
+// The options dialog. Another database file takes effect only after a restart;
+// another serial port is taken over at once, with the cleaning reminder.
+void frmMain::options() {
+    app::UnloadAllChildForms(mdiArea_);
+    app::CloseSplash();
+    const int portBefore = app::appContext().ComPortNumber;
+    bool restart = false;
+    {
+        options::frmOptions dialog({app::appContext(), app::prompts(), *this, db::DBConnection(),
+                                    optionsFileProbes(), [](int port) { return instrument::ComPortExists(port); }},
+                                   this);
+        dialog.load();
+        dialog.exec();
+        restart = dialog.RestartNeeded();
+    }
+    if (restart) {
+        app::prompts().message(QStringLiteral("Veltrano must be restarted to take effect the changes."),
+                               app::MsgButtons::OK, app::MsgIcon::Exclamation);
+        quit();
+        return;
+    }
+    const int port = app::appContext().ComPortNumber;
+    if (port <= 0) return;
+    if (comDataXfer_->PortOpen()) comDataXfer_->setPortOpen(false);
+    comDataXfer_->setCommPort(port);
+    if (port != portBefore) CleaningReminder();
+}
+
+options::FileProbes frmMain::optionsFileProbes() const {
+    return options::StandardProbes(db::DBConnection().path(), [](const QString& folder) {
+        switch (db::GetDriveType(folder)) {
+        case db::DriveKind::Removable: return options::DriveKind::Removable;
+        case db::DriveKind::CDRom: return options::DriveKind::CdRom;
+        default: return options::DriveKind::Other;
+        }
+    });
+}
+
+void frmMain::about() {
+    app::CloseSplash();
+    options::frmAbout dialog(app::prompts(), this);
+    dialog.exec();
+}
+
+// The cleaning dialog arrives with the instrument windows.
+void frmMain::openCleaningDialog() {}
 void frmMain::exitProgram() { close(); }
 void frmMain::cascade() { mdiArea_->cascadeSubWindows(); }
 void frmMain::tileHorizontally() { mdiArea_->tileSubWindows(); }

@@ -20,6 +20,7 @@ class QToolBar;
 class frmSelectPatient;
 namespace instrument { class SerialPort; }
 namespace widgets { class TouchInput; }
+namespace options { struct FileProbes; }
 
 // The multiple-document main window. Its menus and status bar are hidden when
 // it loads, so the toolbar is the way in; child windows live in its window area.
@@ -74,6 +75,7 @@ public:
     void openReview(int patientId, const QDateTime& sessionDate) override;
     void closeAllChildWindows() override;
     void enableMainMenu(bool enable) override { EnableMainMenu(enable); }
+    void openCleaningDialog() override;
 
     // The measuring panel while a session runs.
     frmMeasure* measuringPanel() const { return measuringPanel_; }
@@ -96,6 +98,8 @@ private:
     void applyLineSettings(const QString& text);
     bool quitStartup();
     void PromptPracticeInfo();
+    void CleaningReminder();
+    options::FileProbes optionsFileProbes() const;
     void loadPatientListHidden();
     frmSelectPatient& patientList();
     // Shows the patient list modally in a mode; false when the use ended

@@ -36,6 +36,10 @@ public:
     // Enables or disables the main window's commands that wait while a
     // measuring session runs.
     virtual void enableMainMenu(bool enable) = 0;
+
+    // Shows the instrument's cleaning dialog modally over the main window's
+    // serial port; returns when it has closed.
+    virtual void openCleaningDialog() = 0;
 };
 
 }  // namespace widgets

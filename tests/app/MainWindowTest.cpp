@@ -2,6 +2,7 @@
 #include "core/FormRegistry.h"
 #include "core/IniFile.h"
 #include "core/Paths.h"
+#include "core/SettingsCatalog.h"
 #include "core/Twips.h"
 #include "app/MDIBackground.h"
 #include "app/frmMain.h"
@@ -41,6 +42,9 @@ protected:
     void SetUp() override {
         SettingsFolderTest::SetUp();
         QDir().mkpath(appContext().UserDataFolder);
+        // Start-up asks for missing practice names; these tests are about other steps.
+        WriteSetting(settings::DoctorName, "Dr. Test");
+        WriteSetting(settings::PracticeName, "Test Practice");
     }
     void writePreference(const QString& key, const QString& value) {
         IniFile ini;
@@ -135,7 +139,8 @@ TEST_F(MainWindowTest, ToolbarClicksReachNoWindowYet) {
     window.load();
     window.show();
     auto* bar = window.findChild<QToolBar*>("tlbToolBar");
-    for (const char* key : {"open", "export", "demopuff", "tools", "about"}) {
+    // Options and About open their dialogs (tests/app/OptionsCommandsTest.cpp).
+    for (const char* key : {"open", "export", "demopuff"}) {
         QWidget* button = bar->widgetForAction(window.toolbarButton(key));
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);

@@ -62,6 +62,9 @@ protected:
         QFile file(notAPort_);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         for (int port = 1; port <= 16; ++port) mapPort(port, notAPort_);
+        // Start-up asks for missing practice names; these tests are about other steps.
+        setSetting("Practice Info", "Doctor Name", "Dr. Test");
+        setSetting("Practice Info", "Practice Name", "Test Practice");
         dialogWatch_.setInterval(10);
     }
     void TearDown() override {

@@ -1,0 +1,113 @@
+#include "app/DatabaseConnection.h"
+#include "app/frmMain.h"
+#include "instrument/SerialPort.h"
+#include "tests/app/StartupFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <functional>
+
+namespace {
+
+// Runs steps on the modal window of the given name once start-up or a command
+// shows it, and notes that it was shown.
+class ModalWatch {
+public:
+    ModalWatch(const char* name, std::function<void(QWidget*)> steps) : name_(name), steps_(std::move(steps)) {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal->objectName() != QLatin1String(name_)) return;
+            timer_.stop();
+            ++shown;
+            steps_(modal);
+        });
+        timer_.start();
+    }
+    int shown = 0;
+
+private:
+    const char* name_;
+    std::function<void(QWidget*)> steps_;
+    QTimer timer_;
+};
+
+void clickButton(QWidget* window, const char* name) {
+    QTest::mouseClick(window->findChild<QPushButton*>(name), Qt::LeftButton);
+}
+
+}  // namespace
+
+TEST_F(StartupTest, PracticePromptOpensOnlyWhenANameIsMissingAndStartUpGoesOn) {
+    // The settings file keeps no blanks around a value, so a name stored as
+    // blanks only reads back empty and is asked for again.
+    const struct { const char* doctor; const char* practice; bool prompt; } cases[] = {
+        {"Dr. A", "Clinic", false}, {"Dr. A", "", true}, {"", "", true}, {"  ", " ", true}, {" x", "y ", false}};
+    for (const auto& c : cases) {
+        setSetting("Practice Info", "Doctor Name", c.doctor);
+        setSetting("Practice Info", "Practice Name", c.practice);
+        QString shownDoctor;
+        ModalWatch watch("frmPractice", [&](QWidget* dialog) {
+            shownDoctor = dialog->findChild<QLineEdit*>("txtDoctorName")->text();
+            EXPECT_FALSE(dialog->findChild<QPushButton*>("cmdOK")->isEnabled());
+            clickButton(dialog, "cmdCancel");
+        });
+        {
+            frmMain window;
+            EXPECT_TRUE(window.load()) << c.doctor << "/" << c.practice;
+        }
+        db::CloseMeasurementDatabase(db::DBConnection());
+        EXPECT_EQ(watch.shown, c.prompt ? 1 : 0) << c.doctor << "/" << c.practice;
+        if (c.prompt) {
+            EXPECT_EQ(shownDoctor, QString(c.doctor).trimmed());
+        }
+        EXPECT_EQ(setting("Practice Info", "Practice Name"), QString(c.practice).trimmed()) << "Cancel writes nothing";
+    }
+}
+
+TEST_F(StartupTest, OptionsWithAnotherDatabaseFileEndsTheProgramWithTheRestartMessage) {
+    frmMain window;
+    ASSERT_TRUE(window.load());
+    window.show();
+    script.clear();
+    ModalWatch watch("frmOptions", [&](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>("txtDBFileName")->setText(shared("elsewhere.mdb"));
+        clickButton(dialog, "cmdOK");
+    });
+    window.toolbarButton("tools")->trigger();
+    EXPECT_EQ(watch.shown, 1);
+    EXPECT_EQ(script.messages(), QStringList{"Veltrano must be restarted to take effect the changes."});
+    EXPECT_EQ(script.shown().back().icon, app::MsgIcon::Exclamation);
+    EXPECT_FALSE(window.isVisible()) << "the program ends";
+    EXPECT_EQ(setting("Main", "DBFileName"), shared("elsewhere.mdb"));
+}
+
+TEST_F(StartupTest, OptionsCancelledAfterAPortChoiceSwitchesTheSerialControl) {
+    PseudoTerminal terminal;
+    ASSERT_FALSE(terminal.device().isEmpty());
+    mapPort(7, terminal.device());
+    frmMain window;
+    ASSERT_TRUE(window.load());
+    ModalWatch watch("frmOptions", [&](QWidget* dialog) {
+        auto* ports = dialog->findChild<QComboBox*>("cmbPort");
+        ports->setCurrentIndex(ports->findText("COM7"));
+        clickButton(dialog, "cmdCancel");
+    });
+    window.toolbarButton("tools")->trigger();
+    EXPECT_EQ(watch.shown, 1);
+    EXPECT_EQ(app::appContext().ComPortNumber, 7);
+    EXPECT_EQ(window.comDataXfer().CommPort(), 7);
+    EXPECT_NE(setting("Device", "Port"), "7") << "Cancel saves nothing";
+}
+
+TEST_F(StartupTest, AboutOpensTheAboutBoxUntilItsOk) {
+    frmMain window;
+    ASSERT_TRUE(window.load());
+    ModalWatch watch("frmAbout", [&](QWidget* dialog) { clickButton(dialog, "cmdOK"); });
+    window.toolbarButton("about")->trigger();
+    EXPECT_EQ(watch.shown, 1);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}

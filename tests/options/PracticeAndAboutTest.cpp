@@ -1,0 +1,72 @@
+#include "core/LocaleFormats.h"
+#include "options/windows/frmAbout.h"
+#include "options/windows/frmPractice.h"
+#include "tests/options/OptionsFixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace options;
+
+TEST_F(OptionsTest, PracticePromptEnablesOkOnlyForNamesBeyondBlanksAndFiltersKeys) {
+    setSetting("Practice Info", "Doctor Name", "Dr. A");
+    frmPractice dialog(settingsPath());
+    dialog.show();
+    auto* ok = dialog.findChild<QPushButton*>("cmdOK");
+    auto* practice = dialog.findChild<QLineEdit*>("txtPracticeName");
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("txtDoctorName")->text(), "Dr. A");
+    EXPECT_FALSE(ok->isEnabled());
+    QTest::keyClicks(practice, "  ");
+    EXPECT_FALSE(ok->isEnabled());
+    QTest::keyClicks(practice, "O'Hara, \"Eye\"; Care ");
+    EXPECT_EQ(practice->text(), "  OHara Eye Care ");
+    EXPECT_TRUE(ok->isEnabled());
+    QTest::keyClick(practice, Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible()) << "Enter is no OK";
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.tag(), "");
+    EXPECT_TRUE(readRaw(settingsPath()).contains("Practice Name=  OHara Eye Care \n")) << "as typed";
+}
+
+TEST_F(OptionsTest, PracticePromptCancelWritesNothing) {
+    setSetting("Practice Info", "Practice Name", "Clinic");
+    frmPractice dialog(settingsPath());
+    dialog.show();
+    QTest::keyClicks(dialog.findChild<QLineEdit*>("txtDoctorName"), "Dr. Z");
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.tag(), "cancel");
+    EXPECT_EQ(setting("Practice Info", "Doctor Name"), "");
+    EXPECT_EQ(setting("Practice Info", "Practice Name"), "Clinic");
+}
+
+TEST_F(OptionsTest, AboutBoxShowsTheVersionInTheLocalesFormAndOpensOnlyItsWebAddress) {
+    app::setLocaleSource([] {
+        app::LocaleSettings s;
+        s.decimalSeparator = ",";
+        return s;
+    });
+    QList<QUrl> opened;
+    frmAbout about(script, nullptr, [&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    about.show();
+    EXPECT_EQ(about.findChild<QLabel*>("lblVersion")->text(), "Version: 5,02 Revision: 0000");
+    app::resetLocaleSource();
+    QTest::mouseClick(about.findChild<QPushButton*>("cmdSysInfo"), Qt::LeftButton);
+    EXPECT_EQ(script.messages(), QStringList{"System Information is unavailable at this time."});
+    EXPECT_TRUE(about.isVisible());
+    QTest::mouseClick(about.findChild<QLabel*>("lblWeb"), Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].scheme(), "https");
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        about.show();
+        QTest::keyClick(&about, key);
+        EXPECT_FALSE(about.isVisible()) << key;
+    }
+}

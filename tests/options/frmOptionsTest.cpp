@@ -1,0 +1,274 @@
+#include "charting/windows/UpDownControl.h"
+#include "options/windows/frmOptions.h"
+#include "tests/options/OptionsFixture.h"
+#include "tests/support/DatabaseFiles.h"
+#include "widgets/TouchPopups.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace options;
+
+namespace {
+
+class OptionsDialogTest : public OptionsTest {
+protected:
+    std::unique_ptr<frmOptions> open() {
+        auto dialog = std::make_unique<frmOptions>(
+            OptionsServices{app::appContext(), script, navigator, db, probes(),
+                            [this](int port) { return ports.contains(port); }});
+        dialog->load();
+        dialog->show();
+        return dialog;
+    }
+    template <typename T = QWidget>
+    static T* control(frmOptions& d, const char* name) {
+        T* c = d.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    static void click(frmOptions& d, const char* name) {
+        QTest::mouseClick(control<QPushButton>(d, name), Qt::LeftButton);
+    }
+    static void tab(frmOptions& d, int index) { control<QTabBar>(d, "tbsOptions")->setCurrentIndex(index); }
+    static bool applyEnabled(frmOptions& d) { return control<QPushButton>(d, "cmdApply")->isEnabled(); }
+    static void type(frmOptions& d, const char* box, const QString& text) {
+        auto* edit = control<QLineEdit>(d, box);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+    static void tickRow(frmOptions& d, int row, bool on) {
+        control<QTreeWidget>(d, "lvwLayout")->topLevelItem(row)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+    }
+    QList<int> ports;
+};
+
+}  // namespace
+
+TEST_F(OptionsDialogTest, OpensOnGeneralWithApplyDisabledAndTheStoredValues) {
+    setSetting("Main", "MaxMeasures", "2");
+    setSetting("Main", "DBBackupFreq", "400");
+    setSetting("Practice Info", "Doctor Name", "Dr. A");
+    setSetting("Practice Info", "Practice Name", "Clinic");
+    auto d = open();
+    EXPECT_EQ(d->currentTab(), 0);
+    EXPECT_TRUE(control(*d, "picOptions(0)")->isVisible());
+    EXPECT_FALSE(control(*d, "picOptions(1)")->isVisible());
+    EXPECT_FALSE(applyEnabled(*d));
+    EXPECT_EQ(control<QLineEdit>(*d, "txtMaxMeasures")->text(), "2");
+    EXPECT_EQ(control<QLineEdit>(*d, "txtBKPFreq")->text(), "1");
+    EXPECT_EQ(control<QLineEdit>(*d, "txtDBFileName")->text(), path("vtn.mdb"));
+    EXPECT_EQ(control<QLineEdit>(*d, "txtDoctorName")->text(), "Dr. A");
+    EXPECT_EQ(control<QTreeWidget>(*d, "lvwLayout")->topLevelItemCount(), 8);
+    EXPECT_TRUE(script.messages().isEmpty());
+}
+
+TEST_F(OptionsDialogTest, TheApplyRule) {
+    auto d = open();
+    // Names: both needed, blanks do not count; the name boxes drop the four keys.
+    tab(*d, 1);
+    type(*d, "txtDoctorName", "Dr. O'Neil, Jr; \"X\"");
+    EXPECT_EQ(control<QLineEdit>(*d, "txtDoctorName")->text(), "Dr. ONeil Jr X");
+    EXPECT_FALSE(applyEnabled(*d));
+    type(*d, "txtPracticeName", "   ");
+    EXPECT_FALSE(applyEnabled(*d));
+    type(*d, "txtPracticeName", "Eye Care");
+    EXPECT_TRUE(applyEnabled(*d));
+    type(*d, "txtPracticeName", "");
+    EXPECT_FALSE(applyEnabled(*d));
+    // Reset and a ticked row enable it whatever the names.
+    tab(*d, 3);
+    click(*d, "cmdReset");
+    EXPECT_TRUE(applyEnabled(*d));
+    for (int row = 0; row < 8; ++row) tickRow(*d, row, false);
+    EXPECT_FALSE(applyEnabled(*d)) << "no column left";
+    tickRow(*d, 6, true);
+    EXPECT_TRUE(applyEnabled(*d));
+    EXPECT_EQ(control<QTreeWidget>(*d, "lvwLayout")->topLevelItem(6)->text(1), "2325") << "the default width";
+    // A check box follows the names rule again.
+    tab(*d, 0);
+    QTest::mouseClick(control<QCheckBox>(*d, "chkConfirmExit"), Qt::LeftButton);
+    EXPECT_FALSE(applyEnabled(*d));
+}
+
+TEST_F(OptionsDialogTest, OkWithAnEmptyNameSavesShowsTheMessageAndStaysOnPracticeInfo) {
+    ports = {3};
+    auto d = open();
+    control<QComboBox>(*d, "cmbPort")->setCurrentIndex(1);  // a COM entry enables Apply
+    ASSERT_TRUE(applyEnabled(*d));
+    click(*d, "cmdOK");
+    EXPECT_EQ(script.messages(), QStringList{"Please complete the User and Company Name in the Information Tab"});
+    EXPECT_EQ(script.shown().back().icon, app::MsgIcon::Information);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->currentTab(), 1);
+    EXPECT_TRUE(control(*d, "picOptions(1)")->isVisible());
+    EXPECT_EQ(setting("Device", "Port"), "3") << "saved before the message";
+    EXPECT_EQ(setting("Practice Info", "Doctor Name"), "");
+
+    type(*d, "txtDoctorName", "Dr. B");
+    type(*d, "txtPracticeName", " Clinic ");
+    click(*d, "cmdOK");
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_TRUE(readRaw(settingsPath()).contains("Practice Name= Clinic \n"));
+}
+
+TEST_F(OptionsDialogTest, APortPickedThenCancelKeepsTheRunsPortButNotTheSetting) {
+    ports = {1, 4};
+    setSetting("Device", "Port", "1");
+    app::appContext().ComPortNumber = 1;
+    auto d = open();
+    auto* list = control<QComboBox>(*d, "cmbPort");
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->currentText(), "COM1");
+    list->setCurrentIndex(list->findText("COM4"));
+    EXPECT_EQ(app::appContext().ComPortNumber, 4);
+    click(*d, "cmdCancel");
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(app::appContext().ComPortNumber, 4);
+    EXPECT_EQ(setting("Device", "Port"), "1");
+}
+
+TEST_F(OptionsDialogTest, APortThatIsGoneBecomesNoneAtOnce) {
+    ports = {2};
+    app::appContext().ComPortNumber = 5;
+    auto d = open();
+    EXPECT_EQ(control<QComboBox>(*d, "cmbPort")->currentText(), "---none selected---");
+    EXPECT_EQ(app::appContext().ComPortNumber, 0);
+    EXPECT_FALSE(applyEnabled(*d));
+}
+
+TEST_F(OptionsDialogTest, CtrlTabMovesToTheNextTabAndWrapsToGeneral) {
+    auto d = open();
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+    for (int expected : {1, 2, 3, 4, 0}) {
+        QTest::keyClick(d.get(), Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(d->currentTab(), expected);
+    }
+    QTest::keyClick(d.get(), Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(d->currentTab(), 0) << "Ctrl+Shift+Tab is left alone";
+}
+
+TEST_F(OptionsDialogTest, ADatabaseChangeAsksForARestartAtTheNextSave) {
+    testing_db::createSeeded(path("vtn.mdb"), db);
+    db::Database other;
+    testing_db::createSeeded(path("other.mdb"), other);
+    other.Close();
+    writeText("notes.txt", "text");
+    setSetting("Practice Info", "Doctor Name", "Dr. A");
+    setSetting("Practice Info", "Practice Name", "Clinic");
+    struct Case { QString typed; bool changed; };
+    for (const Case& c : {Case{path("vtn.mdb"), false}, Case{path("notes.txt"), false},
+                          Case{path("other.mdb"), true}, Case{path("new.mdb"), true}}) {
+        auto d = open();
+        auto* box = control<QLineEdit>(*d, "txtDBFileName");
+        box->setText(c.typed);
+        click(*d, "cmdOK");
+        EXPECT_EQ(d->RestartNeeded(), c.changed) << c.typed.toStdString();
+    }
+    // Typing letter by letter passes paths that name nothing: the database is
+    // marked changed even when the text ends as it began.
+    auto d = open();
+    type(*d, "txtDBFileName", path("vtn.mdb"));
+    EXPECT_TRUE(applyEnabled(*d));
+    click(*d, "cmdApply");
+    EXPECT_TRUE(d->RestartNeeded());
+}
+
+TEST_F(OptionsDialogTest, TheBrowseButtonsRefuseDrivesAndFilesThatCannotServe) {
+    testing_db::createSeeded(path("vtn.mdb"), db);
+    QDir().mkpath(path("usb"));
+    QDir().mkpath(path("cd"));
+    QDir().mkpath(path("disk"));
+    writeText("notes.txt", "text");
+    drives[path("usb")] = DriveKind::Removable;
+    drives[path("cd")] = DriveKind::CdRom;
+    unwritable << path("usb");
+    auto d = open();
+    auto* dbBox = control<QLineEdit>(*d, "txtDBFileName");
+    const QString before = dbBox->text();
+    const struct { QString chosen; QString message; } refusals[] = {
+        {path("usb/vtn.mdb"), "The VTN database can not be located on a removable or CD-ROM drive type."},
+        {path("cd/vtn.mdb"), "The VTN database can not be located on a removable or CD-ROM drive type."},
+        {path("vtn.mdb"), "The database named \"" + path("vtn.mdb") + "\" is not a valid VTN database."},
+        {path("notes.txt"), "The database named \"" + path("notes.txt") + "\" is not a valid VTN database."},
+    };
+    for (const auto& r : refusals) {
+        script.clear();
+        script.answerPath(r.chosen);
+        click(*d, "cmdDBFileName");
+        EXPECT_EQ(script.messages(), QStringList{r.message});
+        EXPECT_EQ(dbBox->text(), before);
+    }
+    script.clear();
+    script.answerPath(path("disk/new.mdb"));
+    click(*d, "cmdDBFileName");
+    EXPECT_TRUE(script.messages().isEmpty());
+    EXPECT_EQ(dbBox->text(), path("disk/new.mdb"));
+
+    auto* folderBox = control<QLineEdit>(*d, "txtBKPFolder");
+    for (const QString& folder : {path("usb"), path("cd")}) {
+        script.clear();
+        script.answerPath(folder);
+        click(*d, "cmdBKPFolder");
+        EXPECT_EQ(script.messages().size(), 1) << folder.toStdString();
+        EXPECT_NE(folderBox->text(), folder);
+    }
+    EXPECT_TRUE(script.wasShown("The VTN backup database can not be located on a CD-ROM drive type."));
+    script.clear();
+    folderBox->setText(path("usb"));  // typed: warned, and kept
+    EXPECT_EQ(script.messages(),
+              QStringList{"The VTN backup database can not be located on a non writable removable drive."});
+    EXPECT_EQ(folderBox->text(), path("usb"));
+}
+
+TEST_F(OptionsDialogTest, TouchModeHidesTheSpinArrowsAndTheBoxesOpenTheUpDownPopup) {
+    app::appContext().bShowKeyboard = true;
+    QStringList opened;
+    app::setUpDownPopup([&](QWidget* spin) {
+        opened << spin->objectName();
+        auto* control = qobject_cast<charting::UpDownControl*>(spin);
+        control->setValue(control->value() - 1);
+    });
+    auto d = open();
+    EXPECT_FALSE(control(*d, "updMaxMeasures")->isVisible());
+    EXPECT_FALSE(control(*d, "updBKPFreq")->isVisible());
+    EXPECT_TRUE(control<QCheckBox>(*d, "chkShowKeyboard")->isChecked());
+    QTest::mouseClick(control(*d, "txtMaxMeasures"), Qt::LeftButton);
+    QTest::mouseClick(control(*d, "txtBKPFreq"), Qt::LeftButton);
+    EXPECT_EQ(opened, (QStringList{"updMaxMeasures", "updBKPFreq"}));
+    EXPECT_EQ(control<QLineEdit>(*d, "txtMaxMeasures")->text(), "3");
+    EXPECT_EQ(control<QLineEdit>(*d, "txtBKPFreq")->text(), "0");
+
+    QTest::mouseClick(control<QCheckBox>(*d, "chkShowKeyboard"), Qt::LeftButton);
+    EXPECT_FALSE(app::appContext().bShowKeyboard) << "at once";
+    QTest::mouseClick(control(*d, "txtMaxMeasures"), Qt::LeftButton);
+    EXPECT_EQ(opened.size(), 2);
+    click(*d, "cmdCancel");
+    EXPECT_FALSE(app::appContext().bShowKeyboard) << "Cancel does not undo it";
+    app::setUpDownPopup(nullptr);
+}
+
+TEST_F(OptionsDialogTest, CleaningModeWantsChangesSavedFirstThenLeavesForTheCleaningDialog) {
+    auto d = open();
+    tab(*d, 3);
+    click(*d, "cmdReset");
+    tab(*d, 0);
+    click(*d, "cmdClean");
+    EXPECT_EQ(script.messages(), QStringList{"Please save the changes before continuing."});
+    EXPECT_EQ(navigator.cleaningDialogs, 0);
+    EXPECT_TRUE(d->isVisible());
+    click(*d, "cmdApply");
+    click(*d, "cmdClean");
+    EXPECT_EQ(navigator.cleaningDialogs, 1);
+    EXPECT_FALSE(d->isVisible());
+}
