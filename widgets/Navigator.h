@@ -38,8 +38,9 @@ public:
     virtual void enableMainMenu(bool enable) = 0;
 
     // Shows the instrument's cleaning dialog modally over the main window's
-    // serial port; returns when it has closed.
-    virtual void openCleaningDialog() = 0;
+    // serial port; returns when it has closed. Nothing where no instrument is
+    // wired (test doubles of the other roads).
+    virtual void openCleaningDialog() {}
 };
 
 }  // namespace widgets
