@@ -1,7 +1,10 @@
 #include "app/TouchPopups.h"
 
 #include "widgets/OnScreenKeyboard.h"
+#include "widgets/TouchPopups.h"
 
-void TouchPopups::openKeyboard(QLineEdit* textEdit, bool) { app::OpenOnScreenKeyboard(textEdit); }
+void TouchPopups::openKeyboard(QLineEdit* textEdit, bool autoCapitalize) {
+    app::OpenOnScreenKeyboard(textEdit, autoCapitalize);
+}
 
-void TouchPopups::openDatePicker(QDateEdit*) {}
+void TouchPopups::openDatePicker(QDateEdit* picker) { app::OpenDatePopup(picker); }
