@@ -122,7 +122,9 @@ db::RecalculateOptions BusyWindowProgress() {
 
 DatabaseStartup::Operations DatabaseStartup::standardOperations() {
     Operations ops;
-    ops.createNewDatabase = [](const QString& path) { db::CreateNewDatabase(path); };
+    // The seed rows and the version come with the file: a start killed while it
+    // is made leaves no file that looks like an older version.
+    ops.createNewDatabase = [](const QString& path) { db::CreateNewDatabase(path, db::NewDatabaseRows::Defaults); };
     ops.upgradeDatabase = [](db::Database& db, const QString& path) {
         return db::UpgradeDatabase(db, path, BusyWindowProgress());
     };
@@ -234,7 +236,6 @@ DatabaseStartup::Outcome DatabaseStartup::createNew(bool announceFilling) {
             if (announceFilling) ShowStatusMessage(FillingText);
             const int openError = db::OpenMeasurementDatabase(db_, path_);
             if (openError != 0) failure = OpenFailedText(path_, openError);
-            else db::FillDefaultValues(db_);
         }
         HideStatusMessage();
     }

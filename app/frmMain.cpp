@@ -206,13 +206,16 @@ bool frmMain::load() {
     bForcedExit = false;
     prepareWindow();
     app::ResetPlotOptions();
-    bool firstStart = false;
     QString lineSettings;
-    QString path = readStartupSettings(firstPort, firstStart, lineSettings);
+    const app::DatabasePathChoice choice = readStartupSettings(firstPort, lineSettings);
+    QString path = choice.path;
     if (!checkDatabaseFolder(path)) return quitStartup();
     applyLineSettings(lineSettings);
     app::DatabaseStartup database(db::DBConnection(), databaseOperations_);
-    if (database.run(path, firstStart) == app::DatabaseStartup::Outcome::Quit) return quitStartup();
+    if (database.run(path, choice.firstStart) == app::DatabaseStartup::Outcome::Quit) return quitStartup();
+    // Stored only once the file is there: a first start that was cut short is
+    // a first start again, not a missing database.
+    if (choice.writeBack && database.path() == choice.path) app::WriteSetting(app::settings::DBFileName, path);
     app::appContext().CurrentPatientID = 0;
     PromptPracticeInfo();
     AttemptDeviceConnection();
@@ -238,9 +241,9 @@ void frmMain::prepareWindow() {
     mainBackground_->setAutoRefresh(true);
 }
 
-// The database path (stored back when none was stored), the serial port and
-// the line settings, which are rewritten at every start. Returns the path.
-QString frmMain::readStartupSettings(int firstPort, bool& firstStart, QString& lineSettings) {
+// The database path (to be stored back when none was stored), the serial port
+// and the line settings, which are rewritten at every start.
+app::DatabasePathChoice frmMain::readStartupSettings(int firstPort, QString& lineSettings) {
     app::IniFile ini;
     ini.setPath(app::SettingsFilePath());
     ini.setSection(QString::fromLatin1(app::settings::DBFileName.section));
@@ -250,8 +253,6 @@ QString frmMain::readStartupSettings(int firstPort, bool& firstStart, QString& l
     const QString defaultPath = app::GetShortPath(app::DefaultDatabasePath());
     const app::DatabasePathChoice choice =
         app::ChooseDatabasePath(stored, defaultPath, app::FileExists(defaultPath));
-    if (choice.writeBack) ini.setValue(choice.path);
-    firstStart = choice.firstStart;
 
     ini.setSection(QString::fromLatin1(app::settings::Port.section));
     ini.setKey(QString::fromLatin1(app::settings::Port.key));
@@ -263,7 +264,7 @@ QString frmMain::readStartupSettings(int firstPort, bool& firstStart, QString& l
     ini.setValue(app::DefaultSerialSettings);
     ini.setDefault(app::DefaultSerialSettings);
     lineSettings = ini.Value();
-    return choice.path;
+    return choice;
 }
 
 // A database folder that cannot be reached: the default location, or the end.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DatabaseStartup.h"
+#include "app/StartupChoices.h"
 #include "instrument/session/windows/frmMeasure.h"
 #include "patients/CachedPatientList.h"
 #include "widgets/Navigator.h"
@@ -93,7 +94,7 @@ private:
                          void (frmMain::*command)() = nullptr, const QKeySequence& shortcut = {});
     void tlbToolBar_ButtonClick(QAction* button);
     void prepareWindow();
-    QString readStartupSettings(int firstPort, bool& firstStart, QString& lineSettings);
+    app::DatabasePathChoice readStartupSettings(int firstPort, QString& lineSettings);
     bool checkDatabaseFolder(QString& path);
     void applyLineSettings(const QString& text);
     bool quitStartup();

@@ -4,9 +4,6 @@
 #include "database/engine/JetErrors.h"
 #include "database/engine/Transaction.h"
 
-#include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
 
 namespace db {
 
@@ -75,30 +72,7 @@ RelationDef PatientsRelation() {
             jet::CascadeUpdate | jet::CascadeDelete};
 }
 
-QString ReplacedFileName(const QString& path) {
-    const QFileInfo info(path);
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
-    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-    QString aside = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".replaced-") + stamp;
-    QString candidate = aside + suffix;
-    for (int n = 1; QFileInfo::exists(candidate); ++n) candidate = aside + QStringLiteral("-%1").arg(n) + suffix;
-    return candidate;
-}
-
-namespace {
-// Moves a user's file (and the journal that belongs to it) aside, never deletes.
-void moveAside(const QString& path) {
-    const QString aside = ReplacedFileName(path);
-    if (!QFile::rename(path, aside))
-        throw Error(err::NoPermission, QStringLiteral("The existing database cannot be moved aside."));
-    for (const char* sidecar : {"-journal", "-wal", "-shm"}) {
-        const QString from = path + QLatin1String(sidecar);
-        if (QFileInfo::exists(from) && !QFile::rename(from, aside + QLatin1String(sidecar)))
-            throw Error(err::NoPermission, QStringLiteral("A journal of the existing database cannot be moved aside."));
-    }
-}
-
-void buildTables(Database& db) {
+void BuildCurrentLayout(Database& db) {
     Transaction tx(db);
     if (tx.error() != 0) throw Error(tx.error(), db.lastErrorText());
     for (TableDef t : CurrentLayout()) {
@@ -109,24 +83,7 @@ void buildTables(Database& db) {
     CreateMeasuresIndexes(db);
     const int rc = tx.commit();
     if (rc != 0) throw Error(rc, db.lastErrorText());
-}
-}  // namespace
-
-void CreateNewDatabase(const QString& path) {
-    const QFileInfo info(path);
-    if (info.exists() || info.isSymLink()) moveAside(path);
-    Database db;
-    const int rc = db.create(path);
-    if (rc != 0) throw Error(rc, QStringLiteral("The database cannot be created."));
-    try {
-        buildTables(db);
-        CreatePatientsRelation(db);
-    } catch (...) {
-        db.Close();
-        QFile::remove(path);
-        throw;
-    }
-    db.Close();
+    CreatePatientsRelation(db);
 }
 
 void CreatePatientsRelation(Database& db) {

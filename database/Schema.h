@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/NewDatabase.h"
 #include "database/engine/Definitions.h"
 
 #include <QString>
@@ -21,11 +22,9 @@ std::vector<TableDef> CurrentLayout();
 TableDef CurrentTable(const QString& name);  // one of the five; empty definition otherwise
 RelationDef PatientsRelation();              // tblPatientstblMeasures
 
-// Builds a new, empty file in the current layout at path, with the relation and
-// no rows. A file already at path is first moved aside under a time-stamped
-// name, with its journal, never deleted. Throws db::Error; a half-built new file
-// is removed.
-void CreateNewDatabase(const QString& path);
+// The five tables of the current layout, the relation and the indexes, in one
+// transaction, in a database that holds none of them. Throws db::Error.
+void BuildCurrentLayout(Database& db);
 
 // Creates tblPatientstblMeasures unless the database has a relation of that
 // exact name. Throws when the engine refuses (measures of missing patients).
@@ -45,7 +44,5 @@ void FillDefaultValues(Database& db);
 // for a table that had to be made in an existing file.
 void FillDefaultRows(Database& db, const QString& table);
 
-// Where CreateNewDatabase moves an existing file: "<name>.replaced-<yyyyMMddHHmmss>.<ext>".
-QString ReplacedFileName(const QString& path);
 
 }  // namespace db

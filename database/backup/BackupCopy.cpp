@@ -1,5 +1,6 @@
 #include "database/backup/BackupCopy.h"
 
+#include "core/FileLock.h"
 #include "core/Paths.h"
 #include "database/engine/Database.h"
 #include "database/DatabasePassword.h"
@@ -12,7 +13,6 @@
 
 #include <cstdio>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 namespace db {
@@ -36,33 +36,11 @@ bool syncToDisk(const QString& path) {
     return synced;
 }
 
-// An advisory lock on the temporary copy for as long as the object lives.
-class CopyLock {
-public:
-    explicit CopyLock(const QString& path)
-        : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)) {
-        if (fd_ >= 0) ::flock(fd_, LOCK_EX);
-    }
-    ~CopyLock() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    CopyLock(const CopyLock&) = delete;
-    CopyLock& operator=(const CopyLock&) = delete;
-
-private:
-    int fd_;
-};
 }  // namespace
 
 bool IsBackupCopyInProgress(const QString& file) {
-    QString copy = file;
-    for (const char* sidecar : {"-journal", "-wal", "-shm"})
-        if (copy.endsWith(QLatin1String(sidecar))) copy.chop(qstrlen(sidecar));
-    const int fd = ::open(QFile::encodeName(copy).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;  // a journal whose copy is gone belongs to no running backup
-    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-    ::close(fd);
-    return held;
+    // A journal whose copy is gone belongs to no running backup.
+    return app::IsFileHeld(app::WithoutJournalSuffix(file));
 }
 
 bool IsDatabaseHeldElsewhere(const QString& path) {
@@ -74,7 +52,7 @@ bool MakeBackupCopy(const QString& source, const QString& destination) {
     const QFileInfo target(destination);
     QTemporaryFile temp(app::JoinPath(target.absolutePath(), '.' + target.completeBaseName() + "-XXXXXX.tmp"));
     if (!temp.open()) return false;
-    const CopyLock lock(temp.fileName());
+    const app::HeldFile atWork(temp.fileName());
     // The database's own access for its owner and group; never for others.
     const QFile::Permissions ownerAndGroup =
         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup;

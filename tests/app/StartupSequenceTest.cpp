@@ -67,7 +67,7 @@ TEST_F(StartupTest, FirstStartMakesTheDatabaseSilentlyAtTheDefaultPathAndStoresI
     DatabaseStartup::Operations ops = DatabaseStartup::standardOperations();
     ops.createNewDatabase = [&](const QString& path) {
         shownWhileCreating = statusMessage();
-        db::CreateNewDatabase(path);
+        db::CreateNewDatabase(path, db::NewDatabaseRows::Defaults);
     };
     frmMain window;
     window.setDatabaseOperations(ops);
@@ -350,6 +350,9 @@ TEST_F(StartupTest, ADatabaseThatCannotBeMadeOrUpdatedEndsStartUpWithItsReason) 
         EXPECT_EQ(preference("WindowState"), "0") << "the shutdown steps ran";
         if (!c.unchanged.isEmpty()) {
             EXPECT_EQ(testing_db::fileBytes(c.unchanged), before);
+        }
+        if (c.stored.isEmpty()) {
+            EXPECT_EQ(setting("Main", "DBFileName"), "") << "the next start is a first start again";
         }
     }
     EXPECT_FALSE(QFile::exists(defaultDatabase()));
