@@ -27,6 +27,9 @@
 #include "instrument/SerialPort.h"
 #include "instrument/session/windows/frmMeasure.h"
 #include "patients/windows/frmSelectPatient.h"
+#include "reports/PrinterChoice.h"
+#include "reports/PrinterList.h"
+#include "reports/windows/frmPrint.h"
 #include "resources/ScenePictures.h"
 #include "resources/ToolbarPictures.h"
 
@@ -439,6 +442,21 @@ void frmMain::openMeasuringPanel(int patientId) {
 }
 void frmMain::openReview(int, const QDateTime&) {}
 void frmMain::closeAllChildWindows() { mdiArea_->closeAllSubWindows(); }
+
+reports::PrinterChoice& frmMain::printerChoice() {
+    if (!printerChoice_) {
+        printers_ = std::make_unique<reports::SystemPrinterList>();
+        printerChoice_ = std::make_unique<reports::PrinterChoice>(*printers_, app::PreferencesFilePath());
+    }
+    return *printerChoice_;
+}
+
+bool frmMain::openReportPrintDialog(const reports::ReviewPrintRequest& request) {
+    reports::frmPrint dlg(db::DBConnection(), printerChoice(), app::appContext(), app::prompts(), request);
+    dlg.load();
+    dlg.exec();
+    return dlg.printed();
+}
 
 void frmMain::NewQuickMeasure() { openMeasuringPanel(0); }
 void frmMain::OpenPatient() {}

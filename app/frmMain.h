@@ -22,6 +22,10 @@ class frmSelectPatient;
 namespace instrument { class SerialPort; }
 namespace widgets { class TouchInput; }
 namespace options { struct FileProbes; }
+namespace reports {
+class PrinterChoice;
+class PrinterList;
+}
 
 // The multiple-document main window. Its menus and status bar are hidden when
 // it loads, so the toolbar is the way in; child windows live in its window area.
@@ -77,6 +81,10 @@ public:
     void closeAllChildWindows() override;
     void enableMainMenu(bool enable) override { EnableMainMenu(enable); }
     void openCleaningDialog() override;
+    bool openReportPrintDialog(const reports::ReviewPrintRequest& request) override;
+
+    // The printer both print dialogs print on, chosen once for the run.
+    reports::PrinterChoice& printerChoice();
 
     // The measuring panel while a session runs.
     frmMeasure* measuringPanel() const { return measuringPanel_; }
@@ -142,4 +150,6 @@ private:
     patients::CachedPatientList CachedPatientList;
     std::unique_ptr<widgets::TouchInput> touchInput_;
     QPointer<frmSelectPatient> frmSelectPatient_;
+    std::unique_ptr<reports::PrinterList> printers_;
+    std::unique_ptr<reports::PrinterChoice> printerChoice_;
 };

@@ -116,4 +116,23 @@ QImage ProgramIcon() {
     return image;
 }
 
+QImage ReportBanner() {
+    QImage image(1350, 120, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor blue(0, 70, 140);
+    p.setPen(QPen(QColor(120, 160, 200), 4));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(signalPath(QRectF(10, 12, 240, 96)));
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(64);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(blue);
+    p.drawText(QRectF(280, 0, 1060, 120), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("VELTRANO"));
+    p.fillRect(QRectF(280, 104, 1060, 6), blue);
+    return image;
+}
+
 }  // namespace resources

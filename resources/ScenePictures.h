@@ -11,6 +11,10 @@ QImage BackgroundPicture();
 // the white version and copyright lines drawn over it.
 QImage SplashPicture();
 
+// The banner at the top of every printed page (resource 102), 1350 x 120
+// pixels: the program's name and signal motif in the report's blue on white.
+QImage ReportBanner();
+
 // The program's window icon, 64 x 64 pixels.
 QImage ProgramIcon();
 

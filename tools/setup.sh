@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libbenchmark-dev python3
   fonts-liberation fonts-dejavu-core
   xvfb xauth
+  poppler-utils
 )
 
 missing=()

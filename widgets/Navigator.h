@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+namespace reports { struct ReviewPrintRequest; }
+
 // How the windows of one subsystem open the windows of another. The main window
 // implements it and hands it to every window that needs it, so no subsystem's
 // windows include another subsystem's windows and the folders form no cycle.
@@ -41,6 +43,10 @@ public:
     // serial port; returns when it has closed. Nothing where no instrument is
     // wired (test doubles of the other roads).
     virtual void openCleaningDialog() {}
+
+    // Opens the report print dialog on what the review window shows; returns
+    // whether a report was printed. Navigators without printing print nothing.
+    virtual bool openReportPrintDialog(const reports::ReviewPrintRequest&) { return false; }
 };
 
 }  // namespace widgets

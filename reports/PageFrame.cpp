@@ -1,0 +1,176 @@
+#include "reports/PageFrame.h"
+
+#include "charting/ChartText.h"
+#include "core/Colours.h"
+#include "core/DateFormat.h"
+#include "core/IniFile.h"
+#include "core/LocaleFormats.h"
+#include "core/NumberText.h"
+#include "core/Numbers.h"
+#include "database/engine/Database.h"
+#include "database/engine/Statement.h"
+#include "reports/ReportPage.h"
+#include "resources/ScenePictures.h"
+
+namespace reports {
+
+namespace {
+
+constexpr int Margin = 567;  // 1 cm from the left and the right edge
+
+QString readKey(const QString& path, const QString& section, const QString& key, const QString& fallback) {
+    app::IniFile ini;
+    ini.setPath(path);
+    ini.setSection(section);
+    ini.setKey(key);
+    ini.setDefault(fallback);
+    return ini.Value();
+}
+
+// A stored colour that is a plain colour, else the default.
+QColor colourSetting(const QString& path, const char* key, const QColor& fallback, bool withDefault = true) {
+    const QString text = readKey(path, QStringLiteral("Graphics Properties"), QString::fromLatin1(key),
+                                 withDefault ? QString::number(charting::ValueOfColour(fallback)) : QString());
+    const double value = app::ParseLeadingNumber(text);
+    if (value < -2147483648.0 || value > 2147483647.0) return fallback;
+    const std::int64_t whole = app::RoundHalfEven(value);
+    return app::IsRGBColor(whole) ? charting::ColourFromValue(static_cast<std::int32_t>(whole)) : fallback;
+}
+
+int rangeSetting(const QString& path, const char* key, int fallback, int low, int high) {
+    const double value = app::ParseLeadingNumber(
+        readKey(path, QStringLiteral("Graphics Properties"), QString::fromLatin1(key), QString::number(fallback)));
+    if (value < -32768.0 || value > 32767.0) return fallback;
+    const auto whole = app::RoundHalfEven(value);
+    return whole >= low && whole <= high ? static_cast<int>(whole) : fallback;
+}
+
+}  // namespace
+
+PatientHeaderData LoadPatientHeader(db::Database& db, int patientId) {
+    PatientHeaderData header;
+    db::Statement st(db, QStringLiteral("SELECT Patients.Name, Patients.ID, Patients.BirthDate, Patients.Sex, "
+                                        "Patients.PF1, Patients.PF2, Races.Race FROM Patients INNER JOIN Races "
+                                        "ON Patients.RaceID = Races.RaceID WHERE Patients.PatientID = ?"));
+    st.bind(1, patientId);
+    if (!st.next()) return header;
+    header.Name = st.value(0).toString();
+    header.Number = st.value(1).toInt();
+    const QDateTime birth = st.value(2).toDateTime();
+    if (birth.isValid()) header.BirthDate = app::FormatDate(birth, app::GetShortDatePattern());
+    header.Sex = st.value(3).toBool() ? QStringLiteral("Male") : QStringLiteral("Female");
+    header.PF1 = st.value(4).toString().left(20);
+    header.PF2 = st.value(5).toString().left(20);
+    header.Race = st.value(6).toString();
+    return header;
+}
+
+PrintGraphStyle LoadPrintGraphStyle(const QString& path) {
+    PrintGraphStyle s;
+    const PrintGraphStyle d;
+    s.LeftIconColor = colourSetting(path, "LeftIconColor", d.LeftIconColor);
+    s.LeftIconShape = rangeSetting(path, "LeftIconShape", d.LeftIconShape, 0, 2);
+    s.RightIconColor = colourSetting(path, "RightIconColor", d.RightIconColor);
+    s.RightIconShape = rangeSetting(path, "RightIconShape", d.RightIconShape, 0, 2);
+    s.CurveABackColor = colourSetting(path, "CurveABackColor", d.CurveABackColor);
+    s.CurveBBackColor = colourSetting(path, "CurveBBackColor", d.CurveBBackColor);
+    s.CurveCBackColor = colourSetting(path, "CurveCBackColor", d.CurveCBackColor);
+    s.GraphBackColor = colourSetting(path, "GraphBackColor", d.GraphBackColor);
+    s.GraphLineColor = colourSetting(path, "GraphLineColor", d.GraphLineColor, false);
+    s.GraphScaleBgColor = colourSetting(path, "GraphScaleBgColor", d.GraphScaleBgColor);
+    s.GraphLineWidth = rangeSetting(path, "GraphLineWidth", d.GraphLineWidth, 1, 5);
+    return s;
+}
+
+ReportSetup LoadReportSetup(const QString& settingsPath, const QString& preferencesPath, bool noPachymeter) {
+    ReportSetup setup;
+    setup.bShowFilteredWaveform =
+        app::ParseLeadingNumber(readKey(preferencesPath, "Main", "ShowFilteredWaveform", "0")) != 0;
+    setup.DoctorName = readKey(settingsPath, "Practice Info", "Doctor Name", {});
+    setup.PracticeName = readKey(settingsPath, "Practice Info", "Practice Name", {});
+    setup.style = LoadPrintGraphStyle(preferencesPath);
+    setup.bNoPachymeter = noPachymeter;
+    return setup;
+}
+
+ReportFrame::ReportFrame(ReportPage& page, ReportSetup setup, Header header)
+    : page(page), setup(std::move(setup)), header_(header) {}
+
+void ReportFrame::printRightAligned(double y, const QString& text) {
+    page.printAt(static_cast<double>(app::RoundHalfEven(page.ScaleWidth() - page.TextWidth(text) - Margin)), y,
+                 text);
+}
+
+void ReportFrame::printBannerAndPage() {
+    page.setForeColor(Qt::black);
+    page.setFont(QStringLiteral("Arial"), 10, false);
+    page.PaintPicture(resources::ReportBanner(), Margin, 189, 6750, 600);
+    printRightAligned(567, QStringLiteral("Page ") + QString::number(page.Page()));
+}
+
+void ReportFrame::PrintPageHeader() {
+    printBannerAndPage();
+    const PatientHeaderData& p = setup.patient;
+    struct Cell {
+        int x, y;
+        const char* caption;
+        QString value;
+    };
+    const Cell cells[] = {
+        {567, 907, "Name", p.Name},           {5670, 907, "Number", QString::number(p.Number)},
+        {6804, 907, "Birth Date", p.BirthDate}, {7938, 907, "Sex", p.Sex},
+        {9072, 907, "Race", p.Race},          {567, 1474, "Patient Data Field 1", p.PF1},
+        {5670, 1474, "Patient Data Field 2", p.PF2},
+    };
+    page.setFontBold(true);
+    for (const Cell& c : cells) page.printAt(c.x, c.y, QString::fromLatin1(c.caption));
+    page.setFontBold(false);
+    const double h = page.TextHeight(QStringLiteral("H"));
+    for (const Cell& c : cells) page.printAt(c.x, c.y + h, c.value, c.y == 907);
+}
+
+void ReportFrame::PrintSessionPageHeader() {
+    printBannerAndPage();
+    page.setForeColor(Qt::black);
+    page.setFont(QStringLiteral("Arial"), 10, true);
+    printRightAligned(907, QStringLiteral("Measurement Date: ") +
+                               app::FormatDate(QDateTime(setup.today, QTime(0, 0)), app::GetShortDatePatternYY()));
+    page.setDrawWidth(2);
+    page.line(Margin, page.CurrentY, page.ScaleWidth() - 568, page.CurrentY, Qt::black);
+    page.setFontBold(false);
+}
+
+void ReportFrame::PrintPracticeFooter() {
+    page.setFont(QStringLiteral("Arial"), 10, false);
+    page.setForeColor(Qt::black);
+    const double h = page.TextHeight(QStringLiteral("H"));
+    page.printAt(Margin, page.ScaleHeight() - 3 * h, setup.DoctorName);
+    page.printAt(Margin, page.CurrentY, setup.PracticeName);
+}
+
+void ReportFrame::PrintUnitsNote() {
+    page.setForeColor(Qt::black);
+    page.setFont(QStringLiteral("Arial"), 8, false);
+    if (setup.bNoPachymeter) {
+        printRightAligned(page.ScaleHeight() - 567, QStringLiteral("IOPg, IOPcc, CH and CRF values are expressed in mmHg."));
+    } else {
+        const double h = page.TextHeight(QStringLiteral("H"));
+        printRightAligned(page.ScaleHeight() - 567 - h,
+                          QStringLiteral("IOPg, IOPcc, CH and CRF values are expressed in mmHg. "
+                                         "CCT values are expressed in \u00b5m."));
+    }
+}
+
+void ReportFrame::printHeader() {
+    if (header_ == Header::Patient) PrintPageHeader();
+    else PrintSessionPageHeader();
+}
+
+void ReportFrame::NewReportPage() {
+    PrintUnitsNote();
+    PrintPracticeFooter();
+    page.NewPage();
+    printHeader();
+}
+
+}  // namespace reports

@@ -1,0 +1,41 @@
+#include "reports/PrinterList.h"
+
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace reports {
+
+QStringList SystemPrinterList::names() const {
+    return QPrinterInfo::availablePrinterNames() + QStringList{PdfFilePrinter};
+}
+
+QString SystemPrinterList::systemDefault() const { return QPrinterInfo::defaultPrinterName(); }
+
+PageSettings SystemPrinterList::ownSettings(const QString& printer) const {
+    const PageSettings kept{1, 9, 7, 1, -4, 2, 1};
+    if (printer == PdfFilePrinter) {
+        QPrinter pdf;
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        return ReadPageSettings(pdf, kept);
+    }
+    QPrinter system(QPrinterInfo::printerInfo(printer));
+    return ReadPageSettings(system, kept);
+}
+
+QString FindPrinter(const PrinterList& list, const QString& name, Qt::CaseSensitivity cs) {
+    for (const QString& printer : list.names())
+        if (printer.compare(name, cs) == 0) return printer;
+    return {};
+}
+
+QString InitialPrinter(const PrinterList& list, const QString& storedName) {
+    if (!storedName.isEmpty()) {
+        const QString stored = FindPrinter(list, storedName, Qt::CaseInsensitive);
+        if (!stored.isEmpty()) return stored;
+    }
+    const QString system = list.systemDefault();
+    if (!system.isEmpty() && !FindPrinter(list, system, Qt::CaseSensitive).isEmpty()) return system;
+    return PdfFilePrinter;
+}
+
+}  // namespace reports

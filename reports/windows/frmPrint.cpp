@@ -1,0 +1,130 @@
+#include "reports/windows/frmPrint.h"
+
+#include "reports/PrinterChoice.h"
+#include "reports/ReviewReports.h"
+#include "widgets/LocaleFont.h"
+#include "widgets/WindowLayout.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+
+namespace reports {
+
+namespace {
+
+// "Select all": a click on a grey or unchecked box checks it, a click on a
+// checked box clears it; grey is only ever set by the dialog.
+class SelectAllBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void nextCheckState() override { setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
+};
+
+}  // namespace
+
+frmPrint::frmPrint(db::Database& db, PrinterChoice& printer, app::AppContext& context, app::Prompts& prompts,
+                   ReviewPrintRequest request, PrinterSetup setup, QWidget* parent)
+    : PrintDialogBase(printer, context, prompts, std::move(setup), parent), db_(db), request_(std::move(request)) {
+    setObjectName(QStringLiteral("frmPrint"));
+    app::setFixedSizeTwips(this, 6435, 2640);
+    fraMeasures = app::makeControl<QGroupBox>(this, "fraMeasures", QStringLiteral("Select the measures to print"));
+    app::place(fraMeasures, 120, 720, 4335, 3440);
+    fraMeasures->hide();
+    lvwMeasures = app::makeControl<QTreeWidget>(fraMeasures, "lvwMeasures");
+    app::place(lvwMeasures, 240, 360, 3735, 2535);
+    lvwMeasures->setHeaderLabels({QStringLiteral("Measure Date"), QStringLiteral("Eye")});
+    lvwMeasures->setRootIsDecorated(false);
+    lvwMeasures->header()->resizeSection(0, app::TwipsToPixels(2400));
+    chkSelectAll = new SelectAllBox(QStringLiteral("Select all"), fraMeasures);
+    chkSelectAll->setObjectName(QStringLiteral("chkSelectAll"));
+    chkSelectAll->setTristate(true);
+    app::place(chkSelectAll, 240, 3000, 1125, 255);
+    connect(cmdOK, &QPushButton::clicked, this, &frmPrint::cmdOK_Click);
+    connect(lvwMeasures, &QTreeWidget::itemChanged, this, &frmPrint::lvwMeasures_ItemCheck);
+    connect(chkSelectAll, &QCheckBox::clicked, this, &frmPrint::chkSelectAll_Click);
+}
+
+void frmPrint::load() {
+    app::ApplyLocaleFont(this);
+    loadPrinter();
+    if (!OffersMeasureList(request_.view)) return;
+    app::setFixedSizeTwips(this, 6435, 4695);
+    fraMeasures->show();
+    chkSelectAll->setCheckState(Qt::PartiallyChecked);
+    copyMeasureList();
+}
+
+void frmPrint::copyMeasureList() {
+    const QSignalBlocker blocker(lvwMeasures);
+    lvwMeasures->clear();
+    QTreeWidgetItem* selected = nullptr;
+    for (const MeasureListRow& row : request_.rows) {
+        // The dialog's two columns show the row's date and eye; the measure
+        // number stays with the row.
+        auto* item = new QTreeWidgetItem(lvwMeasures, QStringList{row.subItems.value(0), row.subItems.value(1)});
+        item->setData(0, Qt::UserRole, row.tag);
+        item->setData(0, Qt::UserRole + 1, row.text);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, row.checked ? Qt::Checked : Qt::Unchecked);
+        if (row.bold) {
+            QFont bold = item->font(0);
+            bold.setBold(true);
+            for (int c = 0; c < 2; ++c) item->setFont(c, bold);
+        }
+        if (row.selected) {
+            item->setSelected(true);
+            selected = item;
+        }
+    }
+    if (selected) lvwMeasures->scrollToItem(selected);
+}
+
+int frmPrint::checkedCount() const {
+    int count = 0;
+    for (int i = 0; i < lvwMeasures->topLevelItemCount(); ++i)
+        if (lvwMeasures->topLevelItem(i)->checkState(0) == Qt::Checked) ++count;
+    return count;
+}
+
+std::vector<std::int32_t> frmPrint::checkedMeasureIds() const {
+    std::vector<std::int32_t> ids;
+    for (int i = 0; i < lvwMeasures->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = lvwMeasures->topLevelItem(i);
+        if (item->checkState(0) == Qt::Checked) ids.push_back(item->data(0, Qt::UserRole).toInt());
+    }
+    return ids;
+}
+
+void frmPrint::lvwMeasures_ItemCheck() {
+    const int count = checkedCount();
+    cmdOK->setEnabled(count >= 1 && count <= MaxMeasures);
+    chkSelectAll->setCheckState(count == 0                                  ? Qt::Unchecked
+                                : count == lvwMeasures->topLevelItemCount() ? Qt::Checked
+                                                                            : Qt::PartiallyChecked);
+}
+
+void frmPrint::chkSelectAll_Click() {
+    const Qt::CheckState state = chkSelectAll->checkState();
+    if (state == Qt::PartiallyChecked) return;
+    {
+        const QSignalBlocker blocker(lvwMeasures);
+        for (int i = 0; i < lvwMeasures->topLevelItemCount(); ++i) lvwMeasures->topLevelItem(i)->setCheckState(0, state);
+    }
+    cmdOK->setEnabled(state == Qt::Checked && checkedCount() <= MaxMeasures);
+}
+
+void frmPrint::cmdOK_Click() {
+    setup_.patient = LoadPatientHeader(db_, request_.PatientID);
+    const std::vector<std::int32_t> ids = checkedMeasureIds();
+    printRun(ReportFrame::Header::Patient, [this, ids](ReportFrame& frame) {
+        PrintReviewReport(frame, db_, request_, ids);
+    });
+}
+
+}  // namespace reports
