@@ -21,7 +21,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class frmPopup;
 class frmViewSignal;
-namespace app { class Prompts; struct AppContext; }
+namespace app { class Prompts; struct AppContext; enum class MsgIcon; }
 namespace db { class Database; }
 namespace instrument { class SerialPort; }
 namespace widgets { class Navigator; }
@@ -132,6 +132,7 @@ private:
     bool headrestForReading();
     bool withinLimits();
     ReadingEnd awaitRecord(QByteArray& message);
+    ReadingEnd readingFailed(const QString& text, app::MsgIcon icon);
     void undoCount();
     void failReading();
     ReadingEnd acceptRecord(const QByteArray& message, int i, int count);

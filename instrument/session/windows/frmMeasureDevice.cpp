@@ -11,6 +11,7 @@
 #include "instrument/ReplyCodes.h"
 #include "instrument/SerialPort.h"
 #include "widgets/AppServices.h"
+#include "widgets/WaitCursor.h"
 #include "widgets/frmDSAMsgBox.h"
 
 #include <QApplication>
@@ -22,11 +23,6 @@
 
 namespace {
 
-// The hourglass for the length of a routine, whichever way it ends.
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -61,7 +57,7 @@ void frmMeasure::notResponding() {
 void frmMeasure::Initialize() {
     const QPointer<frmMeasure> self(this);
     EnableControls(false);
-    BusyCursor busy;
+    app::WaitCursor busy;
     bIdle = false;
     setStatusText(QStringLiteral("Testing device..."));
     app::ShowStatusMessage(QStringLiteral("Waiting for instrument response. Please wait..."));

@@ -11,6 +11,7 @@
 #include "instrument/ReplyCodes.h"
 #include "instrument/session/windows/frmViewSignal.h"
 #include "widgets/AppServices.h"
+#include "widgets/WaitCursor.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -20,12 +21,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-namespace {
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-}  // namespace
 
 void frmMeasure::TakeMeasurements(int count) {
     const QPointer<frmMeasure> self(this);
@@ -36,7 +31,7 @@ void frmMeasure::TakeMeasurements(int count) {
         unloadPanel();
         return;
     }
-    BusyCursor busy;
+    app::WaitCursor busy;
     setStatusText(QStringLiteral("Sending commands..."));
     app::ShowStatusMessage(QStringLiteral("Waiting for instrument response. Please wait..."));
     for (int i = 1; i <= count; ++i) {
@@ -77,11 +72,9 @@ bool frmMeasure::headrestForReading() {
     app::HideStatusMessage();
     if (!alive(self)) return false;
     if (text.isEmpty()) {
-        QApplication::restoreOverrideCursor();
         setStatusText(QString());
         prompts_.message(QStringLiteral("ERROR: Veltrano not responding."), app::MsgButtons::OK,
                          app::MsgIcon::Critical);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
         endExchange(true);
         unloadPanel();
         return false;
@@ -138,20 +131,9 @@ frmMeasure::ReadingEnd frmMeasure::awaitRecord(QByteArray& message) {
     for (;;) {
         QByteArray text = link_->ReadReply();
         if (!alive(self)) return ReadingEnd::Unloaded;
-        if (bCancelRequested()) {
-            setStatusText(QString());
-            prompts_.message(QStringLiteral("Measurement cancelled by the user."), app::MsgButtons::OK,
-                             app::MsgIcon::Information);
-            failReading();
-            return alive(self) ? ReadingEnd::StopRun : ReadingEnd::Unloaded;
-        }
-        if (bTimedOut()) {
-            setStatusText(QString());
-            prompts_.message(QStringLiteral("ERROR: Veltrano not responding."), app::MsgButtons::OK,
-                             app::MsgIcon::Critical);
-            failReading();
-            return alive(self) ? ReadingEnd::StopRun : ReadingEnd::Unloaded;
-        }
+        if (bCancelRequested())
+            return readingFailed(QStringLiteral("Measurement cancelled by the user."), app::MsgIcon::Information);
+        if (bTimedOut()) return readingFailed(QStringLiteral("ERROR: Veltrano not responding."), app::MsgIcon::Critical);
         const int sum = instrument::ParseReplyCodes(text, false);
         switch (instrument::classifyReadingReply(sum)) {
         case instrument::ReadingReply::ReadingStarted:
@@ -163,16 +145,22 @@ frmMeasure::ReadingEnd frmMeasure::awaitRecord(QByteArray& message) {
             message = text;
             return ReadingEnd::Next;
         case instrument::ReadingReply::Failure:
-            setStatusText(QString());
-            prompts_.message(instrument::readingFailureText(sum), app::MsgButtons::OK, app::MsgIcon::Exclamation);
-            failReading();
-            return alive(self) ? ReadingEnd::StopRun : ReadingEnd::Unloaded;
+            return readingFailed(instrument::readingFailureText(sum), app::MsgIcon::Exclamation);
         case instrument::ReadingReply::Unknown:
             setStatusText(QString());
             endExchange(true);
             return ReadingEnd::StopRun;
         }
     }
+}
+
+// The reading is given up: its message, the count back, the instrument home.
+frmMeasure::ReadingEnd frmMeasure::readingFailed(const QString& text, app::MsgIcon icon) {
+    const QPointer<frmMeasure> self(this);
+    setStatusText(QString());
+    prompts_.message(text, app::MsgButtons::OK, icon);
+    failReading();
+    return alive(self) ? ReadingEnd::StopRun : ReadingEnd::Unloaded;
 }
 
 void frmMeasure::undoCount() {

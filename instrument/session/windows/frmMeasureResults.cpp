@@ -8,6 +8,7 @@
 #include "instrument/session/SessionSaving.h"
 #include "instrument/session/windows/frmViewSignal.h"
 #include "widgets/Navigator.h"
+#include "widgets/WaitCursor.h"
 #include "widgets/frmPopup.h"
 
 #include <QApplication>
@@ -55,7 +56,7 @@ void frmMeasure::list_ItemClick(const QString& eye, QTreeWidgetItem* item) {
 }
 
 bool frmMeasure::eventFilter(QObject* watched, QEvent* e) {
-    for (const QString eye : {QStringLiteral("R"), QStringLiteral("L")}) {
+    for (const QString& eye : {QStringLiteral("R"), QStringLiteral("L")}) {
         QTreeWidget* list = listOf(eye);
         if (watched == list && e->type() == QEvent::KeyPress) {
             if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete && deleteButtonOf(eye)->isEnabled()) {
@@ -166,11 +167,13 @@ void frmMeasure::cmdDone_Click() {
 }
 
 bool frmMeasure::saveSession(int patientId) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     cmdDone->setEnabled(false);
     cmdCancel->setEnabled(false);
-    const session::SaveOutcome outcome = session::SaveSession(db_, session_, patientId);
-    QApplication::restoreOverrideCursor();
+    session::SaveOutcome outcome;
+    {
+        app::WaitCursor busy;
+        outcome = session::SaveSession(db_, session_, patientId);
+    }
     if (outcome.error == 0) return true;
     cmdDone->setEnabled(true);
     cmdCancel->setEnabled(true);
