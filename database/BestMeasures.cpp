@@ -7,12 +7,15 @@
 #include "database/engine/Values.h"
 
 #include "database/ReadingRescore.h"
+#include "database/SessionAverages.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
 #include <deque>
 #include <limits>
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -35,6 +38,9 @@ struct Scored {
     bool best = false;
     bool changed = false;  // WS or tear-film value differ from what is stored
     bool wasBest = false;
+    std::optional<float> iopcc, iopg, ch, crf;
+    std::optional<SessionAveragesResult> averages;  // to write with the best mark
+    bool averagesByLookup = false;  // a session time not in the stored form: found as a lookup would
 };
 
 void apply(const Rescored& r, Scored& s) {
@@ -43,6 +49,10 @@ void apply(const Rescored& r, Scored& s) {
     s.ws = r.ws;
     s.wsNull = false;
     s.tearFilm = r.tearFilm;
+}
+
+std::optional<float> optionalSingle(const Statement& st, int column) {
+    return st.isNull(column) ? std::nullopt : std::optional<float>(st.value(column).toFloat());
 }
 
 qint64 countMeasures(Database& db) {
@@ -77,7 +87,7 @@ private:
 std::vector<Scored> scoreAll(Database& db, const RecalculateOptions& options) {
     Progress progress(options, countMeasures(db));
     Statement st(db, QStringLiteral("SELECT MeasureID, Pressure, Applanation, IOPG, SessionDate, Eye, QualityIndex, "
-                                    "TearFilmValue, BestWeighted FROM Measures ORDER BY MeasureID"));
+                                    "TearFilmValue, BestWeighted = -1, IOPCC, CH, CRF FROM Measures ORDER BY MeasureID"));
     std::vector<Scored> rows;
     std::deque<RescorePool::Batch> batches;  // made before the pool, so they outlive its workers
     const int workers = options.workers < 0 ? RescorePool::allCores() : options.workers;
@@ -101,6 +111,10 @@ std::vector<Scored> scoreAll(Database& db, const RecalculateOptions& options) {
         s.tearFilmNull = st.isNull(7);
         s.tearFilm = st.value(7).toFloat();
         s.wasBest = st.value(8).toBool();
+        s.iopg = optionalSingle(st, 3);
+        s.iopcc = optionalSingle(st, 9);
+        s.ch = optionalSingle(st, 10);
+        s.crf = optionalSingle(st, 11);
         rows.push_back(std::move(s));
         batches.back().readings.push_back({st.bytes(1), st.bytes(2), st.value(3).toFloat()});
         if (batches.back().readings.size() == kBatchSize) {
@@ -135,13 +149,67 @@ void markBest(std::vector<Scored>& rows) {
     for (std::size_t i : best) rows[i].best = true;
 }
 
+// The averages of every best row's session from the rows in memory, as the
+// session's lookup would find them once the new scores and marks are stored:
+// the same session time, the eye in either case, stored order. A session that
+// cannot be averaged keeps what it has.
+void averageSessions(std::vector<Scored>& rows) {
+    std::map<std::pair<QString, QString>, std::vector<std::size_t>> sessions;
+    for (std::size_t i = 0; i < rows.size(); ++i) sessions[{rows[i].session, rows[i].eye.toUpper()}].push_back(i);
+    for (Scored& best : rows) {
+        if (!best.best) continue;
+        if (IsoDateTime(ParseIsoDateTime(best.session)) != best.session) {
+            best.averagesByLookup = true;
+            continue;
+        }
+        std::vector<SessionMeasure> measures;
+        for (std::size_t i : sessions[{best.session, best.eye.toUpper()}]) {
+            const Scored& r = rows[i];
+            measures.push_back({r.id, r.best, r.wsNull ? std::nullopt : std::optional<double>(r.ws), r.iopcc, r.iopg,
+                                r.ch, r.crf});
+        }
+        try {
+            best.averages = AveragesOfSession(measures);
+        } catch (const Error&) {
+        }
+    }
+}
+
+// Sessions whose time is not in the stored form, averaged by their lookup.
+void averageByLookup(Database& db, const std::vector<Scored>& rows) {
+    SessionAverageWriter writer(db);
+    Statement when(db, QStringLiteral("SELECT SessionDate FROM Measures WHERE MeasureID = ?"));
+    for (const Scored& s : rows) {
+        if (!s.averagesByLookup) continue;
+        when.reset();
+        if (!when.bind(1, s.id).next()) continue;
+        try {
+            writer.write(when.value(0).toDateTime(), s.eye);
+        } catch (const Error&) {
+        }
+    }
+}
+
+// A best row with averages is written in one statement with them: one rewrite
+// of its record instead of two.
 void store(Database& db, const std::vector<Scored>& rows) {
     Statement full(db, QStringLiteral("UPDATE Measures SET TearFilmValue = ?, QualityIndex = ?, BestWeighted = ? WHERE MeasureID = ?"));
     Statement mark(db, QStringLiteral("UPDATE Measures SET BestWeighted = ? WHERE MeasureID = ?"));
+    Statement withAverages(db, QStringLiteral(
+        "UPDATE Measures SET TearFilmValue = ?, QualityIndex = ?, BestWeighted = ?, IA_WS = ?, IA_IOPCC = ?, "
+        "IA_IOPG = ?, IA_CH = ?, IA_CRF = ?, SA_WS = ?, SA_IOPCC = ?, SA_IOPG = ?, SA_CH = ?, SA_CRF = ? "
+        "WHERE MeasureID = ?"));
     int written = 0;
     for (const Scored& s : rows) {
         int rc = 0;
-        if (s.changed) {
+        if (s.averages) {
+            // The best row always has its WS; a tear-film value it could not get stays as stored.
+            const QVariant tearFilm = s.tearFilmNull && !s.changed ? QVariant() : Single(s.tearFilm);
+            withAverages.reset();
+            rc = withAverages.bindAll(QVariantList{tearFilm, s.ws, s.best} + AverageFieldValues(*s.averages)
+                                      + QVariantList{s.id})
+                     .run();
+        } else if (s.changed) {
             full.reset();
             rc = full.bind(1, Single(s.tearFilm)).bind(2, s.ws).bind(3, s.best).bind(4, s.id).run();
         } else if (s.best != s.wasBest) {
@@ -176,7 +244,9 @@ void RecalculateBestMeasures(Database& db, const RecalculateOptions& options) {
     if (tx.error() != 0) throw Error(tx.error(), db.lastErrorText());
     std::vector<Scored> rows = scoreAll(db, options);
     markBest(rows);
+    if (options.averages) averageSessions(rows);
     store(db, rows);
+    averageByLookup(db, rows);
     const int rc = tx.commit();
     if (rc != 0) throw Error(rc, db.lastErrorText());
 }

@@ -14,6 +14,10 @@ struct RecalculateOptions {
     // How far the analysis has come (readings done of all), on the calling
     // thread, every so often and once at the end.
     std::function<void(qint64 done, qint64 total)> progress;
+    // Also both averages of every best row's session, written with its mark (the
+    // upgrade of a file that had none); a session that cannot be averaged keeps
+    // what it has.
+    bool averages = false;
 };
 
 // Computes WS and the tear-film value of every stored measure again from its

@@ -11,18 +11,6 @@
 namespace db {
 
 namespace {
-// One measure of a session as the averages read it.
-struct SessionRow {
-    int measureId = 0;
-    bool best = false;
-    std::optional<double> ws;
-    std::optional<float> iopcc, iopg, ch, crf;
-};
-
-struct Averages {
-    float ws = 0, iopcc = 0, iopg = 0, ch = 0, crf = 0;
-};
-
 [[noreturn]] void emptyValue() { throw Error(err::NullNotAllowed, QStringLiteral("Invalid use of Null.")); }
 
 float required(const std::optional<float>& value) {
@@ -32,8 +20,8 @@ float required(const std::optional<float>& value) {
 
 // The session's best row: the first marked one. The best row always counts, so
 // an empty WS there is an empty value in a counted row.
-const SessionRow* bestOf(const std::vector<SessionRow>& rows) {
-    for (const SessionRow& r : rows)
+const SessionMeasure* bestOf(const std::vector<SessionMeasure>& rows) {
+    for (const SessionMeasure& r : rows)
         if (r.best) {
             if (!r.ws) emptyValue();
             return &r;
@@ -43,16 +31,16 @@ const SessionRow* bestOf(const std::vector<SessionRow>& rows) {
 
 // One set of averages (mode 1 intelligent, 0 straight); nothing when there is no
 // best row to carry them or no row counted. Single-precision sums in stored order.
-std::optional<Averages> averagesOf(const std::vector<SessionRow>& rows, int mode) {
+std::optional<AverageValues> averagesOf(const std::vector<SessionMeasure>& rows, int mode) {
     std::optional<double> bestWs;
     if (mode == 1) {
-        const SessionRow* best = bestOf(rows);
+        const SessionMeasure* best = bestOf(rows);
         if (!best) return std::nullopt;
         bestWs = *best->ws;
     }
     float ws = 0, iopcc = 0, iopg = 0, ch = 0, crf = 0;
     int n = 0;
-    for (const SessionRow& r : rows) {
+    for (const SessionMeasure& r : rows) {
         // An empty WS lies in no window: the intelligent averages pass such a row
         // over, the straight ones count it and fail on it.
         if (bestWs && (!r.ws || !(*bestWs - 1 <= *r.ws && *r.ws <= *bestWs))) continue;
@@ -66,14 +54,14 @@ std::optional<Averages> averagesOf(const std::vector<SessionRow>& rows, int mode
     }
     if (n == 0 || !bestOf(rows)) return std::nullopt;
     const float count = static_cast<float>(n);
-    return Averages{ws / count, iopcc / count, iopg / count, ch / count, crf / count};
+    return AverageValues{ws / count, iopcc / count, iopg / count, ch / count, crf / count};
 }
 
 std::optional<float> optionalSingle(const Statement& st, int column) {
     return st.isNull(column) ? std::nullopt : std::optional<float>(st.value(column).toFloat());
 }
 
-QVariantList valuesOf(const Averages& a) { return {a.ws, a.iopcc, a.iopg, a.ch, a.crf}; }
+QVariantList valuesOf(const AverageValues& a) { return {a.ws, a.iopcc, a.iopg, a.ch, a.crf}; }
 }  // namespace
 
 // The statements of the session averages, prepared once per writer.
@@ -89,12 +77,12 @@ struct SessionStatements {
           both(db, QStringLiteral("UPDATE Measures SET IA_WS = ?, IA_IOPCC = ?, IA_IOPG = ?, IA_CH = ?, IA_CRF = ?, "
                                   "SA_WS = ?, SA_IOPCC = ?, SA_IOPG = ?, SA_CH = ?, SA_CRF = ? WHERE MeasureID = ?")) {}
 
-    std::vector<SessionRow> read(const QDateTime& sessionDate, const QString& eye) {
+    std::vector<SessionMeasure> read(const QDateTime& sessionDate, const QString& eye) {
         rows.reset();
         rows.bind(1, eye).bind(2, sessionDate);
-        std::vector<SessionRow> result;
+        std::vector<SessionMeasure> result;
         while (rows.next()) {
-            SessionRow r;
+            SessionMeasure r;
             r.measureId = rows.value(0).toInt();
             r.best = rows.value(1).toInt() != 0;
             if (!rows.isNull(2)) r.ws = rows.value(2).toDouble();
@@ -122,13 +110,24 @@ struct SessionStatements {
 SessionAverageWriter::SessionAverageWriter(Database& db) : st_(std::make_unique<SessionStatements>(db)) {}
 SessionAverageWriter::~SessionAverageWriter() = default;
 
-void SessionAverageWriter::write(const QDateTime& sessionDate, const QString& eye) {
-    const std::vector<SessionRow> rows = st_->read(sessionDate, eye);
+std::optional<SessionAveragesResult> AveragesOfSession(const std::vector<SessionMeasure>& rows) {
     const auto intelligent = averagesOf(rows, 1);
     const auto straight = averagesOf(rows, 0);
     // Both exist exactly when the session has a best row with a WS.
-    if (!intelligent || !straight) return;
-    st_->run(st_->both, valuesOf(*intelligent) + valuesOf(*straight), bestOf(rows)->measureId);
+    if (!intelligent || !straight) return std::nullopt;
+    return SessionAveragesResult{bestOf(rows)->measureId, *intelligent, *straight};
+}
+
+void SessionAverageWriter::write(const QDateTime& sessionDate, const QString& eye) {
+    if (const auto averages = AveragesOfSession(st_->read(sessionDate, eye))) store(*averages);
+}
+
+QVariantList AverageFieldValues(const SessionAveragesResult& averages) {
+    return valuesOf(averages.intelligent) + valuesOf(averages.straight);
+}
+
+void SessionAverageWriter::store(const SessionAveragesResult& averages) {
+    st_->run(st_->both, AverageFieldValues(averages), averages.measureId);
 }
 
 void WriteSessionAverages(Database& db, std::span<const SessionKey> sessions) {
@@ -142,7 +141,7 @@ void WriteSessionAverages(Database& db, std::span<const SessionKey> sessions) {
 
 void CalculateSessionAverages(Database& db, const QDateTime& sessionDate, const QString& eye, int mode) {
     SessionStatements st(db);
-    const std::vector<SessionRow> rows = st.read(sessionDate, eye);
+    const std::vector<SessionMeasure> rows = st.read(sessionDate, eye);
     const auto averages = averagesOf(rows, mode);
     if (averages) st.run(mode == 1 ? st.intelligent : st.straight, valuesOf(*averages), bestOf(rows)->measureId);
 }

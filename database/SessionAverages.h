@@ -2,8 +2,11 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariantList>
 #include <memory>
+#include <optional>
 #include <span>
+#include <vector>
 
 namespace db {
 
@@ -33,6 +36,31 @@ struct SessionKey {
 // nothing of this call kept.
 void WriteSessionAverages(Database& db, std::span<const SessionKey> sessions);
 
+// One measure of a session as the averages read it; an empty stored value is absent.
+struct SessionMeasure {
+    int measureId = 0;
+    bool best = false;  // BestWeighted = -1
+    std::optional<double> ws;
+    std::optional<float> iopcc, iopg, ch, crf;
+};
+
+struct AverageValues {
+    float ws = 0, iopcc = 0, iopg = 0, ch = 0, crf = 0;
+};
+
+// Both averages of a session and the best row (the first marked) that carries them.
+struct SessionAveragesResult {
+    int measureId = 0;
+    AverageValues intelligent, straight;
+};
+
+// The ten values in the order IA_WS, IA_IOPCC, IA_IOPG, IA_CH, IA_CRF, SA_WS, ... SA_CRF.
+QVariantList AverageFieldValues(const SessionAveragesResult& averages);
+
+// What the two modes compute from a session's measures in stored order; nothing
+// when the session has no best row. Throws db::Error where they would.
+std::optional<SessionAveragesResult> AveragesOfSession(const std::vector<SessionMeasure>& rows);
+
 // The same for many sessions one after another with its statements prepared once
 // (the upgrade's pass over every best row). Each write() is one statement, so it
 // stands or falls whole; a failure throws db::Error and leaves that session as it was.
@@ -44,6 +72,8 @@ public:
     SessionAverageWriter& operator=(const SessionAverageWriter&) = delete;
 
     void write(const QDateTime& sessionDate, const QString& eye);
+    // Writes averages already computed onto their best row.
+    void store(const SessionAveragesResult& averages);
 
 private:
     std::unique_ptr<SessionStatements> st_;

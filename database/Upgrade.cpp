@@ -6,7 +6,6 @@
 #include "database/MeasurementDatabase.h"
 #include "database/Schema.h"
 #include "database/SchemaLookup.h"
-#include "database/SessionAverages.h"
 #include "database/engine/Statement.h"
 #include "database/engine/TableRebuild.h"
 #include "database/engine/Transaction.h"
@@ -14,6 +13,7 @@
 #include "core/SettingsCatalog.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <vector>
 
 namespace db {
@@ -107,28 +107,17 @@ void fillOlderRows(Database& db, const Lacking& lacking) {
         values << QStringLiteral("0");
     }
     if (sets.isEmpty()) return;
-    Statement update(db, QStringLiteral("UPDATE Measures SET %1 WHERE MeasureID = ?").arg(sets.join(QStringLiteral(", "))));
-    for (int id : measureIds(db, QStringLiteral("SELECT MeasureID FROM Measures ORDER BY MeasureID"))) {
+    // A few hundred rows a statement: far fewer statements than rows, and the
+    // events still run between them.
+    Statement update(db, QStringLiteral("UPDATE Measures SET %1 WHERE MeasureID >= ? AND MeasureID <= ?")
+                             .arg(sets.join(QStringLiteral(", "))));
+    const std::vector<int> ids = measureIds(db, QStringLiteral("SELECT MeasureID FROM Measures ORDER BY MeasureID"));
+    constexpr std::size_t kRowsAStatement = 256;
+    for (std::size_t first = 0; first < ids.size(); first += kRowsAStatement) {
+        const std::size_t last = std::min(first + kRowsAStatement, ids.size()) - 1;
         update.reset();
-        check(db, update.bindAll(values).bind(static_cast<int>(values.size()) + 1, id).run());
-        pumpEvents();
-    }
-}
-
-// With the session index each session is a lookup, so this pass grows with the
-// number of measures, not its square.
-void averageBestRows(Database& db) {
-    Statement st(db, QStringLiteral("SELECT SessionDate, Eye FROM Measures WHERE BestWeighted = -1 ORDER BY MeasureID"));
-    std::vector<std::pair<QDateTime, QString>> sessions;
-    while (st.next()) sessions.emplace_back(st.value(0).toDateTime(), st.value(1).toString());
-    check(db, st.error());
-    SessionAverageWriter writer(db);
-    for (const auto& [when, eye] : sessions) {
-        try {
-            writer.write(when, eye);
-        } catch (const Error&) {
-            // A session with an empty value keeps the averages it had, both kinds; the others go on.
-        }
+        const int n = static_cast<int>(values.size());
+        check(db, update.bindAll(values).bind(n + 1, ids[first]).bind(n + 2, ids[last]).run());
         pumpEvents();
     }
 }
@@ -142,8 +131,9 @@ void upgradeInside(Database& db, const Lacking& lacking, const RecalculateOption
     if (!TableExists(db, QStringLiteral("Races"))) createWithSeedRows(db, QStringLiteral("Races"));
     fillOlderRows(db, lacking);
     CreateMeasuresIndexes(db);  // after the fill, which rewrites SessionDate
-    RecalculateBestMeasures(db, recalculation);
-    if (lacking.averages) averageBestRows(db);
+    RecalculateOptions withAverages = recalculation;
+    withAverages.averages = lacking.averages;
+    RecalculateBestMeasures(db, withAverages);
     AddVersionRecord(db);
     DeleteOrphanMeasures(db);
     CreatePatientsRelation(db);
