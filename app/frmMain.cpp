@@ -9,7 +9,6 @@
 #include "core/SettingsCatalog.h"
 #include "core/Twips.h"
 #include "app/MDIBackground.h"
-#include "app/TouchPopups.h"
 #include "app/StartupChoices.h"
 #include "app/WindowPlacement.h"
 #include "app/frmSplash.h"
@@ -94,7 +93,6 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     move(app::TwipsToPixels(120), app::TwipsToPixels(750));
     resize(app::TwipsToPixels(11760), app::TwipsToPixels(8130));
     comDataXfer_ = std::make_unique<instrument::SerialPort>();
-    touchInput_ = std::make_unique<TouchPopups>();
     createToolbar();
     createMenus();
     createStatusBar();
@@ -311,7 +309,7 @@ void frmMain::CleaningReminder() {}
 void frmMain::loadPatientListHidden() {
     if (frmSelectPatient_) return;
     frmSelectPatient_ = new frmSelectPatient(db::DBConnection(), app::appContext(), app::prompts(),
-                                             CachedPatientList, touchInput_.get(), this);
+                                             CachedPatientList, this);
     app::forms().add(frmSelectPatient_);
     frmSelectPatient_->load();
 }

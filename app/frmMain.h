@@ -20,7 +20,6 @@ class QStatusBar;
 class QToolBar;
 class frmSelectPatient;
 namespace instrument { class SerialPort; }
-namespace widgets { class TouchInput; }
 namespace options { struct FileProbes; }
 namespace reports {
 class PrinterChoice;
@@ -148,7 +147,6 @@ private:
     // The patient list's rows, kept for the run; emptied at shutdown after the
     // list has been unloaded.
     patients::CachedPatientList CachedPatientList;
-    std::unique_ptr<widgets::TouchInput> touchInput_;
     QPointer<frmSelectPatient> frmSelectPatient_;
     std::unique_ptr<reports::PrinterList> printers_;
     std::unique_ptr<reports::PrinterChoice> printerChoice_;

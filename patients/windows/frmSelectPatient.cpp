@@ -10,10 +10,10 @@
 #include "core/SettingsCatalog.h"
 #include "patients/CachedPatientList.h"
 #include "patients/windows/PatientPictures.h"
+#include "patients/windows/PatientRecordCommands.h"
 #include "patients/windows/PatientTableModel.h"
 #include "widgets/FilteredLineEdit.h"
 #include "widgets/LocaleFont.h"
-#include "widgets/TouchInput.h"
 #include "widgets/WaitCursor.h"
 #include "widgets/WindowLayout.h"
 
@@ -48,9 +48,8 @@ QString shortDateText(const QDate& date) {
 }  // namespace
 
 frmSelectPatient::frmSelectPatient(db::Database& db, app::AppContext& context, app::Prompts& prompts,
-                                   patients::CachedPatientList& cache, widgets::TouchInput* touch,
-                                   QWidget* parent)
-    : QDialog(parent), db_(db), context_(context), prompts_(prompts), cache_(cache), touch_(touch),
+                                   patients::CachedPatientList& cache, QWidget* parent)
+    : QDialog(parent), db_(db), context_(context), prompts_(prompts), cache_(cache),
       model_(std::make_unique<PatientTableModel>(shortDateText)) {
     setObjectName("frmSelectPatient");
     setWindowTitle(QStringLiteral("Patient Selection"));
@@ -59,6 +58,9 @@ frmSelectPatient::frmSelectPatient(db::Database& db, app::AppContext& context, a
     app::setFixedSizeTwips(this, 10410, 7545);
     createControls();
     createToolbarAndMenu();
+    records_ = std::make_unique<PatientRecordCommands>(*this, db, context, prompts);
+    commands_ = {[this] { records_->NewPatient(); }, [this] { records_->EditPatient(); },
+                 [this] { records_->MergePatient(); }, [this] { records_->DeletePatient(); }};
 }
 
 frmSelectPatient::~frmSelectPatient() = default;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class PatientRecordCommands;
 class PatientTableModel;
 class QAction;
 class QComboBox;
@@ -20,7 +21,6 @@ class QTreeView;
 namespace app { struct AppContext; class Prompts; class FilteredLineEdit; }
 namespace db { class Database; }
 namespace patients { class CachedPatientList; }
-namespace widgets { class TouchInput; }
 
 // "Patient Selection": the one place where a user picks a patient. Loaded hidden
 // at the end of start-up and kept loaded until shutdown; each use sets a mode,
@@ -29,7 +29,7 @@ class frmSelectPatient : public QDialog {
     Q_OBJECT
 public:
     frmSelectPatient(db::Database& db, app::AppContext& context, app::Prompts& prompts,
-                     patients::CachedPatientList& cache, widgets::TouchInput* touch, QWidget* parent = nullptr);
+                     patients::CachedPatientList& cache, QWidget* parent = nullptr);
     ~frmSelectPatient() override;
 
     // Column widths, remembered group and the first list; no messages but a
@@ -113,9 +113,9 @@ private:
     app::AppContext& context_;
     app::Prompts& prompts_;
     patients::CachedPatientList& cache_;
-    widgets::TouchInput* touch_;
     std::unique_ptr<PatientTableModel> model_;
     RecordCommands commands_;
+    std::unique_ptr<PatientRecordCommands> records_;
 
     QLabel* lblGroups = nullptr;
     QComboBox* cboGroups = nullptr;

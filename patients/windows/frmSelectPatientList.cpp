@@ -9,7 +9,7 @@
 #include "patients/windows/NewEntryName.h"
 #include "patients/windows/PatientTableModel.h"
 #include "widgets/FilteredLineEdit.h"
-#include "widgets/TouchInput.h"
+#include "widgets/OnScreenKeyboard.h"
 #include "widgets/WaitCursor.h"
 
 #include <QAction>
@@ -244,9 +244,9 @@ void frmSelectPatient::txtSearch_Change() {
 void frmSelectPatient::PopupSearch() {
     txtSearch->clear();
     showSearchBox(false, QString());
-    if (context_.bShowKeyboard && touch_) {
+    if (context_.bShowKeyboard) {
         keyboardOpen_ = true;
-        touch_->openKeyboard(txtSearch, false);
+        app::OpenOnScreenKeyboard(txtSearch);
         keyboardOpen_ = false;
         hideSearchBox();
         return;

@@ -6,6 +6,7 @@
 #include "tests/support/DatabaseFiles.h"
 #include "tests/support/ScriptedPrompts.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QTemporaryDir>
@@ -48,4 +49,15 @@ template <typename Dialog>
 void execWith(Dialog& dialog, std::function<void()> during) {
     QTimer::singleShot(0, &dialog, [during] { during(); });
     dialog.exec();
+}
+
+// Runs `act` on the first visible top-level window of type T once one shows up
+// (a modal dialog opened by the code under test), polling every few ms.
+template <typename T>
+void whenShown(std::function<void(T&)> act, int triesLeft = 400) {
+    QTimer::singleShot(5, [act, triesLeft] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) return act(*t);
+        if (triesLeft > 0) whenShown<T>(act, triesLeft - 1);
+    });
 }

@@ -21,7 +21,7 @@ namespace {
 class PatientListWindowTest : public PatientTest {
 protected:
     std::unique_ptr<frmSelectPatient> makeWindow() {
-        auto w = std::make_unique<frmSelectPatient>(db, context, prompts, cache, nullptr);
+        auto w = std::make_unique<frmSelectPatient>(db, context, prompts, cache);
         w->load();
         return w;
     }

@@ -1,0 +1,214 @@
+#include "patients/windows/PatientRecordCommands.h"
+
+#include "core/AppContext.h"
+#include "core/DateFormat.h"
+#include "core/IniFile.h"
+#include "core/LocaleFormats.h"
+#include "core/Paths.h"
+#include "core/Prompts.h"
+#include "core/SettingsCatalog.h"
+#include "patients/PatientNumbers.h"
+#include "patients/PatientRecords.h"
+#include "patients/windows/ListChoiceDialog.h"
+#include "patients/windows/PatientPictures.h"
+#include "patients/windows/PatientTableModel.h"
+#include "patients/windows/frmEdit.h"
+#include "patients/windows/frmSelectPatient.h"
+#include "widgets/frmCAMsgBox.h"
+
+#include <QComboBox>
+#include <QTreeView>
+
+namespace {
+
+const QString DuplicateWarning =
+    QStringLiteral("WARNING: The patient's last name and date of birth already exist in the database.");
+
+QString shortDate(const QDate& date) {
+    return app::FormatDate(QDateTime(date, QTime(0, 0)), app::GetShortDatePattern());
+}
+
+patients::PatientFields fieldsOf(const frmEdit& editor) {
+    patients::PatientFields f;
+    f.lastName = editor.lastName();
+    f.firstName = editor.firstName();
+    f.male = editor.genderItem() == 1;
+    f.groupId = editor.chosenGroupId();
+    f.raceId = editor.chosenRaceId();
+    f.birthDate = editor.birthDate();
+    const QString number = editor.patientNumberText().trimmed();
+    f.number = number.isEmpty() ? QVariant() : QVariant(number.toLongLong());
+    f.pf1 = editor.pf1();
+    f.pf2 = editor.pf2();
+    return f;
+}
+
+QString practiceLocation(const app::AppContext& context) {
+    app::IniFile ini;
+    ini.setPath(app::JoinPath(context.SharedDataFolder, QString::fromLatin1(app::settings::SettingsFileName)));
+    ini.setSection(QString::fromLatin1(app::settings::DoctorName.section));
+    ini.setKey(QString::fromLatin1(app::settings::DoctorName.key));
+    const QString doctor = ini.Value();
+    ini.setKey(QString::fromLatin1(app::settings::PracticeName.key));
+    return doctor + QStringLiteral(" - ") + ini.Value();
+}
+
+}  // namespace
+
+PatientRecordCommands::PatientRecordCommands(frmSelectPatient& list, db::Database& db, app::AppContext& context,
+                                             app::Prompts& prompts)
+    : list_(list), db_(db), context_(context), prompts_(prompts) {}
+
+void PatientRecordCommands::reportFailure(const char* what, int error) {
+    prompts_.message(QStringLiteral("%1 (error %2).").arg(QString::fromLatin1(what)).arg(error), app::MsgButtons::OK,
+                     app::MsgIcon::Critical);
+}
+
+void PatientRecordCommands::reloadList() {
+    context_.bPatientListDirty = true;
+    list_.LoadPatientList(list_.shownGroupId(), patients::SortMode::ByName);
+}
+
+void PatientRecordCommands::prepareEditor(frmEdit& editor, bool male) {
+    editor.load();
+    editor.setGenderItems(QIcon(QPixmap::fromImage(PatientPictures::sexIcon(true))),
+                          QIcon(QPixmap::fromImage(PatientPictures::sexIcon(false))));
+    editor.setMale(male);
+}
+
+// After a group was added in the editor: the list's groups read again, the
+// same entry position shown.
+void PatientRecordCommands::refillGroupsKeepingEntry() {
+    const int position = list_.groupCombo()->currentIndex();
+    list_.LoadGroupCombo();
+    list_.groupCombo()->setCurrentIndex(position < list_.groupCombo()->count() ? position : -1);
+}
+
+void PatientRecordCommands::NewPatient() {
+    const QString location = practiceLocation(context_);
+    const patients::NumberAllocation number = patients::AllocatePatientNumber(db_);
+    if (number.full) {
+        prompts_.message(QStringLiteral("You have reached the maximum number of patients (1.000.000.000) on this "
+                                        "database.\r\nPlease, try deleting some older patients."),
+                         app::MsgButtons::OK, app::MsgIcon::Information);
+        return;
+    }
+    list_.listView()->setFocus();
+    frmEdit editor(db_, context_, prompts_, &list_);
+    editor.setWindowTitle(QStringLiteral("New Patient"));
+    prepareEditor(editor, true);
+    editor.setPatientNumber(QString::number(number.number));
+    editor.setGroupID(2);
+    // A new patient starts in the group the list shows ("Default" while it shows "All").
+    const QString shownGroup = list_.groupCombo()->currentText();
+    QComboBox* editorGroups = editor.findChild<QComboBox*>("cboGroups");
+    const int same = editorGroups->findText(shownGroup, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (same >= 0 && !shownGroup.isEmpty()) editorGroups->setCurrentIndex(same);
+    editor.exec();
+    if (editor.ReLoadGroups()) refillGroupsKeepingEntry();
+    if (!editor.tag().isEmpty()) return;
+
+    if (patients::NameAndBirthDateExist(db_, editor.lastName(), editor.birthDate(), shortDate)) {
+        frmCAMsgBox warning(&list_);
+        warning.setWindowTitle(app::ApplicationTitle);
+        warning.setMessage(DuplicateWarning);
+        warning.exec();
+        if (!warning.tag().isEmpty()) return;
+    }
+    const patients::PatientFields fields = fieldsOf(editor);
+    int newId = 0;
+    if (const int rc = patients::InsertPatient(db_, fields, location, newId); rc != 0)
+        return reportFailure("The patient could not be stored in the database", rc);
+    list_.setPatientID(newId);
+    const int entry = list_.groupCombo()->findData(fields.groupId);
+    if (entry >= 0) list_.chooseGroupEntry(entry);
+    context_.bPatientListDirty = true;
+    list_.enableOpen(true);
+    if (list_.isSelectMode()) {
+        list_.confirmChoice();
+        return;
+    }
+    list_.LoadPatientList(list_.shownGroupId(), patients::SortMode::ByName);
+    list_.enableRowCommands(true);
+    list_.enableOpen(true);
+}
+
+bool PatientRecordCommands::duplicateShownRowExists(const frmEdit& editor, int selectedRow) const {
+    const PatientTableModel* model = list_.listModel();
+    const QString date = shortDate(editor.birthDate());
+    const QString name = patients::DisplayName(editor.lastName(), editor.firstName()).toUpper();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (row != selectedRow && model->text(row, PatientTableModel::ColBirthDate) == date &&
+            model->text(row, PatientTableModel::ColName).toUpper() == name)
+            return true;
+    }
+    return false;
+}
+
+void PatientRecordCommands::EditPatient() {
+    const int row = list_.selectedRow();
+    if (row < 0) return;
+    const int patientId = list_.listModel()->patientId(row);
+    const std::optional<patients::StoredPatient> stored = patients::ReadPatient(db_, patientId);
+    if (!stored) return;
+    frmEdit editor(db_, context_, prompts_, &list_);
+    prepareEditor(editor, stored->Sex.toBool());
+    QString lastName, firstName;
+    patients::SplitDisplayName(list_.listModel()->text(row, PatientTableModel::ColName), lastName, firstName);
+    editor.setNames(lastName, firstName);
+    editor.setGroupID(stored->GroupID.toInt());
+    editor.setRaceID(stored->RaceID.toInt());
+    if (!stored->BirthDate.isNull()) editor.setBirthDate(stored->BirthDate.toDateTime().date());
+    editor.setPatientNumber(stored->ID.isNull() ? QString() : QString::number(stored->ID.toLongLong()));
+    editor.setDataFields(stored->PF1.toString(), stored->PF2.toString());
+    editor.exec();
+    if (!editor.tag().isEmpty()) return;
+    if (duplicateShownRowExists(editor, row))
+        prompts_.message(DuplicateWarning, app::MsgButtons::OK, app::MsgIcon::Exclamation);
+    if (const int rc = patients::UpdatePatient(db_, patientId, fieldsOf(editor)); rc != 0)
+        return reportFailure("The patient could not be changed in the database", rc);
+    reloadList();
+}
+
+// The patient open in a measuring or review window stays as it is.
+bool PatientRecordCommands::refuseOpenPatient(int patientId, const QString& name, const char* verb) {
+    if (patientId != context_.CurrentPatientID) return false;
+    prompts_.message(QStringLiteral("The patient named \"%1\" cannot be %2 because the measure is currently opened.")
+                         .arg(name, QString::fromLatin1(verb)),
+                     app::MsgButtons::OK, app::MsgIcon::Information);
+    return true;
+}
+
+void PatientRecordCommands::MergePatient() {
+    const int row = list_.selectedRow();
+    if (row < 0) return;
+    const int source = list_.listModel()->patientId(row);
+    if (refuseOpenPatient(source, list_.listModel()->text(row, PatientTableModel::ColName), "merged")) return;
+    frmEditList dialog(&list_);
+    dialog.setWindowTitle(QStringLiteral("Merge Patient to"));
+    dialog.setListCaption(list_.patientsCaption());
+    dialog.setExcludedId(source);
+    std::vector<patients::NamedEntry> everyone;
+    patients::ReadAllPatients(db_, everyone);
+    for (const patients::NamedEntry& p : everyone) dialog.addEntry(p.text, p.id);
+    dialog.exec();
+    if (!dialog.tag().isEmpty()) return;
+    if (const int rc = patients::MergePatient(db_, source, dialog.chosenId()); rc != 0)
+        return reportFailure("The patients could not be merged", rc);
+    reloadList();
+}
+
+void PatientRecordCommands::DeletePatient() {
+    const int row = list_.selectedRow();
+    if (row < 0) return;
+    const int patientId = list_.listModel()->patientId(row);
+    const QString name = list_.listModel()->text(row, PatientTableModel::ColName);
+    if (refuseOpenPatient(patientId, name, "deleted")) return;
+    const app::MsgResult answer =
+        prompts_.message(QStringLiteral("Are you sure you want to delete the patient named \"%1\"?").arg(name),
+                         app::MsgButtons::YesNo, app::MsgIcon::Question, 2);
+    if (answer != app::MsgResult::Yes) return;
+    if (const int rc = patients::DeletePatient(db_, patientId); rc != 0)
+        return reportFailure("The patient could not be deleted from the database", rc);
+    reloadList();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+class frmEdit;
+class frmSelectPatient;
+namespace app { struct AppContext; class Prompts; }
+namespace db { class Database; }
+
+// The patient list's four record commands: New Patient, Edit, Merge and Delete.
+// Each loads its dialogs, writes the Patients rows and brings the list up to date.
+class PatientRecordCommands {
+public:
+    PatientRecordCommands(frmSelectPatient& list, db::Database& db, app::AppContext& context, app::Prompts& prompts);
+
+    void NewPatient();
+    void EditPatient();
+    void MergePatient();
+    void DeletePatient();
+
+private:
+    void prepareEditor(frmEdit& editor, bool male);
+    void refillGroupsKeepingEntry();
+    bool duplicateShownRowExists(const frmEdit& editor, int selectedRow) const;
+    void reloadList();
+    bool refuseOpenPatient(int patientId, const QString& name, const char* verb);
+    void reportFailure(const char* what, int error);
+
+    frmSelectPatient& list_;
+    db::Database& db_;
+    app::AppContext& context_;
+    app::Prompts& prompts_;
+};

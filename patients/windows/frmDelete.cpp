@@ -1,0 +1,53 @@
+#include "patients/windows/frmDelete.h"
+
+#include "core/Prompts.h"
+#include "patients/windows/PatientPictures.h"
+#include "widgets/LocaleFont.h"
+#include "widgets/MessageBoxWindow.h"
+#include "widgets/WindowLayout.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+using app::makeControl;
+using app::place;
+
+frmDelete::frmDelete(app::Prompts& prompts, QWidget* parent) : TagDialog(parent), prompts_(prompts) {
+    setObjectName("frmDelete");
+    setWindowTitle(app::ApplicationTitle);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    app::setFixedSizeTwips(this, 5535, 2820);
+    setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    picTop = makeControl<QWidget>(this, "picTop");
+    place(picTop, 0, 0, 5535, 1980);
+    imgMsg = makeControl<QLabel>(picTop, "imgMsg");
+    place(imgMsg, 120, 120, 480, 480);
+    imgMsg->setPixmap(QPixmap::fromImage(PatientPictures::questionPicture()));
+    lblTitle = makeControl<QLabel>(picTop, "lblTitle", QStringLiteral("Confirm races deletion."));
+    app::placeAt(lblTitle, 720, 240);
+    opcDelCatOnly = makeControl<QRadioButton>(picTop, "opcDelCatOnly", QStringLiteral("Delete category only"));
+    place(opcDelCatOnly, 960, 840, 3615, 390);
+    opcDelCatOnly->setChecked(true);
+    opcDelCatCont =
+        makeControl<QRadioButton>(picTop, "opcDelCatCont", QStringLiteral("Delete category and contents"));
+    place(opcDelCatCont, 960, 1470, 3615, 390);
+    app::PaintMessagePanel(picTop);
+    cmdOK = makeControl<QPushButton>(this, "cmdOK", QStringLiteral("OK"));
+    place(cmdOK, 1695, 2100, 1800, 600);
+    cmdOK->setDefault(true);
+    cmdCancel = makeControl<QPushButton>(this, "cmdCancel", QStringLiteral("Cancel"));
+    place(cmdCancel, 3615, 2100, 1800, 600);
+    cmdCancel->setAutoDefault(false);
+    connect(cmdOK, &QPushButton::clicked, this, &frmDelete::accept);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmDelete::reject);
+    app::ApplyLocaleFont(this);
+}
+
+bool frmDelete::deleteCategoryOnly() const { return opcDelCatOnly->isChecked(); }
+
+// The question sound each time the dialog becomes active.
+bool frmDelete::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) prompts_.beep();
+    return TagDialog::event(e);
+}
