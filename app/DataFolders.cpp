@@ -33,4 +33,22 @@ void CreateDataFolders(const PlatformVersion& platform) {
     appContext().SharedDataFolder = withSlash(GetShortPath(folders.shared));
 }
 
+QString SharedFolderProblem(const QString& folder) {
+    if (!FolderExists(folder)) return QStringLiteral("the folder does not exist and cannot be made");
+    if (!IsFolderWritable(folder)) return QStringLiteral("this user may not write in it");
+    return {};
+}
+
+QString SharedFolderFallbackText(const QString& folder, const QString& problem, const QString& instead) {
+    return QStringLiteral("The shared data folder \"%1\" cannot be used: %2.\n\n"
+                          "VTN keeps this user's settings and database in \"%3\" instead, apart from the "
+                          "other users of this computer. To share one database, add this user to the group "
+                          "\"tavistel\".")
+        .arg(folder, problem, instead);
+}
+
+QString NoDataFolderText(const QString& folder, const QString& problem) {
+    return QStringLiteral("The data folder \"%1\" cannot be used: %2.\n\nVTN will now close.").arg(folder, problem);
+}
+
 }  // namespace app

@@ -28,4 +28,14 @@ DataFolders DataFolderPaths(const PlatformVersion& platform = CurrentPlatformVer
 // UserDataFolder.
 void CreateDataFolders(const PlatformVersion& platform = CurrentPlatformVersion());
 
+// Why the shared data folder cannot hold the program's files (it is missing or
+// this user may not write in it); empty when it can.
+QString SharedFolderProblem(const QString& folder);
+
+// What start-up says when the shared data folder cannot be used and the
+// program keeps this user's own files in `instead`.
+QString SharedFolderFallbackText(const QString& folder, const QString& problem, const QString& instead);
+// What start-up says when no data folder can be used; the program ends.
+QString NoDataFolderText(const QString& folder, const QString& problem);
+
 }  // namespace app

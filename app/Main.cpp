@@ -2,9 +2,11 @@
 
 #include "core/AppContext.h"
 #include "core/FormRegistry.h"
+#include "core/Prompts.h"
 #include "app/RegistryMigration.h"
 #include "app/DataFolders.h"
 #include "app/SingleInstance.h"
+#include "app/SystemEnd.h"
 #include "app/TouchInput.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
@@ -23,6 +25,22 @@ struct InstalledPrompts {
     InstalledPrompts() { setPrompts(&windows); }
     ~InstalledPrompts() { setPrompts(nullptr); }
 };
+// A shared data folder this user cannot write in is named with the reason, and
+// this user's own folder takes its place; without a usable folder the program ends.
+bool UsableDataFolders() {
+    const QString shared = appContext().SharedDataFolder;
+    const QString problem = SharedFolderProblem(shared);
+    if (problem.isEmpty()) return true;
+    const QString own = appContext().UserDataFolder;
+    const QString ownProblem = SharedFolderProblem(own);
+    if (!ownProblem.isEmpty()) {
+        prompts().message(NoDataFolderText(own, ownProblem), MsgButtons::OK, MsgIcon::Critical);
+        return false;
+    }
+    prompts().message(SharedFolderFallbackText(shared, problem, own), MsgButtons::OK, MsgIcon::Exclamation);
+    appContext().SharedDataFolder = own;
+    return true;
+}
 }  // namespace
 
 int Main(int argc, char** argv) {
@@ -38,6 +56,7 @@ int Main(int argc, char** argv) {
 
     appContext().bNoPachymeter = true;
     InstalledPrompts prompts;
+    if (!UsableDataFolders()) return 1;
     InstallTouchPopups(appContext(), forms());
 
     QPointer<frmSplash> splash = new frmSplash;
@@ -47,7 +66,10 @@ int Main(int argc, char** argv) {
     frmMain mainWindow;
     QObject::connect(&instance, &SingleInstance::activateRequested, &mainWindow,
                      &frmMain::activateFromOtherInstance);
-    if (!mainWindow.load()) return 0;
+    // Logging out or shutting down ends the program like its own exit, without the quit question.
+    SystemEnd systemEnd;
+    QObject::connect(&systemEnd, &SystemEnd::endRequested, &mainWindow, &frmMain::quit);
+    if (!mainWindow.load()) return 1;  // start-up said why
     mainWindow.show();
     if (splash && forms().IsFormLoaded(QStringLiteral("frmSplash"))) splash->timer()->start();
     return QApplication::exec();

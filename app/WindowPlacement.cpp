@@ -6,7 +6,9 @@
 #include "core/Twips.h"
 
 #include <QGuiApplication>
+#include <QEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 namespace app {
@@ -19,7 +21,36 @@ int extentWithin(int value, int screen) { return (value > 0 && value <= screen) 
 int edgeWithin(int value, int screen, int extent) {
     return (value >= 0 && value <= screen - extent) ? value : 0;
 }
+
+// Fits the window's frame into its outer place once the window system has put
+// a frame around it, which it does only after the window is shown.
+class FrameFitter : public QObject {
+public:
+    FrameFitter(QWidget* window, QRect outer) : QObject(window), window_(window), outer_(outer) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == window_ && e->type() == QEvent::Show) QTimer::singleShot(0, this, &FrameFitter::fit);
+        return false;
+    }
+
+private:
+    void fit() {
+        const QRect frame = window_->frameGeometry(), inner = window_->geometry();
+        const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
+                               frame.right() - inner.right(), frame.bottom() - inner.bottom());
+        if (!margins.isNull() && window_->windowState() == Qt::WindowNoState)
+            window_->setGeometry(InnerGeometry(outer_, margins));
+        deleteLater();
+    }
+    QWidget* window_;
+    QRect outer_;
+};
 }  // namespace
+
+QRect InnerGeometry(const QRect& outer, const QMargins& frame) { return outer.marginsRemoved(frame); }
 
 Placement PlaceWindow(const StoredPlacement& stored, QSize screen) {
     Placement p;
@@ -53,8 +84,10 @@ void RestoreWindowPlacement(QWidget* window) {
     stored.top = ReadSetting(settings::WindowTop);
     stored.state = ReadSetting(settings::WindowState);
     const Placement p = PlaceWindow(stored, screen);
-    window->move(TwipsToPixels(p.left), TwipsToPixels(p.top));
-    window->resize(TwipsToPixels(p.width), TwipsToPixels(p.height));
+    const QRect outer(TwipsToPixels(p.left), TwipsToPixels(p.top), TwipsToPixels(p.width), TwipsToPixels(p.height));
+    window->move(outer.topLeft());
+    window->resize(outer.size());
+    new FrameFitter(window, outer);
     const Qt::WindowStates states[] = {Qt::WindowNoState, Qt::WindowMinimized, Qt::WindowMaximized};
     window->setWindowState(states[p.state]);
 }
@@ -63,12 +96,12 @@ void SaveWindowPlacement(const QWidget* window) {
     const int state = WindowStateNumber(window->windowState());
     WriteSetting(settings::WindowState, QString::number(state));
     if (state != 0) return;
-    // The window's outer position and its size, so that a restore puts it back
+    // The window's outer position and outer size, so that a restore puts it back
     // exactly where it was.
     WriteSetting(settings::WindowLeft, QString::number(PixelsToTwips(window->pos().x())));
     WriteSetting(settings::WindowTop, QString::number(PixelsToTwips(window->pos().y())));
-    WriteSetting(settings::WindowWidth, QString::number(PixelsToTwips(window->width())));
-    WriteSetting(settings::WindowHeight, QString::number(PixelsToTwips(window->height())));
+    WriteSetting(settings::WindowWidth, QString::number(PixelsToTwips(window->frameGeometry().width())));
+    WriteSetting(settings::WindowHeight, QString::number(PixelsToTwips(window->frameGeometry().height())));
 }
 
 }  // namespace app

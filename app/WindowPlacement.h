@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMargins>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -29,10 +31,17 @@ struct StoredPlacement {
 // outside 0..2 is 0. The window always lands on the screen.
 Placement PlaceWindow(const StoredPlacement& stored, QSize screenTwips);
 
+// The window's own area for an outer place (frame included) in pixels, with
+// the frame the window system draws around it: the whole frame stays where
+// the stored place puts it, title bar included.
+QRect InnerGeometry(const QRect& outer, const QMargins& frame);
+
 // The primary screen's whole size in twips.
 QSize ScreenSizeTwips();
 
-// Places the window from the per-user settings (screen size as the default size).
+// Places the window from the per-user settings (screen size as the default
+// size). The stored size is the outer size: once the window is shown and its
+// frame is known, the window's own area is made smaller by the frame.
 void RestoreWindowPlacement(QWidget* window);
 // Stores the window's state always, and its edges and size only in the normal
 // state, so that a maximised or minimised window returns to its last normal bounds.

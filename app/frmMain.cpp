@@ -392,11 +392,15 @@ bool frmMain::queryUnload() {
 }
 
 void frmMain::unload() {
+    // The patient window is deleted later and its list view reads the cached
+    // list until then (a pending layout would read a cleared one and crash);
+    // the list then goes with the main window.
     if (frmSelectPatient_) {
         frmSelectPatient_->Unload();
         frmSelectPatient_->deleteLater();
+    } else {
+        CachedPatientList.clear();
     }
-    CachedPatientList.clear();
     if (comDataXfer_->PortOpen()) comDataXfer_->setPortOpen(false);
     db::CloseMeasurementDatabase(db::DBConnection());
     app::SaveWindowPlacement(this);

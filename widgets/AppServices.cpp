@@ -8,6 +8,8 @@
 #include "widgets/frmProgressMsg.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -37,6 +39,12 @@ void showOnTopNow(QWidget* window, bool firstShow) {
     window->show();
     SetTopMost(window);
     window->raise();
+    // The window system draws a window only once it has mapped it, which it
+    // reports later; long work that follows at once would leave it blank.
+    QElapsedTimer waited;
+    waited.start();
+    while (window->windowHandle() && !window->windowHandle()->isExposed() && waited.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
     window->repaint();
     QCoreApplication::sendPostedEvents(window);
 }

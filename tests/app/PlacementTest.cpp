@@ -79,3 +79,13 @@ TEST_F(PlacementSettingsTest, AFirstRunCoversTheScreen) {
     EXPECT_EQ(window.pos(), QPoint(0, 0));
     EXPECT_EQ(app::WindowStateNumber(window.windowState()), 0);
 }
+
+TEST(WindowPlacement, TheWholeFrameStaysOnTheScreenWhenTheStoredSizeIsTheScreens) {
+    // A 1280 x 1024 screen, a title bar of 21 pixels and borders of 4.
+    const QRect outer(0, 0, 1280, 1024);
+    const QMargins frame(4, 21, 4, 4);
+    const QRect inner = app::InnerGeometry(outer, frame);
+    EXPECT_EQ(inner, QRect(4, 21, 1272, 999));
+    EXPECT_EQ(inner.marginsAdded(frame), outer) << "frame bottom at the screen's last row";
+    EXPECT_EQ(app::InnerGeometry(outer, QMargins()), outer);
+}

@@ -1,5 +1,6 @@
 #include "core/FormRegistry.h"
 #include "app/DatabaseStartup.h"
+#include "app/SystemEnd.h"
 #include "app/frmMain.h"
 #include "widgets/frmMessage.h"
 #include "widgets/frmProgressMsg.h"
@@ -22,6 +23,8 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <sqlite3.h>
+
+#include <csignal>
 
 using app::DatabaseStartup;
 using app::MsgButtons;
@@ -382,5 +385,28 @@ TEST_F(StartupTest, ASettingsFileThatTakesNoWriteIsNamedOnceAStartAndMakesNoBack
         EXPECT_TRUE(db::DBConnection().isOpen()) << "the program goes on";
         EXPECT_TRUE(filesLike(shared("Backup"), "*").isEmpty());
         db::CloseMeasurementDatabase(db::DBConnection());
+    }
+}
+
+TEST_F(StartupTest, TermAndHangUpEndTheProgramThroughItsShutdownWithoutTheQuitQuestion) {
+    makeDatabase(defaultDatabase());
+    setSetting("Main", "DBFileName", defaultDatabase());
+    for (int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        writeIni(app::JoinPath(app::appContext().UserDataFolder, "Preferences.ini"), "Main", "ConfirmExit", "1");
+        writeIni(app::JoinPath(app::appContext().UserDataFolder, "Preferences.ini"), "Main", "WindowState", "");
+        script.clear();
+        frmMain window;
+        app::SystemEnd systemEnd;
+        QObject::connect(&systemEnd, &app::SystemEnd::endRequested, &window, &frmMain::quit);
+        ASSERT_TRUE(window.load());
+        window.show();
+        ::raise(signal);
+        for (int i = 0; i < 50 && window.isVisible(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(" | ").toStdString();
+        EXPECT_FALSE(db::DBConnection().isOpen());
+        EXPECT_EQ(preference("WindowState"), "0") << "the placement was saved";
+        EXPECT_FALSE(QFile::exists(defaultDatabase() + "-journal")) << "a clean close leaves no journal";
     }
 }

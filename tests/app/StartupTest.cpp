@@ -4,6 +4,7 @@
 #include "app/DataFolders.h"
 #include "app/SingleInstance.h"
 #include "app/frmSplash.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestFiles.h"
 
 #include <QCoreApplication>
@@ -167,4 +168,27 @@ TEST(frmSplash, AClickOrTheTimerUnloadsIt) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(timed.isNull());
     CloseSplash();  // nothing loaded: nothing happens
+}
+
+TEST(DataFolders, ASharedFolderThisUserCannotWriteInIsNamedWithTheReason) {
+    QTemporaryDir dir;
+    const QString shared = dir.filePath("Tavistel/VTNK7");
+    QDir().mkpath(shared);
+    testing_support::HandToOrdinaryUser(dir.path());
+    QFile::setPermissions(shared, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
+    // 0: usable, 1: refused with a reason, as an ordinary user sees it.
+    const auto problemAsUser = [](const QString& folder) {
+        return testing_support::RunInChild([&] { return app::SharedFolderProblem(folder).isEmpty() ? 0 : 1; },
+                                           {.ordinaryUser = true});
+    };
+    EXPECT_EQ(problemAsUser(shared), 1);
+    EXPECT_EQ(problemAsUser(dir.filePath("missing")), 1);
+    EXPECT_EQ(problemAsUser(dir.path()), 0);
+    QFile::setPermissions(shared, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    const QString text = app::SharedFolderFallbackText(shared, app::SharedFolderProblem(dir.filePath("missing")),
+                                                       "/home/anna/.local/share/Tavistel/VTNK7");
+    EXPECT_TRUE(text.contains("\"" + shared + "\"")) << text.toStdString();
+    EXPECT_TRUE(text.contains("does not exist")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\"tavistel\"")) << text.toStdString();
 }

@@ -18,6 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
+#include <QWindow>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -249,4 +250,16 @@ TEST(MessageBoxes, PlayTheirSoundWhenTheyBecomeActive) {
     QApplication::sendEvent(&box, &activate);
     ASSERT_FALSE(script.shown().isEmpty());
     EXPECT_EQ(script.shown().back().kind, "beep");
+}
+
+TEST(BusyWindow, ItsTextIsOnTheScreenBeforeTheLongWorkStarts) {
+    // No event loop runs between the call and the check, as in the backup
+    // that follows it: the window must be mapped and painted by then.
+    app::ShowProgressMessage("Backing up database...");
+    auto* window = app::forms().find<QWidget>("frmProgressMsg");
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->windowHandle(), nullptr);
+    EXPECT_TRUE(window->windowHandle()->isExposed()) << "on the screen before the call returns";
+    app::HideProgressMessage();
+    QApplication::processEvents();
 }
