@@ -139,6 +139,9 @@ TEST_F(ReadingsTest, AUsersCloseOfASessionWindowIsRefusedAndTheOwnersGoesThrough
     EXPECT_EQ(window->windowTitle(), "Measure #1 - Eye: L");
     EXPECT_FALSE(window->close());
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowSystemMenuHint));
+    QTest::keyClick(window, Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_TRUE(window->isVisible()) << "Ctrl+F4 does not close it";
     bool closeItemEnabled = true;
     for (QAction* a : window->systemMenu()->actions())
         if (a->shortcut() == QKeySequence(QKeySequence::Close)) closeItemEnabled = a->isEnabled();

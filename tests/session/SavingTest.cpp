@@ -294,3 +294,29 @@ TEST_F(DoneTest, TheRightButtonMenuDeletesFromTheListItWasOpenedOn) {
     runEvents(100);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
+
+TEST_F(DoneTest, SignalWindowsFillATwoByTwoGridBesideThePanel) {
+    openSession(patient);
+    take({"R", "R", "L", "R", "L"});
+    const QList<frmViewSignal*> windows = panel->signalWindows();
+    ASSERT_EQ(windows.size(), 5);
+    const int w = (main.area->width() - panel->width()) / 2, h = panel->height() / 2;
+    // The last reading was of the left eye: its two windows in the grid, the right eye's hidden.
+    EXPECT_EQ(windows[2]->geometry(), QRect(panel->width(), 0, w, h));
+    EXPECT_EQ(windows[4]->geometry(), QRect(panel->width() + w, 0, w, h));
+    EXPECT_FALSE(windows[0]->isVisible());
+    main.grab().save(QString(TEST_OUTPUT_DIR) + "/measuring_session.png");
+
+    // A resize puts the first four in load order into the grid, whatever their eye; the fifth keeps its place.
+    const QPoint fifth = windows[4]->pos();
+    main.resize(main.width() + 60, main.height() + 40);
+    QCoreApplication::processEvents();
+    panel->SetWindowSizeAndPosition();
+    const int w2 = (main.area->width() - panel->width()) / 2, h2 = panel->height() / 2;
+    EXPECT_EQ(windows[0]->geometry(), QRect(panel->width(), 0, w2, h2));
+    EXPECT_EQ(windows[1]->geometry(), QRect(panel->width() + w2, 0, w2, h2));
+    EXPECT_EQ(windows[2]->geometry(), QRect(panel->width(), h2, w2, h2));
+    EXPECT_EQ(windows[3]->geometry(), QRect(panel->width() + w2, h2, w2, h2));
+    EXPECT_EQ(windows[4]->pos(), fifth);
+    EXPECT_EQ(windows[4]->size(), QSize(w2, h2));
+}

@@ -51,9 +51,10 @@ void SysMenu::setEnableCloseButton(bool enable) {
     guard->refusing = !enable;
     if (QAction* item = closeItem(window_)) item->setEnabled(enable);
     const bool visible = window_->isVisible();
-    Qt::WindowFlags flags = window_->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                            Qt::WindowSystemMenuHint;
+    // The title bar draws its close box with the window menu's button, so both go.
+    Qt::WindowFlags flags = window_->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     flags.setFlag(Qt::WindowCloseButtonHint, enable);
+    flags.setFlag(Qt::WindowSystemMenuHint, enable);
     if (flags != window_->windowFlags()) {
         window_->setWindowFlags(flags);
         if (visible) window_->show();

@@ -2,9 +2,9 @@
 
 class QMdiSubWindow;
 
-// Takes the close command away from a child window: no close box in its title
-// bar, Close greyed in its window menu (and with it Ctrl+F4), and a user's close
-// refused. Only its owner closes it then, through closeByOwner(). Taking it away
+// Takes the close command away from a child window: no close box (nor window
+// menu button) in its title bar, Close greyed in its window menu (and with it
+// Ctrl+F4), and a user's close refused. Only its owner closes it then, through closeByOwner(). Taking it away
 // twice is harmless; enabling gives everything back.
 class SysMenu {
 public:
