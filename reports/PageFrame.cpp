@@ -90,6 +90,7 @@ ReportSetup LoadReportSetup(const QString& settingsPath, const QString& preferen
     setup.PracticeName = readKey(settingsPath, "Practice Info", "Practice Name", {});
     setup.style = LoadPrintGraphStyle(preferencesPath);
     setup.bNoPachymeter = noPachymeter;
+    setup.settingsPath = settingsPath;
     return setup;
 }
 

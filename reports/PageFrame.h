@@ -46,6 +46,7 @@ PrintGraphStyle LoadPrintGraphStyle(const QString& preferencesPath);
 // What a print dialog reads when it loads and hands to every report.
 struct ReportSetup {
     QString DoctorName, PracticeName;
+    QString settingsPath;  // "Settings.ini", where the history report finds its plot
     bool bShowFilteredWaveform = false;
     bool bNoPachymeter = true;
     PrintGraphStyle style;

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "reports/ReportValues.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace db { class Database; }
+
+namespace reports {
+
+// One stored measure as the per-measure reports print it.
+struct StoredMeasure {
+    std::int32_t MeasureID = 0;
+    std::int32_t PatientID = 0;
+    QDateTime SessionDate;
+    QString Eye;
+    QDateTime MeasureDate;
+    std::int32_t MeasureNumber = 0;
+    QString Applanation, Pressure;
+    float TimeIn = 0, TimeOut = 0;
+    ResultValues values;  // WS is QualityIndex, CCT is CCTAvg
+    QString PCSoftware;
+    std::optional<QString> Indexes;  // the stored waveform parameters; nothing when Null
+};
+
+// The measures of the ids in the waveform report's order: sessions oldest
+// first, the right eye before the left, then by time and number. No ids, no
+// query and no measures.
+std::vector<StoredMeasure> LoadMeasuresForReport(db::Database& db, const std::vector<std::int32_t>& ids);
+
+// One measure by its id; nothing when it is gone.
+std::optional<StoredMeasure> LoadStoredMeasure(db::Database& db, std::int32_t id);
+
+// The session averages stored on the best measure of one patient's session
+// and eye: intelligent (IA_) or straight (SA_). Nothing when the session has
+// no best measure.
+std::optional<ResultValues> LoadSessionAverages(db::Database& db, std::int32_t patientId,
+                                                const QDateTime& sessionDate, const QString& eye, bool intelligent);
+
+}  // namespace reports

@@ -1,0 +1,59 @@
+#include "reports/WaveformPicture.h"
+
+#include "analysis/ResultsChain.h"
+#include "charting/Canvas.h"
+#include "charting/ChartFrame.h"
+#include "charting/Series.h"
+#include "charting/WaveformScoreBar.h"
+#include "core/NumberText.h"
+#include "core/Numbers.h"
+#include "reports/PageFrame.h"
+
+namespace reports {
+
+bool CurveFromText(const QString& text, analysis::Curve& curve) {
+    const QStringList items = text.split(QLatin1Char(','));
+    if (items.size() > static_cast<qsizetype>(analysis::kSampleCount)) return false;
+    curve = analysis::Curve{};
+    for (qsizetype i = 0; i < items.size(); ++i)
+        curve[i] = {analysis::SampleTime(i), app::ToSingle(app::ParseLeadingNumber(items[i]))};
+    return true;
+}
+
+bool PrintWaveformPicture(ReportFrame& frame, double x, double y, const QString& applanationText,
+                          const QString& pressureText, float timeIn, float timeOut, float ws, bool gaugeLeft) {
+    analysis::Curve applanation, pressure, corrected{}, filtered{};
+    if (!CurveFromText(pressureText, pressure) || !CurveFromText(applanationText, applanation)) return false;
+    analysis::RemovePressureBaseline(pressure, corrected);
+    analysis::FilterApplanation(applanation, filtered, corrected);
+
+    PictureBuffer& buffer = frame.picBuffer;
+    buffer.setBackColor(Qt::white);
+    buffer.resize(9600, 4800);
+    const PrintGraphStyle& style = frame.setup.style;
+    {
+        charting::Canvas canvas(&buffer.image());
+        charting::ChartFrame chart{0, 10, 10, 0, buffer.ScaleWidth(), buffer.ScaleHeight(), 0, 0, 30, 1000};
+        charting::AxesStyle axes;
+        axes.chartColour = Qt::white;
+        axes.plotColour = Qt::white;
+        axes.xStep = 2;
+        axes.yStep = 100;
+        charting::DrawGraphAxes(canvas, chart, axes);
+        charting::DrawSeries(canvas, chart, applanation, style.CurveBBackColor, charting::msDot, false, 2);
+        if (frame.setup.bShowFilteredWaveform)
+            charting::DrawSeries(canvas, chart, filtered, style.CurveCBackColor, charting::msDot, false, 2);
+        charting::DrawSeries(canvas, chart, corrected, style.CurveABackColor, charting::msDot, false, 2);
+        for (float t : {timeIn, timeOut}) {
+            const auto index = app::RoundHalfEven(static_cast<double>(t) * 400 / 30);
+            if (index < 0 || index >= static_cast<std::int64_t>(analysis::kSampleCount)) return false;
+            analysis::CurvePoint mark[] = {{t, corrected[index].Y}};
+            charting::DrawSeries(canvas, chart, mark, style.CurveCBackColor, charting::msSquare, true, 2);
+        }
+        charting::DrawWaveformScoreBar(canvas, ws, 10, 0, 0, 10, 0, 30, 0, 1000, gaugeLeft);
+    }
+    buffer.pasteOn(frame.page, x, y);
+    return true;
+}
+
+}  // namespace reports

@@ -1,0 +1,166 @@
+#include "reports/WaveformReport.h"
+
+#include "core/DateFormat.h"
+#include "core/LocaleFormats.h"
+#include "core/Numbers.h"
+#include "reports/PageFrame.h"
+#include "reports/ReportPage.h"
+#include "reports/WaveformPicture.h"
+
+namespace reports {
+
+namespace {
+
+constexpr int X0 = 567;
+constexpr int ColumnWidth = 5103;
+
+constexpr ValuePlace AveragePlaces[] = {
+    {"IOPcc", 0, 510, 680, 0}, {"IOPg", 1134, 1644, 1814, 0}, {"CH", 0, 510, 680, 1},
+    {"CRF", 1134, 1644, 1814, 1}, {"WS", 2381, 2722, 2835, 0},
+};
+
+// The run's layout state.
+struct Layout {
+    double rowTop = 2155;
+    int column = 0;
+    int columns = 1;
+    QDateTime lastSession;
+    bool first = true;
+    QString lastEye = QStringLiteral(" ");
+    bool eyeHeadingDue = false;
+};
+
+void printSessionHeading(ReportPage& page, const QDateTime& session) {
+    page.setFont(QStringLiteral("Arial"), 10, true);
+    page.setForeColor(Qt::black);
+    const QString text = QStringLiteral("Measurement Date: ") + app::FormatDate(session, app::GetShortDatePatternYY());
+    page.printAt(page.ScaleWidth() - page.TextWidth(text) - 567, page.CurrentY, text);
+    page.setDrawWidth(2);
+    page.line(X0, page.CurrentY, page.ScaleWidth() - 568, page.CurrentY, Qt::black);
+    page.setFontBold(false);
+}
+
+void printEyeHeading(ReportFrame& frame, double y, const QString& eye) {
+    ReportPage& page = frame.page;
+    page.setFont(QStringLiteral("Arial"), 10, true);
+    const bool right = eye == QLatin1String("R");
+    page.setForeColor(right ? frame.setup.style.RightIconColor : frame.setup.style.LeftIconColor);
+    page.printAt(X0, y, right ? QStringLiteral("RIGHT EYE") : QStringLiteral("LEFT EYE"));
+}
+
+// Steps 1 and 2 of a measure: the session heading and the eye group, with
+// their page breaks.
+void openGroup(ReportFrame& frame, Layout& l, const StoredMeasure& m, bool& newSession, bool& newEye) {
+    ReportPage& page = frame.page;
+    newSession = l.first || m.SessionDate != l.lastSession;
+    newEye = false;
+    l.first = false;
+    if (newSession) {
+        l.lastSession = m.SessionDate;
+        if (l.column > 0) l.rowTop += 3515;
+        if (!(page.ScaleHeight() > l.rowTop + 4762.8)) {
+            frame.NewReportPage();
+            l.rowTop = 2155;
+        }
+        page.CurrentY = l.rowTop;
+        printSessionHeading(page, m.SessionDate);
+        l.rowTop += 1021;
+        l.column = 0;
+        l.eyeHeadingDue = true;
+    }
+    if (m.Eye != l.lastEye) {
+        l.lastEye = m.Eye;
+        newEye = true;
+        l.eyeHeadingDue = true;
+        if (l.column > 0) l.rowTop += 4196;
+        if (!(page.ScaleHeight() > l.rowTop + 4423)) {
+            frame.NewReportPage();
+            l.rowTop = 2155;
+        }
+        l.column = 0;
+    } else if (!(page.ScaleHeight() > l.rowTop + 3856)) {
+        frame.NewReportPage();
+        l.rowTop = 2268;
+        l.column = 0;
+        l.eyeHeadingDue = true;
+    } else {
+        l.eyeHeadingDue = newSession;
+    }
+}
+
+void printMeasureCell(ReportFrame& frame, const Layout& l, const StoredMeasure& m) {
+    ReportPage& page = frame.page;
+    const double x = X0 + l.column * ColumnWidth;
+    PrintWaveformTitle(page, x, l.rowTop,
+                       QStringLiteral("Waveform #") + QString::number(m.MeasureNumber) + QStringLiteral(" (") +
+                           app::FormatDate(m.MeasureDate, app::GetShortTimePattern()) + QStringLiteral(")"));
+    const double pictureTop = static_cast<double>(app::RoundHalfEven(l.rowTop + page.TextHeight(QStringLiteral("H"))));
+    PrintWaveformPicture(frame, x, pictureTop, m.Applanation, m.Pressure, m.TimeIn, m.TimeOut,
+                         app::ToSingle(m.values.WS.value_or(0)));
+    page.setFont(QStringLiteral("Arial"), 9, false);
+    page.setForeColor(Qt::black);
+    PrintValues(page, x, l.rowTop + 2665, l.rowTop + 2892, WaveformCellPlaces(frame.setup.bNoPachymeter), m.values);
+}
+
+void printAverages(ReportFrame& frame, Layout& l, const std::optional<ResultValues>& averages, bool intelligent) {
+    ReportPage& page = frame.page;
+    if (!(page.ScaleHeight() > l.rowTop + 4593)) {
+        frame.NewReportPage();
+        l.rowTop = 2155 - 3345;
+    }
+    page.printAt(X0, l.rowTop + 3345, intelligent ? QStringLiteral("Session Average(Intelligent)")
+                                                  : QStringLiteral("Session Average(Straight)"));
+    page.setFont(QStringLiteral("Arial"), 9, false);
+    PrintValues(page, X0, l.rowTop + 3572, l.rowTop + 3799, AveragePlaces, averages.value_or(ResultValues{}));
+    l.rowTop += 1134;
+}
+
+}  // namespace
+
+int WaveformColumns(double scaleWidth) {
+    return static_cast<int>((app::RoundHalfEven(scaleWidth) / 567) / 9);
+}
+
+void PrintWaveformReport(ReportFrame& frame, const std::vector<StoredMeasure>& measures,
+                         const std::vector<std::optional<ResultValues>>& averages, bool intelligent) {
+    ReportPage& page = frame.page;
+    page.setFont(QStringLiteral("Arial"), 10, false);
+    Layout l;
+    l.columns = WaveformColumns(page.ScaleWidth());
+    std::optional<ResultValues> held;
+    for (size_t i = 0; i < measures.size(); ++i) {
+        const StoredMeasure& m = measures[i];
+        bool newSession = false, newEye = false;
+        openGroup(frame, l, m, newSession, newEye);
+        // A group without a best measure prints its averages empty, never
+        // the numbers of the group before.
+        if (newSession || newEye) held = i < averages.size() ? averages[i] : std::nullopt;
+        if (l.eyeHeadingDue) printEyeHeading(frame, l.rowTop - 340, l.lastEye);
+        page.setForeColor(Qt::black);
+        page.setFontBold(false);
+        printMeasureCell(frame, l, m);
+        const bool groupEnds = i + 1 == measures.size() || measures[i + 1].SessionDate != l.lastSession ||
+                               measures[i + 1].Eye != l.lastEye;
+        if (groupEnds) printAverages(frame, l, held, intelligent);
+        if (l.column >= l.columns - 1) {
+            l.column = 0;
+            l.rowTop += 3856;
+        } else {
+            ++l.column;
+        }
+    }
+}
+
+void PrintWaveformReport(ReportFrame& frame, db::Database& db, const std::vector<std::int32_t>& ids,
+                         bool intelligent) {
+    const std::vector<StoredMeasure> measures = LoadMeasuresForReport(db, ids);
+    std::vector<std::optional<ResultValues>> averages(measures.size());
+    for (size_t i = 0; i < measures.size(); ++i) {
+        const StoredMeasure& m = measures[i];
+        const bool opens = i == 0 || m.SessionDate != measures[i - 1].SessionDate || m.Eye != measures[i - 1].Eye;
+        if (opens) averages[i] = LoadSessionAverages(db, m.PatientID, m.SessionDate, m.Eye, intelligent);
+    }
+    PrintWaveformReport(frame, measures, averages, intelligent);
+}
+
+}  // namespace reports
