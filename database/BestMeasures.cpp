@@ -86,8 +86,9 @@ private:
 // workers, the results taken back in row order.
 std::vector<Scored> scoreAll(Database& db, const RecalculateOptions& options) {
     Progress progress(options, countMeasures(db));
-    Statement st(db, QStringLiteral("SELECT MeasureID, Pressure, Applanation, IOPG, SessionDate, Eye, QualityIndex, "
-                                    "TearFilmValue, BestWeighted = -1, IOPCC, CH, CRF FROM Measures ORDER BY MeasureID"));
+    Statement st(db, QStringLiteral("SELECT MeasureID, Pressure, Applanation, IOPG, %1, Eye, QualityIndex, "
+                                    "TearFilmValue, BestWeighted = -1, IOPCC, CH, CRF FROM Measures ORDER BY MeasureID")
+                         .arg(options.sessionIsMeasureDate ? QStringLiteral("MeasureDate") : QStringLiteral("SessionDate")));
     std::vector<Scored> rows;
     std::deque<RescorePool::Batch> batches;  // made before the pool, so they outlive its workers
     const int workers = options.workers < 0 ? RescorePool::allCores() : options.workers;
@@ -190,33 +191,50 @@ void averageByLookup(Database& db, const std::vector<Scored>& rows) {
     }
 }
 
-// A best row with averages is written in one statement with them: one rewrite
-// of its record instead of two.
-void store(Database& db, const std::vector<Scored>& rows) {
-    Statement full(db, QStringLiteral("UPDATE Measures SET TearFilmValue = ?, QualityIndex = ?, BestWeighted = ? WHERE MeasureID = ?"));
-    Statement mark(db, QStringLiteral("UPDATE Measures SET BestWeighted = ? WHERE MeasureID = ?"));
-    Statement withAverages(db, QStringLiteral(
-        "UPDATE Measures SET TearFilmValue = ?, QualityIndex = ?, BestWeighted = ?, IA_WS = ?, IA_IOPCC = ?, "
-        "IA_IOPG = ?, IA_CH = ?, IA_CRF = ?, SA_WS = ?, SA_IOPCC = ?, SA_IOPG = ?, SA_CH = ?, SA_CRF = ? "
-        "WHERE MeasureID = ?"));
+// Each row is written once, with all that changes: its score, its mark, the
+// averages of a best row, the fields every row gets. A row with nothing to
+// change is not written.
+class RowWriter {
+public:
+    RowWriter(Database& db, const RecalculateOptions& options)
+        : db_(db), options_(options),
+          full_(db, sql(QStringLiteral("TearFilmValue = ?, QualityIndex = ?, BestWeighted = ?"))),
+          withAverages_(db, sql(QStringLiteral("TearFilmValue = ?, QualityIndex = ?, BestWeighted = ?, IA_WS = ?, "
+                                               "IA_IOPCC = ?, IA_IOPG = ?, IA_CH = ?, IA_CRF = ?, SA_WS = ?, "
+                                               "SA_IOPCC = ?, SA_IOPG = ?, SA_CH = ?, SA_CRF = ?"))),
+          mark_(db, sql(QStringLiteral("BestWeighted = ?"))) {}
+
+    void write(const Scored& s) {
+        // Stored values go back as they were, empty ones included.
+        const QVariant tearFilm = s.tearFilmNull && !s.changed ? QVariant() : Single(s.tearFilm);
+        const QVariant ws = s.wsNull ? QVariant() : QVariant(s.ws);
+        const bool everyRow = !options_.alsoSet.isEmpty();
+        if (s.averages) run(withAverages_, QVariantList{tearFilm, ws, s.best} + AverageFieldValues(*s.averages), s.id);
+        else if (s.changed || everyRow) run(full_, {tearFilm, ws, s.best}, s.id);
+        else if (s.best != s.wasBest) run(mark_, {s.best}, s.id);
+    }
+
+private:
+    QString sql(const QString& sets) const {
+        const QString all = options_.alsoSet.isEmpty() ? sets : sets + QStringLiteral(", ") + options_.alsoSet;
+        return QStringLiteral("UPDATE Measures SET %1 WHERE MeasureID = ?").arg(all);
+    }
+    void run(Statement& st, const QVariantList& values, int id) {
+        st.reset();
+        const int rc = st.bindAll(values + options_.alsoSetValues + QVariantList{id}).run();
+        if (rc != 0) throw Error(rc, db_.lastErrorText());
+    }
+
+    Database& db_;
+    const RecalculateOptions& options_;
+    Statement full_, withAverages_, mark_;
+};
+
+void store(Database& db, const std::vector<Scored>& rows, const RecalculateOptions& options) {
+    RowWriter writer(db, options);
     int written = 0;
     for (const Scored& s : rows) {
-        int rc = 0;
-        if (s.averages) {
-            // The best row always has its WS; a tear-film value it could not get stays as stored.
-            const QVariant tearFilm = s.tearFilmNull && !s.changed ? QVariant() : Single(s.tearFilm);
-            withAverages.reset();
-            rc = withAverages.bindAll(QVariantList{tearFilm, s.ws, s.best} + AverageFieldValues(*s.averages)
-                                      + QVariantList{s.id})
-                     .run();
-        } else if (s.changed) {
-            full.reset();
-            rc = full.bind(1, Single(s.tearFilm)).bind(2, s.ws).bind(3, s.best).bind(4, s.id).run();
-        } else if (s.best != s.wasBest) {
-            mark.reset();
-            rc = mark.bind(1, s.best).bind(2, s.id).run();
-        }
-        if (rc != 0) throw Error(rc, db.lastErrorText());
+        writer.write(s);
         if (++written % 64 == 0) pumpEvents();
     }
 }
@@ -245,7 +263,7 @@ void RecalculateBestMeasures(Database& db, const RecalculateOptions& options) {
     std::vector<Scored> rows = scoreAll(db, options);
     markBest(rows);
     if (options.averages) averageSessions(rows);
-    store(db, rows);
+    store(db, rows, options);
     averageByLookup(db, rows);
     const int rc = tx.commit();
     if (rc != 0) throw Error(rc, db.lastErrorText());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+#include <QVariantList>
 #include <QtGlobal>
 #include <functional>
 
@@ -8,6 +10,11 @@ namespace db {
 class Database;
 
 struct RecalculateOptions {
+    static RecalculateOptions withWorkers(int workers) {
+        RecalculateOptions options;
+        options.workers = workers;
+        return options;
+    }
     // Threads that analyse the readings: -1 one per core, 0 none (the calling
     // thread analyses). The results are the same, bit for bit, whatever the number.
     int workers = -1;
@@ -18,6 +25,12 @@ struct RecalculateOptions {
     // upgrade of a file that had none); a session that cannot be averaged keeps
     // what it has.
     bool averages = false;
+    // Fields every row gets in the same write (the upgrade's fill of older rows):
+    // SQL assignments of the program's own, their values bound in order. The
+    // session is then the one alsoSet gives: MeasureDate when sessionIsMeasureDate.
+    QString alsoSet;
+    QVariantList alsoSetValues;
+    bool sessionIsMeasureDate = false;
 };
 
 // Computes WS and the tear-film value of every stored measure again from its

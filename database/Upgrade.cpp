@@ -12,17 +12,11 @@
 
 #include "core/SettingsCatalog.h"
 
-#include <QCoreApplication>
-#include <algorithm>
 #include <vector>
 
 namespace db {
 
 namespace {
-void pumpEvents() {
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
-}
-
 void check(Database& db, int rc) {
     if (rc != 0) throw Error(rc, db.lastErrorText());
 }
@@ -84,42 +78,22 @@ void rewriteLocations(Database& db) {
     db.Execute(QStringLiteral("UPDATE Patients SET Location = ?"), {location});  // a text too long is left out
 }
 
-std::vector<int> measureIds(Database& db, const QString& sql) {
-    std::vector<int> ids;
-    Statement st(db, sql);
-    while (st.next()) ids.push_back(st.value(0).toInt());
-    check(db, st.error());
-    return ids;
-}
-
-// The rows of a layout that lacked the session, the generation or the version:
-// one write per row with all that applies.
-void fillOlderRows(Database& db, const Lacking& lacking) {
+// The rows of a layout that lacked the session, the generation or the version
+// get them in the recomputation's write of each row: one rewrite of every row
+// instead of two.
+void fillOlderRows(const Lacking& lacking, RecalculateOptions& recalculation) {
     QStringList sets;
-    QVariantList values;
     if (lacking.sessionDate) sets << QStringLiteral("SessionDate = MeasureDate");
     if (lacking.generation) {
         sets << QStringLiteral("VTN_Generation = ?") << QStringLiteral("m_ABC_Out = m_ABC") << QStringLiteral("b_ABC_Out = b_ABC");
-        values << QStringLiteral("I");
+        recalculation.alsoSetValues << QStringLiteral("I");
     }
     if (lacking.pcSoftware) {
         sets << QStringLiteral("PCSoftware = ?");
-        values << QStringLiteral("0");
+        recalculation.alsoSetValues << QStringLiteral("0");
     }
-    if (sets.isEmpty()) return;
-    // A few hundred rows a statement: far fewer statements than rows, and the
-    // events still run between them.
-    Statement update(db, QStringLiteral("UPDATE Measures SET %1 WHERE MeasureID >= ? AND MeasureID <= ?")
-                             .arg(sets.join(QStringLiteral(", "))));
-    const std::vector<int> ids = measureIds(db, QStringLiteral("SELECT MeasureID FROM Measures ORDER BY MeasureID"));
-    constexpr std::size_t kRowsAStatement = 256;
-    for (std::size_t first = 0; first < ids.size(); first += kRowsAStatement) {
-        const std::size_t last = std::min(first + kRowsAStatement, ids.size()) - 1;
-        update.reset();
-        const int n = static_cast<int>(values.size());
-        check(db, update.bindAll(values).bind(n + 1, ids[first]).bind(n + 2, ids[last]).run());
-        pumpEvents();
-    }
+    recalculation.alsoSet = sets.join(QStringLiteral(", "));
+    recalculation.sessionIsMeasureDate = lacking.sessionDate;
 }
 
 void upgradeInside(Database& db, const Lacking& lacking, const RecalculateOptions& recalculation) {
@@ -129,11 +103,11 @@ void upgradeInside(Database& db, const Lacking& lacking, const RecalculateOption
     }
     if (!TableExists(db, QStringLiteral("VERSION"))) db.CreateTable(CurrentTable(QStringLiteral("Version")));
     if (!TableExists(db, QStringLiteral("Races"))) createWithSeedRows(db, QStringLiteral("Races"));
-    fillOlderRows(db, lacking);
-    CreateMeasuresIndexes(db);  // after the fill, which rewrites SessionDate
-    RecalculateOptions withAverages = recalculation;
-    withAverages.averages = lacking.averages;
-    RecalculateBestMeasures(db, withAverages);
+    RecalculateOptions rows = recalculation;
+    rows.averages = lacking.averages;
+    fillOlderRows(lacking, rows);
+    RecalculateBestMeasures(db, rows);
+    CreateMeasuresIndexes(db);  // after the rows' session times are written
     AddVersionRecord(db);
     DeleteOrphanMeasures(db);
     CreatePatientsRelation(db);

@@ -53,7 +53,7 @@ double recalculateSeconds(const QString& path, int workers) {
     if (db.open(path, true, false, QString()) != 0) return -1;
     QElapsedTimer timer;
     timer.start();
-    db::RecalculateBestMeasures(db, {.workers = workers, .progress = {}});
+    db::RecalculateBestMeasures(db, db::RecalculateOptions::withWorkers(workers));
     return timer.nsecsElapsed() / 1e9;
 }
 

@@ -84,7 +84,7 @@ struct Many : SeededFile {
         EXPECT_TRUE(QFile::copy(folder.file("vtn.mdb"), copy));
         db::Database file;
         EXPECT_EQ(file.open(copy, true, false, QString()), 0);
-        db::RecalculateBestMeasures(file, {.workers = workers, .progress = {}});
+        db::RecalculateBestMeasures(file, db::RecalculateOptions::withWorkers(workers));
         file.Close();
         return fileBytes(copy);
     }
@@ -110,9 +110,9 @@ TEST_F(Many, OneWorkerAndManyWriteTheSameFileAsTheAnalysisRunOnItsOwn) {
 TEST_F(Many, ReadingsThatFailInTheWorkersKeepTheirScoresAndProgressIsReportedToTheEnd) {
     ASSERT_EQ(db.open(folder.file("vtn.mdb"), true, false, QString()), 0);
     std::vector<std::pair<qint64, qint64>> reports;
-    db::RecalculateBestMeasures(db, {.workers = 4, .progress = [&](qint64 done, qint64 total) {
-                                           reports.emplace_back(done, total);
-                                       }});
+    db::RecalculateOptions options = db::RecalculateOptions::withWorkers(4);
+    options.progress = [&](qint64 done, qint64 total) { reports.emplace_back(done, total); };
+    db::RecalculateBestMeasures(db, options);
     int broken = 0;
     for (int i = 0; i < kMeasures; ++i) {
         if (!isBroken(i)) continue;
@@ -161,7 +161,7 @@ struct OldestFile : ::testing::Test {
         const QString copy = folder.file(name);
         EXPECT_TRUE(QFile::copy(folder.file("old.mdb"), copy));
         db::Database db;
-        EXPECT_EQ(db::UpgradeDatabase(db, copy, {.workers = workers, .progress = {}}), 0);
+        EXPECT_EQ(db::UpgradeDatabase(db, copy, db::RecalculateOptions::withWorkers(workers)), 0);
         db.Close();
         return fileBytes(copy);
     }
