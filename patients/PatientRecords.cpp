@@ -3,6 +3,7 @@
 #include "database/engine/Database.h"
 #include "database/engine/Statement.h"
 #include "database/engine/Transaction.h"
+#include "patients/PatientListQuery.h"
 
 #include <QSet>
 
@@ -102,10 +103,12 @@ bool NameAndBirthDateExist(db::Database& db, const QString& lastName, const QDat
             const qsizetype comma = name.indexOf(QLatin1Char(','));
             nameFound = comma >= 0 && name.left(comma).toUpper() == wantedName;
         }
-        if (!dateFound && !st.isNull(1)) {
-            const QDate date = st.value(1).toDateTime().date();
-            // Many patients share a birth date: format each date once.
-            if (!seenDates.contains(date)) {
+        if (!dateFound) {
+            const QDate date = StoredDate(st.text(1)).toDate();
+            // A short date shows the day and the month, so only dates sharing both
+            // can read the same; each such date is formatted once.
+            if (date.isValid() && date.day() == birthDate.day() && date.month() == birthDate.month() &&
+                !seenDates.contains(date)) {
                 seenDates.insert(date);
                 dateFound = shortDate(date) == wantedDate;
             }

@@ -135,10 +135,14 @@ void PatientRecordCommands::NewPatient() {
 
 bool PatientRecordCommands::duplicateShownRowExists(const frmEdit& editor, int selectedRow) const {
     const PatientTableModel* model = list_.listModel();
-    const QString date = shortDate(editor.birthDate());
+    const QDate wanted = editor.birthDate();
+    const QString date = shortDate(wanted);
     const QString name = patients::DisplayName(editor.lastName(), editor.firstName()).toUpper();
     for (int row = 0; row < model->rowCount(); ++row) {
-        if (row != selectedRow && model->text(row, PatientTableModel::ColBirthDate) == date &&
+        // The short date shows day and month: only rows sharing both are formatted.
+        const QDate birth = model->birthDate(row);
+        if (row == selectedRow || birth.day() != wanted.day() || birth.month() != wanted.month()) continue;
+        if (model->text(row, PatientTableModel::ColBirthDate) == date &&
             model->text(row, PatientTableModel::ColName).toUpper() == name)
             return true;
     }

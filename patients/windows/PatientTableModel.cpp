@@ -72,7 +72,7 @@ QString PatientTableModel::cellText(const patients::PatientRow& r, int column) c
     switch (column) {
     case ColName: return r.Name.toString();
     case ColNumber: return r.ID.isNull() ? QString() : QString::number(r.ID.toLongLong());
-    case ColBirthDate: return r.BirthDate.isNull() ? QString() : shortDate_(r.BirthDate.toDateTime().date());
+    case ColBirthDate: return r.BirthDate.isNull() ? QString() : shortDate_(r.BirthDate.toDate());
     case ColSex: return r.Sex.toBool() ? QStringLiteral("Male") : QStringLiteral("Female");
     case ColRace: return r.Race.toString();
     case ColGroup: return r.Group.toString();
@@ -90,6 +90,11 @@ QString PatientTableModel::text(int row, int column) const {
 int PatientTableModel::patientId(int row) const {
     if (!rows_ || row < 0 || row >= rowCount()) return 0;
     return (*rows_)[size_t(cacheRow(row))].PatientID.toInt();
+}
+
+QDate PatientTableModel::birthDate(int row) const {
+    if (!rows_ || row < 0 || row >= rowCount()) return QDate();
+    return (*rows_)[size_t(cacheRow(row))].BirthDate.toDate();
 }
 
 int PatientTableModel::rowOfPatient(int id) const {

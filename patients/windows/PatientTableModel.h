@@ -39,6 +39,7 @@ public:
 
     QString text(int row, int column) const;
     int patientId(int row) const;
+    QDate birthDate(int row) const;  // invalid when none
     // The cache row shown at a view row (its position in the query's order).
     int cacheRow(int row) const { return order_[static_cast<size_t>(row)]; }
     // The first view row of a patient, -1 when none.

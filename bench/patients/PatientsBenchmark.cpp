@@ -1,0 +1,103 @@
+// Times the patient list over a file of many patients: the first fill of "All"
+// as the list loads, the re-query of a showing (from the call to a filled list
+// view), and New Patient's database work (number allocation, both duplicate
+// scans, the insert). Usage: bench_patients [patients] (default 50000).
+// Targets: each fill under 300 ms, New Patient's work under 100 ms.
+
+#include "core/AppContext.h"
+#include "core/DateFormat.h"
+#include "core/LocaleFormats.h"
+#include "core/Prompts.h"
+#include "database/Schema.h"
+#include "database/engine/Database.h"
+#include "database/engine/Statement.h"
+#include "database/engine/Transaction.h"
+#include "patients/CachedPatientList.h"
+#include "patients/PatientNumbers.h"
+#include "patients/PatientRecords.h"
+#include "patients/windows/PatientTableModel.h"
+#include "patients/windows/frmSelectPatient.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+bool fill(db::Database& db, int patients) {
+    db::Transaction tx(db);
+    for (const char* g : {"Clinic", "Research", "Ward 3"})
+        db.Execute(QStringLiteral("INSERT INTO Groups (\"Group\") VALUES (?)"), {QString::fromLatin1(g)});
+    db::Statement insert(db, QStringLiteral("INSERT INTO Patients (Name, ID, GroupID, BirthDate, Sex, RaceID, PF1) "
+                                            "VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    const QStringList last{"Smith", "Jones", "Brown", "Garcia", "Miller", "Davis", "Wilson", "Moore"};
+    for (int i = 0; i < patients; ++i) {
+        insert.reset();
+        const QString name = QStringLiteral("%1%2, Pat%3").arg(last[i % last.size()]).arg(i / 97).arg(i % 97);
+        const QDate birth = QDate(1930, 1, 1).addDays((i * 37) % 30000);
+        if (insert.bindAll({name, i + 1, 2 + i % 4, birth, i % 2 == 0, 1 + i % 5, QStringLiteral("field %1").arg(i)})
+                .run() != 0)
+            return false;
+    }
+    return tx.commit() == 0;
+}
+
+double millisecondsOf(const std::function<void()>& work) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const int patients = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50000;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bench.mdb");
+    db::CreateNewDatabase(path);
+    db::Database db;
+    if (db.open(path, true, false, QString()) != 0) return 1;
+    db::FillDefaultValues(db);
+    if (!fill(db, patients)) return 1;
+
+    app::AppContext context;
+    context.UserDataFolder = dir.path() + "/";
+    context.SharedDataFolder = dir.path() + "/";
+    context.bPatientListDirty = false;
+    patients::CachedPatientList cache;
+    frmSelectPatient list(db, context, app::prompts(), cache);
+    const double first = millisecondsOf([&] { list.load(); });
+    const double showing = millisecondsOf([&] { list.show(); });
+    const int rows = list.listModel()->rowCount();
+    list.hide();
+    const double again = millisecondsOf([&] { list.show(); });
+
+    const auto shortDate = [](const QDate& d) {
+        return app::FormatDate(QDateTime(d, QTime(0, 0)), app::GetShortDatePattern());
+    };
+    const double newPatient = millisecondsOf([&] {
+        const patients::NumberAllocation number = patients::AllocatePatientNumber(db);
+        patients::NameAndBirthDateExist(db, QStringLiteral("Nobody"), QDate(2020, 2, 2), shortDate);
+        patients::PatientFields fields;
+        fields.lastName = QStringLiteral("Nobody");
+        fields.firstName = QStringLiteral("New");
+        fields.groupId = 2;
+        fields.raceId = 1;
+        fields.birthDate = QDate(2020, 2, 2);
+        fields.number = QVariant::fromValue(number.number);
+        int id = 0;
+        patients::InsertPatient(db, fields, QStringLiteral(" - "), id);
+    });
+    std::printf("%d patients, %d rows in \"All\"\n", patients, rows);
+    std::printf("first fill of \"All\" (load)      %8.1f ms  (target < 300)\n", first);
+    std::printf("re-query of a showing            %8.1f ms  (target < 300)\n", showing);
+    std::printf("re-query of the next showing     %8.1f ms  (target < 300)\n", again);
+    std::printf("New Patient's database work      %8.1f ms  (target < 100)\n", newPatient);
+    return 0;
+}

@@ -1,0 +1,127 @@
+#include "database/engine/Recordset.h"
+#include "patients/windows/frmNotes.h"
+#include "patients/windows/frmNotes2.h"
+#include "tests/patients/PatientFixture.h"
+#include "widgets/FilteredLineEdit.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class NotesDialogsTest : public PatientTest {
+protected:
+    int measure(int patientId, const char* eye, QDateTime when) {
+        testing_db::MeasureRow row;
+        row.patientId = patientId;
+        row.eye = eye;
+        row.sessionDate = when;
+        return testing_db::addMeasure(db, row);
+    }
+    QVariant note(int measureId) {
+        return db.OpenRecordset("SELECT Notes3 FROM Measures WHERE MeasureID = ?", {measureId}).field("Notes3");
+    }
+    static void finish(frmNotes2& d, const char* button) {
+        QTest::mouseClick(d.findChild<QPushButton*>(button), Qt::LeftButton);
+    }
+};
+
+TEST_F(NotesDialogsTest, MeasureNoteShowsTheStoredNoteAndAnEmptyBoxKeepsIt) {
+    const int id = measure(file.smith, "R", QDateTime(QDate(2024, 1, 1), QTime(9, 0)));
+    {
+        frmNotes2 d(db);
+        d.setMeasureID(id);
+        EXPECT_EQ(d.notes(), "") << "a null note";
+        execWith(d, [&] { finish(d, "cmdOK"); });
+        EXPECT_TRUE(note(id).isNull()) << "an empty box writes nothing";
+    }
+    {
+        frmNotes2 d(db);
+        d.setMeasureID(id);
+        execWith(d, [&] {
+            auto* box = d.findChild<QPlainTextEdit*>("txtNotes");
+            box->setFocus();
+            QTest::keyClicks(box, "Dry eye, \"left\"; 'mild'");
+            finish(d, "cmdOK");
+        });
+        EXPECT_EQ(d.tag(), "");
+        EXPECT_EQ(note(id).toString(), "Dry eye left mild");
+    }
+    {
+        frmNotes2 d(db);
+        d.setMeasureID(id);
+        EXPECT_EQ(d.notes(), "Dry eye left mild");
+        execWith(d, [&] {
+            d.findChild<QPlainTextEdit*>("txtNotes")->clear();
+            finish(d, "cmdOK");
+        });
+        EXPECT_EQ(note(id).toString(), "Dry eye left mild") << "clearing the box keeps the note";
+    }
+    frmNotes2 cancelled(db);
+    cancelled.setMeasureID(id);
+    execWith(cancelled, [&] {
+        cancelled.findChild<QPlainTextEdit*>("txtNotes")->setPlainText("other");
+        finish(cancelled, "cmdCancel");
+    });
+    EXPECT_EQ(cancelled.tag(), "cancel");
+    EXPECT_EQ(note(id).toString(), "Dry eye left mild");
+
+    frmNotes2 missing(db);
+    missing.setMeasureID(id + 100);
+    execWith(missing, [&] {
+        missing.findChild<QPlainTextEdit*>("txtNotes")->setPlainText("lost");
+        finish(missing, "cmdOK");
+    });
+    EXPECT_EQ(db.OpenRecordset("SELECT COUNT(*) AS n FROM Measures WHERE Notes3 = 'lost'").field("n").toInt(), 0);
+}
+
+TEST_F(NotesDialogsTest, ExamNotesComeFromTheNewestMeasureOfEachEyeOnly) {
+    const int older = measure(file.smith, "R", QDateTime(QDate(2023, 1, 1), QTime(9, 0)));
+    const int newer = measure(file.smith, "R", QDateTime(QDate(2024, 1, 1), QTime(9, 0)));
+    ASSERT_EQ(db.Execute("UPDATE Measures SET Meds = 'Timolol', Notes1 = 'old' WHERE MeasureID = ?", {older}), 0);
+    ASSERT_EQ(db.Execute("UPDATE Measures SET Conditions = 'Glaucoma', Notes1 = 'new' WHERE MeasureID = ?", {newer}),
+              0);
+    frmNotes d(db, file.smith);
+    EXPECT_EQ(d.windowTitle(), "Notes: Smith, Anna");
+    EXPECT_EQ(d.box(frmNotes::Meds, 0)->text(), "") << "the newest row's empty field stays empty";
+    EXPECT_EQ(d.box(frmNotes::Conditions, 0)->text(), "Glaucoma");
+    EXPECT_EQ(d.box(frmNotes::Notes1, 0)->text(), "new");
+    for (int row = 0; row < frmNotes::RowCount; ++row)
+        EXPECT_EQ(d.box(frmNotes::Row(row), 1)->text(), "") << "no left-eye measure";
+
+    frmNotes nobody(db, 0);
+    EXPECT_EQ(nobody.windowTitle(), "Exam notes");
+}
+
+TEST_F(NotesDialogsTest, TickedRowsCopyTheRightNoteToTheLeftAsItIsTyped) {
+    frmNotes d(db, file.smith);
+    d.show();
+    auto* copyMeds = d.findChild<QCheckBox*>("chkCopyMeds");
+    app::FilteredLineEdit* rightMeds = d.box(frmNotes::Meds, 0);
+    rightMeds->setText("Latan");
+    QTest::mouseClick(copyMeds, Qt::LeftButton);
+    EXPECT_EQ(d.box(frmNotes::Meds, 1)->text(), "Latan") << "ticking copies at once";
+    rightMeds->setFocus();
+    rightMeds->end(false);
+    QTest::keyClicks(rightMeds, "o\"prost");
+    EXPECT_EQ(d.box(frmNotes::Meds, 1)->text(), "Latanoprost");
+    auto* rightConditions = d.box(frmNotes::Conditions, 0);
+    rightConditions->setFocus();
+    QTest::keyClicks(rightConditions, "a\"b,c");
+    EXPECT_EQ(rightConditions->text(), "a\"bc");
+    EXPECT_EQ(d.box(frmNotes::Conditions, 1)->text(), "") << "its row is not ticked";
+
+    auto* all = d.findChild<QCheckBox*>("chkCopyAll");
+    QTest::mouseClick(all, Qt::LeftButton);
+    EXPECT_EQ(d.box(frmNotes::Conditions, 1)->text(), "a\"bc");
+    d.box(frmNotes::Notes2, 1)->setText("left only");
+    QTest::mouseClick(all, Qt::LeftButton);
+    EXPECT_FALSE(copyMeds->isChecked());
+    EXPECT_EQ(d.box(frmNotes::Notes2, 1)->text(), "left only") << "unticking changes no text";
+    QTest::keyClicks(rightMeds, "x");
+    EXPECT_EQ(d.box(frmNotes::Meds, 1)->text(), "Latanoprost");
+}
+
+}  // namespace
