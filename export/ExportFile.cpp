@@ -1,0 +1,224 @@
+#include "export/ExportFile.h"
+
+#include "core/DateFormat.h"
+#include "core/LocaleFormats.h"
+#include "core/NumberText.h"
+#include "database/engine/Database.h"
+#include "database/engine/Statement.h"
+#include "instrument/session/Reading.h"
+
+#include <QIODevice>
+
+namespace exporting {
+
+namespace {
+
+constexpr int ParameterCount = 37;
+
+const char* const CalibrationCaptions[] = {"m_K6", "b_K6", "m_K7", "b_K7", "iop_cc_coef", "crf_coef",
+                                           "m_ABC", "b_ABC", "m_ABC_Out", "b_ABC_Out", "b_PP"};
+
+QString captionText(const QString& key) {
+    static const QList<QPair<QString, QString>> texts = {
+        {"name", "Last Name, First Name,"}, {"id", "#ID,"}, {"birthdate", "Birth Date,"}, {"sex", "Sex,"},
+        {"race", "Race,"}, {"group", "Group,"}, {"location", "Location,"}, {"pf1", "Patient Data Field 1,"},
+        {"pf2", "Patient Data Field 2,"}, {"number", "Number,"}, {"date", "Measure Date,"}, {"eye", "Eye,"},
+        {"serialnumber", "VTN's Number,"}, {"hardware", "VTN's Hardware Version,"},
+        {"software", "VTN's Software Version,"}, {"iopg", "IOPg,"}, {"iopcc", "IOPcc,"}, {"crf", "CRF,"},
+        {"ch", "CH,"}, {"cct", "CCT,"}, {"lti", "LTI,"}, {"pressure", "Pressure Values,"},
+        {"applanation", "Applanation Values,,,"}, {"meds", "Medications,"}, {"conditions", "Conditions,"},
+        {"notes1", "Exam Notes #1,"}, {"notes2", "Exam Notes #2,"}, {"notes3", "Patient Notes,"},
+        {"calconst", "m_K6,b_K6,m_K7,b_K7,iop_cc_coef,crf_coef,m_ABC,b_ABC,m_ABC_Out,b_ABC_Out,b_PP,"},
+        {"paramdata", "aindex,bindex,p1area,p2area,aspect1,aspect2,uslope1,uslope2,dslope1,dslope2,w1,w2,h1,h2,"
+                      "dive1,dive2,path1,path2,mslew1,mslew2,slew1,slew2,aplhf,p1area1,p2area1,aspect11,"
+                      "aspect21,uslope11,uslope21,dslope11,dslope21,w11,w21,h11,h21,path11,path21,"},
+        {"qi", "Waveform Score, Best Signal Value,"},
+        {"ia", "Intelligent Avg IOPcc, Intelligent Avg IOPg, Intelligent Avg CH, Intelligent Avg CRF, "
+               "Intelligent Avg Waveform Score,"},
+        {"sa", "Straight Avg IOPcc, Straight Avg IOPg,  Straight Avg CH, Straight Avg CRF, "
+               "Straight Avg Waveform Score,"},
+    };
+    for (const auto& t : texts)
+        if (t.first == key) return t.second;
+    return {};
+}
+
+void writeLine(QIODevice& out, const Row& row, const CellFormat& format) {
+    out.write(FormatLine(row, format).toUtf8());
+}
+
+std::optional<double> numberOf(const QVariant& v) {
+    if (v.isNull()) return std::nullopt;
+    return v.toDouble();
+}
+
+bool isSingle(const QVariant& v) { return v.typeId() == QMetaType::Float; }
+
+// The 37 waveform parameters as general numbers; nothing stored gives 37
+// empty cells, a short list is padded so later columns stay in place.
+void appendParameters(Row& row, const std::optional<QString>& indexes, const CellFormat& format) {
+    QStringList items;
+    if (indexes) items = indexes->split(QLatin1Char(','));
+    const QString decimal = app::GetDecimalSeparator();
+    for (int i = 0; i < ParameterCount; ++i) {
+        if (i >= items.size()) {
+            row.push_back({});
+            continue;
+        }
+        bool ok = true;
+        const double v = app::ToDoubleWithSeparatorIfNotDot(decimal, items[i].trimmed(), &ok);
+        row.push_back(ok ? GeneralCell(v, false, format) : Cell{});
+    }
+}
+
+Cell quotedPatientText(QString text, const CellFormat& format) {
+    text.replace(QLatin1Char(','), format.separator);
+    return {text, true};
+}
+
+}  // namespace
+
+const std::vector<FieldItem>& PatientFieldItems() {
+    static const std::vector<FieldItem> items = {
+        {"name", "Name"}, {"id", "ID"}, {"birthdate", "Birth Date"}, {"sex", "Sex"}, {"race", "Race"},
+        {"group", "Group"}, {"location", "Location"}, {"pf1", "Patient Data Field 1"},
+        {"pf2", "Patient Data Field 2"}};
+    return items;
+}
+
+const std::vector<FieldItem>& MeasureFieldItems() {
+    static const std::vector<FieldItem> items = {
+        {"number", "Number"}, {"date", "Date"}, {"eye", "Eye"}, {"serialnumber", "VTN Serial Number"},
+        {"hardware", "VTN Hardware"}, {"software", "VTN Software"}, {"iopg", "IOPg"}, {"iopcc", "IOPcc"},
+        {"crf", "CRF"}, {"ch", "CH"}, {"cct", "CCT"}, {"lti", "LTI"}, {"pressure", "Pressure"},
+        {"applanation", "Applanation"}, {"meds", "Medications"}, {"conditions", "Conditions"},
+        {"notes1", "Exam Notes #1"}, {"notes2", "Exam Notes #2"}, {"notes3", "Patient Notes"},
+        {"calconst", "Calibration Constants"}, {"paramdata", "Parameters"}, {"qi", "Waveform Score"},
+        {"ia", "Intelligent Averaging"}, {"sa", "Straight Averaging"}};
+    return items;
+}
+
+QString HeaderLine(const ExportChoice& choice, const CellFormat& format) {
+    QString line;
+    for (const QString& key : choice.patientFields + choice.measureFields) line += captionText(key);
+    if (format.separator != QLatin1String(",")) line.replace(QLatin1Char(','), format.separator);
+    return line + QStringLiteral("\r\n");
+}
+
+QString CleanPatientName(const QString& name) {
+    QString text = name;
+    const qsizetype first = text.indexOf(QLatin1Char(','));
+    const qsizetype last = text.lastIndexOf(QLatin1Char(','));
+    if (first != last) text = text.left(last);
+    if (name.contains(QLatin1Char('"'))) text.replace(QLatin1Char('"'), QLatin1Char('-'));
+    return text;
+}
+
+Row BuildPatientCells(db::Database& db, int patientId, const ExportChoice& choice, const CellFormat& format,
+                      bool& found) {
+    found = false;
+    db::Statement st(db, QStringLiteral(
+        "SELECT Patients.Name, Patients.ID, Patients.BirthDate, Patients.Location, Patients.Sex, Patients.PF1, "
+        "Patients.PF2, Races.Race, Groups.[Group], Groups.ReadOnly FROM (Patients INNER JOIN Races ON "
+        "Patients.RaceID = Races.RaceID) INNER JOIN Groups ON Patients.GroupID = Groups.GroupID "
+        "WHERE Patients.PatientID = ?"));
+    st.bind(1, patientId);
+    if (!st.next()) return {};
+    found = true;
+    Row cells;
+    for (const QString& key : choice.patientFields) {
+        if (key == QLatin1String("name")) {
+            // Its comma splits the name into the last and the first name.
+            const QString name = CleanPatientName(st.value(0).toString());
+            const qsizetype comma = name.indexOf(QLatin1Char(','));
+            cells.push_back({comma < 0 ? name : name.left(comma)});
+            cells.push_back({comma < 0 ? QString() : name.mid(comma + 1)});
+        } else if (key == QLatin1String("id")) {
+            cells.push_back({st.isNull(1) ? QString() : QString::number(st.value(1).toLongLong())});
+        } else if (key == QLatin1String("birthdate")) {
+            const QDateTime birth = st.value(2).toDateTime();
+            cells.push_back({birth.isValid() ? app::FormatDate(birth, app::GetShortDatePattern()) : QString()});
+        } else if (key == QLatin1String("sex")) {
+            cells.push_back({st.value(4).toBool() ? QStringLiteral("Male") : QStringLiteral("Female")});
+        } else if (key == QLatin1String("race")) {
+            cells.push_back(quotedPatientText(st.value(7).toString(), format));
+        } else if (key == QLatin1String("group")) {
+            QString group = st.value(8).toString();
+            if (st.value(9).toBool()) group += QStringLiteral(" *");
+            cells.push_back(quotedPatientText(group, format));
+        } else if (key == QLatin1String("location")) {
+            cells.push_back(quotedPatientText(st.value(3).toString(), format));
+        } else if (key == QLatin1String("pf1")) {
+            cells.push_back(quotedPatientText(st.value(5).toString(), format));
+        } else if (key == QLatin1String("pf2")) {
+            cells.push_back(quotedPatientText(st.value(6).toString(), format));
+        }
+    }
+    return cells;
+}
+
+namespace {
+
+void appendStoredMeasure(Row& row, const db::Statement& st, const QString& key, const CellFormat& format) {
+    auto v = [&](const char* name) { return st.value(QString::fromLatin1(name)); };
+    auto plain = [&](const char* name) { row.push_back({v(name).isNull() ? QString() : v(name).toString()}); };
+    auto fixed = [&](const char* name, int decimals) { row.push_back(FixedCell(numberOf(v(name)), decimals, format)); };
+    auto general = [&](const char* name) { row.push_back(GeneralCell(numberOf(v(name)), isSingle(v(name)), format)); };
+    auto quoted = [&](const char* name) { row.push_back({v(name).toString(), true}); };
+    if (key == "number") plain("MeasureNumber");
+    else if (key == "date") row.push_back(DateCell(v("MeasureDate").toDateTime()));
+    else if (key == "eye") plain("Eye");
+    else if (key == "serialnumber") plain("VTNSerialNumber");
+    else if (key == "hardware") plain("VTNSoftware");
+    else if (key == "software") plain("PCSoftware");
+    else if (key == "iopg") fixed("IOPG", 1);
+    else if (key == "iopcc") fixed("IOPCC", 1);
+    else if (key == "crf") fixed("CRF", 1);
+    else if (key == "ch") fixed("CH", 1);
+    else if (key == "cct") fixed("CCTAvg", 0);
+    else if (key == "lti") fixed("TearFilmValue", 1);
+    else if (key == "pressure") quoted("Pressure");
+    else if (key == "applanation") {
+        quoted("Applanation");
+        row.push_back({});
+        row.push_back({});
+    } else if (key == "meds") quoted("Meds");
+    else if (key == "conditions") quoted("Conditions");
+    else if (key == "notes1") quoted("Notes1");
+    else if (key == "notes2") quoted("Notes2");
+    else if (key == "notes3") row.push_back({QString(), true});
+    else if (key == "calconst") {
+        for (const char* name : CalibrationCaptions) fixed(name, 4);
+    } else if (key == "paramdata") {
+        appendParameters(row, v("Indexes").isNull() ? std::nullopt : std::optional(v("Indexes").toString()), format);
+    } else if (key == "qi") {
+        general("QualityIndex");
+        row.push_back(FlagCell(v("BestWeighted").toBool()));
+    } else if (key == "ia") {
+        for (const char* name : {"IA_IOPCC", "IA_IOPG", "IA_CH", "IA_CRF", "IA_WS"}) general(name);
+    } else if (key == "sa") {
+        for (const char* name : {"SA_IOPCC", "SA_IOPG", "SA_CH", "SA_CRF", "SA_WS"}) general(name);
+    }
+}
+
+}  // namespace
+
+void WritePatientRows(QIODevice& out, db::Database& db, int patientId, const ExportChoice& choice,
+                      const CellFormat& format) {
+    bool found = false;
+    const Row cells = BuildPatientCells(db, patientId, choice, format, found);
+    if (!found) return;
+    db::Statement st(db, choice.bestOnly
+                             ? QStringLiteral("SELECT * FROM Measures WHERE PatientID = ? AND BestWeighted = -1 "
+                                              "ORDER BY MeasureDate ASC, Eye DESC, MeasureNumber ASC")
+                             : QStringLiteral("SELECT * FROM Measures WHERE PatientID = ? "
+                                              "ORDER BY MeasureDate ASC, Eye DESC, MeasureNumber ASC"));
+    st.bind(1, patientId);
+    while (st.next()) {
+        Row row = cells;
+        for (const QString& key : choice.measureFields) appendStoredMeasure(row, st, key, format);
+        writeLine(out, row, format);
+    }
+}
+
+}  // namespace exporting

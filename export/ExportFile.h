@@ -1,0 +1,68 @@
+#pragma once
+
+#include "export/ExportCells.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class QIODevice;
+namespace db { class Database; }
+namespace session { struct Reading; }
+
+namespace exporting {
+
+// The field lists of the export wizard: keys in list order with their captions.
+struct FieldItem {
+    const char* key;
+    const char* caption;
+};
+const std::vector<FieldItem>& PatientFieldItems();
+const std::vector<FieldItem>& MeasureFieldItems();
+
+// What one export run writes: the ticked field keys in list order and whether
+// only the best measure of each session and eye goes out.
+struct ExportChoice {
+    QStringList patientFields;
+    QStringList measureFields;
+    bool bestOnly = true;
+};
+
+// The header line: the captions of the ticked fields, each column ended by the
+// separator.
+QString HeaderLine(const ExportChoice& choice, const CellFormat& format);
+
+// A name with more than one comma loses everything from its last comma; a
+// double quote becomes "-".
+QString CleanPatientName(const QString& name);
+
+// The patient's cells of the ticked patient fields; found is false (and the
+// cells empty) when the patient, its race or its group is missing. The
+// commas of the quoted texts become the separator, as other programs that
+// read these files expect.
+Row BuildPatientCells(db::Database& db, int patientId, const ExportChoice& choice, const CellFormat& format,
+                      bool& found);
+
+// The stored measures of one patient, one line each.
+void WritePatientRows(QIODevice& out, db::Database& db, int patientId, const ExportChoice& choice,
+                      const CellFormat& format);
+
+// The readings of a running session in the order they were taken.
+using LiveReadings = std::vector<std::shared_ptr<session::Reading>>;
+
+// The averages of one eye over the session's readings.
+struct EyeAverages {
+    float IOPg = 0, IOPCC = 0, CRF = 0, CH = 0, WS = 0, BestWS = 0;
+};
+struct LiveAverages {
+    EyeAverages rightStraight, rightIntelligent, leftStraight, leftIntelligent;
+};
+LiveAverages ComputeLiveAverages(const LiveReadings& readings);
+
+// The rows of a running session: patient 0 gives the empty patient cells.
+void WriteLiveRows(QIODevice& out, db::Database& db, int patientId, const LiveReadings& readings,
+                   const ExportChoice& choice, const CellFormat& format, int versionMajor, int versionMinor);
+
+}  // namespace exporting

@@ -1,0 +1,237 @@
+#include "export/ExportRun.h"
+
+#include "core/LocaleFormats.h"
+#include "instrument/session/Reading.h"
+#include "tests/support/DatabaseFiles.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using exporting::CellFormat;
+using exporting::ExportChoice;
+using exporting::ExportRequest;
+
+namespace {
+
+// An independent reader of separated values: quoted cells may hold the
+// separator, doubled quotes and line breaks.
+std::vector<QStringList> parse(const QString& text, QChar sep) {
+    std::vector<QStringList> rows;
+    QStringList row;
+    QString cell;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') { cell += '"'; ++i; }
+            else if (c == '"') quoted = false;
+            else cell += c;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == sep) {
+            row << cell;
+            cell.clear();
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            row << cell;
+            rows.push_back(row);
+            row.clear();
+            cell.clear();
+            ++i;
+        } else {
+            cell += c;
+        }
+    }
+    return rows;
+}
+
+QStringList keys(const std::vector<exporting::FieldItem>& items) {
+    QStringList k;
+    for (const auto& i : items) k << i.key;
+    return k;
+}
+
+struct ExportFile : testing_db::SeededFile {
+    int measure = 0, oldMeasure = 0;
+    void SetUp() override {
+        SeededFile::SetUp();
+        ASSERT_EQ(db.Execute("UPDATE Groups SET ReadOnly = -1 WHERE GroupID = 2"), 0);
+        ASSERT_EQ(db.Execute("UPDATE Patients SET Name = ?, Location = ?, PF1 = ?, ID = 4711, Sex = -1 "
+                             "WHERE PatientID = ?",
+                             {QString("Smith, John, Jr."), QString("North, Clinic"), QString("say \"hi\""), patient}),
+                  0);
+        testing_db::MeasureRow row;
+        row.patientId = patient;
+        row.best = true;
+        row.iopg = 15.26;
+        row.pressure = "1,2,3";
+        row.applanation = "4,5,6";
+        measure = testing_db::addMeasure(db, row);
+        QStringList indexes;
+        for (int i = 0; i < 37; ++i) indexes << QString::number(i + 0.5, 'f', 3);
+        ASSERT_EQ(db.Execute("UPDATE Measures SET Notes1 = ?, Indexes = ?, m_K6 = 1.5 WHERE MeasureID = ?",
+                             {QString("left; right, \"quoted\"\r\nsecond line"), indexes.join(","), measure}),
+                  0);
+        row.sessionDate = row.sessionDate.addDays(1);
+        oldMeasure = testing_db::addMeasure(db, row);
+    }
+    QString exportAll(const CellFormat& format, bool bestOnly = true) {
+        ExportRequest request;
+        request.choice = {keys(exporting::PatientFieldItems()), keys(exporting::MeasureFieldItems()), bestOnly};
+        request.tickedPatients = {patient};
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        exporting::WriteExportFile(buffer, db, request, format);
+        return QString::fromUtf8(buffer.data());
+    }
+};
+
+}  // namespace
+
+TEST_F(ExportFile, EveryFieldReadsBackUnderBothSeparators) {
+    for (const CellFormat format : {CellFormat{",", "."}, CellFormat{";", ","}}) {
+        const QString text = exportAll(format);
+        EXPECT_FALSE(text.startsWith(QChar(0xFEFF)));
+        EXPECT_EQ(text.count("\r\n"), text.count("\n")) << "no bare line feed";
+        const auto rows = parse(text, format.separator[0]);
+        ASSERT_EQ(rows.size(), 3u) << text.toStdString();
+        for (const auto& row : rows) {
+            EXPECT_EQ(row.size(), 92) << "91 cells and the empty one after the last separator";
+            EXPECT_TRUE(row.last().isEmpty());
+        }
+        const QStringList& header = rows[0];
+        EXPECT_EQ(header[0], "Last Name");
+        EXPECT_EQ(header[1], " First Name");
+        const QStringList& first = rows[1];
+        EXPECT_EQ(first[0], "Smith");
+        EXPECT_EQ(first[1], " John");
+        EXPECT_EQ(first[2], "4711");
+        EXPECT_EQ(first[4], "Male");
+        EXPECT_TRUE(first[6].endsWith(" *")) << first[6].toStdString();
+        EXPECT_EQ(first[7], format.separator == "," ? "North, Clinic" : "North; Clinic");
+        EXPECT_EQ(first[8], "say \"hi\"");
+        const int measureStart = 10;
+        EXPECT_EQ(first[measureStart + 6], format.decimal == "." ? "15.3" : "15,3");
+        EXPECT_EQ(first[measureStart + 12], "1,2,3") << "sample commas stay commas";
+        EXPECT_EQ(first[measureStart + 18], "left; right, \"quoted\"\r\nsecond line");
+        EXPECT_EQ(first[measureStart + 21], format.decimal == "." ? "1.5000" : "1,5000");
+        EXPECT_EQ(first[measureStart + 32], format.decimal == "." ? "0.5" : "0,5");
+        EXPECT_EQ(first[measureStart + 70], "True");
+        // The converted old row has no stored parameters: 37 empty cells.
+        const QStringList& old = rows[2];
+        for (int i = 0; i < 37; ++i) EXPECT_TRUE(old[measureStart + 32 + i].isEmpty()) << i;
+    }
+}
+
+TEST_F(ExportFile, SexAndIOPgOnlyGiveTheShortFile) {
+    ExportRequest request;
+    request.choice = {{"sex"}, {"iopg"}, true};
+    request.tickedPatients = {patient, patient + 50};  // the second is gone: no rows
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    exporting::WriteExportFile(buffer, db, request, {",", "."});
+    EXPECT_EQ(buffer.data(), "Sex,IOPg,\r\nMale,15.3,\r\nMale,15.3,\r\n");
+}
+
+TEST(ExportNames, CleanedNamesAndStampedFileName) {
+    EXPECT_EQ(exporting::CleanPatientName("Smith, John, Jr."), "Smith, John");
+    EXPECT_EQ(exporting::CleanPatientName("Doe, \"Jay\""), "Doe, -Jay-");
+    EXPECT_EQ(exporting::CleanPatientName("Plain"), "Plain");
+    EXPECT_EQ(exporting::StampedExportName(QDateTime(QDate(2024, 1, 31), QTime(14, 25, 7))),
+              "VTN_K7_EXP_20240131142507.csv");
+}
+
+namespace {
+
+std::shared_ptr<session::Reading> reading(const QString& eye, float ws, float iopg) {
+    auto r = std::make_shared<session::Reading>();
+    r->Eye = eye;
+    r->WS = ws;
+    r->IOPg = iopg;
+    r->IOPCC = iopg + 1;
+    r->CH = 10.333333f;
+    r->CRF = 9;
+    r->MeasureNumber = 1;
+    return r;
+}
+
+std::vector<QStringList> liveRows(const exporting::LiveReadings& readings, bool bestOnly) {
+    ExportRequest request;
+    request.choice = {{"name", "id"}, {"iopg", "ch", "qi", "ia", "sa"}, bestOnly};
+    request.live = readings;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    db::Database none;
+    exporting::WriteExportFile(buffer, none, request, {",", "."});
+    auto rows = parse(QString::fromUtf8(buffer.data()), ',');
+    rows.erase(rows.begin());
+    return rows;
+}
+
+}  // namespace
+
+TEST(LiveExport, BestOnlyTiesZerosAndAll) {
+    // 7.2, 8.0, 6.9: one row; intelligent over 7.2 and 8.0, straight over all three.
+    auto rows = liveRows({reading("R", 7.2f, 10), reading("R", 8.0f, 20), reading("R", 6.9f, 30)}, true);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], "");
+    EXPECT_EQ(rows[0][1], " ");
+    EXPECT_EQ(rows[0][3], "20");
+    EXPECT_EQ(rows[0][4], "10.33333");
+    EXPECT_EQ(rows[0][6], "True");
+    EXPECT_EQ(rows[0][8], "15") << "intelligent IOPg";
+    EXPECT_EQ(rows[0][13], "20") << "straight IOPg";
+
+    rows = liveRows({reading("R", 8.0f, 10), reading("R", 8.0f, 20), reading("L", 3.0f, 5)}, true);
+    ASSERT_EQ(rows.size(), 3u) << "both best right readings and the left one";
+    EXPECT_EQ(rows[0][8], rows[1][8]);
+
+    rows = liveRows({reading("L", 0, 10), reading("L", 0, 20)}, true);
+    ASSERT_EQ(rows.size(), 2u) << "all WS 0: every one is best";
+    EXPECT_EQ(rows[0][13], "15");
+
+    rows = liveRows({reading("R", 7.2f, 10), reading("R", 8.0f, 20), reading("R", 6.9f, 30)}, false);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][6], "False");
+    for (int c = 7; c < 17; ++c) EXPECT_EQ(rows[0][c], "0") << c;
+    EXPECT_EQ(rows[1][6], "True");
+}
+
+TEST_F(ExportFile, CopyReplacesOnlyWhenWholeAndRefusesTheDatabase) {
+    const QString dest = folder.file("out.csv");
+    {
+        QFile f(dest);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    ExportRequest request;
+    request.choice = {{"sex"}, {"iopg"}, true};
+    request.tickedPatients = {patient};
+    request.destination = folder.file("missing/out.csv");
+    EXPECT_EQ(exporting::RunExport(db, request, {",", "."}).outcome, exporting::ExportOutcome::CopyFailed);
+    EXPECT_FALSE(QFile::exists(request.destination));
+
+    request.destination = db.path();
+    request.protectedPaths = {db.path()};
+    EXPECT_EQ(exporting::RunExport(db, request, {",", "."}).outcome, exporting::ExportOutcome::DestinationRefused);
+
+    request.destination = dest;
+    const auto done = exporting::RunExport(db, request, {",", "."});
+    EXPECT_EQ(done.outcome, exporting::ExportOutcome::Exported);
+    QFile f(dest);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "Sex,IOPg,\r\nMale,15.3,\r\nMale,15.3,\r\n");
+    EXPECT_EQ(done.size, 35);
+    EXPECT_EQ(QDir(folder.dir.path()).entryList(QDir::Files | QDir::Hidden).filter(".csv").size(), 1);
+}
+
+TEST_F(ExportFile, TemporaryFileThatCannotBeWrittenCopiesNothing) {
+    ExportRequest request;
+    request.tempFolder = folder.file("no-such-folder");
+    request.choice = {{"sex"}, {"iopg"}, true};
+    request.destination = folder.file("out.csv");
+    const auto result = exporting::RunExport(db, request, {",", "."});
+    EXPECT_EQ(result.outcome, exporting::ExportOutcome::TemporaryFileFailed);
+    EXPECT_FALSE(QFile::exists(request.destination));
+}
