@@ -4,6 +4,10 @@
 #include "core/Paths.h"
 #include "core/SysInfo.h"
 
+#include <QFile>
+
+#include <sys/stat.h>
+
 namespace app {
 
 namespace {
@@ -31,6 +35,17 @@ void CreateDataFolders(const PlatformVersion& platform) {
     if (!FolderExists(folders.user)) CreateFolderTree(folders.user);
     appContext().UserDataFolder = withSlash(GetShortPath(folders.user));
     appContext().SharedDataFolder = withSlash(GetShortPath(folders.shared));
+}
+
+QString MachineSharedDataFolder() {
+    return JoinPath(QStringLiteral(VELTRANO_SHARED_DATA_BASE), RelativeDataFolder);
+}
+
+void ShareFilesWithGroupOf(const QString& folder) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !(st.st_mode & S_ISGID)) return;
+    const mode_t mask = ::umask(0);
+    ::umask(mask & ~(S_IRGRP | S_IWGRP));
 }
 
 QString SharedFolderProblem(const QString& folder) {

@@ -28,6 +28,15 @@ DataFolders DataFolderPaths(const PlatformVersion& platform = CurrentPlatformVer
 // UserDataFolder.
 void CreateDataFolders(const PlatformVersion& platform = CurrentPlatformVersion());
 
+// The machine-wide shared data folder the setup makes for the practice's
+// users ("Tavistel/VTNK7" under the base set at build time).
+QString MachineSharedDataFolder();
+
+// A shared data folder that is set-group-ID is shared by a group of users: the
+// files the program makes from then on (settings, database, backups) are
+// readable and writable by that group, whatever the user's file-creation mask.
+void ShareFilesWithGroupOf(const QString& folder);
+
 // Why the shared data folder cannot hold the program's files (it is missing or
 // this user may not write in it); empty when it can.
 QString SharedFolderProblem(const QString& folder);

@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/FormRegistry.h"
+#include "core/Paths.h"
 #include "core/Prompts.h"
 #include "app/RegistryMigration.h"
 #include "app/DataFolders.h"
@@ -30,7 +31,16 @@ struct InstalledPrompts {
 bool UsableDataFolders() {
     const QString shared = appContext().SharedDataFolder;
     const QString problem = SharedFolderProblem(shared);
-    if (problem.isEmpty()) return true;
+    const QString machine = MachineSharedDataFolder();
+    if (problem.isEmpty()) {
+        // The practice's folder exists but this user is not let in: say so
+        // rather than keep a database of this user's own without a word.
+        const QString refused = SharedFolderProblem(machine);
+        if (FolderExists(machine) && !refused.isEmpty())
+            prompts().message(SharedFolderFallbackText(machine, refused, shared), MsgButtons::OK,
+                              MsgIcon::Exclamation);
+        return true;
+    }
     const QString own = appContext().UserDataFolder;
     const QString ownProblem = SharedFolderProblem(own);
     if (!ownProblem.isEmpty()) {
@@ -57,6 +67,7 @@ int Main(int argc, char** argv) {
     appContext().bNoPachymeter = true;
     InstalledPrompts prompts;
     if (!UsableDataFolders()) return 1;
+    ShareFilesWithGroupOf(appContext().SharedDataFolder);
     InstallTouchPopups(appContext(), forms());
 
     QPointer<frmSplash> splash = new frmSplash;

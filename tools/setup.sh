@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the program and the tests need.
-# Quiet and quick when everything is already there.
+# Installs every Debian package the build, the program and the tests need, and
+# makes the machine-wide shared data folder. Quiet and quick when everything is
+# already there.
 set -euo pipefail
 
 packages=(
@@ -10,17 +11,35 @@ packages=(
   libgtest-dev libbenchmark-dev python3
   fonts-liberation fonts-dejavu-core
   xvfb xauth
-  poppler-utils
 )
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -ne 0 ]; then
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
 
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# The shared data folder of the practice computer: every user in the group
+# "tavistel" writes the one Settings.ini and database in it. Group-writable and
+# set-group-ID, so what one user makes there belongs to the group. Add a user
+# with: sudo usermod -aG tavistel <user> (then log in again).
+shared_base=${VELTRANO_SHARED_DATA_BASE:-/var/lib/tavistel}
+shared=$shared_base/Tavistel/VTNK7
+if [ ! -d "$shared" ] || [ "$(stat -c %G "$shared")" != tavistel ]; then
+  getent group tavistel >/dev/null || $sudo groupadd --system tavistel
+  for folder in "$shared_base" "$shared_base/Tavistel" "$shared"; do
+    $sudo install -d -m 2775 -g tavistel "$folder"
+    $sudo chgrp tavistel "$folder"
+    $sudo chmod 2775 "$folder"
+  done
+  member=${SUDO_USER:-}
+  [ -z "$member" ] && [ "$(id -u)" -ne 0 ] && member=$(id -un)
+  if [ -n "$member" ]; then $sudo usermod -aG tavistel "$member"; fi
+fi

@@ -8,6 +8,7 @@
 #include "tests/support/TestFiles.h"
 
 #include <QCoreApplication>
+#include <sys/stat.h>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -191,4 +192,14 @@ TEST(DataFolders, ASharedFolderThisUserCannotWriteInIsNamedWithTheReason) {
     EXPECT_TRUE(text.contains("\"" + shared + "\"")) << text.toStdString();
     EXPECT_TRUE(text.contains("does not exist")) << text.toStdString();
     EXPECT_TRUE(text.contains("\"tavistel\"")) << text.toStdString();
+}
+
+TEST(DataFolders, AGroupSharedFolderMakesTheProgramsFilesWritableByTheGroup) {
+    QTemporaryDir dir;
+    const mode_t saved = ::umask(022);
+    app::ShareFilesWithGroupOf(dir.path());  // not set-group-ID: nothing changes
+    EXPECT_EQ(::umask(022), mode_t(022));
+    ::chmod(QFile::encodeName(dir.path()).constData(), 02770);
+    app::ShareFilesWithGroupOf(dir.path());
+    EXPECT_EQ(::umask(saved), mode_t(002));
 }
