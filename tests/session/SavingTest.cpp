@@ -5,6 +5,7 @@
 #include "database/engine/Statement.h"
 #include "instrument/session/MeasuringSession.h"
 #include "instrument/session/SessionSaving.h"
+#include "tests/support/TestFiles.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -305,7 +306,7 @@ TEST_F(DoneTest, SignalWindowsFillATwoByTwoGridBesideThePanel) {
     EXPECT_EQ(windows[2]->geometry(), QRect(panel->width(), 0, w, h));
     EXPECT_EQ(windows[4]->geometry(), QRect(panel->width() + w, 0, w, h));
     EXPECT_FALSE(windows[0]->isVisible());
-    main.grab().save(QString(TEST_OUTPUT_DIR) + "/measuring_session.png");
+    main.grab().save(testing_support::testOutputDir() + "/measuring_session.png");
 
     // A resize puts the first four in load order into the grid, whatever their eye; the fifth keeps its place.
     const QPoint fifth = windows[4]->pos();
