@@ -5,6 +5,7 @@
 #include "core/Paths.h"
 #include "core/Prompts.h"
 #include "database/engine/Database.h"
+#include "options/windows/TablesPage.h"
 #include "widgets/FilteredLineEdit.h"
 #include "widgets/LocaleFont.h"
 #include "widgets/Navigator.h"
@@ -34,7 +35,8 @@ frmOptions::frmOptions(OptionsServices services, QWidget* parent)
     setWindowTitle(QStringLiteral("Options"));
     app::setFixedSizeTwips(this, 8145, 7155);
     buildButtons();
-    picOptions = {buildGeneralPage(), buildPracticePage(), new QWidget(this), buildLayoutPage(), buildPortPage()};
+    tables_ = new TablesPage(services_.db, services_.prompts, this);
+    picOptions = {buildGeneralPage(), buildPracticePage(), tables_, buildLayoutPage(), buildPortPage()};
     for (int i = 0; i < TabCount; ++i) {
         picOptions[i]->setObjectName(QStringLiteral("picOptions(%1)").arg(i));
         app::place(picOptions[i], 120, 495, 7905, 5985);
@@ -62,7 +64,9 @@ void frmOptions::load() {
     const bool touch = services_.context.bShowKeyboard;
     updMaxMeasures->setVisible(!touch);
     updBKPFreq->setVisible(!touch);
+    tables_->load();
     fillPorts();
+    tables_->selectTable(0);
     chkShowKeyboard->setChecked(touch);
     cmdApply->setEnabled(false);
     tbsOptions->setCurrentIndex(0);

@@ -26,6 +26,8 @@ namespace widgets { class Navigator; }
 
 namespace options {
 
+class TablesPage;
+
 // What the options dialog works with, handed in by the main window.
 struct OptionsServices {
     app::AppContext& context;
@@ -120,6 +122,7 @@ private:
     QTreeWidget* lvwLayout = nullptr;
     QPushButton* cmdReset = nullptr;
     QComboBox* cmbPort = nullptr;
+    TablesPage* tables_ = nullptr;
 
     bool restartNeeded_ = false;
     bool dbChanged_ = false;

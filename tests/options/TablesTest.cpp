@@ -1,0 +1,275 @@
+#include "options/LookupTables.h"
+#include "options/windows/TablesPage.h"
+#include "tests/options/OptionsFixture.h"
+#include "tests/support/DatabaseFiles.h"
+#include "database/engine/Statement.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace options;
+
+namespace {
+
+// A seeded file: groups "All" (1) and "Default" (2), races "(Unknown)" (1),
+// "Asian", "Black", "Caucasian", "Hispanic".
+class TablesTest : public OptionsTest {
+protected:
+    void SetUp() override {
+        OptionsTest::SetUp();
+        testing_db::createSeeded(path("vtn.mdb"), db);
+    }
+    int addGroup(const QString& name, bool readOnly) {
+        EXPECT_EQ(db.Execute("INSERT INTO Groups ([Group], ReadOnly) VALUES (?, ?)", {name, readOnly ? -1 : 0}), 0);
+        return static_cast<int>(db.lastInsertId());
+    }
+    int raceId(const QString& name) { return scalar("SELECT RaceID FROM Races WHERE Race = ?", {name}); }
+    int addPatient(const QString& name, int groupId, int raceId) {
+        EXPECT_EQ(db.Execute("INSERT INTO Patients (GroupID, Name, ID, RaceID) VALUES (?, ?, 1, ?)",
+                             {groupId, name, raceId}), 0);
+        return static_cast<int>(db.lastInsertId());
+    }
+    int scalar(const QString& sql, const QVariantList& params = {}) {
+        db::Statement st(db, sql);
+        st.bindAll(params);
+        return st.next() ? st.value(0).toInt() : -1;
+    }
+    int field(const char* column, int patientId) {
+        return scalar(QStringLiteral("SELECT %1 FROM Patients WHERE PatientID = ?").arg(column), {patientId});
+    }
+    void refuse(const char* table, const char* action) {
+        ASSERT_EQ(db.Execute(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                 .arg(table, action)), 0);
+    }
+    static QStringList texts(const std::vector<LookupEntry>& entries) {
+        QStringList out;
+        for (const auto& e : entries) out << e.name;
+        return out;
+    }
+};
+
+// Steps run on each modal dialog in turn as it shows.
+class ModalSteps {
+public:
+    explicit ModalSteps(std::vector<std::function<void(QWidget*)>> steps) : steps_(std::move(steps)) {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == last_ || next_ >= steps_.size()) return;
+            last_ = modal;
+            shown << modal->objectName();
+            steps_[next_++](modal);
+        });
+        timer_.start();
+    }
+    QStringList shown;
+
+private:
+    std::vector<std::function<void(QWidget*)>> steps_;
+    size_t next_ = 0;
+    QWidget* last_ = nullptr;
+    QTimer timer_;
+};
+
+void click(QWidget* w, const char* name) { QTest::mouseClick(w->findChild<QPushButton*>(name), Qt::LeftButton); }
+QStringList listed(QWidget* w, const char* name) {
+    QStringList out;
+    auto* list = w->findChild<QListWidget*>(name);
+    for (int r = 0; r < list->count(); ++r) out << list->item(r)->text();
+    return out;
+}
+void choose(QWidget* w, const char* list, const QString& text) {
+    auto* l = w->findChild<QListWidget*>(list);
+    l->setCurrentItem(l->findItems(text, Qt::MatchExactly).value(0));
+}
+
+}  // namespace
+
+TEST_F(TablesTest, ListsLeaveOutAllAndUnknownAndKeepNameOrder) {
+    addGroup("all", false);
+    addGroup("Glaucoma", true);
+    EXPECT_EQ(texts(LoadLookupEntries(db, LookupTable::Groups)), (QStringList{"Default", "Glaucoma"}));
+    EXPECT_EQ(texts(LoadLookupEntries(db, LookupTable::Races)), (QStringList{"Asian", "Black", "Caucasian", "Hispanic"}));
+    EXPECT_TRUE(LoadLookupEntries(db, LookupTable::Groups)[1].readOnly);
+}
+
+TEST_F(TablesTest, NameRules) {
+    const std::vector<QString> names{"Default", "Glaucoma"};
+    const struct { LookupTable table; QString name; int skip; NameVerdict verdict; } cases[] = {
+        {LookupTable::Groups, "All", -1, NameVerdict::Invalid},     {LookupTable::Groups, "aLL", 0, NameVerdict::Invalid},
+        {LookupTable::Groups, "glaucoma", -1, NameVerdict::Duplicate}, {LookupTable::Groups, "GLAUCOMA", 1, NameVerdict::Accepted},
+        {LookupTable::Races, "glaucoma", -1, NameVerdict::Duplicate},  {LookupTable::Races, "All", -1, NameVerdict::Accepted},
+        {LookupTable::Groups, "Trial", -1, NameVerdict::Accepted},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckLookupName(c.table, c.name, names, c.skip), c.verdict) << c.name.toStdString();
+    EXPECT_EQ(LookupNameMessage(LookupTable::Groups, NameVerdict::Invalid, false, "All"),
+              "Invalid group name.\r\nChoose another group name.");
+    EXPECT_EQ(LookupNameMessage(LookupTable::Groups, NameVerdict::Duplicate, true, "X"),
+              "The group name \"X\" already exists.\r\nChoose another group name.");
+    EXPECT_EQ(LookupNameMessage(LookupTable::Races, NameVerdict::Duplicate, false, "Asian"),
+              "The race named \"Asian\" already exists.\r\nChoose another race name.");
+}
+
+TEST_F(TablesTest, NamesAreStoredTrimmedAndCutToFifty) {
+    const auto id = AddLookupEntry(db, LookupTable::Races, "  " + QString(60, 'x') + " ");
+    ASSERT_TRUE(id);
+    EXPECT_EQ(scalar("SELECT length(Race) FROM Races WHERE RaceID = ?", {*id}), 50);
+}
+
+TEST_F(TablesTest, AMoveThatFailsLeavesPatientsAndRowsAsTheyWere) {
+    const int asian = raceId("Asian"), black = raceId("Black");
+    const int patient = addPatient("Doe, Jane", 2, asian);
+    refuse("Races", "DELETE");
+    EXPECT_NE(MoveAndDeleteLookupEntry(db, LookupTable::Races, asian, black), 0);
+    EXPECT_EQ(field("RaceID", patient), asian) << "the move is rolled back";
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Races WHERE RaceID = ?", {asian}), 1);
+}
+
+TEST_F(TablesTest, RaceDeleteMovesPatientsToUnknownOrToTheChosenRace) {
+    const int asian = raceId("Asian"), black = raceId("Black"), hispanic = raceId("Hispanic");
+    const int a = addPatient("A", 2, asian), b = addPatient("B", 2, black);
+    TablesPage page(db, script);
+    page.load();
+    page.show();
+    // Asian with its contents: its patient goes to "(Unknown)".
+    choose(&page, "lstRaces", "Asian");
+    ModalSteps contents({[](QWidget* d) {
+        d->findChild<QRadioButton*>("opcDelCatCont")->setChecked(true);
+        click(d, "cmdOK");
+    }});
+    click(&page, "cmdRacesDelete");
+    EXPECT_EQ(field("RaceID", a), UnknownRaceId);
+    EXPECT_EQ(listed(&page, "lstRaces"), (QStringList{"Black", "Caucasian", "Hispanic"}));
+    EXPECT_FALSE(page.findChild<QPushButton*>("cmdRacesDelete")->isEnabled()) << "no row selected afterwards";
+    // Black, category only: its patient goes to the race picked next.
+    choose(&page, "lstRaces", "Black");
+    QStringList offered;
+    ModalSteps only({[](QWidget* d) { click(d, "cmdOK"); },
+                     [&](QWidget* d) {
+                         offered = listed(d, "lstRaces");
+                         choose(d, "lstRaces", "Hispanic");
+                         click(d, "cmdOK");
+                     }});
+    click(&page, "cmdRacesDelete");
+    EXPECT_EQ(only.shown, (QStringList{"frmDelete", "frmSelectRace"}));
+    EXPECT_EQ(offered, (QStringList{"Caucasian", "Hispanic"}));
+    EXPECT_EQ(field("RaceID", b), hispanic);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Races WHERE RaceID = ?", {black}), 0);
+}
+
+TEST_F(TablesTest, AReassignWhoseUpdateFailsKeepsListPatientsAndRows) {
+    const int trial = addGroup("Trial", false);
+    const int patient = addPatient("A", trial, 1);
+    refuse("Patients", "UPDATE");
+    TablesPage page(db, script);
+    page.load();
+    page.show();
+    choose(&page, "lstGroups", "Trial");
+    ModalSteps steps({[](QWidget* d) {
+        choose(d, "lstList", "Default");
+        click(d, "cmdOK");
+    }});
+    click(&page, "cmdGroupsReassign");
+    EXPECT_EQ(script.messages().size(), 1) << "the failure is reported";
+    EXPECT_EQ(listed(&page, "lstGroups"), (QStringList{"Default", "Trial"}));
+    EXPECT_EQ(field("GroupID", patient), trial);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Groups WHERE GroupID = ?", {trial}), 1);
+}
+
+TEST_F(TablesTest, DeleteTargetsLeaveOutReadOnlyGroupsWhileReassignOffersThem) {
+    addGroup("Archive", true);
+    const int trial = addGroup("Trial", false);
+    const int patient = addPatient("A", trial, 1);
+    TablesPage page(db, script);
+    page.load();
+    page.show();
+    choose(&page, "lstGroups", "Archive");
+    EXPECT_FALSE(page.findChild<QPushButton*>("cmdGroupsDelete")->isEnabled()) << "a read-only group";
+    choose(&page, "lstGroups", "Default");
+    EXPECT_FALSE(page.findChild<QPushButton*>("cmdGroupsEdit")->isEnabled()) << "the group of new patients";
+    choose(&page, "lstGroups", "Trial");
+    QStringList deleteTargets, reassignTargets;
+    ModalSteps reassign({[&](QWidget* d) {
+        reassignTargets = listed(d, "lstList");
+        click(d, "cmdCancel");
+    }});
+    click(&page, "cmdGroupsReassign");
+    ModalSteps remove({[&](QWidget* d) {
+        deleteTargets = listed(d, "lstGroups");
+        EXPECT_FALSE(d->findChild<QPushButton*>("cmdOK")->isEnabled());
+        choose(d, "lstGroups", "Default");
+        click(d, "cmdOK");
+    }});
+    click(&page, "cmdGroupsDelete");
+    EXPECT_EQ(reassignTargets, (QStringList{"Archive", "Default", "Trial"}));
+    EXPECT_EQ(deleteTargets, QStringList{"Default"});
+    EXPECT_EQ(field("GroupID", patient), DefaultGroupId);
+    EXPECT_EQ(listed(&page, "lstGroups"), (QStringList{"Archive", "Default"}));
+    choose(&page, "lstGroups", "Archive");
+    EXPECT_FALSE(page.findChild<QPushButton*>("cmdGroupsEdit")->isEnabled()) << "the flags moved with the rows";
+}
+
+TEST_F(TablesTest, AddAndEditThroughTheInputBoxWithTheNameRules) {
+    TablesPage page(db, script);
+    page.load();
+    page.show();
+    script.answerInput(QString("all"));
+    click(&page, "cmdGroupsAddNew");
+    script.answerInput(QString("default"));
+    click(&page, "cmdGroupsAddNew");
+    script.answerInput(QString("Trial"));
+    click(&page, "cmdGroupsAddNew");
+    EXPECT_EQ(script.messages().size(), 2);
+    EXPECT_EQ(script.shown()[1].icon, app::MsgIcon::Critical);
+    EXPECT_EQ(listed(&page, "lstGroups"), (QStringList{"Default", "Trial"}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Groups WHERE [Group] = 'Trial' AND ReadOnly = 0"), 1);
+
+    // A group may take its own name in another case; a race may not.
+    choose(&page, "lstGroups", "Trial");
+    script.clear();
+    script.answerInput(QString("TRIAL"));
+    click(&page, "cmdGroupsEdit");
+    EXPECT_TRUE(script.messages().isEmpty());
+    EXPECT_EQ(listed(&page, "lstGroups"), (QStringList{"Default", "TRIAL"}));
+    choose(&page, "lstRaces", "Asian");
+    script.answerInput(QString("ASIAN"));
+    click(&page, "cmdRacesEdit");
+    EXPECT_EQ(script.messages(), QStringList{"The race named \"ASIAN\" already exists.\r\nChoose another race name."});
+}
+
+TEST_F(TablesTest, AFailedInsertIsReportedAndNothingIsListed) {
+    refuse("Groups", "INSERT");
+    TablesPage page(db, script);
+    page.load();
+    page.show();
+    script.answerInput(QString("Trial"));
+    click(&page, "cmdGroupsAddNew");
+    EXPECT_EQ(script.messages().size(), 1);
+    EXPECT_EQ(script.shown().back().icon, app::MsgIcon::Critical);
+    EXPECT_EQ(listed(&page, "lstGroups"), QStringList{"Default"});
+}
+
+TEST_F(TablesTest, GroupKeysActOnlyOnASelectedRowThatMayChange) {
+    TablesPage page(db, script);
+    page.load();
+    page.show();
+    auto* list = page.findChild<QListWidget*>("lstGroups");
+    QTest::keyClick(list, Qt::Key_Insert);
+    EXPECT_TRUE(script.shown().isEmpty()) << "no row selected";
+    choose(&page, "lstGroups", "Default");
+    QTest::keyClick(list, Qt::Key_Delete);
+    QTest::keyClick(list, Qt::Key_F2);
+    EXPECT_TRUE(script.shown().isEmpty()) << "Default can be neither deleted nor renamed";
+    QTest::keyClick(list, Qt::Key_Insert);
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.shown()[0].kind, "input");
+    EXPECT_EQ(script.shown()[0].title, "Edit a group name");
+}
