@@ -12,4 +12,8 @@ QImage WarningPicture();
 // disc with a white cross, 32 x 32 pixels.
 QImage ErrorPicture();
 
+// The question picture of the race deletion question: a white question mark
+// on a blue disc, 32 x 32 pixels.
+QImage QuestionPicture();
+
 }  // namespace resources

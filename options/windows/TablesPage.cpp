@@ -3,9 +3,8 @@
 #include "core/Prompts.h"
 #include "database/engine/Database.h"
 #include "widgets/WindowLayout.h"
+#include "widgets/ListChoiceDialog.h"
 #include "widgets/frmDelete.h"
-#include "widgets/frmEditList.h"
-#include "widgets/frmSelectEntry.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -192,9 +191,9 @@ void TablesPage::deleteGroup() {
 void TablesPage::deleteRace() {
     const int row = lstRaces->currentRow();
     if (row < 0) return;
-    frmDelete confirm(this);
+    frmDelete confirm(prompts_, this);
     confirm.exec();
-    if (confirm.tag().isEmpty() && confirm.categoryOnly()) {
+    if (confirm.tag().isEmpty() && confirm.deleteCategoryOnly()) {
         frmSelectRace pick(this);
         for (int r = 0; r < lstRaces->count(); ++r)
             if (r != row) pick.addEntry(lstRaces->item(r)->text(), idOf(lstRaces, r));
@@ -213,7 +212,7 @@ void TablesPage::reassign(LookupTable table) {
     const bool groups = table == LookupTable::Groups;
     frmEditList pick(this);
     pick.setWindowTitle(groups ? QStringLiteral("Reassign Groups") : QStringLiteral("Reassign Races"));
-    pick.setLabel(groups ? QStringLiteral("Groups") : QStringLiteral("Races"));
+    pick.setListCaption(groups ? QStringLiteral("Groups") : QStringLiteral("Races"));
     pick.setExcludedId(idOf(list, row));
     for (int r = 0; r < list->count(); ++r) pick.addEntry(list->item(r)->text(), idOf(list, r));
     pick.exec();

@@ -62,20 +62,5 @@ QImage toolbarPicture(const QString& key) {
     return image;
 }
 
-QImage questionPicture() {
-    QImage image = blank(32);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(20, 60, 150), 1));
-    p.setBrush(QColor(40, 100, 210));
-    p.drawEllipse(QRectF(1, 1, 30, 30));
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(22);
-    font.setBold(true);
-    p.setFont(font);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(0, 0, 32, 32), Qt::AlignCenter, QStringLiteral("?"));
-    return image;
-}
 
 }  // namespace PatientPictures

@@ -10,7 +10,5 @@ namespace PatientPictures {
 QImage sexIcon(bool male);
 // 16 x 16 toolbar pictures by key: "search", "edit", "delete", "newpatient".
 QImage toolbarPicture(const QString& key);
-// 32 x 32: a white question mark on a blue disc.
-QImage questionPicture();
 
 }  // namespace PatientPictures

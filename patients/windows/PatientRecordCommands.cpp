@@ -9,7 +9,7 @@
 #include "core/SettingsCatalog.h"
 #include "patients/PatientNumbers.h"
 #include "patients/PatientRecords.h"
-#include "patients/windows/ListChoiceDialog.h"
+#include "widgets/ListChoiceDialog.h"
 #include "patients/windows/PatientPictures.h"
 #include "patients/windows/PatientTableModel.h"
 #include "patients/windows/frmEdit.h"

@@ -1,7 +1,7 @@
 #include "core/IniFile.h"
 #include "database/engine/Recordset.h"
 #include "patients/PatientRecords.h"
-#include "patients/windows/ListChoiceDialog.h"
+#include "widgets/ListChoiceDialog.h"
 #include "patients/windows/PatientTableModel.h"
 #include "patients/windows/frmEdit.h"
 #include "patients/windows/frmSelectPatient.h"

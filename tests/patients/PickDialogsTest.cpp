@@ -1,5 +1,5 @@
-#include "patients/windows/ListChoiceDialog.h"
-#include "patients/windows/frmDelete.h"
+#include "widgets/ListChoiceDialog.h"
+#include "widgets/frmDelete.h"
 #include "tests/patients/PatientFixture.h"
 
 #include <QListWidget>

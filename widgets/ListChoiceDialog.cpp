@@ -1,4 +1,4 @@
-#include "patients/windows/ListChoiceDialog.h"
+#include "widgets/ListChoiceDialog.h"
 
 #include "widgets/LocaleFont.h"
 #include "widgets/WindowLayout.h"
