@@ -19,6 +19,7 @@
 #include "database/engine/Database.h"
 #include "database/windows/DriveType.h"
 #include "options/OptionsSettings.h"
+#include "statistics/windows/frmViewStatistics.h"
 #include "options/windows/frmAbout.h"
 #include "options/windows/frmOptions.h"
 #include "options/windows/frmPractice.h"
@@ -36,6 +37,8 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QPointer>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
@@ -462,7 +465,38 @@ bool frmMain::openReportPrintDialog(const reports::ReviewPrintRequest& request) 
 
 void frmMain::NewQuickMeasure() { openMeasuringPanel(0); }
 void frmMain::OpenPatient() {}
-void frmMain::ReviewStatistics() {}
+// The statistics view: a second run of the command closes it. The view opens
+// over a window area emptied of other child windows.
+void frmMain::ReviewStatistics() {
+    if (statistics_) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(statistics_->parentWidget())) sub->close();
+        else statistics_->close();
+        return;
+    }
+    setStatisticsMarks(true);
+    app::CloseSplash();
+    app::UnloadAllChildForms(mdiArea_);
+    auto* view = new statistics::frmViewStatistics(db::DBConnection(), app::PreferencesFilePath());
+    statistics_ = view;
+    connect(view, &statistics::frmViewStatistics::unloaded, this, &frmMain::statisticsUnloaded);
+    QMdiSubWindow* sub = mdiArea_->addSubWindow(view, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    view->load();
+    sub->showMaximized();
+}
+
+void frmMain::setStatisticsMarks(bool on) {
+    if (auto* item = menuBar()->findChild<QAction*>(QStringLiteral("mnuViewStats"))) item->setChecked(on);
+    if (QAction* button = toolbarButton(QStringLiteral("stats"))) button->setChecked(on);
+}
+
+// The view's unload clears the marks and closes the other child windows, never
+// the main window or the hidden patient list.
+void frmMain::statisticsUnloaded() {
+    setStatisticsMarks(false);
+    for (QMdiSubWindow* sub : mdiArea_->subWindowList())
+        if (!statistics_ || sub->widget() != statistics_) sub->close();
+}
 void frmMain::printMeasurements() {}
 void frmMain::ShowExportWizard() {}
 void frmMain::demoPuff() {}

@@ -21,6 +21,7 @@ class QToolBar;
 class frmSelectPatient;
 namespace instrument { class SerialPort; }
 namespace options { struct FileProbes; }
+namespace statistics { class frmViewStatistics; }
 namespace reports {
 class PrinterChoice;
 class PrinterList;
@@ -106,6 +107,8 @@ private:
     void applyLineSettings(const QString& text);
     bool quitStartup();
     void PromptPracticeInfo();
+    void setStatisticsMarks(bool on);
+    void statisticsUnloaded();
     void CleaningReminder();
     options::FileProbes optionsFileProbes() const;
     void loadPatientListHidden();
@@ -142,6 +145,7 @@ private:
     std::unique_ptr<MDIBackground> mainBackground_;
     app::DatabaseStartup::Operations databaseOperations_ = app::DatabaseStartup::standardOperations();
     bool bForcedExit = false;
+    QPointer<statistics::frmViewStatistics> statistics_;
     QPointer<frmMeasure> measuringPanel_;
     MeasureTimings measureTimings_;
     // The patient list's rows, kept for the run; emptied at shutdown after the

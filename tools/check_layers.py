@@ -19,7 +19,7 @@ no Qt Widgets header. Models of different subsystems form no cycle.
 import os, re, sys
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..'))
-SUBSYSTEMS = ['instrument/session', 'patients', 'review', 'reports', 'export', 'options', 'touchui']
+SUBSYSTEMS = ['instrument/session', 'patients', 'review', 'reports', 'export', 'statistics', 'options', 'touchui']
 CORES = ['core', 'analysis', 'instrument', 'database', 'resources']
 SKIP = ('build', 'tests', 'bench', 'tools', '.git', '.ci')
 

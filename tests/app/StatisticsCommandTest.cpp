@@ -1,0 +1,30 @@
+#include "app/DatabaseConnection.h"
+#include "app/frmMain.h"
+#include "tests/app/StartupFixture.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+
+TEST_F(StartupTest, TheStatisticsCommandOpensTheViewAndARunAgainClosesIt) {
+    frmMain window;
+    ASSERT_TRUE(window.load());
+    window.show();
+    QWidget* other = window.mdiArea()->addSubWindow(new QWidget);
+    other->show();
+    auto* item = window.menuBar()->findChild<QAction*>("mnuViewStats");
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(window.mdiArea()->subWindowList().size(), 1) << "the other child windows were closed first";
+    QMdiSubWindow* sub = window.mdiArea()->subWindowList().front();
+    EXPECT_EQ(sub->widget()->objectName(), "frmViewStatistics");
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_TRUE(item->isChecked());
+    item->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(item->isChecked());
+    QTRY_VERIFY(window.mdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(window.isVisible()) << "the main window stays";
+}

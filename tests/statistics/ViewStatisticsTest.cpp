@@ -1,0 +1,105 @@
+#include "core/IniFile.h"
+#include "core/LocaleFormats.h"
+#include "statistics/windows/frmViewStatistics.h"
+#include "tests/support/DatabaseFiles.h"
+#include "tests/support/TestFiles.h"
+#include "database/engine/Database.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using statistics::frmViewStatistics;
+
+namespace {
+
+class ViewStatisticsTest : public testing_db::SeededFile {
+protected:
+    void SetUp() override {
+        SeededFile::SetUp();
+        app::setLocaleSource([] { return app::LocaleSettings{}; });
+        prefs = folder.file("Preferences.ini");
+        ASSERT_EQ(db.Execute("INSERT INTO Groups ([Group], ReadOnly) VALUES ('Trial', 0)"), 0);
+        trial = static_cast<int>(db.lastInsertId());
+        for (double v : {10.0, 12.0, 14.0}) measure(patient, v);
+        ASSERT_EQ(db.Execute("INSERT INTO Patients (GroupID, Name, ID, RaceID) VALUES (?, 'Roe', 2, 1)", {trial}), 0);
+        measure(static_cast<int>(db.lastInsertId()), 30.6);
+    }
+    void TearDown() override { app::resetLocaleSource(); }
+    void measure(int patientId, double iopg) {
+        testing_db::MeasureRow row;
+        row.patientId = patientId;
+        row.iopg = iopg;
+        row.best = true;
+        row.sessionDate = when.addSecs(++seconds);
+        testing_db::addMeasure(db, row);
+    }
+    QString label(QWidget& w, const char* name) { return w.findChild<QLabel*>(name)->text(); }
+    QString preference(const QString& key) {
+        app::IniFile ini;
+        ini.setPath(prefs);
+        ini.setSection("Main");
+        ini.setKey(key);
+        return ini.Value();
+    }
+    QString prefs;
+    int trial = 0;
+    int seconds = 0;
+};
+
+}  // namespace
+
+TEST_F(ViewStatisticsTest, ComputesAtTheFirstActivationAndAGroupPickIsRemembered) {
+    frmViewStatistics view(db, prefs);
+    view.load();
+    view.resize(800, 600);
+    EXPECT_TRUE(view.quantityValues().empty()) << "no query before the first activation";
+    view.show();
+    EXPECT_EQ(view.quantityValues().size(), 4u);
+    EXPECT_EQ(view.binCounts().size(), 51u) << "IOPg, default range";
+    EXPECT_EQ(view.binCounts()[12], 1);
+    EXPECT_EQ(view.binCounts()[31], 1);
+    EXPECT_EQ(label(view, "lblMax"), "30.6");
+
+    auto* groups = view.findChild<QComboBox*>("cboGroups");
+    ASSERT_EQ(groups->itemText(2), "Trial");
+    groups->setCurrentIndex(1);  // "Default"
+    emit groups->activated(1);
+    EXPECT_EQ(label(view, "lblAvg"), "12.0");
+    EXPECT_EQ(label(view, "lblStdDev"), "2.0");
+    EXPECT_EQ(label(view, "lblMin"), "10.0");
+    EXPECT_EQ(label(view, "lblMax"), "14.0");
+    EXPECT_EQ(preference("LastGroup"), "1");
+
+    view.findChild<QRadioButton*>("opRange(1)")->click();
+    EXPECT_EQ(view.binCounts().size(), 15u) << "full range: 0 to 14";
+
+    const QImage shot = view.grab().toImage();
+    ASSERT_TRUE(shot.save(QDir(testing_support::testOutputDir()).filePath("statistics-view.png")));
+
+    frmViewStatistics again(db, prefs);
+    again.load();
+    EXPECT_EQ(again.findChild<QComboBox*>("cboGroups")->currentIndex(), 1);
+}
+
+TEST_F(ViewStatisticsTest, AStoredGroupBeyondTheListSelectsAllAndCloseUnloads) {
+    app::IniFile ini;
+    ini.setPath(prefs);
+    ini.setSection("Main");
+    ini.setKey("LastGroup");
+    ini.setValue("9");
+    frmViewStatistics view(db, prefs);
+    view.load();
+    EXPECT_EQ(view.findChild<QComboBox*>("cboGroups")->currentText(), "All");
+    int unloads = 0;
+    QObject::connect(&view, &frmViewStatistics::unloaded, [&] { ++unloads; });
+    view.show();
+    QTest::mouseClick(view.findChild<QPushButton*>("cmdClose"), Qt::LeftButton);
+    EXPECT_FALSE(view.isVisible());
+    EXPECT_EQ(unloads, 1);
+}
