@@ -30,8 +30,10 @@
 #include "reports/PrinterChoice.h"
 #include "reports/PrinterList.h"
 #include "reports/windows/frmPrint.h"
+#include "instrument/session/windows/frmViewSignal.h"
 #include "resources/ScenePictures.h"
 #include "resources/ToolbarPictures.h"
+#include "review/windows/frmViewMeasurements.h"
 
 #include <QCloseEvent>
 #include <QHelpEvent>
@@ -39,6 +41,7 @@
 #include <QMdiArea>
 #include <QPointer>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
@@ -445,8 +448,89 @@ void frmMain::openMeasuringPanel(int patientId) {
     panel->raise();
     panel->Initialize();
 }
-void frmMain::openReview(int, const QDateTime&) {}
 void frmMain::closeAllChildWindows() { mdiArea_->closeAllSubWindows(); }
+
+// The review window's signal window: the first loaded one is reused, whatever it shows.
+bool frmMain::showStoredSignal(const widgets::StoredSignalRequest& request) {
+    frmViewSignal* window = nullptr;
+    for (QMdiSubWindow* sub : mdiArea_->subWindowList())
+        if ((window = qobject_cast<frmViewSignal*>(sub))) break;
+    if (window) {
+        mdiArea_->setActiveSubWindow(window);
+        disconnect(window, &frmViewSignal::ShowPrevSignal, nullptr, nullptr);
+        disconnect(window, &frmViewSignal::ShowNextSignal, nullptr, nullptr);
+    } else {
+        window = new frmViewSignal(db::DBConnection(), app::prompts(), app::appContext());
+        mdiArea_->addSubWindow(window);
+    }
+    window->setTag(QString::number(request.measureId));
+    window->setReadOnly(request.readOnly);
+    if (auto* close = window->findChild<QPushButton*>(QStringLiteral("cmdClose"))) close->setEnabled(true);
+    const std::pair<const char*, bool> steps[2] = {{"cmdPrev", request.prevEnabled}, {"cmdNext", request.nextEnabled}};
+    for (const auto& [name, enabled] : steps)
+        if (auto* button = window->findChild<QPushButton*>(QString::fromLatin1(name))) {
+            button->show();
+            button->setEnabled(enabled);
+        }
+    window->setGraphMode(request.graphMode);
+    if (request.showPrev) connect(window, &frmViewSignal::ShowPrevSignal, this, request.showPrev);
+    if (request.showNext) connect(window, &frmViewSignal::ShowNextSignal, this, request.showNext);
+    if (!window->ReadAir(request.measureId)) {
+        window->unload();
+        return false;
+    }
+    window->show();
+    return true;
+}
+
+void frmMain::enablePrint(bool enable) {
+    toolbarButton(QStringLiteral("print"))->setEnabled(enable);
+    if (auto* item = menuBar()->findChild<QAction*>(QStringLiteral("mnuFilePrint"))) item->setEnabled(enable);
+}
+
+void frmMain::closeSignalWindows(int measureId) {
+    for (QMdiSubWindow* sub : mdiArea_->subWindowList())
+        if (auto* window = qobject_cast<frmViewSignal*>(sub))
+            if (measureId < 0 || window->tag().toInt() == measureId) window->unload();
+}
+
+frmViewMeasurements* frmMain::newReviewWindow() {
+    auto* review = new frmViewMeasurements(db::DBConnection(), app::appContext(), app::prompts(), *this);
+    review->setAttribute(Qt::WA_DeleteOnClose);
+    app::forms().add(review);
+    review->load();
+    review->InitializeComDataXfer(comDataXfer_.get());
+    return review;
+}
+
+void frmMain::showChild(QWidget* child) {
+    QMdiSubWindow* sub = mdiArea_->addSubWindow(child, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->showMaximized();
+}
+
+void frmMain::openReview(int patientId, const QDateTime& sessionDate) {
+    frmViewMeasurements* review = newReviewWindow();
+    if (sessionDate.isValid()) review->SelectDate(sessionDate);
+    review->LoadMeasurements(patientId);
+    showChild(review);
+}
+
+void frmMain::OpenPatient() {
+    const int patientId = choosePatient(widgets::PatientListMode::Open);
+    if (patientId <= 0) return;
+    app::UnloadAllChildForms(mdiArea_);
+    app::appContext().CurrentPatientID = patientId;
+    frmViewMeasurements* review = newReviewWindow();
+    if (review->LoadMeasurements(patientId)) {
+        showChild(review);
+        return;
+    }
+    app::prompts().message(QStringLiteral("There are no measurements for this patient."), app::MsgButtons::OK,
+                           app::MsgIcon::Information);
+    enablePrint(false);
+    review->close();
+}
 
 reports::PrinterChoice& frmMain::printerChoice() {
     if (!printerChoice_) {
@@ -464,7 +548,6 @@ bool frmMain::openReportPrintDialog(const reports::ReviewPrintRequest& request) 
 }
 
 void frmMain::NewQuickMeasure() { openMeasuringPanel(0); }
-void frmMain::OpenPatient() {}
 // The statistics view: a second run of the command closes it. The view opens
 // over a window area emptied of other child windows.
 void frmMain::ReviewStatistics() {
@@ -497,7 +580,10 @@ void frmMain::statisticsUnloaded() {
     for (QMdiSubWindow* sub : mdiArea_->subWindowList())
         if (!statistics_ || sub->widget() != statistics_) sub->close();
 }
-void frmMain::printMeasurements() {}
+void frmMain::printMeasurements() {
+    if (auto* review = app::forms().find<frmViewMeasurements>(QStringLiteral("frmViewMeasurements")))
+        review->PrintMeasurements();
+}
 void frmMain::ShowExportWizard() {}
 void frmMain::demoPuff() {}
 // The options dialog. Another database file takes effect only after a restart;

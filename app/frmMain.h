@@ -29,6 +29,8 @@ class PrinterList;
 
 // The multiple-document main window. Its menus and status bar are hidden when
 // it loads, so the toolbar is the way in; child windows live in its window area.
+class frmViewMeasurements;
+
 class frmMain : public QMainWindow, public widgets::Navigator {
     Q_OBJECT
 public:
@@ -85,6 +87,10 @@ public:
 
     // The printer both print dialogs print on, chosen once for the run.
     reports::PrinterChoice& printerChoice();
+    void enablePrint(bool enable) override;
+    bool unitCodeError() const override { return bPCUnitcodeError; }
+    bool showStoredSignal(const widgets::StoredSignalRequest& request) override;
+    void closeSignalWindows(int measureId) override;
 
     // The measuring panel while a session runs.
     frmMeasure* measuringPanel() const { return measuringPanel_; }
@@ -101,6 +107,9 @@ private:
     QAction* addMenuItem(QMenu* menu, const QString& name, const QString& caption,
                          void (frmMain::*command)() = nullptr, const QKeySequence& shortcut = {});
     void tlbToolBar_ButtonClick(QAction* button);
+    // A review window in the window area, loaded and wired; not yet showing a patient.
+    frmViewMeasurements* newReviewWindow();
+    void showChild(QWidget* child);
     void prepareWindow();
     app::DatabasePathChoice readStartupSettings(int firstPort, QString& lineSettings);
     bool checkDatabaseFolder(QString& path);

@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include <functional>
+
 namespace reports { struct ReviewPrintRequest; }
 
 // How the windows of one subsystem open the windows of another. The main window
@@ -9,6 +11,19 @@ namespace reports { struct ReviewPrintRequest; }
 // windows include another subsystem's windows and the folders form no cycle.
 // A subsystem that needs a new road adds it here and in frmMain.
 namespace widgets {
+
+// A stored measure shown in a signal window opened from the review window. The
+// window's Previous and Next buttons are shown with the enabled states given
+// and call back the review window with the window's graph mode.
+struct StoredSignalRequest {
+    int measureId = 0;
+    int graphMode = 0;     // 0 curves, 1 deviation from the mean, 2 keratoconus probabilities
+    bool readOnly = false; // the patient's group is read-only: notes and drawing properties off
+    bool prevEnabled = false;
+    bool nextEnabled = false;
+    std::function<void(int graphMode)> showPrev;
+    std::function<void(int graphMode)> showNext;
+};
 
 // The modes the patient list is shown in.
 enum class PatientListMode {
@@ -47,6 +62,27 @@ public:
     // Opens the report print dialog on what the review window shows; returns
     // whether a report was printed. Navigators without printing print nothing.
     virtual bool openReportPrintDialog(const reports::ReviewPrintRequest&) { return false; }
+    // The roads below do nothing unless the main window overrides them, so a
+    // window tested without the review's roads need not provide them.
+
+    // Enables or disables the main window's Print command (menu item and
+    // toolbar button).
+    virtual void enablePrint(bool enable) { (void)enable; }
+
+    // The last instrument handshake could not set the unit code: no new
+    // measuring session may start.
+    virtual bool unitCodeError() const { return false; }
+
+    // Shows a stored measure in the one signal window opened from the review
+    // window (reused when it is open). False when the measure could not be
+    // read: the window has then been closed again.
+    virtual bool showStoredSignal(const StoredSignalRequest& request) {
+        (void)request;
+        return false;
+    }
+
+    // Closes the signal windows that show a measure (-1: every signal window).
+    virtual void closeSignalWindows(int measureId) { (void)measureId; }
 };
 
 }  // namespace widgets

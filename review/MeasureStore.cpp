@@ -1,0 +1,186 @@
+#include "review/MeasureStore.h"
+
+#include "database/engine/Database.h"
+#include "database/engine/Statement.h"
+#include "database/engine/Values.h"
+
+#include <QHash>
+
+namespace review {
+
+int RowOfMeasure(const ListRows& rows, std::int32_t measureId) {
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].MeasureID == measureId) return static_cast<int>(i);
+    return -1;
+}
+
+PatientHeader ReadPatientHeader(db::Database& db, std::int32_t patientId) {
+    PatientHeader h;
+    db::Statement st(db,
+                     "SELECT Patients.Name, Patients.GroupID, Groups.[Group], Groups.ReadOnly "
+                     "FROM Patients INNER JOIN Groups ON Patients.GroupID = Groups.GroupID "
+                     "WHERE Patients.PatientID = ?");
+    st.bind(1, patientId);
+    if (!st.next()) return h;
+    h.found = true;
+    h.PatientName = st.value(0).toString();
+    h.PatientGroupID = st.value(1).toInt();
+    h.GroupName = st.value(2).toString();
+    h.GroupReadOnly = st.value(3).toBool();
+    return h;
+}
+
+ListRows ReadMeasureRows(db::Database& db, std::int32_t patientId) {
+    ListRows rows;
+    db::Statement st(db,
+                     "SELECT MeasureID, MeasureDate, MeasureNumber, Eye, BestWeighted FROM Measures "
+                     "WHERE PatientID = ? ORDER BY MeasureDate ASC, Eye DESC, MeasureNumber ASC");
+    st.bind(1, patientId);
+    while (st.next()) {
+        ListRow r;
+        r.MeasureID = st.value(0).toInt();
+        r.MeasureDate = st.value(1).toDateTime();
+        r.MeasureNumber = st.value(2).toInt();
+        r.Eye = st.value(3).toString();
+        r.Best = st.value(4).toBool();  // an empty flag counts as not best
+        rows.push_back(r);
+    }
+    if (st.error() != 0) rows.clear();
+    return rows;
+}
+
+namespace {
+
+std::optional<double> number(const db::Statement& st, const char* field) {
+    const QVariant v = st.value(QString::fromLatin1(field));
+    if (v.isNull()) return std::nullopt;
+    return v.toDouble();
+}
+
+std::optional<QString> text(const db::Statement& st, const char* field) {
+    const QVariant v = st.value(QString::fromLatin1(field));
+    if (v.isNull()) return std::nullopt;
+    return v.toString();
+}
+
+StoredMeasure measureOf(const db::Statement& st) {
+    StoredMeasure m;
+    m.MeasureID = st.value(QStringLiteral("MeasureID")).toInt();
+    m.MeasureNumber = st.value(QStringLiteral("MeasureNumber")).toInt();
+    m.PatientID = st.value(QStringLiteral("PatientID")).toInt();
+    m.MeasureDate = st.value(QStringLiteral("MeasureDate")).toDateTime();
+    m.SessionDate = st.value(QStringLiteral("SessionDate")).toDateTime();
+    m.Eye = st.value(QStringLiteral("Eye")).toString();
+    m.BestWeighted = st.value(QStringLiteral("BestWeighted")).toBool();
+    m.IOPCC = number(st, "IOPCC");
+    m.IOPG = number(st, "IOPG");
+    m.CH = number(st, "CH");
+    m.CRF = number(st, "CRF");
+    m.CCTAvg = number(st, "CCTAvg");
+    m.CCTLowest = number(st, "CCTLowest");
+    m.CCTSD = number(st, "CCTSD");
+    m.TearFilmValue = number(st, "TearFilmValue");
+    m.QualityIndex = number(st, "QualityIndex");
+    m.TimeIn = number(st, "TimeIn");
+    m.TimeOut = number(st, "TimeOut");
+    m.Meds = st.value(QStringLiteral("Meds")).toString();
+    m.Conditions = st.value(QStringLiteral("Conditions")).toString();
+    m.Notes1 = st.value(QStringLiteral("Notes1")).toString();
+    m.Notes2 = st.value(QStringLiteral("Notes2")).toString();
+    m.Pressure = text(st, "Pressure");
+    m.Applanation = text(st, "Applanation");
+    m.Indexes = text(st, "Indexes");
+    m.VTN_Generation = text(st, "VTN_Generation");
+    m.PCSoftware = text(st, "PCSoftware");
+    return m;
+}
+
+}  // namespace
+
+std::optional<StoredMeasure> ReadMeasure(db::Database& db, std::int32_t measureId) {
+    db::Statement st(db, "SELECT * FROM Measures WHERE MeasureID = ?");
+    st.bind(1, measureId);
+    if (!st.next()) return std::nullopt;
+    return measureOf(st);
+}
+
+std::vector<StoredMeasure> ReadMeasures(db::Database& db, std::int32_t patientId,
+                                        const std::vector<std::int32_t>& ids) {
+    std::vector<StoredMeasure> out;
+    if (ids.empty()) return out;
+    QHash<std::int32_t, int> wanted;
+    for (size_t i = 0; i < ids.size(); ++i) wanted.insert(ids[i], static_cast<int>(i));
+    std::vector<std::optional<StoredMeasure>> byPosition(ids.size());
+    db::Statement st(db,
+                     "SELECT MeasureID, MeasureNumber, PatientID, MeasureDate, SessionDate, Eye, BestWeighted, "
+                     "IOPCC, IOPG, CH, CRF, CCTAvg, CCTLowest, CCTSD, TearFilmValue, QualityIndex, TimeIn, "
+                     "TimeOut, Meds, Conditions, Notes1, Notes2, NULL AS Pressure, Applanation, Indexes, "
+                     "VTN_Generation, PCSoftware FROM Measures WHERE PatientID = ?");
+    st.bind(1, patientId);
+    while (st.next()) {
+        const auto it = wanted.constFind(st.value(0).toInt());
+        if (it != wanted.constEnd()) byPosition[static_cast<size_t>(*it)] = measureOf(st);
+    }
+    for (auto& m : byPosition)
+        if (m) out.push_back(std::move(*m));
+    return out;
+}
+
+analysis::MeasureSummary SummaryOf(const StoredMeasure& m, bool highlighted) {
+    analysis::MeasureSummary s;
+    s.MeasureID = m.MeasureID;
+    s.MeasureNumber = m.MeasureNumber;
+    s.MeasureDate = m.MeasureDate;
+    s.Eye = m.Eye;
+    s.IOPg = static_cast<float>(m.IOPG.value_or(0));
+    s.IOPcc = static_cast<float>(m.IOPCC.value_or(0));
+    s.CRF = static_cast<float>(m.CRF.value_or(0));
+    s.CH = static_cast<float>(m.CH.value_or(0));
+    s.CCTAvg = static_cast<float>(m.CCTAvg.value_or(0));
+    s.CCTLowest = static_cast<float>(m.CCTLowest.value_or(0));
+    s.CCTSD = static_cast<float>(m.CCTSD.value_or(0));
+    s.Highlighted = highlighted;
+    s.TearFilmValue = m.TearFilmValue.value_or(0);
+    s.Applanation = m.Applanation.value_or(QString());
+    s.QualityIndex = static_cast<float>(m.QualityIndex.value_or(0));
+    return s;
+}
+
+bool GetMeasureSessionAndEye(db::Database& db, std::int32_t measureId, QDateTime& sessionDate,
+                             QString& eye) {
+    db::Statement st(db, "SELECT SessionDate, Eye FROM Measures WHERE MeasureID = ?");
+    st.bind(1, measureId);
+    if (!st.next()) return false;
+    sessionDate = st.value(0).toDateTime();
+    eye = st.value(1).toString();
+    return true;
+}
+
+bool GetMeasureSessionDate(db::Database& db, std::int32_t measureId, QDateTime& sessionDate) {
+    QString eye;
+    return GetMeasureSessionAndEye(db, measureId, sessionDate, eye);
+}
+
+std::vector<std::int32_t> SessionMeasureIDs(db::Database& db, std::int32_t patientId,
+                                            const QDateTime& sessionDate) {
+    std::vector<std::int32_t> ids;
+    db::Statement st(db, "SELECT MeasureID FROM Measures WHERE PatientID = ? AND SessionDate = ? "
+                         "ORDER BY MeasureID");
+    st.bind(1, patientId).bind(2, sessionDate);
+    while (st.next()) ids.push_back(st.value(0).toInt());
+    return ids;
+}
+
+std::vector<QDate> ReadSessionDates(db::Database& db, std::int32_t patientId) {
+    std::vector<QDate> days;
+    db::Statement st(db, "SELECT DISTINCT substr(SessionDate, 1, 10) AS Dates FROM Measures "
+                         "WHERE PatientID = ? AND SessionDate IS NOT NULL ORDER BY 1");
+    st.bind(1, patientId);
+    while (st.next()) {
+        const QDate d = QDate::fromString(st.text(0), Qt::ISODate);
+        if (d.isValid()) days.push_back(d);
+    }
+    return days;
+}
+
+}  // namespace review

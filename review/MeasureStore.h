@@ -1,0 +1,74 @@
+#pragma once
+
+#include "analysis/MeasureSummary.h"
+#include "review/ReviewTypes.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace db { class Database; }
+
+namespace review {
+
+// The patient a review window shows: name, group and whether the group is
+// read-only. found is false when no patient row (joined to its group) exists.
+struct PatientHeader {
+    bool found = false;
+    QString PatientName;
+    std::int32_t PatientGroupID = -1;
+    QString GroupName;
+    bool GroupReadOnly = false;
+};
+PatientHeader ReadPatientHeader(db::Database& db, std::int32_t patientId);
+
+// The rows of the measures list: the patient's measures by date, right eye
+// before left at an equal date, then by number. A failed read gives no rows.
+ListRows ReadMeasureRows(db::Database& db, std::int32_t patientId);
+
+// One stored measure with the fields the review window shows. Numbers that are
+// empty in the file are empty here; empty texts read as "".
+struct StoredMeasure {
+    std::int32_t MeasureID = 0;
+    std::int32_t MeasureNumber = 0;
+    std::int32_t PatientID = 0;
+    QDateTime MeasureDate;
+    QDateTime SessionDate;
+    QString Eye;
+    bool BestWeighted = false;
+    std::optional<double> IOPCC, IOPG, CH, CRF, CCTAvg, CCTLowest, CCTSD, TearFilmValue;
+    std::optional<double> QualityIndex, TimeIn, TimeOut;
+    QString Meds, Conditions, Notes1, Notes2;
+    std::optional<QString> Pressure, Applanation, Indexes, VTN_Generation, PCSoftware;
+};
+
+// The measure with that key, or nothing when it is not stored.
+std::optional<StoredMeasure> ReadMeasure(db::Database& db, std::int32_t measureId);
+
+// The patient's measures among ids, in the order of ids; an id that is not
+// stored (or belongs to another patient) is left out. One query, without the
+// pressure samples.
+std::vector<StoredMeasure> ReadMeasures(db::Database& db, std::int32_t patientId,
+                                        const std::vector<std::int32_t>& ids);
+
+// The element of the checked-measures list for a stored measure; empty numbers
+// give 0.
+analysis::MeasureSummary SummaryOf(const StoredMeasure& m, bool highlighted);
+
+// The session of a measure, and its eye; false, with the outputs untouched,
+// when the measure is not stored.
+bool GetMeasureSessionDate(db::Database& db, std::int32_t measureId, QDateTime& sessionDate);
+bool GetMeasureSessionAndEye(db::Database& db, std::int32_t measureId, QDateTime& sessionDate,
+                             QString& eye);
+
+// The measures of one patient's session (its date to the second).
+std::vector<std::int32_t> SessionMeasureIDs(db::Database& db, std::int32_t patientId,
+                                            const QDateTime& sessionDate);
+
+// The days on which the patient's sessions took place, oldest first.
+std::vector<QDate> ReadSessionDates(db::Database& db, std::int32_t patientId);
+
+}  // namespace review

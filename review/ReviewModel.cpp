@@ -1,0 +1,79 @@
+#include "review/ReviewModel.h"
+
+#include <algorithm>
+
+namespace review {
+
+bool ReviewModel::LoadMeasurements(std::int32_t patientId) {
+    ViewPatientID = patientId;
+    FirstDate = LastDate = QDate();
+    AutoScale = false;
+    CheckedMeasures.clear();
+    OverlayList.Clear();
+    const bool wasReadOnly = patient.GroupReadOnly;
+    patient = ReadPatientHeader(db_, patientId);
+    if (!patient.found) patient.GroupReadOnly = wasReadOnly;
+    rows = ReadMeasureRows(db_, patientId);
+    return !rows.empty();
+}
+
+bool ReviewModel::anyChecked() const {
+    return std::any_of(rows.begin(), rows.end(), [](const ListRow& r) { return r.Checked; });
+}
+
+int ReviewModel::checkedCount() const {
+    return static_cast<int>(std::count_if(rows.begin(), rows.end(), [](const ListRow& r) { return r.Checked; }));
+}
+
+std::vector<std::int32_t> ReviewModel::checkedIDs() const {
+    std::vector<std::int32_t> ids;
+    for (const auto& r : rows)
+        if (r.Checked) ids.push_back(r.MeasureID);
+    return ids;
+}
+
+void ReviewModel::RenewDates() {
+    bool first = true;
+    for (const auto& r : rows) {
+        if (!r.Checked) continue;
+        if (first) FirstDate = r.MeasureDate.date();
+        LastDate = r.MeasureDate.date();
+        first = false;
+    }
+}
+
+void ReviewModel::RebuildCheckedMeasures(bool highlight) {
+    CheckedMeasures.clear();
+    for (const StoredMeasure& m : ReadMeasures(db_, ViewPatientID, checkedIDs())) {
+        const bool marked = highlight && SelectDate && m.SessionDate == *SelectDate;
+        CheckedMeasures.push_back(SummaryOf(m, marked));
+    }
+}
+
+void ReviewModel::RemoveFromCheckedCaches(std::int32_t measureId) {
+    for (int i = 1; i <= OverlayList.Count(); ++i)
+        if (OverlayList.List(i) == measureId) {
+            OverlayList.Remove(i);
+            return;
+        }
+}
+
+void ReviewModel::removeRows(const std::vector<std::int32_t>& ids) {
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [&](const ListRow& r) {
+                                  return std::find(ids.begin(), ids.end(), r.MeasureID) != ids.end();
+                              }),
+               rows.end());
+}
+
+void ReviewModel::sortRows(int column, bool descending) {
+    auto key = [column](const ListRow& a, const ListRow& b) {
+        return column == 2 ? a.Eye < b.Eye : a.MeasureDate < b.MeasureDate;
+    };
+    if (descending)
+        std::stable_sort(rows.begin(), rows.end(), [&](const ListRow& a, const ListRow& b) { return key(b, a); });
+    else
+        std::stable_sort(rows.begin(), rows.end(), key);
+}
+
+}  // namespace review

@@ -1,0 +1,265 @@
+#pragma once
+
+#include "analysis/CurvePoint.h"
+#include "charting/DeviationChart.h"
+#include "charting/WaveformNorms.h"
+#include "review/CheckRules.h"
+#include "review/GraphPreferences.h"
+#include "review/MeasureEdits.h"
+#include "review/PlotScales.h"
+#include "review/ReviewModel.h"
+#include "reports/ReviewPrintRequest.h"
+
+#include <QWidget>
+
+#include <array>
+#include <optional>
+
+class MeasureList;
+class PictureBox;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTimer;
+class Shape;
+class TitleBar;
+class frmPopup;
+namespace app { class Prompts; struct AppContext; }
+namespace db { class Database; }
+namespace instrument { class SerialPort; }
+namespace widgets { class Navigator; }
+
+// The review window: one patient's stored measures in a list with check
+// boxes, the session averages and notes of the measure shown, and two pages:
+// "Results" (the waveform of one measure, an overlay of up to four, or the
+// sequence per eye) and "History" (the trend of one quantity). The measures,
+// checks and checked-measures cache live in its ReviewModel.
+class frmViewMeasurements : public QWidget {
+    Q_OBJECT
+public:
+    frmViewMeasurements(db::Database& db, app::AppContext& context, app::Prompts& prompts,
+                        widgets::Navigator& navigator, QWidget* parent = nullptr);
+    ~frmViewMeasurements() override;
+
+    // The load of the window: graph preferences, plot list, parameter table,
+    // colours, the Print command, the corneal-thickness controls hidden.
+    void load();
+
+    // Keeps the lent serial control, only to hand it on to a new session.
+    void InitializeComDataXfer(instrument::SerialPort* port) { comDataXfer_ = port; }
+    // The session just measured: its measures are marked in the trend graph.
+    void SelectDate(const QDateTime& sessionDate);
+    // Loads the patient; true when the patient has at least one measure.
+    bool LoadMeasurements(int patientId);
+    // Opens the report dialog on what the window shows.
+    void PrintMeasurements();
+    // Steps the signal window to the next or previous checked measure.
+    void ShowNextSignal(int mode);
+    void ShowPrevSignal(int mode);
+
+    review::ReviewModel& model() { return model_; }
+    const review::ReviewModel& model() const { return model_; }
+    // What the report dialog prints from: the window as it is drawn now.
+    reports::ReviewPrintRequest reportData() const;
+    bool AutoScale() const { return model_.AutoScale; }
+    const review::PlotScales& scales() const { return scales_; }
+    const review::FittedScale& fittedScale() const { return fitted_; }
+    int WaveformMeasureID() const { return waveformMeasureId_; }
+    const std::vector<analysis::CurvePoint>& MarkerPositions() const { return markerPositions_; }
+    const std::array<charting::MarkerPosition, charting::kWaveformParameterCount>& ParameterMarkers() const {
+        return parameterMarkers_;
+    }
+    const charting::WaveformParameterTable& ParameterTable() const { return parameterTable_; }
+    const review::GraphPreferences& preferences() const { return prefs_; }
+    bool HoverShown() const { return hoverShown_; }
+    bool GroupReadOnly() const { return model_.patient.GroupReadOnly; }
+    bool sessionAveragesEmpty() const { return sessionAveragesEmpty_; }
+    QPoint selectionCentre() const { return {selectionX_, selectionY_}; }
+
+    // The pages of the hidden analysis tab, drawn for the selected measure.
+    void DrawAnalysisPage(int measureId);
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    // Building (frmViewMeasurements.cpp).
+    void buildLeftColumn();
+    void buildAveragesPanel(QWidget* parent);
+    void buildNotesPanel();
+    void buildResultsPage();
+    void buildOverlayPanel(QWidget* page);
+    void buildHistoryPage();
+    void buildPlotPanel(QWidget* page);
+    void buildAnalysisPage();
+    void connectControls();
+    void hideThicknessControls();
+    void unload();
+    void cmdNewMeasure_Click();
+    void cmdEditAppointments_Click(int index);
+    void layoutLeftColumn();
+
+    // Session averages panel.
+    void ClearSessionAverages();
+    void ShowSessionAverages(int measureId, bool intelligent, const QDateTime& sessionDate);
+    void optAverage_Click(bool intelligent);
+
+    // The list and its rules (frmViewMeasurements_List.cpp).
+    review::ViewState viewState() const;
+    review::Page currentPage() const;
+    review::ResultsView currentView() const;
+    review::EyeChoice eyeChoice() const;
+    int currentRow() const;
+    int currentMeasureID() const;
+    void syncChecks();
+    void ApplyCheckRules(int row);
+    void ShowMeasureDetails(int row);
+    void showMeasureValues(const review::StoredMeasure& m);
+    void setMarkerLook(const QString& eye);
+    void setNoteButtons(bool enabled);
+    void CheckMeasureByID(int measureId);
+    void CheckLastMeasure();
+    void ColourSessionRows(int measureId);
+    void ClearSessionColouring();
+    void lvwMeasurements_ItemCheck(int row);
+    void lvwMeasurements_ItemClick(int row);
+    void lvwMeasurements_RightButton(int rowUnderPointer);
+    void lvwMeasurements_ColumnClick(int column);
+    void lvwMeasurements_DeleteKey();
+    void opEye_Click();
+    void lstDates_Click();
+    void chkSelectAllDates_Click();
+    void setSelectAllDates(int state);
+    void LoadSessionDates();
+
+    // Pages, redraw and trend graph (frmViewMeasurements_Draw.cpp).
+    void tbsGraph_Click();
+    void layoutResultsPage();
+    void layoutHistoryPage();
+    void opSignalAnalysis_Click(int index);
+    void cboPlot_Click();
+    void cboTime_Click();
+    review::PlotAxes plotAxes() const;
+    bool diurnal() const;
+    void RedrawReview();
+    void DrawTrendGraph(bool resetScale);
+    void drawTrendFrameAndPoints(std::vector<analysis::CurvePoint>& points);
+    void CheckOutOfScale(const std::vector<analysis::CurvePoint>& points);
+    void SetPlotScales(bool reset);
+    void ShowSelectionMarker(double x, double y);
+    void tmrSelection_Timer();
+    void cmdSizeScale_Click();
+    void cmdDrawProperties_Click();
+    void picHistory_MouseMove(int x, int y);
+    void picDM_MouseMove(int x, int y);
+    void DrawEmptySignalGraph();
+    void DrawMeasureWaveform(int measureId);
+    void DrawMiniSignal(const QString& applanation);
+    void DrawMiniWaveformScore(int measureId);
+    void ClearMeasureValues();
+    void DrawOverlayGraph();
+    void DrawSequentialGraph(int selectedMeasureId);
+
+    // Deletes and the signal window (frmViewMeasurements_Deletes.cpp).
+    void DeleteMeasure();
+    void DeleteSession();
+    void DeleteBestSignalValue();
+    bool confirmDelete(const QString& question);
+    void reportDeleteFailure(const review::DeleteOutcome& outcome);
+    void removeDeletedRows(const std::vector<std::int32_t>& ids);
+    void closeWhenEmpty();
+    void OpenSignalWindow(int graphMode);
+
+    db::Database& db_;
+    app::AppContext& context_;
+    app::Prompts& prompts_;
+    widgets::Navigator& navigator_;
+    instrument::SerialPort* comDataXfer_ = nullptr;
+    review::ReviewModel model_;
+    review::GraphPreferences prefs_;
+    review::PlotScales scales_;
+    review::FittedScale fitted_;
+    QStringList plotNames_;
+    std::array<std::int32_t, 4> OverlayColors{255, 65280, 0xFF0000, 0xFF40C0};
+    std::array<int, 3> HistoryMargins{40, 11, 65};  // left, right, bottom
+    charting::WaveformParameterTable parameterTable_{};
+    charting::WaveformParameterOrder parameterOrder_{};
+    std::array<charting::MarkerPosition, charting::kWaveformParameterCount> parameterMarkers_{};
+    std::vector<analysis::CurvePoint> markerPositions_;
+    int waveformMeasureId_ = -1;
+    bool redrawEnabled_ = false;
+    bool suppressEyeClick_ = false;
+    bool sessionAveragesEmpty_ = true;
+    bool hoverShown_ = false;
+    bool sortDescending_ = false;
+    bool unloaded_ = false;
+    int selectionX_ = 0, selectionY_ = 0;
+
+    // Left column.
+    QWidget* picSide = nullptr;
+    MeasureList* lvwMeasurements = nullptr;
+    QFrame* Picture1 = nullptr;
+    QRadioButton* optIntelligent = nullptr;
+    QRadioButton* optStraight = nullptr;
+    std::array<QLabel*, 5> averagesL{}, averagesR{};  // IOPcc, IOPg, CH, CRF, WS
+    TitleBar* tbNotes = nullptr;
+    std::array<QLineEdit*, 4> txtAppointments{};
+    std::array<QLabel*, 4> lblAppointments{};
+    std::array<QPushButton*, 4> cmdEditAppointments{};
+    QPushButton* cmdNewMeasure = nullptr;
+    QPushButton* cmdClose = nullptr;
+    frmPopup* m_frmPopup = nullptr;
+
+    // Pages.
+    QTabWidget* tbsGraph = nullptr;
+    std::array<QWidget*, 3> picGraph{};
+    PictureBox* picSignal = nullptr;
+    QFrame* picSignalData = nullptr;
+    std::array<QLabel*, 5> signalValues{};  // IOPcc, IOPg, CH, CRF, CCT
+    std::array<QLabel*, 5> signalBanners{};
+    QLabel* lblVTNGeneration = nullptr;
+    QLabel* lblVTNGenerationBanner = nullptr;
+    QFrame* picOverlayData = nullptr;
+    std::array<QLabel*, 4> picRef{}, lblRef{};
+    std::array<std::array<QLabel*, 6>, 4> overlayValues{};  // per slot: IOPcc, IOPg, CH, CRF, CCT, WS
+    std::array<std::array<QLabel*, 6>, 4> overlayBanners{};
+    QLabel* lblUnitsOverlay = nullptr;
+    TitleBar* tbSignals = nullptr;
+    std::array<QRadioButton*, 3> opSignalAnalysis{};
+    PictureBox* picHistory = nullptr;
+    QPushButton* cmdSizeScale = nullptr;
+    QPushButton* cmdDrawProperties = nullptr;
+    QLabel* lblOutScale = nullptr;
+    QLabel* lblPatientData = nullptr;
+    Shape* shpSelection = nullptr;
+    QTimer* tmrSelection = nullptr;
+    QFrame* picHistoryData = nullptr;
+    std::array<QLabel*, 5> historyValues{};  // IOPcc, IOPg, CH, CRF, CCT
+    std::array<QLabel*, 5> historyBanners{};
+    PictureBox* picHistorySignal = nullptr;
+    QLabel* lblHistorySignal = nullptr;
+    QLabel* lblHistorySignalWS = nullptr;
+    QLabel* lblUnitsHistory = nullptr;
+    TitleBar* tbPlot = nullptr;
+    QComboBox* cboPlot = nullptr;
+    QComboBox* cboTime = nullptr;
+    QLabel* lblTime = nullptr;
+    QListWidget* lstDates = nullptr;
+    QLabel* lblDays = nullptr;
+    QCheckBox* chkSelectAllDates = nullptr;
+    std::array<QRadioButton*, 3> opEye{};
+    PictureBox* picKMI = nullptr;
+    PictureBox* picKMP = nullptr;
+    PictureBox* picDM = nullptr;
+    PictureBox* picKCSignal = nullptr;
+    QLabel* lblPointRefLeft = nullptr;
+};

@@ -1,0 +1,161 @@
+#include "tests/review/ReviewFixture.h"
+
+#include "review/windows/MeasureList.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <cmath>
+
+namespace review_tests {
+
+QString bellSamples(int peak, int height) {
+    QStringList parts;
+    for (int i = 0; i < 400; ++i) {
+        const double d = (i - peak) / 25.0;
+        parts << QString::number(static_cast<int>(std::lround(height * std::exp(-d * d))) + 20);
+    }
+    return parts.join(",");
+}
+
+QString waveformValues(int count) {
+    QStringList parts;
+    for (int i = 0; i < count; ++i) parts << QString::number(0.5 + i, 'f', 3);
+    return parts.join(",");
+}
+
+int addGroupPatient(db::Database& db, const QString& name, bool readOnlyGroup) {
+    EXPECT_EQ(db.Execute("INSERT INTO Groups ([Group], ReadOnly) VALUES (?, ?)",
+                         {readOnlyGroup ? QStringLiteral("Archive") : QStringLiteral("Clinic"), readOnlyGroup}),
+              0);
+    const qint64 group = db.lastInsertId();
+    EXPECT_EQ(db.Execute("INSERT INTO Patients (GroupID, Name, ID, RaceID) VALUES (?, ?, 1, 1)", {group, name}), 0);
+    return static_cast<int>(db.lastInsertId());
+}
+
+int addReading(db::Database& db, int patientId, const Reading& r) {
+    QVariantList v{r.number,
+                   r.measured.isValid() ? r.measured : r.session,
+                   r.session,
+                   patientId,
+                   r.eye,
+                   r.pcSoftware,
+                   r.ws,
+                   r.iopcc,
+                   r.iopg,
+                   r.ch,
+                   r.crf,
+                   r.best,
+                   r.pressure.isValid() ? r.pressure : QVariant(bellSamples(120, 600)),
+                   r.applanation.isValid() ? r.applanation : QVariant(bellSamples(140, 700)),
+                   r.timeIn,
+                   r.timeOut,
+                   r.meds,
+                   r.conditions,
+                   r.notes1,
+                   r.notes2,
+                   r.indexes.isValid() ? r.indexes : QVariant(waveformValues()),
+                   r.generation};
+    for (int i = 0; i < 10; ++i)
+        v << (static_cast<size_t>(i) < r.averages.size() ? r.averages[static_cast<size_t>(i)] : QVariant(r.ws));
+    const int rc = db.Execute(
+        "INSERT INTO Measures (MeasureNumber, MeasureDate, SessionDate, PatientID, Eye, VTNSerialNumber, "
+        "VTNSoftware, PCSoftware, QualityIndex, IOPCC, IOPG, CH, CRF, BestWeighted, Pressure, Applanation, TimeIn, "
+        "TimeOut, Meds, Conditions, Notes1, Notes2, Indexes, VTN_Generation, IA_IOPCC, IA_IOPG, IA_CH, IA_CRF, "
+        "IA_WS, SA_IOPCC, SA_IOPG, SA_CH, SA_CRF, SA_WS) VALUES (?, ?, ?, ?, ?, 'A1234', '1.0', ?, ?, ?, ?, ?, ?, "
+        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        v);
+    EXPECT_EQ(rc, 0) << db.lastErrorText().toStdString();
+    return static_cast<int>(db.lastInsertId());
+}
+
+void NavigatorDouble::closeAllChildWindows() {
+    ++closeAllCount;
+    if (child) child->close();
+}
+
+void ReviewWindowTest::SetUp() {
+    SeededFile::SetUp();
+    shared = folder.file("shared/");
+    user = folder.file("user/");
+    QDir().mkpath(shared);
+    QDir().mkpath(user);
+    context.SharedDataFolder = shared;
+    context.UserDataFolder = user;
+    context.bNoPachymeter = true;
+    QFile settings(shared + "Settings.ini");
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[PlotOptions]\r\n000=IOPg\r\n001=IOPcc\r\n002=CH\r\n003=CRF\r\n"
+                   "[IOPg]\r\nReadOnly=1\r\nX=TIME\r\nY=IOPG\r\n[IOPcc]\r\nReadOnly=1\r\nX=TIME\r\nY=IOPCC\r\n"
+                   "[CH]\r\nReadOnly=1\r\nX=TIME\r\nY=CH\r\n[CRF]\r\nReadOnly=1\r\nX=TIME\r\nY=CRF\r\n");
+}
+
+void ReviewWindowTest::TearDown() {
+    if (window) window->close();
+    window.reset();
+}
+
+bool ReviewWindowTest::open(int patientId) {
+    window = std::make_unique<frmViewMeasurements>(db, context, prompts, navigator);
+    navigator.child = window.get();
+    window->load();
+    context.CurrentPatientID = patientId;
+    const bool any = window->LoadMeasurements(patientId);
+    window->resize(1100, 760);
+    window->show();
+    QApplication::processEvents();
+    return any;
+}
+
+void ReviewWindowTest::click(const QString& name) {
+    auto* button = control<QAbstractButton>(name);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void ReviewWindowTest::clickRow(int row) {
+    auto* list = control<MeasureList>("lvwMeasurements");
+    const QRect r = list->rowRect(row);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(r.right() - 10, r.center().y()));
+}
+
+void ReviewWindowTest::clickCheckBox(int row) {
+    auto* list = control<MeasureList>("lvwMeasurements");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->checkBoxRect(row).center());
+}
+
+void ReviewWindowTest::selectTab(int index) {
+    control<QTabWidget>("tbsGraph")->setCurrentIndex(index);
+    QApplication::processEvents();
+}
+
+void ReviewWindowTest::chooseView(int index) {
+    QTest::mouseClick(control<QRadioButton>(QStringLiteral("opSignalAnalysis(%1)").arg(index)), Qt::LeftButton);
+}
+
+QString ReviewWindowTest::text(const QString& labelName) {
+    if (auto* label = window->findChild<QLabel*>(labelName)) return label->text();
+    ADD_FAILURE() << "no label " << labelName.toStdString();
+    return {};
+}
+
+std::vector<bool> ReviewWindowTest::checks() const {
+    std::vector<bool> out;
+    for (const auto& r : window->model().rows) out.push_back(r.Checked);
+    return out;
+}
+
+std::vector<int> ReviewWindowTest::overlay() const {
+    std::vector<int> out;
+    const auto& list = window->model().OverlayList;
+    for (int i = 1; i <= list.Count(); ++i) out.push_back(list.List(i));
+    return out;
+}
+
+}  // namespace review_tests

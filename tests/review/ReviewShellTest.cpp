@@ -1,0 +1,210 @@
+#include "tests/review/ReviewFixture.h"
+
+#include <QLocale>
+#include "review/windows/MeasureList.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace review_tests {
+namespace {
+
+using app::MsgResult;
+
+class ReviewShell : public ReviewWindowTest {};
+
+TEST_F(ReviewShell, OffersOnlyResultsAndHistoryTabs) {
+    addReading(db, patient, {});
+    ASSERT_TRUE(open(patient));
+    auto* tabs = control<QTabWidget>("tbsGraph");
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(0), "Results");
+    EXPECT_EQ(tabs->tabText(1), "History");
+    EXPECT_EQ(win().windowTitle(), "View measurement(s) from: Doe, Jane (Default)");
+}
+
+TEST_F(ReviewShell, UnloadLeavesNoPatientNoPrintAndNoSignalWindows) {
+    addReading(db, patient, {});
+    ASSERT_TRUE(open(patient));
+    EXPECT_TRUE(navigator.printEnabled);
+    click("cmdClose");
+    EXPECT_FALSE(navigator.printEnabled);
+    EXPECT_EQ(context.CurrentPatientID, 0);
+    ASSERT_EQ(navigator.closedSignals.size(), 1u);
+    EXPECT_EQ(navigator.closedSignals[0], -1);  // every signal window
+    EXPECT_FALSE(win().isVisible());
+}
+
+TEST_F(ReviewShell, EscapeClosesTheWindow) {
+    addReading(db, patient, {});
+    ASSERT_TRUE(open(patient));
+    QTest::keyClick(&win(), Qt::Key_Escape);
+    EXPECT_FALSE(win().isVisible());
+    EXPECT_EQ(context.CurrentPatientID, 0);
+}
+
+TEST_F(ReviewShell, NewMeasureClosesTheWindowsAndMeasuresTheSamePatient) {
+    addReading(db, patient, {});
+    ASSERT_TRUE(open(patient));
+    click("cmdNewMeasure");
+    EXPECT_EQ(navigator.closeAllCount, 1);
+    EXPECT_FALSE(win().isVisible());  // closed by the close of all child windows
+    EXPECT_FALSE(navigator.printEnabled);
+    EXPECT_EQ(context.CurrentPatientID, patient);  // restored after the window's unload cleared it
+    ASSERT_EQ(navigator.measuringPanels.size(), 1u);
+    EXPECT_EQ(navigator.measuringPanels[0], patient);
+}
+
+TEST_F(ReviewShell, NewMeasureIsOffForReadOnlyGroupsAndUnitCodeErrors) {
+    const int archived = addGroupPatient(db, "Old, Ann", true);
+    addReading(db, archived, {});
+    addReading(db, patient, {});
+    const struct { int patientId; bool unitCode; bool enabled; } cases[] = {
+        {patient, false, true}, {patient, true, false}, {archived, false, false}};
+    for (const auto& c : cases) {
+        navigator.unitCode = c.unitCode;
+        ASSERT_TRUE(open(c.patientId));
+        EXPECT_EQ(control<QPushButton>("cmdNewMeasure")->isEnabled(), c.enabled) << c.patientId << c.unitCode;
+        window->close();
+    }
+}
+
+class ReviewNotes : public ReviewWindowTest {
+protected:
+    std::vector<int> ids;
+    void SetUp() override {
+        ReviewWindowTest::SetUp();
+        for (int i = 0; i < 3; ++i) {
+            Reading r;
+            r.session = QDateTime(QDate(2024, 3, 5 + i), QTime(9, 0, 0));
+            r.notes1 = QStringLiteral("old %1").arg(i);
+            ids.push_back(addReading(db, patient, r));
+        }
+    }
+    void checkAllOnHistory() {
+        selectTab(1);  // "Both" eyes: every row checked
+        ASSERT_EQ(win().model().checkedCount(), 3);
+    }
+};
+
+TEST_F(ReviewNotes, OneQuestionForSeveralRowsAndTheTextInEveryRow) {
+    ASSERT_TRUE(open(patient));
+    checkAllOnHistory();
+    prompts.answer(MsgResult::Yes);
+    prompts.answerInput(QStringLiteral("Timolol"));
+    click("cmdEditAppointments(2)");
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages()[0], "The changes will be applied to all selected measurements.\nDo you want to continue?");
+    EXPECT_EQ(prompts.shown()[0].defaultButton, 2);
+    for (int id : ids) EXPECT_EQ(fieldOf(id, "Notes1").toString(), "Timolol");
+    EXPECT_EQ(control<QLineEdit>("txtAppointments(2)")->text(), "Timolol");
+    EXPECT_EQ(prompts.shown()[1].text, "Exam Notes #1:");
+}
+
+TEST_F(ReviewNotes, EmptyAnswerStoresEmptyAndOneRowAsksNothing) {
+    ASSERT_TRUE(open(patient));  // the newest row alone is checked
+    prompts.answerInput(QString());
+    click("cmdEditAppointments(0)");
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    EXPECT_EQ(fieldOf(ids[2], "Meds").toString(), "");
+    EXPECT_FALSE(fieldOf(ids[2], "Meds").isNull());
+}
+
+TEST_F(ReviewNotes, NoOrCancelChangesNothing) {
+    ASSERT_TRUE(open(patient));
+    checkAllOnHistory();
+    prompts.answer(MsgResult::No);
+    click("cmdEditAppointments(2)");
+    prompts.answer(MsgResult::Yes);
+    prompts.answerInput(std::nullopt);
+    click("cmdEditAppointments(2)");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(fieldOf(ids[static_cast<size_t>(i)], "Notes1").toString(), QStringLiteral("old %1").arg(i));
+}
+
+TEST_F(ReviewNotes, AFailedWriteChangesNoRowAndSaysSo) {
+    ASSERT_TRUE(open(patient));
+    checkAllOnHistory();
+    // The last row cannot be written: the whole edit is refused.
+    ASSERT_EQ(db.Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF Notes1 ON Measures WHEN "
+                                        "NEW.MeasureID = %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                             .arg(ids[2])),
+              0)
+        << db.lastErrorText().toStdString();
+    prompts.answer(MsgResult::Yes);
+    prompts.answerInput(QStringLiteral("New"));
+    click("cmdEditAppointments(2)");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(fieldOf(ids[static_cast<size_t>(i)], "Notes1").toString(), QStringLiteral("old %1").arg(i));
+    ASSERT_EQ(prompts.messages().size(), 2);
+    EXPECT_TRUE(prompts.messages()[1].contains("could not be saved"));
+}
+
+class ReviewAverages : public ReviewWindowTest {
+protected:
+    std::array<QString, 5> column(char eye) {
+        std::array<QString, 5> out;
+        const char* names[5] = {"Iopcc", "Iopg", "Ch", "Crf", "WS"};
+        for (int k = 0; k < 5; ++k) out[static_cast<size_t>(k)] = text(QStringLiteral("lbl%1Val%2").arg(names[k]).arg(eye));
+        return out;
+    }
+};
+
+TEST_F(ReviewAverages, RightOnlySessionThenTheStraightAverages) {
+    Reading r;
+    r.best = true;
+    r.averages = {15.24, 14.0, 10.5, 11.0, 8.0, 16.0, 13.0, 9.5, 10.0, 7.0};
+    addReading(db, patient, r);
+    ASSERT_TRUE(open(patient));
+    EXPECT_EQ(column('R'), (std::array<QString, 5>{"15.2", "14.0", "10.5", "11.0", "8.0"}));
+    EXPECT_EQ(column('L'), (std::array<QString, 5>{"", "", "", "", ""}));
+    QTest::mouseClick(control<QRadioButton>("optStraight"), Qt::LeftButton);
+    EXPECT_EQ(column('R'), (std::array<QString, 5>{"16.0", "13.0", "9.5", "10.0", "7.0"}));
+}
+
+TEST_F(ReviewAverages, CommaLocaleAndEmptyAverages) {
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Reading r;
+    r.best = true;
+    r.eye = "L";
+    r.averages = {15.24, QVariant(), 10.5, 11.0, 8.0};
+    addReading(db, patient, r);
+    ASSERT_TRUE(open(patient));
+    const auto left = column('L');
+    QLocale::setDefault(saved);
+    EXPECT_EQ(left[0], "15,2");
+    EXPECT_EQ(left[1], "");  // an empty average shows nothing
+}
+
+TEST_F(ReviewAverages, SessionFoundToTheSecond) {
+    const QDateTime session(QDate(2024, 3, 5), QTime(10, 15, 30));
+    Reading best;
+    best.best = true;
+    best.session = session;
+    best.averages = {20.0, 20.0, 20.0, 20.0, 9.0, 20.0, 20.0, 20.0, 20.0, 9.0};
+    addReading(db, patient, best);
+    Reading other;  // a second later: another session, with no best row
+    other.session = session.addSecs(1);
+    other.measured = session.addSecs(60);
+    addReading(db, patient, other);
+    ASSERT_TRUE(open(patient));  // shows the newest measure: its session has no averages
+    EXPECT_EQ(column('R')[0], "");
+    clickRow(0);  // the measure of the session at 10:15:30
+    EXPECT_EQ(column('R')[0], "20.0");
+}
+
+TEST_F(ReviewAverages, SwitchingWhileEmptyKeepsThePanelEmpty) {
+    addReading(db, patient, {});
+    ASSERT_TRUE(open(patient));
+    selectTab(1);  // the History tab clears the panel
+    EXPECT_TRUE(win().sessionAveragesEmpty());
+    QTest::mouseClick(control<QRadioButton>("optStraight"), Qt::LeftButton);
+    EXPECT_EQ(column('R')[0], "");
+}
+
+}  // namespace
+}  // namespace review_tests
