@@ -19,6 +19,7 @@ CheckOutcome ApplyCheckRules(ListRows& rows, int row, const ViewState& view, app
     CheckOutcome out;
     if (row < 0 || row >= static_cast<int>(rows.size())) return out;
     const bool results = view.page == Page::Results;
+    const app::IntegerList overlayBefore = overlay;
     int first = 0, second = 0;
     for (int i = static_cast<int>(rows.size()) - 1; i >= 0; --i) {
         ListRow& r = rows[static_cast<size_t>(i)];
@@ -39,8 +40,11 @@ CheckOutcome ApplyCheckRules(ListRows& rows, int row, const ViewState& view, app
             if (counter && ++*counter > MaxSequentialPerEye) rows[static_cast<size_t>(row)].Checked = false;
         }
     }
-    if (results && view.view == ResultsView::Overlay && first > MaxOverlayMeasures)
+    if (results && view.view == ResultsView::Overlay && first > MaxOverlayMeasures) {
+        // A refused check leaves the overlay order as it was.
+        overlay = overlayBefore;
         out = {true, OverlayLimitMessage};
+    }
     else if (results && view.view == ResultsView::Sequential &&
              (first > MaxSequentialPerEye || second > MaxSequentialPerEye))
         out = {true, SequentialLimitMessage};

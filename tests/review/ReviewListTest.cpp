@@ -1,0 +1,222 @@
+#include "tests/review/ReviewFixture.h"
+
+#include "review/windows/MeasureList.h"
+#include "review/windows/PictureBox.h"
+#include "review/windows/Shape.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+namespace review_tests {
+namespace {
+
+class ReviewList : public ReviewWindowTest {
+protected:
+    std::vector<int> ids;
+    // Five measures a day apart, alternating eyes; the first is the best of its session.
+    void seed(int count = 5) {
+        for (int i = 0; i < count; ++i) {
+            Reading r;
+            r.eye = i % 2 ? "L" : "R";
+            r.session = QDateTime(QDate(2024, 3, 1 + i), QTime(9, 0, 0));
+            r.best = i == 0;
+            r.iopg = 10 + i;
+            ids.push_back(addReading(db, patient, r));
+        }
+    }
+};
+
+TEST_F(ReviewList, LoadsInDateOrderWithBoldBestAndTheNewestChecked) {
+    Reading left;  // the same second as the right one: right comes first
+    left.eye = "L";
+    left.best = true;
+    const int l = addReading(db, patient, left);
+    Reading right;
+    const int r = addReading(db, patient, right);
+    ASSERT_TRUE(open(patient));
+    const auto& rows = win().model().rows;
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].MeasureID, r);
+    EXPECT_EQ(rows[1].MeasureID, l);
+    auto* list = control<MeasureList>("lvwMeasurements");
+    EXPECT_FALSE(list->rowBold(0));
+    EXPECT_TRUE(list->rowBold(1));
+    EXPECT_EQ(checks(), (std::vector<bool>{false, true}));
+    EXPECT_EQ(win().WaveformMeasureID(), l);
+}
+
+TEST_F(ReviewList, NoMeasuresGivesFalse) { EXPECT_FALSE(open(patient)); }
+
+TEST_F(ReviewList, CheckBoxAndRowClicksInTheWaveformView) {
+    seed();
+    ASSERT_TRUE(open(patient));
+    clickCheckBox(1);
+    EXPECT_EQ(checks(), (std::vector<bool>{false, true, false, false, false}));
+    clickRow(2);  // a click anywhere on a row makes it the only checked row
+    EXPECT_EQ(checks(), (std::vector<bool>{false, false, true, false, false}));
+    clickRow(2);  // also when it was checked before
+    EXPECT_EQ(checks(), (std::vector<bool>{false, false, true, false, false}));
+    EXPECT_EQ(win().WaveformMeasureID(), ids[2]);
+    EXPECT_FALSE(control<MeasureList>("lvwMeasurements")->isHighlighted(2));
+}
+
+TEST_F(ReviewList, HistoryClicksToggleAndOverlayRefusesAFifth) {
+    seed();
+    ASSERT_TRUE(open(patient));
+    selectTab(1);
+    EXPECT_EQ(checks(), std::vector<bool>(5, true));
+    clickRow(0);
+    clickCheckBox(1);
+    EXPECT_EQ(checks(), (std::vector<bool>{false, false, true, true, true}));
+    selectTab(0);
+    chooseView(1);  // Overlay: the waveform measure alone
+    for (int row : {0, 1, 2}) clickCheckBox(row);
+    EXPECT_EQ(overlay(), (std::vector<int>{ids[4], ids[0], ids[1], ids[2]}));
+    clickCheckBox(3);
+    EXPECT_TRUE(prompts.wasShown("You may select up to 4 measures."));
+    EXPECT_FALSE(checks()[3]);
+    EXPECT_EQ(overlay(), (std::vector<int>{ids[4], ids[0], ids[1], ids[2]}));
+    EXPECT_EQ(win().model().CheckedMeasures.size(), 4u);
+}
+
+TEST_F(ReviewList, SequentialTakesTenPerEye) {
+    for (int i = 0; i < 11; ++i) {
+        Reading r;
+        r.session = QDateTime(QDate(2024, 1, 1 + i), QTime(9, 0, 0));
+        addReading(db, patient, r);
+    }
+    ASSERT_TRUE(open(patient));
+    chooseView(2);
+    EXPECT_EQ(win().model().checkedCount(), 10);
+    EXPECT_FALSE(checks()[0]);
+    clickCheckBox(0);
+    EXPECT_TRUE(prompts.wasShown("You may select up to 10 measurements per eye."));
+    EXPECT_FALSE(checks()[0]);
+}
+
+TEST_F(ReviewList, PopupItemsFollowBoldRowsAndReadOnlyGroups) {
+    seed(2);
+    const int archived = addGroupPatient(db, "Old, Ann", true);
+    Reading best;
+    best.best = true;
+    addReading(db, archived, best);
+    struct Seen { bool del, session, bsv; };
+    auto rightClick = [&](int row) {
+        Seen seen{};
+        QTimer::singleShot(0, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                const auto actions = menu->actions();
+                seen = {actions[0]->isEnabled(), actions[1]->isEnabled(), actions[2]->isEnabled()};
+                menu->close();
+            }
+        });
+        auto* list = control<MeasureList>("lvwMeasurements");
+        QTest::mouseClick(list->viewport(), Qt::RightButton, {}, list->rowRect(row).center());
+        return seen;
+    };
+    ASSERT_TRUE(open(patient));
+    Seen bold = rightClick(0), plain = rightClick(1);
+    EXPECT_TRUE(!bold.del && bold.session && bold.bsv);
+    EXPECT_TRUE(plain.del && !plain.session && !plain.bsv);
+    window->close();
+    ASSERT_TRUE(open(archived));
+    Seen locked = rightClick(0);
+    EXPECT_TRUE(!locked.del && !locked.session && !locked.bsv);
+    QTest::keyClick(control<MeasureList>("lvwMeasurements"), Qt::Key_Delete);
+    EXPECT_TRUE(prompts.messages().isEmpty());  // no question: nothing can be deleted
+}
+
+TEST_F(ReviewList, ReadOutUnderThePointer) {
+    seed(1);
+    ASSERT_TRUE(open(patient));
+    selectTab(1);
+    const auto markers = win().MarkerPositions();
+    ASSERT_EQ(markers.size(), 1u);
+    auto* chart = control<PictureBox>("picHistory");
+    const QPoint first(qRound(markers[0].X), qRound(markers[0].Y));
+    // Four whole pixels away from the marker's unrounded centre, on the side the rounding keeps it.
+    const int away = markers[0].Y - first.y() <= 0 ? 4 : -4;
+    QTest::mouseMove(chart, first + QPoint(0, away));
+    EXPECT_FALSE(win().HoverShown());
+    EXPECT_EQ(chart->cursor().shape(), Qt::CrossCursor);
+    QTest::mouseMove(chart, first + QPoint(0, 3));
+    EXPECT_TRUE(win().HoverShown());
+    EXPECT_EQ(chart->cursor().shape(), Qt::PointingHandCursor);
+    auto* list = control<MeasureList>("lvwMeasurements");
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_TRUE(list->isHighlighted(0));
+    EXPECT_EQ(text("lblIOPG"), "10.0");
+    const std::vector<bool> before = checks();
+    QTest::mousePress(chart, Qt::LeftButton, {}, first);
+    EXPECT_FALSE(win().HoverShown());
+    EXPECT_EQ(checks(), before);
+}
+
+TEST_F(ReviewList, TwoMarkersOnOneSpotShowTheLater) {
+    for (int i = 0; i < 2; ++i) {
+        Reading r;  // same day, same IOPg: one spot
+        r.session = QDateTime(QDate(2024, 3, 1), QTime(9, i, 0));
+        addReading(db, patient, r);
+    }
+    ASSERT_TRUE(open(patient));
+    selectTab(1);
+    const auto markers = win().MarkerPositions();
+    ASSERT_EQ(markers.size(), 2u);
+    QTest::mouseMove(control<PictureBox>("picHistory"), QPoint(qRound(markers[0].X), qRound(markers[0].Y)));
+    EXPECT_EQ(control<MeasureList>("lvwMeasurements")->currentRow(), 1);
+}
+
+TEST_F(ReviewList, SelectionMarkerShrinksAndHides) {
+    seed(2);
+    ASSERT_TRUE(open(patient));
+    selectTab(1);
+    clickRow(0);
+    clickRow(0);  // checked again: shown with its marker
+    auto* marker = control<Shape>("shpSelection");
+    ASSERT_TRUE(marker->isVisible());
+    EXPECT_EQ(marker->width(), 100);
+    QTest::qWait(60);
+    EXPECT_LT(marker->width(), 100);
+    QTest::qWait(700);
+    EXPECT_FALSE(marker->isVisible());
+    marker->setGeometry(0, 0, 19, 19);
+    marker->show();
+    auto* timer = win().findChild<QTimer*>("tmrSelection");
+    timer->start();
+    QTest::qWait(80);
+    EXPECT_FALSE(marker->isVisible());  // 19 hides at the first tick
+}
+
+TEST_F(ReviewList, SizeScaleButtonTogglesTheFittedScale) {
+    Reading high;
+    high.iopg = 72.4;
+    addReading(db, patient, high);
+    Reading low;
+    low.session = low.session.addDays(5);
+    addReading(db, patient, low);
+    ASSERT_TRUE(open(patient));
+    selectTab(1);
+    auto* button = control<QPushButton>("cmdSizeScale");
+    auto* note = control<QLabel>("lblOutScale");
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_FALSE(note->isHidden());
+    EXPECT_EQ(win().fittedScale().YMax, 73);
+    EXPECT_EQ(win().fittedScale().YStep, 2);
+    click("cmdSizeScale");
+    EXPECT_TRUE(win().AutoScale());
+    EXPECT_EQ(win().scales().YMax, 73);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_TRUE(note->isHidden());
+    clickCheckBox(1);  // a check change brings the default scale back
+    EXPECT_FALSE(win().AutoScale());
+    EXPECT_EQ(win().scales().YMax, 60);
+}
+
+}  // namespace
+}  // namespace review_tests
