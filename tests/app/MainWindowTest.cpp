@@ -139,8 +139,9 @@ TEST_F(MainWindowTest, ToolbarClicksReachNoWindowYet) {
     window.load();
     window.show();
     auto* bar = window.findChild<QToolBar*>("tlbToolBar");
-    // Options and About open their dialogs (tests/app/OptionsCommandsTest.cpp).
-    for (const char* key : {"open", "export", "demopuff"}) {
+    // Options and About open their dialogs (tests/app/OptionsCommandsTest.cpp);
+    // Open shows the patient list.
+    for (const char* key : {"export", "demopuff"}) {
         QWidget* button = bar->widgetForAction(window.toolbarButton(key));
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);

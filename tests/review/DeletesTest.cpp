@@ -1,0 +1,139 @@
+#include "tests/review/ReviewFixture.h"
+
+#include "review/KeratoconusRows.h"
+#include "review/MeasureEdits.h"
+#include "review/MeasureStore.h"
+#include "review/windows/MeasureList.h"
+
+#include <QTest>
+
+namespace review_tests {
+namespace {
+
+using app::MsgResult;
+
+class ReviewDeletes : public ReviewWindowTest {
+protected:
+    int best = 0;
+    std::vector<int> rest;
+    // One right-eye session: the best (WS 9) and three more.
+    void seed(std::initializer_list<double> scores) {
+        Reading b;
+        b.best = true;
+        b.ws = 9;
+        best = addReading(db, patient, b);
+        for (double ws : scores) {
+            Reading r;
+            r.ws = ws;
+            rest.push_back(addReading(db, patient, r));
+        }
+    }
+    int rowOf(int id) { return review::RowOfMeasure(win().model().rows, id); }
+    void deleteKeyOn(int id) {
+        auto* list = control<MeasureList>("lvwMeasurements");
+        list->setCurrentRow(rowOf(id), false);
+        QTest::keyClick(list, Qt::Key_Delete);
+    }
+};
+
+TEST_F(ReviewDeletes, BestValuePromotesTheFirstOfTheHighest) {
+    seed({7.2, 8.4, 8.4});
+    ASSERT_TRUE(open(patient));
+    prompts.answer(MsgResult::Yes);
+    deleteKeyOn(best);  // a bold row: the best value
+    EXPECT_EQ(prompts.messages()[0],
+              "Are you sure you want to delete the best signal value from this session and promote the next best?");
+    EXPECT_EQ(prompts.shown()[0].defaultButton, 2);
+    EXPECT_FALSE(review::ReadMeasure(db, best).has_value());
+    EXPECT_TRUE(fieldOf(rest[1], "BestWeighted").toBool());
+    EXPECT_FALSE(fieldOf(rest[2], "BestWeighted").toBool());
+    EXPECT_TRUE(control<MeasureList>("lvwMeasurements")->rowBold(rowOf(rest[1])));
+    EXPECT_EQ(rowOf(best), -1);
+    ASSERT_EQ(navigator.closedSignals.size(), 1u);
+    EXPECT_EQ(navigator.closedSignals[0], best);
+}
+
+TEST_F(ReviewDeletes, ZeroScoresPromoteNothing) {
+    seed({0, 0});
+    const review::DeleteOutcome out = review::DeleteBestSignalValue(db, patient, best);
+    EXPECT_EQ(out.error, 0);
+    EXPECT_EQ(out.promoted, 0);
+    for (int id : rest) EXPECT_FALSE(fieldOf(id, "BestWeighted").toBool());
+}
+
+TEST_F(ReviewDeletes, NoDeletesNothingAndAFailureChangesNothing) {
+    seed({7.0});
+    ASSERT_TRUE(open(patient));
+    prompts.answer(MsgResult::No);
+    deleteKeyOn(rest[0]);
+    EXPECT_TRUE(review::ReadMeasure(db, rest[0]).has_value());
+    ASSERT_EQ(db.Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON Measures BEGIN "
+                                        "SELECT RAISE(ABORT, 'refused'); END")),
+              0);
+    prompts.answer(MsgResult::Yes);
+    deleteKeyOn(best);
+    EXPECT_TRUE(review::ReadMeasure(db, best).has_value());
+    EXPECT_FALSE(fieldOf(rest[0], "BestWeighted").toBool());
+    EXPECT_EQ(win().model().rows.size(), 2u);
+    EXPECT_TRUE(prompts.messages().back().contains("could not be deleted"));
+}
+
+TEST_F(ReviewDeletes, SessionDeleteTouchesOnlyThisPatient) {
+    seed({7.0});
+    const int other = testing_db::addPatient(db, "Roe, Rick");
+    Reading same;  // another patient's session at the same second
+    const int foreign = addReading(db, other, same);
+    const review::DeleteOutcome out = review::DeleteSession(db, patient, best);
+    EXPECT_EQ(out.error, 0);
+    EXPECT_EQ(out.deleted.size(), 2u);
+    EXPECT_TRUE(review::ReadMeasure(db, foreign).has_value());
+    EXPECT_FALSE(review::ReadMeasure(db, rest[0]).has_value());
+}
+
+TEST_F(ReviewDeletes, ReadOnlyGroupRefusesEveryRoad) {
+    const int archived = addGroupPatient(db, "Old, Ann", true);
+    Reading b;
+    b.best = true;
+    const int id = addReading(db, archived, b);
+    ASSERT_TRUE(open(archived));
+    deleteKeyOn(id);
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    EXPECT_TRUE(review::ReadMeasure(db, id).has_value());
+}
+
+TEST(KeratoconusRows, MapsTheStoredRowAndRefusesShortOnes) {
+    review::StoredMeasure m;
+    m.PCSoftware = QStringLiteral("3.1.2");
+    m.IOPG = 14;
+    m.IOPCC = 15;
+    m.CRF = 10;
+    m.CH = 11;
+    m.QualityIndex = 8;
+    m.Indexes = waveformValues();  // item i is 0.5 + i
+    charting::WaveformParameterTable table{};
+    ASSERT_TRUE(review::ParameterTableFromRow(m, table));
+    EXPECT_EQ(table[0].Value, 14);
+    EXPECT_EQ(table[3].Value, 11);
+    EXPECT_EQ(table[4].Value, 0.5);    // item 0
+    EXPECT_EQ(table[26].Value, 22.5);  // item 22
+    EXPECT_EQ(table[27].Value, 8);     // WS
+    EXPECT_EQ(table[28].Value, 23.5);  // item 23
+    EXPECT_EQ(table[41].Value, 36.5);  // item 36
+    const auto kc = review::KcInputsFromRow(m);
+    ASSERT_TRUE(kc.has_value());
+    EXPECT_EQ(*kc, (analysis::KCFeatures{10, 3.5, 8.5, 13.5, 8, 24.5, 2.5}));
+    for (const QVariant& indexes : {QVariant(QStringLiteral("2")), QVariant()}) {
+        review::StoredMeasure bad = m;
+        bad.Indexes = indexes.isNull() ? std::nullopt : std::optional<QString>(indexes.toString());
+        charting::WaveformParameterTable untouched{};
+        EXPECT_FALSE(review::ParameterTableFromRow(bad, untouched));
+        EXPECT_EQ(untouched[0].Value, 0);
+        EXPECT_FALSE(review::KcInputsFromRow(bad).has_value());
+    }
+    review::StoredMeasure old = m;
+    old.PCSoftware = QStringLiteral("2");
+    EXPECT_FALSE(review::KcInputsFromRow(old).has_value());
+}
+
+}  // namespace
+}  // namespace review_tests
