@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+# Also runs when handed to a shell ("bash tools/check_layers.py"): the shell
+# reads the next line as the no-op ":" and hands the file on to python3.
+''':'
+exec python3 "$0" "$@"
+'''
 """Fails when a source file includes a folder its layer may not reach.
 
 The house, from the ground up:
