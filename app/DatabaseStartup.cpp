@@ -1,4 +1,5 @@
 #include "app/DatabaseStartup.h"
+#include "widgets/WaitCursor.h"
 
 #include "core/AppContext.h"
 #include "core/Paths.h"
@@ -31,14 +32,6 @@ const QString BackingUpText = QStringLiteral("Backing up old database...");
 const QString UpdatingText = QStringLiteral("Updating database...");
 const QString ClosingLine = QStringLiteral("\n\nVTN will now close.");
 
-// The hourglass for as long as the object lives.
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // The busy window with the hourglass, and the splash out of its way, for the
 // scheduled backup and the copy made before an upgrade.

@@ -144,4 +144,28 @@ bool IniFile::SectionExists() const {
     return !section_.isEmpty() && !load().keyNames(section_).isEmpty();
 }
 
+namespace {
+IniFile iniAt(const QString& path, const QString& section, const QString& key) {
+    IniFile ini;
+    ini.setPath(path);
+    ini.setSection(section);
+    ini.setKey(key);
+    return ini;
+}
+}  // namespace
+
+QString ReadIniValue(const QString& path, const QString& section, const QString& key,
+                     const QString& fallback) {
+    IniFile ini = iniAt(path, section, key);
+    ini.setDefault(fallback);  // after setKey, which empties it
+    return ini.Value();
+}
+
+bool WriteIniValue(const QString& path, const QString& section, const QString& key,
+                   const QString& value) {
+    IniFile ini = iniAt(path, section, key);
+    ini.setValue(value);
+    return ini.Success();
+}
+
 }  // namespace app

@@ -33,6 +33,13 @@ struct IniChange {
 // A read returns Default when the key is missing or its value is empty;
 // Success() after a read with an empty Default tells whether the key holds a
 // non-empty value. Values are at most 2047 characters long.
+// One value read (Default when missing or empty) or written in one step, for
+// callers that need no more of the class.
+QString ReadIniValue(const QString& path, const QString& section, const QString& key,
+                     const QString& fallback = {});
+bool WriteIniValue(const QString& path, const QString& section, const QString& key,
+                   const QString& value);
+
 class IniFile {
 public:
     static constexpr int MaxValueLength = 2047;

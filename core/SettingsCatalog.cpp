@@ -37,12 +37,7 @@ namespace {
 
 QString readValue(SettingsFile file, const QString& section, const char* key,
                   const QString& fallback) {
-    IniFile ini;
-    ini.setPath(SettingsFilePath(file));
-    ini.setSection(section);
-    ini.setKey(key);
-    ini.setDefault(fallback);  // after setKey, which empties it
-    return ini.Value();
+    return ReadIniValue(SettingsFilePath(file), section, QString::fromLatin1(key), fallback);
 }
 
 }  // namespace

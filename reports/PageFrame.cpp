@@ -18,18 +18,9 @@ namespace {
 
 constexpr int Margin = 567;  // 1 cm from the left and the right edge
 
-QString readKey(const QString& path, const QString& section, const QString& key, const QString& fallback) {
-    app::IniFile ini;
-    ini.setPath(path);
-    ini.setSection(section);
-    ini.setKey(key);
-    ini.setDefault(fallback);
-    return ini.Value();
-}
-
 // A stored colour that is a plain colour, else the default.
 QColor colourSetting(const QString& path, const char* key, const QColor& fallback, bool withDefault = true) {
-    const QString text = readKey(path, QStringLiteral("Graphics Properties"), QString::fromLatin1(key),
+    const QString text = app::ReadIniValue(path, QStringLiteral("Graphics Properties"), QString::fromLatin1(key),
                                  withDefault ? QString::number(charting::ValueOfColour(fallback)) : QString());
     const double value = app::ParseLeadingNumber(text);
     if (value < -2147483648.0 || value > 2147483647.0) return fallback;
@@ -39,7 +30,7 @@ QColor colourSetting(const QString& path, const char* key, const QColor& fallbac
 
 int rangeSetting(const QString& path, const char* key, int fallback, int low, int high) {
     const double value = app::ParseLeadingNumber(
-        readKey(path, QStringLiteral("Graphics Properties"), QString::fromLatin1(key), QString::number(fallback)));
+        app::ReadIniValue(path, QStringLiteral("Graphics Properties"), QString::fromLatin1(key), QString::number(fallback)));
     if (value < -32768.0 || value > 32767.0) return fallback;
     const auto whole = app::RoundHalfEven(value);
     return whole >= low && whole <= high ? static_cast<int>(whole) : fallback;
@@ -85,9 +76,9 @@ PrintGraphStyle LoadPrintGraphStyle(const QString& path) {
 ReportSetup LoadReportSetup(const QString& settingsPath, const QString& preferencesPath, bool noPachymeter) {
     ReportSetup setup;
     setup.bShowFilteredWaveform =
-        app::ParseLeadingNumber(readKey(preferencesPath, "Main", "ShowFilteredWaveform", "0")) != 0;
-    setup.DoctorName = readKey(settingsPath, "Practice Info", "Doctor Name", {});
-    setup.PracticeName = readKey(settingsPath, "Practice Info", "Practice Name", {});
+        app::ParseLeadingNumber(app::ReadIniValue(preferencesPath, "Main", "ShowFilteredWaveform", "0")) != 0;
+    setup.DoctorName = app::ReadIniValue(settingsPath, "Practice Info", "Doctor Name", {});
+    setup.PracticeName = app::ReadIniValue(settingsPath, "Practice Info", "Practice Name", {});
     setup.style = LoadPrintGraphStyle(preferencesPath);
     setup.bNoPachymeter = noPachymeter;
     setup.settingsPath = settingsPath;

@@ -1,4 +1,5 @@
 #include "options/windows/TablesPage.h"
+#include "widgets/WaitCursor.h"
 
 #include "core/Prompts.h"
 #include "database/engine/Database.h"
@@ -26,11 +27,6 @@ const QStyle::StandardPixmap Pictures[4] = {QStyle::SP_FileDialogNewFolder, QSty
                                             QStyle::SP_TrashIcon, QStyle::SP_BrowserReload};
 int idOf(const QListWidget* list, int row) { return list->item(row)->data(Qt::UserRole).toInt(); }
 
-// The hourglass for the time a change takes.
-struct BusyPointer {
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
-};
 }  // namespace
 
 TablesPage::TablesPage(db::Database& db, app::Prompts& prompts, QWidget* parent)
@@ -171,7 +167,7 @@ void TablesPage::editEntry(LookupTable table) {
 }
 
 void TablesPage::moveAndDelete(LookupTable table, int row, int toId) {
-    BusyPointer busy;
+    app::WaitCursor busy;
     const int rc = MoveAndDeleteLookupEntry(db_, table, idOf(listOf(table), row), toId);
     if (rc != 0) return reportFailure(rc);
     removeRow(table, row);

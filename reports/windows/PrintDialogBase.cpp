@@ -1,4 +1,5 @@
 #include "reports/windows/PrintDialogBase.h"
+#include "widgets/WaitCursor.h"
 
 #include "core/AppContext.h"
 #include "core/IniFile.h"
@@ -14,27 +15,6 @@
 #include <QPushButton>
 
 namespace reports {
-
-namespace {
-
-QString readKey(const QString& path, const QString& section, const QString& key, const QString& fallback) {
-    app::IniFile ini;
-    ini.setPath(path);
-    ini.setSection(section);
-    ini.setKey(key);
-    ini.setDefault(fallback);
-    return ini.Value();
-}
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-}  // namespace
 
 PrintDialogBase::PrintDialogBase(PrinterChoice& printer, app::AppContext& context, app::Prompts& prompts,
                                  PrinterSetup setup, QWidget* parent)
@@ -64,7 +44,7 @@ QString PrintDialogBase::preferencesPath() const {
 }
 
 void PrintDialogBase::loadPrinter() {
-    const QString stored = readKey(preferencesPath(), "Main", "PrinterName", printer_.current());
+    const QString stored = app::ReadIniValue(preferencesPath(), "Main", "PrinterName", printer_.current());
     setup_ = LoadReportSetup(app::JoinPath(context_.SharedDataFolder, QStringLiteral("Settings.ini")),
                              preferencesPath(), context_.bNoPachymeter);
     lblPrinterName->setText(printer_.current());
@@ -116,7 +96,7 @@ void PrintDialogBase::printRun(ReportFrame::Header header, const std::function<v
     QApplication::processEvents();
     PrintResult result;
     {
-        WaitCursor wait;
+        app::WaitCursor wait;
         app::ShowStatusMessage(QStringLiteral("Printing measurements, please wait..."));
         result = PrintDocument(printer_, pdfPath, setup_, header, report);
         app::HideStatusMessage();

@@ -1,4 +1,5 @@
 #include "review/windows/frmViewMeasurements.h"
+#include "widgets/WaitCursor.h"
 
 #include "core/AppContext.h"
 #include "core/DateFormat.h"
@@ -29,12 +30,6 @@
 #include <set>
 
 namespace {
-
-// The hourglass while rows are checked in bulk and the pages redrawn.
-struct BusyPointer {
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-};
 
 QString oneDecimal(const std::optional<double>& v) { return v ? charting::FormatFixed(*v, 1) : QString(); }
 QString noDecimal(const std::optional<double>& v) { return v ? charting::FormatFixed(*v, 0) : QString(); }
@@ -94,7 +89,7 @@ void frmViewMeasurements::connectControls() {
 }
 
 bool frmViewMeasurements::LoadMeasurements(int patientId) {
-    BusyPointer busy;
+    app::WaitCursor busy;
     if (prefs_.GraphDefault >= 0 && prefs_.GraphDefault < cboPlot->count()) cboPlot->setCurrentIndex(prefs_.GraphDefault);
     opSignalAnalysis[0]->setChecked(true);
     cboTime->setCurrentIndex(0);
@@ -320,7 +315,7 @@ void frmViewMeasurements::lvwMeasurements_DeleteKey() {
 }
 
 void frmViewMeasurements::opEye_Click() {
-    BusyPointer busy;
+    app::WaitCursor busy;
     if (suppressEyeClick_) return;
     ClearMeasureValues();
     const review::EyeChoice eye = eyeChoice();
@@ -340,7 +335,7 @@ void frmViewMeasurements::opEye_Click() {
 }
 
 void frmViewMeasurements::lstDates_Click() {
-    BusyPointer busy;
+    app::WaitCursor busy;
     std::set<QDate> days;
     for (QListWidgetItem* item : lstDates->selectedItems()) days.insert(item->data(Qt::UserRole).toDate());
     review::CheckRowsOfDates(model_.rows, days, eyeChoice());
@@ -363,7 +358,7 @@ void frmViewMeasurements::setSelectAllDates(int state) {
 }
 
 void frmViewMeasurements::chkSelectAllDates_Click() {
-    BusyPointer busy;
+    app::WaitCursor busy;
     const Qt::CheckState state = chkSelectAllDates->checkState();
     if (state != Qt::PartiallyChecked) {
         {

@@ -27,18 +27,10 @@ using app::place;
 namespace statistics {
 
 namespace {
-QString readPreference(const QString& path, const char* section, const char* key, const QString& fallback) {
-    app::IniFile ini;
-    ini.setPath(path);
-    ini.setSection(QString::fromLatin1(section));
-    ini.setKey(QString::fromLatin1(key));
-    ini.setDefault(fallback);
-    return ini.Value();
-}
-
 QColor colourSetting(const QString& path, const char* key, QColor fallback) {
-    const auto value = app::RoundHalfEven(app::ParseLeadingNumber(readPreference(path, "Graphics Properties", key, {})));
-    if (readPreference(path, "Graphics Properties", key, {}).isEmpty() || !app::IsRGBColor(value)) return fallback;
+    const QString text = app::ReadIniValue(path, "Graphics Properties", key);
+    const auto value = app::RoundHalfEven(app::ParseLeadingNumber(text));
+    if (text.isEmpty() || !app::IsRGBColor(value)) return fallback;
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
@@ -130,7 +122,7 @@ void frmViewStatistics::announceUnload() {
 
 void frmViewStatistics::LoadStatisticsSettings() {
     LastGroupIndex = static_cast<int>(
-        app::RoundHalfEven(app::ParseLeadingNumber(readPreference(preferencesPath_, "Main", "LastGroup", "0"))));
+        app::RoundHalfEven(app::ParseLeadingNumber(app::ReadIniValue(preferencesPath_, "Main", "LastGroup", "0"))));
     looks_.scaleBack = colourSetting(preferencesPath_, "GraphScaleBgColor", QColor(239, 239, 239));
     looks_.line = colourSetting(preferencesPath_, "GraphLineColor", Qt::black);
 }

@@ -78,18 +78,10 @@ protected:
     QString defaultDatabase() const { return shared("vtn.mdb"); }
 
     static QString readIni(const QString& path, const QString& section, const QString& key) {
-        app::IniFile ini;
-        ini.setPath(path);
-        ini.setSection(section);
-        ini.setKey(key);
-        return ini.Value();
+        return app::ReadIniValue(path, section, key);
     }
     static void writeIni(const QString& path, const QString& section, const QString& key, const QString& value) {
-        app::IniFile ini;
-        ini.setPath(path);
-        ini.setSection(section);
-        ini.setKey(key);
-        ini.setValue(value);
+        app::WriteIniValue(path, section, key, value);
     }
     QString setting(const QString& section, const QString& key) const {
         return readIni(shared("Settings.ini"), section, key);

@@ -87,8 +87,8 @@ TEST(Series, MarkerShapesAndTheirFill) {
         std::vector<CurvePoint> pts = {{9, 9}};
         const Rendered r = drawSeries(pts, c.shape, c.filled, 1);
         EXPECT_EQ(r.at(100, 100) == kRed, c.centrePainted == 1) << c.shape << c.filled;
-        if (c.count >= 0) EXPECT_EQ(paintedAround(r, 100, 100, 5), c.count) << c.shape;
-        if (c.shape == charting::msTriangle) EXPECT_EQ(r.at(100, 104), kRed);
+        if (c.count >= 0) { EXPECT_EQ(paintedAround(r, 100, 100, 5), c.count) << c.shape; }
+        if (c.shape == charting::msTriangle) { EXPECT_EQ(r.at(100, 104), kRed); }
     }
 }
 

@@ -44,18 +44,10 @@ protected:
     }
 
     static void writeIni(const QString& path, const QString& section, const QString& key, const QString& value) {
-        app::IniFile ini;
-        ini.setPath(path);
-        ini.setSection(section);
-        ini.setKey(key);
-        ini.setValue(value);
+        app::WriteIniValue(path, section, key, value);
     }
     static QString readIni(const QString& path, const QString& section, const QString& key) {
-        app::IniFile ini;
-        ini.setPath(path);
-        ini.setSection(section);
-        ini.setKey(key);
-        return ini.Value();
+        return app::ReadIniValue(path, section, key);
     }
     QString setting(const QString& section, const QString& key) const { return readIni(settingsPath(), section, key); }
     void setSetting(const QString& section, const QString& key, const QString& value) {

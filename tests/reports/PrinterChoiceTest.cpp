@@ -13,22 +13,6 @@ using reports::PrinterChoice;
 
 namespace {
 
-QString readKey(const QString& path, const QString& section, const QString& key) {
-    app::IniFile ini;
-    ini.setPath(path);
-    ini.setSection(section);
-    ini.setKey(key);
-    return ini.Value();
-}
-
-void writeKey(const QString& path, const QString& section, const QString& key, const QString& value) {
-    app::IniFile ini;
-    ini.setPath(path);
-    ini.setSection(section);
-    ini.setKey(key);
-    ini.setValue(value);
-}
-
 struct PrinterChoiceTest : ::testing::Test {
     QTemporaryDir dir;
     QString prefs = dir.filePath("Preferences.ini");
@@ -86,7 +70,7 @@ TEST_F(PrinterChoiceTest, StoredValuesRoundOrLeaveThePrintersOwn) {
     };
     for (const auto& c : cases) {
         QFile::remove(prefs);
-        writeKey(prefs, "Office Laser", c.key, c.stored);
+        app::WriteIniValue(prefs, "Office Laser", c.key, c.stored);
         PrinterChoice choice(printers, prefs);
         choice.select("Office Laser");
         choice.LoadPrinterSettings();
@@ -110,13 +94,13 @@ TEST_F(PrinterChoiceTest, SaveThenLoadGivesTheSameSettingsPerPrinter) {
     again.select("Front Desk");
     again.LoadPrinterSettings();
     EXPECT_EQ(again.settings(), (PageSettings{2, 9, 7, 1, -4, 2, 3}));
-    EXPECT_EQ(readKey(prefs, "Office Laser", "Print Quality"), "300");
-    EXPECT_EQ(readKey(prefs, "Front Desk", "Duplex"), "3");
+    EXPECT_EQ(app::ReadIniValue(prefs, "Office Laser", "Print Quality"), "300");
+    EXPECT_EQ(app::ReadIniValue(prefs, "Front Desk", "Duplex"), "3");
 }
 
 TEST_F(PrinterChoiceTest, PrinterNamedLikeTheFilesOwnSectionsKeepsItsSettingsForTheRunOnly) {
-    writeKey(prefs, "Main", "PrinterName", "main");
-    writeKey(prefs, "Graphics Properties", "GraphLineWidth", "3");
+    app::WriteIniValue(prefs, "Main", "PrinterName", "main");
+    app::WriteIniValue(prefs, "Graphics Properties", "GraphLineWidth", "3");
     const QByteArray before = [&] {
         QFile f(prefs);
         f.open(QIODevice::ReadOnly);

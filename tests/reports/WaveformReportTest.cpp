@@ -138,7 +138,7 @@ TEST(WaveformReport, RowBreaksWhenThePageIsExactlyAsHighAsTheRow) {
         EXPECT_EQ(title[0].rect.top(), breaks ? 2268 : 7032) << height;
         // The eye heading is repeated at the top of the new page.
         EXPECT_EQ(p.texts("RIGHT EYE").size(), breaks ? 2u : 1u) << height;
-        if (breaks) EXPECT_EQ(p.texts("RIGHT EYE")[1].rect.top(), 2268 - 340);
+        if (breaks) { EXPECT_EQ(p.texts("RIGHT EYE")[1].rect.top(), 2268 - 340); }
     }
 }
 
@@ -177,9 +177,11 @@ TEST_F(WaveformReportFile, AveragesComeOnlyFromThisPatientsOwnSession) {
     EXPECT_EQ(p.texts("11.1").size(), 1u);
     EXPECT_TRUE(p.texts("77.7").empty()) << "another patient's averages";
     // The second group's averages stay empty, not the first group's numbers.
-    for (const auto& item : p.page->items())
-        if (item.kind == PageItem::Kind::Text && item.rect.top() > labels[1].rect.top())
+    for (const auto& item : p.page->items()) {
+        if (item.kind == PageItem::Kind::Text && item.rect.top() > labels[1].rect.top()) {
             EXPECT_FALSE(item.text.contains('.') && item.text.size() <= 5) << item.text.toStdString();
+        }
+    }
 }
 
 TEST_F(WaveformReportFile, NothingCheckedPrintsNothingAndRunsNoQuery) {

@@ -23,22 +23,6 @@ using reports::PrinterSetupResult;
 
 namespace {
 
-QString readKey(const QString& path, const QString& section, const QString& key) {
-    app::IniFile ini;
-    ini.setPath(path);
-    ini.setSection(section);
-    ini.setKey(key);
-    return ini.Value();
-}
-
-void writeKey(const QString& path, const QString& section, const QString& key, const QString& value) {
-    app::IniFile ini;
-    ini.setPath(path);
-    ini.setSection(section);
-    ini.setKey(key);
-    ini.setValue(value);
-}
-
 // Clicks the check box of a row, as the user would.
 void clickCheck(QTreeWidget* tree, QTreeWidgetItem* item) {
     tree->scrollToItem(item);
@@ -153,17 +137,17 @@ TEST_F(PrintDialog, ListIsOfferedOnlyForTheReportsThatPrintPerMeasure) {
 }
 
 TEST_F(PrintDialog, StoredNameInAnotherCaseSelectsItsPrinterAndCancelStoresIt) {
-    writeKey(prefs(), "Main", "PrinterName", "OFFICE LASER");
-    writeKey(prefs(), "Office Laser", "Copies", "2");
+    app::WriteIniValue(prefs(), "Main", "PrinterName", "OFFICE LASER");
+    app::WriteIniValue(prefs(), "Office Laser", "Copies", "2");
     auto dlg = dialog(requestWithRows(2, 1));
     EXPECT_EQ(choice->current(), "Office Laser");
     EXPECT_EQ(dlg->printerLabel(), "OFFICE LASER");
     EXPECT_EQ(choice->settings().Copies, 2);
     QTest::mouseClick(dlg->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
     EXPECT_FALSE(dlg->printed());
-    EXPECT_EQ(readKey(prefs(), "Main", "PrinterName"), "Office Laser");
-    EXPECT_EQ(readKey(prefs(), "Office Laser", "Orientation"), "2");
-    EXPECT_EQ(readKey(prefs(), "Office Laser", "Copies"), "2");
+    EXPECT_EQ(app::ReadIniValue(prefs(), "Main", "PrinterName"), "Office Laser");
+    EXPECT_EQ(app::ReadIniValue(prefs(), "Office Laser", "Orientation"), "2");
+    EXPECT_EQ(app::ReadIniValue(prefs(), "Office Laser", "Copies"), "2");
 }
 
 TEST_F(PrintDialog, SetupSelectsOnlyAnExactNameAndWarnsOnOtherPaper) {
@@ -175,7 +159,7 @@ TEST_F(PrintDialog, SetupSelectsOnlyAnExactNameAndWarnsOnOtherPaper) {
     setupAnswers.push_back(std::nullopt);  // cancelled: nothing changes
     QTest::mouseClick(setup, Qt::LeftButton);
     EXPECT_EQ(choice->current(), "Front Desk");
-    EXPECT_TRUE(readKey(prefs(), "Front Desk", "Orientation").isEmpty());
+    EXPECT_TRUE(app::ReadIniValue(prefs(), "Front Desk", "Orientation").isEmpty());
 
     setupAnswers.push_back(PrinterSetupResult{"office laser", PageSettings{1, 9, 7, 1, -4, 2, 1}});
     QTest::mouseClick(setup, Qt::LeftButton);
@@ -185,8 +169,8 @@ TEST_F(PrintDialog, SetupSelectsOnlyAnExactNameAndWarnsOnOtherPaper) {
     QTest::mouseClick(setup, Qt::LeftButton);
     EXPECT_EQ(choice->current(), "Office Laser");
     EXPECT_EQ(dlg->printerLabel(), "Office Laser");
-    EXPECT_EQ(readKey(prefs(), "Office Laser", "Paper Size"), "5");
-    EXPECT_EQ(readKey(prefs(), "Office Laser", "Copies"), "3");
+    EXPECT_EQ(app::ReadIniValue(prefs(), "Office Laser", "Paper Size"), "5");
+    EXPECT_EQ(app::ReadIniValue(prefs(), "Office Laser", "Copies"), "3");
     EXPECT_TRUE(ok->isEnabled());
     EXPECT_TRUE(prompts.messages().isEmpty());
 
@@ -199,13 +183,13 @@ TEST_F(PrintDialog, SetupSelectsOnlyAnExactNameAndWarnsOnOtherPaper) {
 }
 
 TEST_F(PrintDialog, PrinterWithOtherPaperOpensSetupWhileLoading) {
-    writeKey(prefs(), "Front Desk", "Paper Size", "8");
+    app::WriteIniValue(prefs(), "Front Desk", "Paper Size", "8");
     auto dlg = dialog(requestWithRows(2, 1));
     EXPECT_EQ(setupShown, 1);
 }
 
 TEST_F(PrintDialog, OkPrintsToTheChosenPdfFile) {
-    writeKey(prefs(), "Main", "PrinterName", "PDF file");
+    app::WriteIniValue(prefs(), "Main", "PrinterName", "PDF file");
     const QString pdf = folder.file("printed.pdf");
     prompts.answerPath(pdf);
     auto request = requestWithRows(2, 1);
@@ -216,11 +200,11 @@ TEST_F(PrintDialog, OkPrintsToTheChosenPdfFile) {
     EXPECT_FALSE(dlg->isVisible());
     const QString text = testing_support::pdfText(pdf);
     EXPECT_TRUE(text.contains("Doe, Jane")) << text.toStdString();
-    EXPECT_EQ(readKey(prefs(), "Main", "PrinterName"), "PDF file");
+    EXPECT_EQ(app::ReadIniValue(prefs(), "Main", "PrinterName"), "PDF file");
 }
 
 TEST_F(PrintDialog, PdfFileThatCannotBeWrittenGivesThePrinterErrorAndNoFile) {
-    writeKey(prefs(), "Main", "PrinterName", "PDF file");
+    app::WriteIniValue(prefs(), "Main", "PrinterName", "PDF file");
     const QString pdf = folder.file("no-such-folder/printed.pdf");
     prompts.answerPath(pdf);
     auto dlg = dialog(requestWithRows(2, 1));

@@ -86,9 +86,9 @@ TEST(MiniGauge, ValueTextKeptInsideTheBox) {
         const QPointF p = review::DrawMiniWaveformScore(c, ws);
         const QString text = charting::FormatFixed(ws, 1);
         const double h = c.textHeight(text);
-        if (ws == 10.0f) EXPECT_EQ(p.y(), 0);
-        if (ws == 0.0f) EXPECT_EQ(p.y(), 780);
-        if (ws == 5.0f) EXPECT_DOUBLE_EQ(p.y() + h / 2, 450);
+        if (ws == 10.0f) { EXPECT_EQ(p.y(), 0); }
+        if (ws == 0.0f) { EXPECT_EQ(p.y(), 780); }
+        if (ws == 5.0f) { EXPECT_DOUBLE_EQ(p.y() + h / 2, 450); }
         EXPECT_NEAR(p.x() + c.textWidth(text), 1650, 0.01) << ws;
     }
 }

@@ -143,7 +143,7 @@ TEST(SignalViews, DeviationAndKeratoconusViewsNeedTheirParameters) {
         EXPECT_EQ(drew, c.deviation);
         EXPECT_EQ(drewKC, c.kc);
         EXPECT_EQ(bool(kc.first("Severe")), c.kc);
-        if (c.deviation) EXPECT_NE(positions[0].X, 0);
+        if (c.deviation) { EXPECT_NE(positions[0].X, 0); }
     }
 }
 
