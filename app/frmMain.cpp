@@ -25,7 +25,10 @@
 #include "options/windows/frmPractice.h"
 #include "instrument/ComPortMap.h"
 #include "instrument/SerialPort.h"
+#include "instrument/session/CleanReminder.h"
+#include "instrument/session/windows/frmCleanMessage.h"
 #include "instrument/session/windows/frmMeasure.h"
+#include "widgets/WaitCursor.h"
 #include "patients/windows/frmSelectPatient.h"
 #include "reports/PrinterChoice.h"
 #include "reports/PrinterList.h"
@@ -307,9 +310,43 @@ void frmMain::PromptPracticeInfo() {
     dialog.exec();
 }
 
-// The handshake and the cleaning reminder arrive with the instrument windows.
-void frmMain::AttemptDeviceConnection() {}
-void frmMain::CleaningReminder() {}
+// Prepares the instrument before the user can do anything; the window stays
+// disabled meanwhile, as the handshake runs no window events.
+void frmMain::AttemptDeviceConnection() {
+    setEnabled(false);
+    int result = instrument::HandshakeDone;
+    {
+        app::WaitCursor busy;
+        result = ConnectToDevice();
+    }
+    bPCUnitcodeError = result == instrument::HandshakeUnitCodeNotSet;
+    if (bPCUnitcodeError) {
+        app::prompts().message(QStringLiteral("Error setting VTN PC unitcode. Please check your device or serial "
+                                              "connection and restart the program."),
+                               app::MsgButtons::OK, app::MsgIcon::Critical);
+        if (auto* item = menuBar()->findChild<QAction*>(QStringLiteral("mnuFileMeasure"))) item->setEnabled(false);
+        toolbarButton(QStringLiteral("measure"))->setEnabled(false);
+    }
+    app::HideStatusMessage();
+    setEnabled(true);
+    if (result != instrument::HandshakeNotResponding) CheckCleanReminder();
+}
+
+int frmMain::ConnectToDevice() {
+    const int result = instrument::ConnectToDevice(*comDataXfer_, handshakeTimeouts_, [] { app::CloseSplash(); });
+    if (result == instrument::HandshakeNotResponding) {
+        app::HideStatusMessage();
+        app::CloseSplash();
+        app::prompts().message(frmMeasure::NotRespondingText(), app::MsgButtons::OK, app::MsgIcon::Critical);
+    }
+    return result;
+}
+
+// Every 30 days, the cleaning dialog; the first run only records the day.
+void frmMain::CheckCleanReminder() {
+    session::CheckCleanReminder({app::PreferencesFilePath(), QDate::currentDate()}, [] { app::CloseSplash(); },
+                                [this] { openCleaningDialog(); });
+}
 
 // The patient list is loaded hidden here and stays loaded until shutdown.
 void frmMain::loadPatientListHidden() {
@@ -611,7 +648,7 @@ void frmMain::options() {
     if (port <= 0) return;
     if (comDataXfer_->PortOpen()) comDataXfer_->setPortOpen(false);
     comDataXfer_->setCommPort(port);
-    if (port != portBefore) CleaningReminder();
+    if (port != portBefore) CheckCleanReminder();
 }
 
 options::FileProbes frmMain::optionsFileProbes() const {
@@ -630,8 +667,11 @@ void frmMain::about() {
     dialog.exec();
 }
 
-// The cleaning dialog arrives with the instrument windows.
-void frmMain::openCleaningDialog() {}
+void frmMain::openCleaningDialog() {
+    frmCleanMessage dialog(app::prompts(), this, cleaningSettings_);
+    dialog.Initialize(*comDataXfer_);
+    dialog.exec();
+}
 void frmMain::exitProgram() { close(); }
 void frmMain::cascade() { mdiArea_->cascadeSubWindows(); }
 void frmMain::tileHorizontally() { mdiArea_->tileSubWindows(); }

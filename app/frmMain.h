@@ -2,6 +2,8 @@
 
 #include "app/DatabaseStartup.h"
 #include "app/StartupChoices.h"
+#include "instrument/CodedReplyExchange.h"
+#include "instrument/StartupHandshake.h"
 #include "instrument/session/windows/frmMeasure.h"
 #include "patients/CachedPatientList.h"
 #include "widgets/Navigator.h"
@@ -96,6 +98,9 @@ public:
     frmMeasure* measuringPanel() const { return measuringPanel_; }
     // How long a measuring panel waits for the instrument (tests shorten it).
     void setMeasureTimings(const MeasureTimings& timings) { measureTimings_ = timings; }
+    // How long the start-up handshake and the cleaning dialog wait (tests shorten them).
+    void setHandshakeTimeouts(const instrument::HandshakeTimeouts& timeouts) { handshakeTimeouts_ = timeouts; }
+    void setCleaningSettings(const instrument::CodedReplySettings& settings) { cleaningSettings_ = settings; }
 
     // Written by the instrument handshake when the unit code could not be set.
     bool bPCUnitcodeError = false;
@@ -118,7 +123,8 @@ private:
     void PromptPracticeInfo();
     void setStatisticsMarks(bool on);
     void statisticsUnloaded();
-    void CleaningReminder();
+    void CheckCleanReminder();
+    int ConnectToDevice();
     options::FileProbes optionsFileProbes() const;
     void loadPatientListHidden();
     frmSelectPatient& patientList();
@@ -157,6 +163,8 @@ private:
     QPointer<statistics::frmViewStatistics> statistics_;
     QPointer<frmMeasure> measuringPanel_;
     MeasureTimings measureTimings_;
+    instrument::HandshakeTimeouts handshakeTimeouts_;
+    instrument::CodedReplySettings cleaningSettings_;
     // The patient list's rows, kept for the run; emptied at shutdown after the
     // list has been unloaded.
     patients::CachedPatientList CachedPatientList;

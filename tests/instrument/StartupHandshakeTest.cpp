@@ -1,0 +1,161 @@
+#include "instrument/StartupHandshake.h"
+#include "tests/support/InstrumentSimulator.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+
+using instrument::HandshakeTimeouts;
+using testing_support::InstrumentSimulator;
+
+namespace {
+
+struct HandshakeRun {
+    int result = -1;
+    bool unitCodeFailed = false;
+    QList<QByteArray> commands;
+    qint64 elapsedMs = 0;
+};
+
+HandshakeTimeouts shortTimeouts() { return {0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f}; }
+
+// The handshake polls without running events, as it does at start-up, so it
+// runs on a thread of its own with a port of its own while this thread lets the
+// simulated instrument answer.
+HandshakeRun runHandshake(InstrumentSimulator& sim, const HandshakeTimeouts& timeouts, bool portExists = true) {
+    HandshakeRun run;
+    const QString path = portExists ? sim.devicePath() : QString();
+    std::atomic<bool> finished{false};
+    QElapsedTimer clock;
+    clock.start();
+    bool* failed = &run.unitCodeFailed;
+    const std::function<void()> onUnitCodeFailure = [failed] { *failed = true; };
+    const instrument::ComPortMap map([path](const QString& key) { return key == "COM3" ? path : QString(); });
+    std::thread worker([&run, &finished, &timeouts, &onUnitCodeFailure, map] {
+        instrument::SerialPort port(map);
+        port.setCommPort(3);
+        port.setSettings("115200,n,8,1");
+        run.result = instrument::ConnectToDevice(port, timeouts, onUnitCodeFailure);
+        finished = true;
+    });
+    while (!finished) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    worker.join();
+    run.elapsedMs = clock.elapsed();
+    // The last command may still be on its way to the simulator.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    run.commands = sim.commands();
+    return run;
+}
+
+// A fit instrument whose "sys" answer is given.
+void answerHandshake(InstrumentSimulator& sim, const QByteArray& sysReply) {
+    sim.setStandingAnswer("entercalmode", {{5, "entercalmode received\r"}});
+    sim.setStandingAnswer("sys", {{5, sysReply}});
+    sim.setStandingAnswer("jqkoqila desvl", {{5, "1-VTN\r"}});
+    sim.setStandingAnswer("reset", {{5, "Code,40\r"}});
+    sim.setStandingAnswer("turnoff ccfl", {{5, "CCFL is Off\r"}});
+    sim.setStandingAnswer("exitcalmode", {{5, "exitcalmode received\r"}});
+}
+
+}  // namespace
+
+TEST(UnitCodeFromSystemReply, TakesTheCharacterTenPlacesAfterTheMarker) {
+    const struct {
+        QByteArray reply;
+        QString code;
+    } cases[] = {
+        {"UnitCode: 1\r", "1"},
+        {"Model: V2\rUnitCode: 7\rFirmware: 3\r", "7"},
+        {"\nUnitCode: 1\r", "1"},  // a stray line feed before the line
+        {"  UnitCode: 1", "1"},    // a prefix on the line
+        {"UnitCode:\r", ""},       // too short
+        {"UnitCode: \r", ""},
+        {"unitcode: 1\r", ""},     // case matters
+        {"UnitCode: 4\rUnitCode: 1\r", "4"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(instrument::UnitCodeFromSystemReply(c.reply), c.code) << c.reply.toStdString();
+}
+
+TEST(StartupHandshake, CommandLogFollowsTheInstrumentsAnswers) {
+    const QList<QByteArray> normal{"entercalmode", "sys", "turnoff ccfl", "exitcalmode"};
+    const QList<QByteArray> recoded{"entercalmode", "sys", "jqkoqila desvl", "reset", "turnoff ccfl", "exitcalmode"};
+    const struct {
+        const char* name;
+        QByteArray sysReply;
+        std::function<void(InstrumentSimulator&)> script;
+        int result;
+        bool unitCodeFailed;
+        QList<QByteArray> commands;
+    } cases[] = {
+        {"unit code 1", "Model\rUnitCode: 1\r", {}, 0, false, normal},
+        {"calibration mode answered on the retry", "UnitCode: 1\r",
+         [](InstrumentSimulator& s) { s.answer("entercalmode", QByteArray()); }, 0, false,
+         {"entercalmode", "entercalmode", "sys", "turnoff ccfl", "exitcalmode"}},
+        {"expected text in other case", "UnitCode: 1\r",
+         [](InstrumentSimulator& s) { s.setStandingAnswer("entercalmode", {{5, "ENTERCALMODE RECEIVED\r"}}); }, 1,
+         false, {"entercalmode", "entercalmode"}},
+        {"short unit-code line", "UnitCode:\r", {}, 0, false, recoded},
+        {"unit code other than 1", "UnitCode: 2\r", {}, 0, false, recoded},
+        {"reset silent", "UnitCode: 2\r", [](InstrumentSimulator& s) { s.setStandingAnswer("reset", {}); }, 1, false,
+         {"entercalmode", "sys", "jqkoqila desvl", "reset"}},
+        {"unit-code command silent", "UnitCode: 2\r",
+         [](InstrumentSimulator& s) { s.setStandingAnswer("jqkoqila desvl", {}); }, 3, true,
+         {"entercalmode", "sys", "jqkoqila desvl", "turnoff ccfl", "exitcalmode"}},
+        {"sys silent", "", [](InstrumentSimulator& s) { s.setStandingAnswer("sys", {}); }, 1, false,
+         {"entercalmode", "sys"}},
+        {"lamp and exit answers ignored", "UnitCode: 1\r",
+         [](InstrumentSimulator& s) {
+             s.setStandingAnswer("turnoff ccfl", {});
+             s.setStandingAnswer("exitcalmode", {});
+         },
+         0, false, normal},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InstrumentSimulator sim;
+        ASSERT_TRUE(sim.isOpen());
+        answerHandshake(sim, c.sysReply);
+        if (c.script) c.script(sim);
+        const HandshakeRun run = runHandshake(sim, shortTimeouts());
+        EXPECT_EQ(run.result, c.result);
+        EXPECT_EQ(run.unitCodeFailed, c.unitCodeFailed);
+        EXPECT_EQ(run.commands, c.commands);
+    }
+}
+
+TEST(StartupHandshake, PortThatWillNotOpenWritesNothing) {
+    InstrumentSimulator sim;
+    answerHandshake(sim, "UnitCode: 1\r");
+    const HandshakeRun run = runHandshake(sim, shortTimeouts(), false);
+    EXPECT_EQ(run.result, instrument::HandshakeNotResponding);
+    EXPECT_TRUE(run.commands.isEmpty());
+    EXPECT_TRUE(sim.received().isEmpty());
+}
+
+TEST(StartupHandshake, InputWaitingBeforeACommandCountsForItsReply) {
+    // The instrument reports its calibration mode before the program asks.
+    InstrumentSimulator sim;
+    answerHandshake(sim, "UnitCode: 1\r");
+    sim.setStandingAnswer("entercalmode", {});
+    sim.send("entercalmode received\r");
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 50) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // The port opens only in the handshake, so the early bytes wait in the terminal.
+    const HandshakeRun run = runHandshake(sim, shortTimeouts());
+    EXPECT_EQ(run.result, instrument::HandshakeDone);
+    EXPECT_EQ(run.commands.count("entercalmode"), 1);
+}
+
+TEST(StartupHandshake, SilentInstrumentWaitsTheRealTimeOutTwice) {
+    InstrumentSimulator sim;
+    const HandshakeRun run = runHandshake(sim, HandshakeTimeouts{});
+    EXPECT_EQ(run.result, instrument::HandshakeNotResponding);
+    EXPECT_EQ(run.commands, (QList<QByteArray>{"entercalmode", "entercalmode"}));
+    EXPECT_GE(run.elapsedMs, 2000);
+}
