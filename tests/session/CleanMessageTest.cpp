@@ -1,0 +1,125 @@
+#include "instrument/session/windows/frmCleanMessage.h"
+#include "instrument/session/windows/frmMeasure.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/SimulatedLink.h"
+
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using Chunk = testing_support::InstrumentSimulator::Chunk;
+
+class CleanMessageTest : public testing_support::SimulatedLink {
+protected:
+    void SetUp() override {
+        SimulatedLink::SetUp();
+        dialog = std::make_unique<frmCleanMessage>(prompts, nullptr, instrument::CodedReplySettings{600, 0.1f});
+        dialog->Initialize(port);
+        dialog->show();
+    }
+    QPushButton* button(const char* name) { return dialog->findChild<QPushButton*>(name); }
+    void click(const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+    bool notRespondingShown() const { return prompts.wasShown(frmMeasure::NotRespondingText()); }
+
+    testing_support::ScriptedPrompts prompts;
+    std::unique_ptr<frmCleanMessage> dialog;
+};
+
+}  // namespace
+
+TEST_F(CleanMessageTest, CleanPuffAndDoneDriveTheInstrumentAndClose) {
+    sim.actAsFitInstrument(82, {});
+    click("cmdCleaningPosition");
+    EXPECT_TRUE(dialog->InCleaningPosition());
+    EXPECT_FALSE(button("cmdCleaningPosition")->isEnabled());
+    EXPECT_TRUE(button("cmdPuff")->isEnabled());
+    EXPECT_TRUE(button("cmdDone")->isEnabled());
+    EXPECT_FALSE(port.PortOpen());
+    click("cmdPuff");
+    EXPECT_FALSE(button("cmdCleaningPosition")->isEnabled());  // stays so for the dialog's life
+    EXPECT_TRUE(button("cmdDone")->isEnabled());
+    click("cmdDone");
+    runEvents(50);
+    EXPECT_EQ(sim.commands(), (QList<QByteArray>{"cleaningpos", "demopuff", "homepos"}));
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(port.PortOpen());
+    EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+TEST_F(CleanMessageTest, DoneBeforeCleaningPositionSendsNothing) {
+    click("cmdDone");
+    runEvents(50);
+    EXPECT_TRUE(sim.received().isEmpty());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(port.PortOpen());
+}
+
+TEST_F(CleanMessageTest, AcknowledgementWithTheCodeDoesNotCountButTheNextReplyDoes) {
+    sim.answer("cleaningpos", {{10, "code,1\rcode,92\r"}, {300, "code,92\r"}});
+    click("cmdCleaningPosition");
+    EXPECT_TRUE(dialog->InCleaningPosition());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+TEST_F(CleanMessageTest, OnlyTheSummedAcknowledgementTimesOut) {
+    sim.answer("cleaningpos", {{10, "code,1\rcode,92\r"}});
+    click("cmdCleaningPosition");
+    EXPECT_FALSE(dialog->InCleaningPosition());
+    EXPECT_TRUE(notRespondingShown());
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(CleanMessageTest, UnansweredCleaningPositionWarnsAndClosesThePort) {
+    click("cmdCleaningPosition");
+    EXPECT_EQ(sim.commands(), (QList<QByteArray>{"cleaningpos"}));
+    EXPECT_TRUE(notRespondingShown());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(port.PortOpen());
+}
+
+TEST_F(CleanMessageTest, ConfirmationDuringTheLastPauseCounts) {
+    // The reply comes just before the time-out and the pause after it runs past.
+    dialog = std::make_unique<frmCleanMessage>(prompts, nullptr, instrument::CodedReplySettings{500, 0.5f});
+    dialog->Initialize(port);
+    dialog->show();
+    sim.answer("cleaningpos", {{400, "code,92\r"}});
+    click("cmdCleaningPosition");
+    EXPECT_TRUE(dialog->InCleaningPosition());
+    EXPECT_FALSE(notRespondingShown());
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(CleanMessageTest, PuffBeforeCleaningPositionRestoresTheButtons) {
+    sim.actAsFitInstrument(82, {});
+    click("cmdPuff");
+    EXPECT_TRUE(button("cmdCleaningPosition")->isEnabled());
+    EXPECT_TRUE(button("cmdPuff")->isEnabled());
+    EXPECT_TRUE(button("cmdDone")->isEnabled());
+    EXPECT_EQ(sim.commands(), (QList<QByteArray>{"demopuff"}));
+}
+
+TEST_F(CleanMessageTest, HomePositionUnansweredClosesWithoutMessage) {
+    sim.actAsFitInstrument(82, {});
+    sim.setStandingAnswer("homepos", {});
+    click("cmdCleaningPosition");
+    click("cmdDone");
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+TEST_F(CleanMessageTest, PortThatWillNotOpenGivesTheSerialPortMessage) {
+    port.setPortOpen(false);
+    port.setCommPort(9);
+    click("cmdCleaningPosition");
+    EXPECT_TRUE(prompts.wasShown(
+        "Error while accessing the serial port.\n\nPlease check the serial port connection."));
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST(CleanMessagePlacement, CentresAcrossAndSitsAboveTheMiddle) {
+    // Owner at (1000, 500), 12000 x 9000 outside, 11880 x 8400 inside; dialog 9600 x 7200.
+    const QPoint at = frmCleanMessage::Placement(QRect(1000, 500, 12000, 9000), QSize(11880, 8400), QSize(9600, 7200));
+    EXPECT_EQ(at, QPoint(1000 + 1140, 500 + 600 - 180 + 600));
+}
