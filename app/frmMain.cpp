@@ -28,6 +28,7 @@
 #include "instrument/session/CleanReminder.h"
 #include "instrument/session/windows/frmCleanMessage.h"
 #include "instrument/session/windows/frmMeasure.h"
+#include "instrument/session/windows/frmPuff.h"
 #include "widgets/WaitCursor.h"
 #include "patients/windows/frmSelectPatient.h"
 #include "reports/PrinterChoice.h"
@@ -622,7 +623,12 @@ void frmMain::printMeasurements() {
         review->PrintMeasurements();
 }
 void frmMain::ShowExportWizard() {}
-void frmMain::demoPuff() {}
+void frmMain::demoPuff() {
+    app::CloseSplash();
+    frmPuff dialog(app::prompts(), this);
+    dialog.Initialize(*comDataXfer_);
+    dialog.exec();
+}
 // The options dialog. Another database file takes effect only after a restart;
 // another serial port is taken over at once, with the cleaning reminder.
 void frmMain::options() {

@@ -1,0 +1,65 @@
+#include "instrument/session/windows/frmMeasure.h"
+#include "instrument/session/windows/frmPuff.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/SimulatedLink.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class PuffTest : public testing_support::SimulatedLink {
+protected:
+    void SetUp() override {
+        SimulatedLink::SetUp();
+        dialog = std::make_unique<frmPuff>(prompts, nullptr, instrument::CodedReplySettings{600, 0.1f});
+        dialog->Initialize(port);
+        dialog->show();
+    }
+    QPushButton* button(const char* name) { return dialog->findChild<QPushButton*>(name); }
+    QString status() { return dialog->findChild<QLabel*>("lblStatus")->text(); }
+    void clickDemo() { QTest::mouseClick(button("cmdDemo"), Qt::LeftButton); }
+
+    testing_support::ScriptedPrompts prompts;
+    std::unique_ptr<frmPuff> dialog;
+};
+
+}  // namespace
+
+TEST_F(PuffTest, ConfirmedPuffLeavesTheDialogReadyForAnother) {
+    EXPECT_EQ(dialog->windowTitle(), "Demo Puff");
+    EXPECT_EQ(status(), frmPuff::ReadyText());
+    sim.answer("demopuff", {{10, "code,1\r"}, {200, "code,83\r"}});
+    sim.answer("demopuff", "code,83\r", 10);
+    clickDemo();
+    EXPECT_EQ(status(), frmPuff::ReadyText());
+    EXPECT_TRUE(button("cmdDemo")->isEnabled());
+    EXPECT_TRUE(button("cmdClose")->isEnabled());
+    EXPECT_FALSE(port.PortOpen());
+    EXPECT_TRUE(dialog->isVisible());
+    clickDemo();
+    EXPECT_EQ(sim.commands(), (QList<QByteArray>{"demopuff", "demopuff"}));
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    QTest::mouseClick(button("cmdClose"), Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(PuffTest, AcknowledgementThenSilenceWarnsAndCloses) {
+    sim.answer("demopuff", "code,1\r", 10);
+    clickDemo();
+    EXPECT_TRUE(prompts.wasShown(frmMeasure::NotRespondingText()));
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(port.PortOpen());
+}
+
+TEST_F(PuffTest, PuffConfirmedDuringTheLastPauseCounts) {
+    dialog = std::make_unique<frmPuff>(prompts, nullptr, instrument::CodedReplySettings{500, 0.5f});
+    dialog->Initialize(port);
+    dialog->show();
+    sim.answer("demopuff", "code,83\r", 400);
+    clickDemo();
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(button("cmdDemo")->isEnabled());
+}
