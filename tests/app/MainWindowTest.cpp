@@ -140,8 +140,8 @@ TEST_F(MainWindowTest, ToolbarClicksReachNoWindowYet) {
     window.show();
     auto* bar = window.findChild<QToolBar*>("tlbToolBar");
     // Options and About open their dialogs (tests/app/OptionsCommandsTest.cpp);
-    // Open shows the patient list.
-    for (const char* key : {"export", "demopuff"}) {
+    // Open shows the patient list; Demo puff opens its dialog (tests/session).
+    for (const char* key : {"export"}) {
         QWidget* button = bar->widgetForAction(window.toolbarButton(key));
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
