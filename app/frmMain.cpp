@@ -334,13 +334,19 @@ void frmMain::AttemptDeviceConnection() {
 }
 
 int frmMain::ConnectToDevice() {
-    const int result = instrument::ConnectToDevice(*comDataXfer_, handshakeTimeouts_, [] { app::CloseSplash(); });
+    const int result = deviceHandshake_(*comDataXfer_, [] { app::CloseSplash(); });
     if (result == instrument::HandshakeNotResponding) {
         app::HideStatusMessage();
         app::CloseSplash();
         app::prompts().message(frmMeasure::NotRespondingText(), app::MsgButtons::OK, app::MsgIcon::Critical);
     }
     return result;
+}
+
+frmMain::DeviceHandshake frmMain::standardHandshake(const instrument::HandshakeTimeouts& timeouts) {
+    return [timeouts](instrument::SerialPort& port, const std::function<void()>& unitCodeFailed) {
+        return instrument::ConnectToDevice(port, timeouts, unitCodeFailed);
+    };
 }
 
 // Every 30 days, the cleaning dialog; the first run only records the day.

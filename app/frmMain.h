@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <functional>
 #include <memory>
 
 class MDIBackground;
@@ -77,6 +78,14 @@ public:
     void setDatabaseOperations(app::DatabaseStartup::Operations operations) {
         databaseOperations_ = std::move(operations);
     }
+    // The instrument conversation of start-up: it runs on the lent port and
+    // calls unitCodeFailed at once when the unit code went unanswered. Tests
+    // give a result without an instrument, or the real conversation with
+    // shorter waits.
+    using DeviceHandshake =
+        std::function<int(instrument::SerialPort& port, const std::function<void()>& unitCodeFailed)>;
+    static DeviceHandshake standardHandshake(const instrument::HandshakeTimeouts& timeouts = {});
+    void setDeviceHandshake(DeviceHandshake handshake) { deviceHandshake_ = std::move(handshake); }
 
     // Navigator: the roads between the subsystems' windows.
     int choosePatient(widgets::PatientListMode mode) override;
@@ -98,8 +107,7 @@ public:
     frmMeasure* measuringPanel() const { return measuringPanel_; }
     // How long a measuring panel waits for the instrument (tests shorten it).
     void setMeasureTimings(const MeasureTimings& timings) { measureTimings_ = timings; }
-    // How long the start-up handshake and the cleaning dialog wait (tests shorten them).
-    void setHandshakeTimeouts(const instrument::HandshakeTimeouts& timeouts) { handshakeTimeouts_ = timeouts; }
+    // How long the cleaning dialog waits (tests shorten it).
     void setCleaningSettings(const instrument::CodedReplySettings& settings) { cleaningSettings_ = settings; }
 
     // Written by the instrument handshake when the unit code could not be set.
@@ -163,7 +171,7 @@ private:
     QPointer<statistics::frmViewStatistics> statistics_;
     QPointer<frmMeasure> measuringPanel_;
     MeasureTimings measureTimings_;
-    instrument::HandshakeTimeouts handshakeTimeouts_;
+    DeviceHandshake deviceHandshake_ = standardHandshake();
     instrument::CodedReplySettings cleaningSettings_;
     // The patient list's rows, kept for the run; emptied at shutdown after the
     // list has been unloaded.

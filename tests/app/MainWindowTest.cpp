@@ -6,6 +6,7 @@
 #include "core/Twips.h"
 #include "app/MDIBackground.h"
 #include "app/frmMain.h"
+#include "tests/app/MainWithoutInstrument.h"
 #include "app/frmSplash.h"
 #include "patients/windows/frmSelectPatient.h"
 #include "database/engine/Database.h"
@@ -66,7 +67,7 @@ protected:
 }  // namespace
 
 TEST_F(MainWindowTest, ToolbarHoldsThirteenItemsWithTheirKeysCaptionsAndStates) {
-    frmMain window;
+    MainWithoutInstrument window;
     window.load();
     auto* bar = window.findChild<QToolBar*>("tlbToolBar");
     ASSERT_NE(bar, nullptr);
@@ -95,7 +96,7 @@ TEST_F(MainWindowTest, ToolbarHoldsThirteenItemsWithTheirKeysCaptionsAndStates) 
 }
 
 TEST_F(MainWindowTest, LoadHidesTheSixMenusAndTheStatusBar) {
-    frmMain window;
+    MainWithoutInstrument window;
     window.load();
     for (const char* name : {"mnuFile", "mnuEdit", "mnuView", "mnuTools", "mnuWindow", "mnuHelp"}) {
         QMenu* menu = window.menu(name);
@@ -116,7 +117,7 @@ TEST_F(MainWindowTest, LoadHidesTheSixMenusAndTheStatusBar) {
 }
 
 TEST_F(MainWindowTest, EnableMainMenuLocksTheSessionCommandsOnly) {
-    frmMain window;
+    MainWithoutInstrument window;
     window.load();
     window.EnableMainMenu(false);
     for (const char* key : {"measure", "open", "tools", "demopuff"})
@@ -135,7 +136,7 @@ TEST_F(MainWindowTest, EnableMainMenuLocksTheSessionCommandsOnly) {
 }
 
 TEST_F(MainWindowTest, ToolbarClicksReachNoWindowYet) {
-    frmMain window;
+    MainWithoutInstrument window;
     window.load();
     window.show();
     auto* bar = window.findChild<QToolBar*>("tlbToolBar");
@@ -152,7 +153,7 @@ TEST_F(MainWindowTest, ToolbarClicksReachNoWindowYet) {
 
 TEST_F(MainWindowTest, TheQuitQuestionAnsweredNoKeepsTheProgramRunning) {
     writePreference("ConfirmExit", "1");
-    frmMain window;
+    MainWithoutInstrument window;
     window.load();
     window.show();
     QMdiSubWindow* child = window.mdiArea()->addSubWindow(new QWidget);
@@ -174,7 +175,7 @@ TEST_F(MainWindowTest, TheQuitQuestionAnsweredNoKeepsTheProgramRunning) {
 
 TEST_F(MainWindowTest, AForcedExitAsksNothingButStillSavesThePlacement) {
     writePreference("ConfirmExit", "1");
-    frmMain window;
+    MainWithoutInstrument window;
     window.load();
     window.show();
     window.quit();
@@ -184,7 +185,7 @@ TEST_F(MainWindowTest, AForcedExitAsksNothingButStillSavesThePlacement) {
 }
 
 TEST_F(MainWindowTest, WithoutConfirmExitClosingAsksNothing) {
-    frmMain window;
+    MainWithoutInstrument window;
     window.load();
     window.show();
     EXPECT_TRUE(window.close());
@@ -192,7 +193,7 @@ TEST_F(MainWindowTest, WithoutConfirmExitClosingAsksNothing) {
 }
 
 TEST_F(MainWindowTest, ClosingUnloadsTheSplash) {
-    frmMain window;
+    MainWithoutInstrument window;
     window.load();
     window.show();
     auto* splash = new frmSplash;
@@ -204,7 +205,7 @@ TEST_F(MainWindowTest, ClosingUnloadsTheSplash) {
 }
 
 TEST_F(MainWindowTest, ScreenshotShowsTheToolbarOverTheBackgroundPicture) {
-    frmMain window;
+    MainWithoutInstrument window;
     window.load();
     window.showNormal();
     window.resize(1012, 700);
@@ -220,7 +221,7 @@ TEST_F(MainWindowTest, ScreenshotShowsTheToolbarOverTheBackgroundPicture) {
 }
 
 TEST_F(MainWindowTest, ShutdownUnloadsThePatientListThenClosesTheDatabase) {
-    frmMain window;
+    MainWithoutInstrument window;
     ASSERT_TRUE(window.load());
     ASSERT_TRUE(db::DBConnection().isOpen()) << "start-up opened the database";
     QPointer<frmSelectPatient> patients = forms().find<frmSelectPatient>("frmSelectPatient");
@@ -242,7 +243,7 @@ TEST_F(MainWindowTest, ShutdownUnloadsThePatientListThenClosesTheDatabase) {
 }
 
 TEST_F(MainWindowTest, MeasureShowsThePatientListAndTakesTheChosenPatientOrAQuickSession) {
-    frmMain window;
+    MainWithoutInstrument window;
     ASSERT_TRUE(window.load());
     ASSERT_EQ(db::DBConnection().Execute("INSERT INTO Patients (Name, ID, GroupID, RaceID) VALUES (?, 1, 2, 1)",
                                          {"Doe, Jane"}),

@@ -1,5 +1,6 @@
 #include "app/DatabaseConnection.h"
 #include "app/frmMain.h"
+#include "tests/app/MainWithoutInstrument.h"
 #include "instrument/SerialPort.h"
 #include "tests/app/StartupFixture.h"
 
@@ -56,7 +57,7 @@ TEST_F(StartupTest, PracticePromptOpensOnlyWhenANameIsMissingAndStartUpGoesOn) {
             clickButton(dialog, "cmdCancel");
         });
         {
-            frmMain window;
+            MainWithoutInstrument window;
             EXPECT_TRUE(window.load()) << c.doctor << "/" << c.practice;
         }
         db::CloseMeasurementDatabase(db::DBConnection());
@@ -69,7 +70,7 @@ TEST_F(StartupTest, PracticePromptOpensOnlyWhenANameIsMissingAndStartUpGoesOn) {
 }
 
 TEST_F(StartupTest, OptionsWithAnotherDatabaseFileEndsTheProgramWithTheRestartMessage) {
-    frmMain window;
+    MainWithoutInstrument window;
     ASSERT_TRUE(window.load());
     window.show();
     script.clear();
@@ -89,7 +90,7 @@ TEST_F(StartupTest, OptionsCancelledAfterAPortChoiceSwitchesTheSerialControl) {
     PseudoTerminal terminal;
     ASSERT_FALSE(terminal.device().isEmpty());
     mapPort(7, terminal.device());
-    frmMain window;
+    MainWithoutInstrument window;
     ASSERT_TRUE(window.load());
     ModalWatch watch("frmOptions", [&](QWidget* dialog) {
         auto* ports = dialog->findChild<QComboBox*>("cmbPort");
@@ -104,7 +105,7 @@ TEST_F(StartupTest, OptionsCancelledAfterAPortChoiceSwitchesTheSerialControl) {
 }
 
 TEST_F(StartupTest, AboutOpensTheAboutBoxUntilItsOk) {
-    frmMain window;
+    MainWithoutInstrument window;
     ASSERT_TRUE(window.load());
     ModalWatch watch("frmAbout", [&](QWidget* dialog) { clickButton(dialog, "cmdOK"); });
     window.toolbarButton("about")->trigger();

@@ -2,6 +2,7 @@
 #include "app/DatabaseStartup.h"
 #include "app/SystemEnd.h"
 #include "app/frmMain.h"
+#include "tests/app/MainWithoutInstrument.h"
 #include "widgets/frmMessage.h"
 #include "widgets/frmProgressMsg.h"
 #include "database/BestMeasures.h"
@@ -72,7 +73,7 @@ TEST_F(StartupTest, FirstStartMakesTheDatabaseSilentlyAtTheDefaultPathAndStoresI
         shownWhileCreating = statusMessage();
         db::CreateNewDatabase(path, db::NewDatabaseRows::Defaults);
     };
-    frmMain window;
+    MainWithoutInstrument window;
     window.setDatabaseOperations(ops);
     ASSERT_TRUE(window.load());
 
@@ -104,7 +105,7 @@ TEST_F(StartupTest, FirstStartMakesTheDatabaseSilentlyAtTheDefaultPathAndStoresI
 TEST_F(StartupTest, AnExistingDatabaseOpensWithoutAQuestionAndTakesItsScheduledBackup) {
     makeDatabase(defaultDatabase());
     setSetting("Main", "DBFileName", defaultDatabase());
-    frmMain window;
+    MainWithoutInstrument window;
     ASSERT_TRUE(window.load());
     EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(" | ").toStdString();
     ASSERT_TRUE(db::DBConnection().isOpen());
@@ -124,7 +125,7 @@ TEST_F(StartupTest, ADatabaseHeldByAnotherConnectionIsRefusedAndTheProgramEnds) 
     ASSERT_EQ(holder.open(defaultDatabase(), true, false, QString()), 0);
     const QByteArray before = testing_db::fileBytes(defaultDatabase());
 
-    frmMain window;
+    MainWithoutInstrument window;
     EXPECT_FALSE(window.load());
     expectOnlyMessage(NoPermission, MsgIcon::Critical, MsgButtons::OK);  // and no quit question
     EXPECT_FALSE(db::DBConnection().isOpen());
@@ -149,7 +150,7 @@ TEST_F(StartupTest, ACorruptedDatabaseIsReplacedOnYesAndEndsTheProgramOnNo) {
         }
         const QByteArray before = testing_db::fileBytes(path);
         storeAndAnswer(path, answer);
-        frmMain window;
+        MainWithoutInstrument window;
         EXPECT_EQ(window.load(), yes);
         expectOnlyMessage(CorruptedQuestion, MsgIcon::Critical, MsgButtons::YesNo);
         const QStringList aside = filesLike(folder, "vtn.replaced-*.mdb");
@@ -176,7 +177,7 @@ TEST_F(StartupTest, AnOlderLayoutIsBackedUpThenConvertedWithoutAScheduledBackup)
         shownWhileUpdating = busyMessage();
         return db::UpgradeDatabase(db, path);
     };
-    frmMain window;
+    MainWithoutInstrument window;
     window.setDatabaseOperations(ops);
     ASSERT_TRUE(window.load());
     EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(" | ").toStdString();
@@ -198,7 +199,7 @@ TEST_F(StartupTest, AnOlderVersionIsBackedUpRecomputedStampedAndThenTakesItsSche
         shownWhileRecomputing = busyMessage();
         db::RecalculateBestMeasures(db);
     };
-    frmMain window;
+    MainWithoutInstrument window;
     window.setDatabaseOperations(ops);
     ASSERT_TRUE(window.load());
     EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(" | ").toStdString();
@@ -237,7 +238,7 @@ TEST_F(StartupTest, TheBusyWindowCountsTheReadingsWhileAnOlderVersionIsRecompute
         if (!text.isEmpty() && (shown.isEmpty() || shown.back() != text)) shown << text;
     });
     watch.start();
-    frmMain window;
+    MainWithoutInstrument window;
     ASSERT_TRUE(window.load());
     watch.stop();
     QLocale::setDefault(QLocale::system());
@@ -266,7 +267,7 @@ TEST_F(StartupTest, TheMissingDatabaseDialogCancelsCreatesOrTakesAnotherFile) {
         script.answerPath(other);  // taken only by the file choice
         dialogsShown_ = 0;
         clickInMissingDatabaseDialog(c.button);
-        frmMain window;
+        MainWithoutInstrument window;
         EXPECT_EQ(window.load(), c.loads);
         EXPECT_EQ(dialogsShown_, 1);
         EXPECT_EQ(dialogStart_, missing) << "the dialog starts at the missing file";
@@ -302,7 +303,7 @@ TEST_F(StartupTest, AChosenFileThatThenRefusesToOpenIsAFailedOpen) {
     script.answerPath(other);
     clickInMissingDatabaseDialog("cmdDbLoc");
 
-    frmMain window;
+    MainWithoutInstrument window;
     EXPECT_FALSE(window.load());
     EXPECT_EQ(dialogsShown_, 1);
     EXPECT_EQ(script.messages(), QStringList{NoPermission});
@@ -344,7 +345,7 @@ TEST_F(StartupTest, ADatabaseThatCannotBeMadeOrUpdatedEndsStartUpWithItsReason) 
         script.clear();
         DatabaseStartup::Operations ops = DatabaseStartup::standardOperations();
         c.breakIt(ops);
-        frmMain window;
+        MainWithoutInstrument window;
         window.setDatabaseOperations(ops);
         EXPECT_FALSE(window.load());
         expectOnlyMessage(c.message, MsgIcon::Critical, MsgButtons::OK);
@@ -365,7 +366,7 @@ TEST_F(StartupTest, ASettingsFileThatTakesNoWriteIsNamedOnceAStartAndMakesNoBack
     makeDatabase(defaultDatabase());
     setSetting("Main", "DBFileName", defaultDatabase());
     {
-        frmMain first;
+        MainWithoutInstrument first;
         ASSERT_TRUE(first.load());  // writes what a first start writes
     }
     db::CloseMeasurementDatabase(db::DBConnection());
@@ -377,7 +378,7 @@ TEST_F(StartupTest, ASettingsFileThatTakesNoWriteIsNamedOnceAStartAndMakesNoBack
         script.clear();
         {
             testing_support::FileSizeLimit full(QFileInfo(shared("Settings.ini")).size() / 2);
-            frmMain window;
+            MainWithoutInstrument window;
             ASSERT_TRUE(window.load());
         }
         expectOnlyMessage(db::BackupNotRecordedText(shared("Settings.ini"), "File too large"), MsgIcon::Exclamation,
@@ -396,7 +397,7 @@ TEST_F(StartupTest, TermAndHangUpEndTheProgramThroughItsShutdownWithoutTheQuitQu
         writeIni(app::JoinPath(app::appContext().UserDataFolder, "Preferences.ini"), "Main", "ConfirmExit", "1");
         writeIni(app::JoinPath(app::appContext().UserDataFolder, "Preferences.ini"), "Main", "WindowState", "");
         script.clear();
-        frmMain window;
+        MainWithoutInstrument window;
         app::SystemEnd systemEnd;
         QObject::connect(&systemEnd, &app::SystemEnd::endRequested, &window, &frmMain::quit);
         ASSERT_TRUE(window.load());

@@ -1,5 +1,6 @@
 #include "app/StartupChoices.h"
 #include "app/frmMain.h"
+#include "tests/app/MainWithoutInstrument.h"
 #include "instrument/SerialPort.h"
 #include "tests/app/StartupFixture.h"
 #include "tests/support/DatabaseFiles.h"
@@ -30,7 +31,7 @@ TEST_F(StartupTest, PortIsTheStoredOneOrTheFirstThatExistsAndNoneWithoutAnyPort)
         setSetting("Device", "Port", c.stored);
         setSetting("Device", "Settings", "9600,e,7,2");
         app::appContext().ComPortNumber = -1;
-        frmMain window;
+        MainWithoutInstrument window;
         ASSERT_TRUE(window.load());
         EXPECT_EQ(app::appContext().ComPortNumber, c.comPortNumber);
         EXPECT_EQ(window.comDataXfer().CommPort(), c.controlPort);
@@ -55,7 +56,7 @@ TEST_F(StartupTest, AnUnreachableDatabaseFolderOffersTheDefaultLocationOrTheEnd)
         const bool yes = answer == MsgResult::Yes;
         SCOPED_TRACE(yes ? "Yes" : "No");
         storeAndAnswer(unreachable, answer);
-        frmMain window;
+        MainWithoutInstrument window;
         EXPECT_EQ(window.load(), yes);
         expectOnlyMessage(question, MsgIcon::Question, app::MsgButtons::YesNo);
         EXPECT_EQ(setting("Main", "DBFileName"), yes ? defaultDatabase() : unreachable);

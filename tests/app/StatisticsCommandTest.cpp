@@ -1,5 +1,6 @@
 #include "app/DatabaseConnection.h"
 #include "app/frmMain.h"
+#include "tests/app/MainWithoutInstrument.h"
 #include "tests/app/StartupFixture.h"
 
 #include <QAction>
@@ -8,7 +9,7 @@
 #include <QMenuBar>
 
 TEST_F(StartupTest, TheStatisticsCommandOpensTheViewAndARunAgainClosesIt) {
-    frmMain window;
+    MainWithoutInstrument window;
     ASSERT_TRUE(window.load());
     window.show();
     QWidget* other = window.mdiArea()->addSubWindow(new QWidget);

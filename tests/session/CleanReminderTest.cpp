@@ -64,8 +64,12 @@ TEST(CleanReminder, ShowsTheDialogEveryThirtyDaysAndRecordsTheDayAfterIt) {
             dayWhileShown = session::ReadReminderDay(path);
         });
         EXPECT_EQ(dialogShown, c.dialog);
-        if (c.dialog) EXPECT_EQ(dayWhileShown, today - 30);  // recorded only once the dialog is gone
+        if (c.dialog) {
+            EXPECT_EQ(dayWhileShown, today - 30);  // recorded only once the dialog is gone
+        }
         EXPECT_EQ(session::ReadReminderDay(path), c.dayAfter);
-        if (c.dayAfter == today) EXPECT_TRUE(storedText(path).contains(QString::number(today)));
+        if (c.dayAfter == today) {
+            EXPECT_TRUE(storedText(path).contains(QString::number(today)));
+        }
     }
 }
