@@ -69,10 +69,23 @@ TEST(BackupKill, AKilledBackupLosesNoRowAndLeavesNoUnlistedCopyAfterTheNextOne) 
         ASSERT_EQ(rows.commit(), 0);
     }
     const QString backups = folder.file("Backup");
+    QDateTime day(QDate(2024, 3, 15), QTime(9, 30, 12));
+    // One backup on record before the kills: until a backup is recorded, a copy
+    // that a killed first backup renamed into place but never listed cannot be
+    // told from a file the user keeps in the folder, and it is kept by design.
+    {
+        db::Database connection;
+        ASSERT_EQ(db::OpenMeasurementDatabase(connection, path), 0);
+        db::BackupOptions options;
+        options.clock = [&] { return day; };
+        testing_support::ScriptedPrompts prompts;
+        ASSERT_EQ(db::BackupDatabase(connection, path, options).status, db::BackupStatus::Made);
+        db::CloseMeasurementDatabase(connection);
+        day = day.addDays(1);
+    }
     const unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
     SCOPED_TRACE("seed " + std::to_string(seed));
-    QDateTime day(QDate(2024, 3, 15), QTime(9, 30, 12));
 
     for (int round = 0; round < 10; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -110,7 +123,6 @@ TEST(BackupKill, AKilledBackupLosesNoRowAndLeavesNoUnlistedCopyAfterTheNextOne) 
         ASSERT_EQ(listed.size(), 2) << listed.join(" ").toStdString();
         EXPECT_TRUE(listed[0].startsWith("0001=") && listed[1].startsWith("0002="));
         QStringList listedFiles{listed[0].mid(5), listed[1].mid(5)};
-        listedFiles.removeAll(QString());  // no copy before the first
         listedFiles.sort();
         EXPECT_EQ(files, listedFiles) << files.join(" ").toStdString();
         for (const QString& copy : files) EXPECT_EQ(measuresIn(QDir(backups).filePath(copy), kPassword), kMeasures);
