@@ -9,6 +9,9 @@
 
 #include <QIODevice>
 
+#include <string_view>
+#include <unordered_map>
+
 namespace exporting {
 
 namespace {
@@ -43,8 +46,9 @@ QString captionText(const QString& key) {
     return {};
 }
 
-void writeLine(QIODevice& out, const Row& row, const CellFormat& format) {
-    out.write(FormatLine(row, format).toUtf8());
+bool writeLine(QIODevice& out, const Row& row, const CellFormat& format) {
+    const QByteArray bytes = FormatLine(row, format).toUtf8();
+    return out.write(bytes) == bytes.size();
 }
 
 std::optional<double> numberOf(const QVariant& v) {
@@ -115,7 +119,7 @@ QString CleanPatientName(const QString& name) {
 }
 
 Row BuildPatientCells(db::Database& db, int patientId, const ExportChoice& choice, const CellFormat& format,
-                      bool& found) {
+                      bool& found, int* error) {
     found = false;
     db::Statement st(db, QStringLiteral(
         "SELECT Patients.Name, Patients.ID, Patients.BirthDate, Patients.Location, Patients.Sex, Patients.PF1, "
@@ -123,7 +127,10 @@ Row BuildPatientCells(db::Database& db, int patientId, const ExportChoice& choic
         "Patients.RaceID = Races.RaceID) INNER JOIN Groups ON Patients.GroupID = Groups.GroupID "
         "WHERE Patients.PatientID = ?"));
     st.bind(1, patientId);
-    if (!st.next()) return {};
+    if (!st.next()) {
+        if (error) *error = st.error();
+        return {};
+    }
     found = true;
     Row cells;
     for (const QString& key : choice.patientFields) {
@@ -159,11 +166,32 @@ Row BuildPatientCells(db::Database& db, int patientId, const ExportChoice& choic
 
 namespace {
 
-void appendStoredMeasure(Row& row, const db::Statement& st, const QString& key, const CellFormat& format) {
-    auto v = [&](const char* name) { return st.value(QString::fromLatin1(name)); };
-    auto plain = [&](const char* name) { row.push_back({v(name).isNull() ? QString() : v(name).toString()}); };
+// The columns of a measure query, looked up by name once per query rather than
+// once per cell.
+class MeasureColumns {
+public:
+    explicit MeasureColumns(const db::Statement& st) : st_(st) {}
+    QVariant operator()(const char* name) {
+        auto it = index_.find(name);
+        if (it == index_.end()) it = index_.emplace(name, st_.columnIndex(QString::fromLatin1(name))).first;
+        return it->second < 0 ? QVariant() : st_.value(it->second);
+    }
+
+private:
+    const db::Statement& st_;
+    std::unordered_map<std::string_view, int> index_;
+};
+
+void appendStoredMeasure(Row& row, MeasureColumns& v, const QString& key, const CellFormat& format) {
+    auto plain = [&](const char* name) {
+        const QVariant value = v(name);
+        row.push_back({value.isNull() ? QString() : value.toString()});
+    };
     auto fixed = [&](const char* name, int decimals) { row.push_back(FixedCell(numberOf(v(name)), decimals, format)); };
-    auto general = [&](const char* name) { row.push_back(GeneralCell(numberOf(v(name)), isSingle(v(name)), format)); };
+    auto general = [&](const char* name) {
+        const QVariant value = v(name);
+        row.push_back(GeneralCell(numberOf(value), isSingle(value), format));
+    };
     auto quoted = [&](const char* name) { row.push_back({v(name).toString(), true}); };
     if (key == "number") plain("MeasureNumber");
     else if (key == "date") row.push_back(DateCell(v("MeasureDate").toDateTime()));
@@ -190,7 +218,8 @@ void appendStoredMeasure(Row& row, const db::Statement& st, const QString& key, 
     else if (key == "calconst") {
         for (const char* name : CalibrationCaptions) fixed(name, 4);
     } else if (key == "paramdata") {
-        appendParameters(row, v("Indexes").isNull() ? std::nullopt : std::optional(v("Indexes").toString()), format);
+        const QVariant indexes = v("Indexes");
+        appendParameters(row, indexes.isNull() ? std::nullopt : std::optional(indexes.toString()), format);
     } else if (key == "qi") {
         general("QualityIndex");
         row.push_back(FlagCell(v("BestWeighted").toBool()));
@@ -203,22 +232,26 @@ void appendStoredMeasure(Row& row, const db::Statement& st, const QString& key, 
 
 }  // namespace
 
-void WritePatientRows(QIODevice& out, db::Database& db, int patientId, const ExportChoice& choice,
-                      const CellFormat& format) {
+int WritePatientRows(QIODevice& out, db::Database& db, int patientId, const ExportChoice& choice,
+                     const CellFormat& format, ExportProgress* progress) {
     bool found = false;
-    const Row cells = BuildPatientCells(db, patientId, choice, format, found);
-    if (!found) return;
+    int error = 0;
+    const Row cells = BuildPatientCells(db, patientId, choice, format, found, &error);
+    if (!found) return error;
     db::Statement st(db, choice.bestOnly
                              ? QStringLiteral("SELECT * FROM Measures WHERE PatientID = ? AND BestWeighted = -1 "
                                               "ORDER BY MeasureDate ASC, Eye DESC, MeasureNumber ASC")
                              : QStringLiteral("SELECT * FROM Measures WHERE PatientID = ? "
                                               "ORDER BY MeasureDate ASC, Eye DESC, MeasureNumber ASC"));
     st.bind(1, patientId);
+    MeasureColumns columns(st);
     while (st.next()) {
         Row row = cells;
-        for (const QString& key : choice.measureFields) appendStoredMeasure(row, st, key, format);
-        writeLine(out, row, format);
+        for (const QString& key : choice.measureFields) appendStoredMeasure(row, columns, key, format);
+        if (!writeLine(out, row, format)) return WriteFailed;
+        if (progress) progress->lineWritten();
     }
+    return st.error();
 }
 
 }  // namespace exporting

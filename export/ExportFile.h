@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,16 +39,33 @@ QString HeaderLine(const ExportChoice& choice, const CellFormat& format);
 // double quote becomes "-".
 QString CleanPatientName(const QString& name);
 
-// The patient's cells of the ticked patient fields; found is false (and the
-// cells empty) when the patient, its race or its group is missing. The
-// commas of the quoted texts become the separator, as other programs that
-// read these files expect.
-Row BuildPatientCells(db::Database& db, int patientId, const ExportChoice& choice, const CellFormat& format,
-                      bool& found);
+// Counts the measure lines written and tells the caller every `step` lines,
+// so a long export can show how far it has come.
+struct ExportProgress {
+    std::function<void(int rows)> report;
+    int step = 500;
+    int rows = 0;
+    void lineWritten() {
+        if (++rows % step == 0 && report) report(rows);
+    }
+};
 
-// The stored measures of one patient, one line each.
-void WritePatientRows(QIODevice& out, db::Database& db, int patientId, const ExportChoice& choice,
-                      const CellFormat& format);
+// What writing rows can end with: 0 when every line went out, WriteFailed
+// when the file took no more, else the database's error number.
+inline constexpr int WriteFailed = -1;
+
+// The patient's cells of the ticked patient fields; found is false (and the
+// cells empty) when the patient, its race or its group is missing (error, when
+// given, receives the database's number when the query failed). The commas of
+// the quoted texts become the separator, as other programs that read these
+// files expect.
+Row BuildPatientCells(db::Database& db, int patientId, const ExportChoice& choice, const CellFormat& format,
+                      bool& found, int* error = nullptr);
+
+// The stored measures of one patient, one line each; 0, WriteFailed or the
+// database's error number.
+int WritePatientRows(QIODevice& out, db::Database& db, int patientId, const ExportChoice& choice,
+                     const CellFormat& format, ExportProgress* progress = nullptr);
 
 // The readings of a running session in the order they were taken.
 using LiveReadings = std::vector<std::shared_ptr<session::Reading>>;
@@ -62,7 +80,9 @@ struct LiveAverages {
 LiveAverages ComputeLiveAverages(const LiveReadings& readings);
 
 // The rows of a running session: patient 0 gives the empty patient cells.
-void WriteLiveRows(QIODevice& out, db::Database& db, int patientId, const LiveReadings& readings,
-                   const ExportChoice& choice, const CellFormat& format, int versionMajor, int versionMinor);
+// 0, WriteFailed or the database's error number (reading the patient).
+int WriteLiveRows(QIODevice& out, db::Database& db, int patientId, const LiveReadings& readings,
+                  const ExportChoice& choice, const CellFormat& format, int versionMajor, int versionMinor,
+                  ExportProgress* progress = nullptr);
 
 }  // namespace exporting

@@ -1,5 +1,6 @@
 #include "export/ExportRun.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,43 +9,85 @@
 
 namespace exporting {
 
-void WriteExportFile(QIODevice& out, db::Database& db, const ExportRequest& request, const CellFormat& format) {
-    out.write(HeaderLine(request.choice, format).toUtf8());
+int WriteExportFile(QIODevice& out, db::Database& db, const ExportRequest& request, const CellFormat& format,
+                    ExportProgress* progress) {
+    const QByteArray header = HeaderLine(request.choice, format).toUtf8();
+    if (out.write(header) != header.size()) return WriteFailed;
     const auto& ticked = request.tickedPatients;
-    if (ticked.empty()) {
-        WriteLiveRows(out, db, 0, request.live, request.choice, format, request.versionMajor, request.versionMinor);
-    } else if (ticked.size() == 1 && request.measuringPanelOpen) {
-        WriteLiveRows(out, db, ticked.front(), request.live, request.choice, format, request.versionMajor,
-                      request.versionMinor);
-    } else {
-        for (int patient : ticked) WritePatientRows(out, db, patient, request.choice, format);
-    }
+    if (ticked.empty())
+        return WriteLiveRows(out, db, 0, request.live, request.choice, format, request.versionMajor,
+                             request.versionMinor, progress);
+    if (ticked.size() == 1 && request.measuringPanelOpen)
+        return WriteLiveRows(out, db, ticked.front(), request.live, request.choice, format, request.versionMajor,
+                             request.versionMinor, progress);
+    for (int patient : ticked)
+        if (const int error = WritePatientRows(out, db, patient, request.choice, format, progress)) return error;
+    return 0;
 }
 
-ExportOutcome CopyExportFile(const QString& source, const QString& destination, const QStringList& protectedPaths) {
-    const QString target = QFileInfo(destination).absoluteFilePath();
-    const QString canonical = QFileInfo(target).canonicalFilePath();
-    for (const QString& path : protectedPaths) {
-        if (path.isEmpty()) continue;
-        const QFileInfo p(path);
-        const QString guarded = p.canonicalFilePath().isEmpty() ? p.absoluteFilePath() : p.canonicalFilePath();
-        const QString folder = QFileInfo(target).absolutePath();
-        const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
-        if (target == guarded || canonical == guarded ||
-            (p.isDir() && (canonicalFolder == guarded || canonicalFolder.startsWith(guarded + QLatin1Char('/')))))
-            return ExportOutcome::DestinationRefused;
+TemporaryExport::TemporaryExport() = default;
+TemporaryExport::~TemporaryExport() = default;
+TemporaryExport::TemporaryExport(TemporaryExport&&) noexcept = default;
+TemporaryExport& TemporaryExport::operator=(TemporaryExport&&) noexcept = default;
+
+QString TemporaryExport::path() const { return file ? file->fileName() : QString(); }
+
+TemporaryExport WriteTemporaryExport(db::Database& db, const ExportRequest& request, const CellFormat& format,
+                                     ExportProgress* progress) {
+    TemporaryExport temp;
+    const QString folder = request.tempFolder.isEmpty() ? QDir::tempPath() : request.tempFolder;
+    temp.file = std::make_unique<QTemporaryFile>(folder + QStringLiteral("/VTN_K7_EXP.XXXXXX.csv"));
+    temp.result.outcome = ExportOutcome::TemporaryFileFailed;
+    if (!temp.file->open()) {
+        temp.file.reset();
+        return temp;
     }
+    const int error = WriteExportFile(*temp.file, db, request, format, progress);
+    const bool written = error != WriteFailed && temp.file->flush() && temp.file->error() == QFileDevice::NoError;
+    temp.result.size = temp.file->size();
+    temp.file->close();
+    if (!written) return temp;
+    temp.result.error = error;
+    temp.result.outcome = error == 0 ? ExportOutcome::Exported : ExportOutcome::ReadFailed;
+    return temp;
+}
+
+namespace {
+
+QString resolved(const QString& path) {
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+// The folder of a path, resolved even when the file itself does not exist.
+QString folderOf(const QString& path) { return resolved(QFileInfo(path).absolutePath()); }
+
+}  // namespace
+
+bool IsProtectedDestination(const QString& destination, const QString& databasePath, const QString& backupFolder) {
+    if (databasePath.isEmpty()) return false;
+    const QString target = resolved(destination);
+    const QString name = QFileInfo(target).fileName();
+    const QString folder = folderOf(target);
+    const QFileInfo database(resolved(databasePath));
+    // The database itself and the files the engine keeps beside it (journal).
+    if (folder == database.absolutePath() && name.startsWith(database.fileName(), Qt::CaseInsensitive)) return true;
+    if (backupFolder.isEmpty() || folder != resolved(backupFolder)) return false;
+    return name.startsWith(database.completeBaseName() + QLatin1Char('_'), Qt::CaseInsensitive) &&
+           name.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive);
+}
+
+ExportOutcome CopyExportFile(const QString& source, const QString& destination, const QString& databasePath,
+                             const QString& backupFolder) {
+    if (IsProtectedDestination(destination, databasePath, backupFolder)) return ExportOutcome::DestinationRefused;
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) return ExportOutcome::CopyFailed;
-    QSaveFile out(target);
+    QSaveFile out(QFileInfo(destination).absoluteFilePath());
     if (!out.open(QIODevice::WriteOnly)) return ExportOutcome::CopyFailed;
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
-            out.cancelWriting();
-            return ExportOutcome::CopyFailed;
-        }
-        if (out.write(chunk) != chunk.size()) {
+        if ((chunk.isEmpty() && in.error() != QFileDevice::NoError) || out.write(chunk) != chunk.size()) {
             out.cancelWriting();
             return ExportOutcome::CopyFailed;
         }
@@ -53,14 +96,10 @@ ExportOutcome CopyExportFile(const QString& source, const QString& destination, 
 }
 
 ExportResult RunExport(db::Database& db, const ExportRequest& request, const CellFormat& format) {
-    const QString folder = request.tempFolder.isEmpty() ? QDir::tempPath() : request.tempFolder;
-    QTemporaryFile temp(folder + QStringLiteral("/VTN_K7_EXP.XXXXXX.csv"));
-    if (!temp.open()) return {ExportOutcome::TemporaryFileFailed, 0};
-    WriteExportFile(temp, db, request, format);
-    if (!temp.flush() || temp.error() != QFileDevice::NoError) return {ExportOutcome::TemporaryFileFailed, 0};
-    const qint64 size = temp.size();
-    temp.close();
-    return {CopyExportFile(temp.fileName(), request.destination, request.protectedPaths), size};
+    TemporaryExport temp = WriteTemporaryExport(db, request, format);
+    if (temp.result.outcome != ExportOutcome::Exported) return temp.result;
+    temp.result.outcome = CopyExportFile(temp.path(), request.destination, request.databasePath, request.backupFolder);
+    return temp.result;
 }
 
 QString StampedExportName(const QDateTime& when) {

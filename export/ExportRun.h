@@ -5,7 +5,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
+
+class QDateTime;
+class QTemporaryFile;
 
 namespace exporting {
 
@@ -20,26 +24,50 @@ struct ExportRequest {
     bool measuringPanelOpen = false;
     LiveReadings live;
     QString destination;              // the file's full path
-    QStringList protectedPaths;       // the open database and its backup folder
+    QString databasePath;             // the open database: never overwritten
+    QString backupFolder;             // where its backup copies lie
     int versionMajor = 5, versionMinor = 2;
     QString tempFolder;               // empty: the system's temporary folder
 };
 
-enum class ExportOutcome { Exported, TemporaryFileFailed, DestinationRefused, CopyFailed };
+enum class ExportOutcome { Exported, TemporaryFileFailed, ReadFailed, DestinationRefused, CopyFailed };
 
 struct ExportResult {
     ExportOutcome outcome = ExportOutcome::CopyFailed;
     qint64 size = 0;  // bytes written
+    int error = 0;    // the database's number when reading failed
 };
 
-// Writes the header and the rows to out.
-void WriteExportFile(QIODevice& out, db::Database& db, const ExportRequest& request, const CellFormat& format);
+// Writes the header and the rows to out: 0, WriteFailed or the database's
+// error number of the first query that failed.
+int WriteExportFile(QIODevice& out, db::Database& db, const ExportRequest& request, const CellFormat& format,
+                    ExportProgress* progress = nullptr);
+
+// The whole file written into a private temporary file, which lives (and is
+// removed) with this object. outcome is Exported when every byte went out.
+struct TemporaryExport {
+    TemporaryExport();
+    ~TemporaryExport();
+    TemporaryExport(TemporaryExport&&) noexcept;
+    TemporaryExport& operator=(TemporaryExport&&) noexcept;
+
+    std::unique_ptr<QTemporaryFile> file;
+    ExportResult result;
+    QString path() const;
+};
+TemporaryExport WriteTemporaryExport(db::Database& db, const ExportRequest& request, const CellFormat& format,
+                                     ExportProgress* progress = nullptr);
+
+// The open database, its journal and its backup copies are never replaced by
+// an export.
+bool IsProtectedDestination(const QString& destination, const QString& databasePath, const QString& backupFolder);
 
 // Copies a finished file to the destination through a temporary file in the
-// destination folder; refuses the open database and anything inside the
-// protected folders.
-ExportOutcome CopyExportFile(const QString& source, const QString& destination, const QStringList& protectedPaths);
+// destination folder; refuses the protected destinations.
+ExportOutcome CopyExportFile(const QString& source, const QString& destination, const QString& databasePath = {},
+                             const QString& backupFolder = {});
 
+// Writes and copies in one go.
 ExportResult RunExport(db::Database& db, const ExportRequest& request, const CellFormat& format);
 
 // "VTN_K7_EXP_yyyymmddhhmmss.csv" for a moment.

@@ -111,13 +111,16 @@ LiveAverages ComputeLiveAverages(const LiveReadings& readings) {
     return {right.straight, right.intelligent, left.straight, left.intelligent};
 }
 
-void WriteLiveRows(QIODevice& out, db::Database& db, int patientId, const LiveReadings& readings,
-                   const ExportChoice& choice, const CellFormat& format, int versionMajor, int versionMinor) {
+int WriteLiveRows(QIODevice& out, db::Database& db, int patientId, const LiveReadings& readings,
+                  const ExportChoice& choice, const CellFormat& format, int versionMajor, int versionMinor,
+                  ExportProgress* progress) {
     const LiveAverages averages = ComputeLiveAverages(readings);
     Row cells;
     if (patientId != 0) {
         bool found = false;
-        cells = BuildPatientCells(db, patientId, choice, format, found);
+        int error = 0;
+        cells = BuildPatientCells(db, patientId, choice, format, found, &error);
+        if (error != 0) return error;
     } else {
         for (const QString& key : choice.patientFields) {
             if (key == "name") {
@@ -139,8 +142,11 @@ void WriteLiveRows(QIODevice& out, db::Database& db, int patientId, const LiveRe
         Row row = cells;
         for (const QString& key : choice.measureFields)
             appendLiveMeasure(row, *r, key, straight, intelligent, format, version);
-        out.write(FormatLine(row, format).toUtf8());
+        const QByteArray bytes = FormatLine(row, format).toUtf8();
+        if (out.write(bytes) != bytes.size()) return WriteFailed;
+        if (progress) progress->lineWritten();
     }
+    return 0;
 }
 
 }  // namespace exporting

@@ -2,6 +2,7 @@
 
 #include "core/LocaleFormats.h"
 #include "instrument/session/Reading.h"
+#include "tests/support/CsvReader.h"
 #include "tests/support/DatabaseFiles.h"
 
 #include <QBuffer>
@@ -15,35 +16,8 @@ using exporting::ExportRequest;
 
 namespace {
 
-// An independent reader of separated values: quoted cells may hold the
-// separator, doubled quotes and line breaks.
 std::vector<QStringList> parse(const QString& text, QChar sep) {
-    std::vector<QStringList> rows;
-    QStringList row;
-    QString cell;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') { cell += '"'; ++i; }
-            else if (c == '"') quoted = false;
-            else cell += c;
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == sep) {
-            row << cell;
-            cell.clear();
-        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            row << cell;
-            rows.push_back(row);
-            row.clear();
-            cell.clear();
-            ++i;
-        } else {
-            cell += c;
-        }
-    }
-    return rows;
+    return testing_support::ParseSeparatedValues(text, sep);
 }
 
 QStringList keys(const std::vector<exporting::FieldItem>& items) {
@@ -90,7 +64,7 @@ struct ExportFile : testing_db::SeededFile {
 }  // namespace
 
 TEST_F(ExportFile, EveryFieldReadsBackUnderBothSeparators) {
-    for (const CellFormat format : {CellFormat{",", "."}, CellFormat{";", ","}}) {
+    for (const CellFormat& format : {CellFormat{",", "."}, CellFormat{";", ","}}) {
         const QString text = exportAll(format);
         EXPECT_FALSE(text.startsWith(QChar(0xFEFF)));
         EXPECT_EQ(text.count("\r\n"), text.count("\n")) << "no bare line feed";
@@ -212,9 +186,26 @@ TEST_F(ExportFile, CopyReplacesOnlyWhenWholeAndRefusesTheDatabase) {
     EXPECT_EQ(exporting::RunExport(db, request, {",", "."}).outcome, exporting::ExportOutcome::CopyFailed);
     EXPECT_FALSE(QFile::exists(request.destination));
 
-    request.destination = db.path();
-    request.protectedPaths = {db.path()};
-    EXPECT_EQ(exporting::RunExport(db, request, {",", "."}).outcome, exporting::ExportOutcome::DestinationRefused);
+    request.databasePath = db.path();
+    request.backupFolder = folder.file("Backup");
+    QDir().mkpath(request.backupFolder);
+    const QString stem = QFileInfo(db.path()).completeBaseName();
+    // The database by another spelling, its journal and its backup copies are
+    // refused; other files in the backup folder are not.
+    const struct { QString path; exporting::ExportOutcome outcome; } cases[] = {
+        {db.path(), exporting::ExportOutcome::DestinationRefused},
+        {folder.dir.path() + "/./" + QFileInfo(db.path()).fileName(), exporting::ExportOutcome::DestinationRefused},
+        {db.path() + "-journal", exporting::ExportOutcome::DestinationRefused},
+        {request.backupFolder + "/" + stem + "_20240131142507.mdb", exporting::ExportOutcome::DestinationRefused},
+        {request.backupFolder + "/" + stem + "_20240131142507_4.10.mdb", exporting::ExportOutcome::DestinationRefused},
+        {request.backupFolder + "/report.csv", exporting::ExportOutcome::Exported},
+    };
+    const QByteArray before = testing_db::fileBytes(db.path());
+    for (const auto& c : cases) {
+        request.destination = c.path;
+        EXPECT_EQ(exporting::RunExport(db, request, {",", "."}).outcome, c.outcome) << c.path.toStdString();
+    }
+    EXPECT_EQ(testing_db::fileBytes(db.path()), before);
 
     request.destination = dest;
     const auto done = exporting::RunExport(db, request, {",", "."});

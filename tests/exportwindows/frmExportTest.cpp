@@ -1,0 +1,304 @@
+#include "tests/exportwindows/ExportWizardFixture.h"
+
+#include "instrument/session/Reading.h"
+#include "tests/support/CsvReader.h"
+
+#include <QFile>
+
+namespace {
+
+QString readText(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+}  // namespace
+
+TEST_F(ExportWizardTest, FirstUseOffersEveryFieldTheStampedNameAndTheListedPatients) {
+    wizard = open();
+    EXPECT_EQ(wizard->windowTitle(), "EXPORT - Select the patient(s) to export:");
+    EXPECT_EQ(control<QLineEdit>("txtExportFileName")->text(), folder.file("docs/VTN_K7_EXP_20240131142507.csv"));
+    EXPECT_EQ(wizard->DestFolder(), folder.file("docs") + "/");
+    EXPECT_EQ(rowChecks("lvwPatientsFields"), std::vector<bool>(9, true));
+    EXPECT_EQ(rowChecks("lvwMeasuresFields"), std::vector<bool>(24, true));
+    EXPECT_EQ(control<QCheckBox>("chkPatientsFieldsAll")->checkState(), Qt::Checked);
+    EXPECT_EQ(control<QCheckBox>("chkMeasuresFieldsAll")->checkState(), Qt::Checked);
+    EXPECT_TRUE(control<QRadioButton>("opMeasures(0)")->isChecked());
+    for (const char* filter : {"cboGroups", "cboSex", "cboRaces"})
+        EXPECT_EQ(control<QComboBox>(filter)->currentText(), "All") << filter;
+    // "All" offers neither the read-only group nor the group named "All".
+    const auto* groups = control<QComboBox>("cboGroups");
+    ASSERT_EQ(groups->count(), 3);
+    EXPECT_EQ(groups->itemText(1), "Clinic");
+    EXPECT_EQ(groups->itemText(2), "Default");
+    // The read-only group's patient is not listed; a missing birth date is empty.
+    EXPECT_EQ(patientNames(), QStringList({"Brown, Amy", "Doe, Jane", "Smith, John"}));
+    EXPECT_EQ(list("lvwPatients")->topLevelItem(0)->text(2), "");
+    EXPECT_EQ(list("lvwPatients")->topLevelItem(2)->text(3), "Male");
+    EXPECT_EQ(navStates(), (std::vector<bool>{true, false, false, false}));
+    EXPECT_FALSE(nav(0)->isVisible()) << "Help stays hidden";
+    EXPECT_TRUE(control("fraStep(0)")->isVisible());
+    EXPECT_FALSE(control("fraStep(1)")->isVisible());
+}
+
+TEST_F(ExportWizardTest, RememberedSettingsAreRestored) {
+    const struct {
+        QString stored;
+        QString shown;
+    } paths[] = {
+        {folder.file("out/clinic.csv"), folder.file("out/clinic.csv")},
+        {folder.file("out/VTN_K7_EXP_20200101000000.csv"), folder.file("out/VTN_K7_EXP_20240131142507.csv")},
+    };
+    for (const auto& p : paths) {
+        setPreference("ExportFileName", p.stored);
+        setPreference("PatientsFields", "name,sex,nonsense,");
+        setPreference("ExportBestVals", "False");
+        setPreference("LastGroup", "7");
+        wizard = open();
+        EXPECT_EQ(control<QLineEdit>("txtExportFileName")->text(), p.shown);
+        EXPECT_EQ(rowChecks("lvwPatientsFields"),
+                  (std::vector<bool>{true, false, false, true, false, false, false, false, false}));
+        EXPECT_EQ(control<QCheckBox>("chkPatientsFieldsAll")->checkState(), Qt::PartiallyChecked);
+        EXPECT_TRUE(control<QRadioButton>("opMeasures(1)")->isChecked());
+        EXPECT_EQ(control<QComboBox>("cboGroups")->currentText(), "All") << "a position past the list";
+    }
+    setPreference("LastGroup", "2");
+    wizard = open();
+    EXPECT_EQ(control<QComboBox>("cboGroups")->currentText(), "Default");
+    EXPECT_EQ(patientNames(), QStringList({"Brown, Amy", "Doe, Jane"}));
+}
+
+TEST_F(ExportWizardTest, PatientChecksSelectAllAndFiltersDriveNext) {
+    wizard = open();
+    auto* all = control<QCheckBox>("chkSelectAllPatients");
+    clickCheck("lvwPatients", 1);
+    EXPECT_EQ(all->checkState(), Qt::PartiallyChecked);
+    EXPECT_TRUE(nav(3)->isEnabled());
+    clickCheck("lvwPatients", 0);
+    clickCheck("lvwPatients", 2);
+    EXPECT_EQ(all->checkState(), Qt::Checked);
+    for (int row : {0, 1, 2}) clickCheck("lvwPatients", row);
+    EXPECT_EQ(all->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(nav(3)->isEnabled());
+
+    QTest::mouseClick(all, Qt::LeftButton);
+    EXPECT_EQ(rowChecks("lvwPatients"), std::vector<bool>(3, true));
+    EXPECT_TRUE(nav(3)->isEnabled());
+
+    // Another filter drops every check.
+    choose("cboSex", "Male");
+    EXPECT_EQ(patientNames(), QStringList({"Smith, John"}));
+    EXPECT_EQ(rowChecks("lvwPatients"), std::vector<bool>{false});
+    EXPECT_EQ(all->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(nav(3)->isEnabled());
+    choose("cboGroups", "Default");
+    EXPECT_TRUE(patientNames().isEmpty());
+    EXPECT_FALSE(all->isEnabled());
+    EXPECT_FALSE(nav(3)->isEnabled());
+}
+
+TEST_F(ExportWizardTest, DoubleClickMovesOnOnlyWithACheckedPatient) {
+    wizard = open();
+    QTreeWidget* lvw = list("lvwPatients");
+    auto doubleClickRow = [&](int row) {
+        const QPoint at = lvw->visualItemRect(lvw->topLevelItem(row)).center() + QPoint(40, 0);
+        // What a real double-click delivers: press, release, double-click, release.
+        QTest::mouseClick(lvw->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(lvw->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(lvw->viewport(), Qt::LeftButton, {}, at);
+    };
+    doubleClickRow(1);
+    EXPECT_EQ(wizard->CurrentStep(), 0);
+    clickCheck("lvwPatients", 2);
+    doubleClickRow(1);
+    EXPECT_EQ(wizard->CurrentStep(), 1);
+    EXPECT_TRUE(control("fraStep(1)")->isVisible());
+    EXPECT_EQ(navStates(), (std::vector<bool>{true, true, false, true}));
+}
+
+TEST_F(ExportWizardTest, ExportNeedsAPatientFieldAndAMeasureField) {
+    wizard = open();
+    clickCheck("lvwPatients", 0);
+    clickNav(3);
+    EXPECT_EQ(wizard->windowTitle(),
+              "EXPORT - Select fields and values to export. Select/edit an output file name.");
+    QTest::mouseClick(control<QCheckBox>("chkMeasuresFieldsAll"), Qt::LeftButton);
+    EXPECT_EQ(rowChecks("lvwMeasuresFields"), std::vector<bool>(24, false));
+    EXPECT_FALSE(nav(4)->isEnabled());
+    clickCheck("lvwMeasuresFields", 6);
+    EXPECT_EQ(control<QCheckBox>("chkMeasuresFieldsAll")->checkState(), Qt::PartiallyChecked);
+    EXPECT_TRUE(nav(4)->isEnabled());
+    QTest::mouseClick(control<QCheckBox>("chkPatientsFieldsAll"), Qt::LeftButton);
+    EXPECT_FALSE(nav(4)->isEnabled());
+    clickNav(2);  // Back: the patients page with its checks kept
+    EXPECT_EQ(wizard->CurrentStep(), 0);
+    EXPECT_EQ(navStates(), (std::vector<bool>{true, false, true, false}));
+    clickNav(3);
+    EXPECT_EQ(rowChecks("lvwPatientsFields"), std::vector<bool>(9, false)) << "field choices survive the pages";
+    EXPECT_FALSE(nav(4)->isEnabled());
+}
+
+TEST_F(ExportWizardTest, ExportWritesTheFileEndsTheWizardAndRemembersTheChoices) {
+    wizard = open();
+    clickCheck("lvwPatients", 1);  // Doe, Jane
+    clickCheck("lvwPatients", 2);  // Smith, John
+    clickNav(3);
+    QTest::mouseClick(control<QCheckBox>("chkPatientsFieldsAll"), Qt::LeftButton);
+    QTest::mouseClick(control<QCheckBox>("chkMeasuresFieldsAll"), Qt::LeftButton);
+    clickCheck("lvwPatientsFields", 0);   // name
+    clickCheck("lvwMeasuresFields", 2);   // eye
+    clickCheck("lvwMeasuresFields", 6);   // iopg
+    clickOption("opMeasures(1)");
+    const QString dest = folder.file("docs/result.csv");
+    typePath(dest);
+    clickNav(4);
+
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join("|").toStdString();
+    EXPECT_FALSE(wizard->isVisible());
+    EXPECT_EQ(wizard->tag(), "");
+    const auto rows = testing_support::ParseSeparatedValues(readText(dest), ',');
+    ASSERT_EQ(rows.size(), 5u) << readText(dest).toStdString();
+    EXPECT_EQ(rows[0], QStringList({"Last Name", " First Name", "Eye", "IOPg", ""}));
+    EXPECT_EQ(rows[1], QStringList({"Doe", " Jane", "R", "15.3", ""}));
+    EXPECT_EQ(rows[2], QStringList({"Doe", " Jane", "L", "15.3", ""}));
+    EXPECT_EQ(rows[3], QStringList({"Smith", " John", "R", "20.0", ""}));
+    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(",").toStdString();
+    EXPECT_EQ(preference("ExportFileName"), dest);
+    EXPECT_EQ(preference("PatientsFields"), "name,");
+    EXPECT_EQ(preference("MeasuresFields"), "eye,iopg,");
+    EXPECT_EQ(preference("ExportBestVals"), "False");
+}
+
+TEST_F(ExportWizardTest, CancelKeepsTheSettingsOfTheLastExport) {
+    setPreference("ExportFileName", folder.file("docs/kept.csv"));
+    setPreference("MeasuresFields", "iopg,");
+    const QByteArray before = testing_db::fileBytes(preferencesPath());
+    wizard = open();
+    clickCheck("lvwPatients", 1);
+    clickNav(3);
+    QTest::mouseClick(control<QCheckBox>("chkMeasuresFieldsAll"), Qt::LeftButton);
+    typePath(folder.file("docs/other.csv"));
+    clickNav(1);
+    EXPECT_EQ(wizard->tag(), "cancel");
+    EXPECT_FALSE(wizard->isVisible());
+    EXPECT_EQ(testing_db::fileBytes(preferencesPath()), before);
+    wizard = open();
+    EXPECT_EQ(control<QLineEdit>("txtExportFileName")->text(), folder.file("docs/kept.csv"));
+}
+
+// Every stop says why, leaves the wizard open with Cancel and Export enabled,
+// writes no file (or leaves the old one) and keeps the settings as they were.
+TEST_F(ExportWizardTest, EveryStopSaysWhyAndLosesNothing) {
+    const QString removable = folder.file("stick");
+    const QString cd = folder.file("cd");
+    for (const QString& f : {removable, cd}) QDir().mkpath(f);
+    drives = {{removable, exporting::DriveKind::Removable}, {cd, exporting::DriveKind::CdRom}};
+    const QString old = folder.file("docs/old.csv");
+    testing_db::writeFile(old, "old contents");
+    const struct {
+        const char* what;
+        QString dest;
+        bool ready;
+        std::int64_t free;
+        QString tempFolder;
+        QString message;
+        app::MsgIcon icon;
+    } cases[] = {
+        {"temporary folder unwritable", old, true, 1 << 30, folder.file("no-such-folder"),
+         "The export file could not be written to the temporary folder (the disk may be full). Nothing was "
+         "exported.",
+         app::MsgIcon::Critical},
+        {"missing folder", folder.file("gone/x.csv"), true, 1 << 30, {}, "Error while copying files.",
+         app::MsgIcon::Critical},
+        {"removable not ready", removable + "/x.csv", false, 1 << 30, {}, "ERROR: Disk not ready.",
+         app::MsgIcon::Critical},
+        {"removable too full", removable + "/x.csv", true, 10, {}, "Please insert a disk with sufficient free space.",
+         app::MsgIcon::Information},
+        {"cd", cd + "/x.csv", true, 1 << 30, {}, "This feature is available to Windows XP users.",
+         app::MsgIcon::Exclamation},
+        {"the database", db.path(), true, 1 << 30, {},
+         "The export file cannot replace the database or its backup copies. Please choose another file name.",
+         app::MsgIcon::Exclamation},
+    };
+    const QByteArray database = testing_db::fileBytes(db.path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        removableReady = c.ready;
+        removableFree = c.free;
+        script.clear();
+        tempFolder = c.tempFolder;
+        wizard = open();
+        clickCheck("lvwPatients", 1);
+        clickNav(3);
+        typePath(c.dest);
+        clickNav(4);
+        ASSERT_EQ(script.shown().size(), 1);
+        EXPECT_EQ(script.shown()[0].text, c.message);
+        EXPECT_EQ(script.shown()[0].icon, c.icon);
+        EXPECT_EQ(script.shown()[0].title, "Veltrano");
+        EXPECT_TRUE(wizard->isVisible());
+        EXPECT_EQ(navStates(), (std::vector<bool>{true, false, false, true}));
+        EXPECT_TRUE(control("cmdBrowse")->isEnabled());
+        EXPECT_FALSE(QFile::exists(folder.file("gone/x.csv")) || QFile::exists(removable + "/x.csv") ||
+                     QFile::exists(cd + "/x.csv"));
+        EXPECT_EQ(testing_db::fileBytes(old), "old contents");
+        EXPECT_EQ(testing_db::fileBytes(db.path()), database);
+        EXPECT_FALSE(QFile::exists(preferencesPath())) << "no setting written";
+        EXPECT_TRUE(tempFiles().isEmpty());
+    }
+    // The same wizard tries again with a good path.
+    typePath(old);
+    clickNav(4);
+    EXPECT_EQ(wizard->tag(), "");
+    EXPECT_TRUE(readText(old).startsWith("Last Name, First Name,"));
+}
+
+namespace {
+
+std::shared_ptr<session::Reading> reading(const QString& eye, float ws, float iopg) {
+    auto r = std::make_shared<session::Reading>();
+    r->Eye = eye;
+    r->WS = ws;
+    r->IOPg = iopg;
+    r->MeasureNumber = 1;
+    return r;
+}
+
+}  // namespace
+
+// Opened beside the measuring panel the wizard starts on its fields page with
+// the session's patient ticked and exports the session's readings; beside the
+// review window it exports the patient's stored measures.
+TEST_F(ExportWizardTest, BesideASessionOrAReviewTheCurrentPatientIsTicked) {
+    live = {reading("R", 7.0f, 15.25f), reading("R", 8.0f, 14.0f), reading("L", 5.0f, 12.5f)};
+    const struct {
+        const char* what;
+        int contextWindow;
+        int patient;
+        std::vector<bool> ticked;
+        QStringList firstRow;
+        size_t lines;
+    } cases[] = {
+        {"session of a patient", 1, john, {false, false, true}, {"Smith", " John", "R", "14", ""}, 3},
+        {"quick session", 1, 0, {false, false, false}, {"", " ", "R", "14", ""}, 3},
+        {"review window", 2, jane, {false, true, false}, {"Doe", " Jane", "R", "15.3", ""}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setPreference("PatientsFields", "name,");
+        setPreference("MeasuresFields", "eye,iopg,");
+        context.CurrentPatientID = c.patient;
+        wizard = open(c.contextWindow);
+        EXPECT_EQ(wizard->CurrentStep(), 1);
+        EXPECT_TRUE(control("fraStep(1)")->isVisible());
+        EXPECT_EQ(navStates(), (std::vector<bool>{true, false, false, true})) << "no way back to the patients";
+        EXPECT_EQ(rowChecks("lvwPatients"), c.ticked);
+        const QString dest = folder.file("docs/session.csv");
+        typePath(dest);
+        clickNav(4);
+        EXPECT_EQ(wizard->tag(), "");
+        const auto rows = testing_support::ParseSeparatedValues(readText(dest), ',');
+        ASSERT_EQ(rows.size(), c.lines) << readText(dest).toStdString();
+        EXPECT_EQ(rows[1], c.firstRow);
+    }
+}
