@@ -211,6 +211,16 @@ QAction* frmMain::toolbarButton(int index) const {
 
 QMenu* frmMain::menu(const QString& name) const { return menuBar()->findChild<QMenu*>(name); }
 
+QAction* frmMain::menuItem(const QString& name) const { return menuBar()->findChild<QAction*>(name); }
+
+// A submenu item follows its menu's enabled state, which enabling the main
+// window passes down to it; so the menu itself is disabled, and the state
+// lasts.
+void frmMain::enableMenuItem(const QString& name, bool enable) {
+    if (QMenu* submenu = menu(name)) submenu->setEnabled(enable);
+    else if (QAction* item = menuItem(name)) item->setEnabled(enable);
+}
+
 bool frmMain::load() {
     app::ApplyLocaleFont(this);
     const int firstPort = app::FirstExistingPort([](int port) { return instrument::ComPortExists(port); });
@@ -325,7 +335,7 @@ void frmMain::AttemptDeviceConnection() {
         app::prompts().message(QStringLiteral("Error setting VTN PC unitcode. Please check your device or serial "
                                               "connection and restart the program."),
                                app::MsgButtons::OK, app::MsgIcon::Critical);
-        if (auto* item = menuBar()->findChild<QAction*>(QStringLiteral("mnuFileMeasure"))) item->setEnabled(false);
+        enableMenuItem(QStringLiteral("mnuFileMeasure"), false);
         toolbarButton(QStringLiteral("measure"))->setEnabled(false);
     }
     app::HideStatusMessage();
@@ -383,7 +393,7 @@ bool frmMain::showPatientList(widgets::PatientListMode mode) {
 void frmMain::EnableMainMenu(bool bEnable) {
     for (const char* name : {"mnuFileMeasure", "mnuFileOpen", "mnuToolsExport", "mnuToolsDemoPuff",
                              "mnuToolsOptions", "mnuViewStats"})
-        if (auto* item = menuBar()->findChild<QAction*>(QString::fromLatin1(name))) item->setEnabled(bEnable);
+        enableMenuItem(QString::fromLatin1(name), bEnable);
     for (const char* key : {"measure", "open", "tools", "demopuff"})
         toolbarButton(QString::fromLatin1(key))->setEnabled(bEnable);
 }
@@ -529,7 +539,7 @@ bool frmMain::showStoredSignal(const widgets::StoredSignalRequest& request) {
 
 void frmMain::enablePrint(bool enable) {
     toolbarButton(QStringLiteral("print"))->setEnabled(enable);
-    if (auto* item = menuBar()->findChild<QAction*>(QStringLiteral("mnuFilePrint"))) item->setEnabled(enable);
+    enableMenuItem(QStringLiteral("mnuFilePrint"), enable);
 }
 
 void frmMain::closeSignalWindows(int measureId) {
@@ -613,7 +623,7 @@ void frmMain::ReviewStatistics() {
 }
 
 void frmMain::setStatisticsMarks(bool on) {
-    if (auto* item = menuBar()->findChild<QAction*>(QStringLiteral("mnuViewStats"))) item->setChecked(on);
+    if (QAction* item = menuItem(QStringLiteral("mnuViewStats"))) item->setChecked(on);
     if (QAction* button = toolbarButton(QStringLiteral("stats"))) button->setChecked(on);
 }
 

@@ -56,6 +56,8 @@ public:
     QAction* toolbarButton(const QString& key) const;
     QAction* toolbarButton(int index) const;
     QMenu* menu(const QString& name) const;
+    // A menu item by its name ("mnuFilePrint"); a submenu's item is its menu's action.
+    QAction* menuItem(const QString& name) const;
 
     // Enables or disables the commands that must wait while a measuring session
     // runs: measure, open, demonstration puff and options on the toolbar, and
@@ -117,6 +119,7 @@ private:
     void createToolbar();
     void createMenus();
     void createStatusBar();
+    void enableMenuItem(const QString& name, bool enable);
     QAction* addMenuItem(QMenu* menu, const QString& name, const QString& caption,
                          void (frmMain::*command)() = nullptr, const QKeySequence& shortcut = {});
     void tlbToolBar_ButtonClick(QAction* button);

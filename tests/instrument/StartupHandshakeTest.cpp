@@ -51,16 +51,6 @@ HandshakeRun runHandshake(InstrumentSimulator& sim, const HandshakeTimeouts& tim
     return run;
 }
 
-// A fit instrument whose "sys" answer is given.
-void answerHandshake(InstrumentSimulator& sim, const QByteArray& sysReply) {
-    sim.setStandingAnswer("entercalmode", {{5, "entercalmode received\r"}});
-    sim.setStandingAnswer("sys", {{5, sysReply}});
-    sim.setStandingAnswer("jqkoqila desvl", {{5, "1-VTN\r"}});
-    sim.setStandingAnswer("reset", {{5, "Code,40\r"}});
-    sim.setStandingAnswer("turnoff ccfl", {{5, "CCFL is Off\r"}});
-    sim.setStandingAnswer("exitcalmode", {{5, "exitcalmode received\r"}});
-}
-
 }  // namespace
 
 TEST(UnitCodeFromSystemReply, TakesTheCharacterTenPlacesAfterTheMarker) {
@@ -119,7 +109,7 @@ TEST(StartupHandshake, CommandLogFollowsTheInstrumentsAnswers) {
         SCOPED_TRACE(c.name);
         InstrumentSimulator sim;
         ASSERT_TRUE(sim.isOpen());
-        answerHandshake(sim, c.sysReply);
+        sim.actAsHandshakingInstrument(c.sysReply);
         if (c.script) c.script(sim);
         const HandshakeRun run = runHandshake(sim, shortTimeouts());
         EXPECT_EQ(run.result, c.result);
@@ -130,7 +120,7 @@ TEST(StartupHandshake, CommandLogFollowsTheInstrumentsAnswers) {
 
 TEST(StartupHandshake, PortThatWillNotOpenWritesNothing) {
     InstrumentSimulator sim;
-    answerHandshake(sim, "UnitCode: 1\r");
+    sim.actAsHandshakingInstrument("UnitCode: 1\r");
     const HandshakeRun run = runHandshake(sim, shortTimeouts(), false);
     EXPECT_EQ(run.result, instrument::HandshakeNotResponding);
     EXPECT_TRUE(run.commands.isEmpty());
@@ -140,7 +130,7 @@ TEST(StartupHandshake, PortThatWillNotOpenWritesNothing) {
 TEST(StartupHandshake, InputWaitingBeforeACommandCountsForItsReply) {
     // The instrument reports its calibration mode before the program asks.
     InstrumentSimulator sim;
-    answerHandshake(sim, "UnitCode: 1\r");
+    sim.actAsHandshakingInstrument("UnitCode: 1\r");
     sim.setStandingAnswer("entercalmode", {});
     sim.send("entercalmode received\r");
     QElapsedTimer settle;

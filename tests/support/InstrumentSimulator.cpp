@@ -84,6 +84,15 @@ void InstrumentSimulator::actAsFitInstrument(int headrestCode, const QByteArray&
     setStandingAnswer("remotemeasnohome", reading);
 }
 
+void InstrumentSimulator::actAsHandshakingInstrument(const QByteArray& sysReply) {
+    setStandingAnswer("entercalmode", {{5, "entercalmode received\r"}});
+    setStandingAnswer("sys", {{5, sysReply}});
+    setStandingAnswer("jqkoqila desvl", {{5, "1-VTN\r"}});
+    setStandingAnswer("reset", {{5, "Code,40\r"}});
+    setStandingAnswer("turnoff ccfl", {{5, "CCFL is Off\r"}});
+    setStandingAnswer("exitcalmode", {{5, "exitcalmode received\r"}});
+}
+
 void InstrumentSimulator::send(const QByteArray& bytes, int delayMs) { sendChunks({{delayMs, bytes}}); }
 
 void InstrumentSimulator::readCommands() {

@@ -41,6 +41,9 @@ public:
     // "cleaningpos", "demopuff", and for "remotemeas" and "remotemeasnohome"
     // "code,62" at once and, readingMs later, "code,64," with the record.
     void actAsFitInstrument(int headrestCode, const QByteArray& recordMessage, int readingMs = 700);
+    // Standing answers to the start-up handshake's commands, each 5 ms after
+    // it arrives, with the given answer to "sys".
+    void actAsHandshakingInstrument(const QByteArray& sysReply);
     // Sends bytes of the instrument's own accord, after the delay.
     void send(const QByteArray& bytes, int delayMs = 0);
     // Hangs up, as an instrument that is switched off or unplugged.

@@ -45,7 +45,7 @@ bool frmMeasure::CheckRS232() { return comDataXfer && comDataXfer->InBufferCount
 
 QString frmMeasure::NotRespondingText() {
     return QStringLiteral(
-        "ERROR: Veltrano not responding.\n\nMake sure the Veltrano is:\n1. Powered on.\n2. The serial port is "
+        "ERROR: Veltrano not responding.\r\n\r\nMake sure the Veltrano is:\r\n1. Powered on.\r\n2. The serial port is "
         "properly configured and connected to the computer. Go to Options then tab 'Setup COM Port' to make a port "
         "selection.");
 }

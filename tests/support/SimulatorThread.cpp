@@ -1,0 +1,30 @@
+#include "tests/support/SimulatorThread.h"
+
+namespace testing_support {
+
+SimulatorThread::SimulatorThread(std::function<void(InstrumentSimulator&)> script) : script_(std::move(script)) {
+    std::future<QString> path = ready_.get_future();
+    start();
+    devicePath_ = path.get();
+}
+
+SimulatorThread::~SimulatorThread() { stop(); }
+
+QList<QByteArray> SimulatorThread::stop() {
+    if (isRunning()) {
+        QThread::msleep(100);
+        quit();
+        wait();
+    }
+    return commands_;
+}
+
+void SimulatorThread::run() {
+    InstrumentSimulator sim;
+    if (script_) script_(sim);
+    ready_.set_value(sim.isOpen() ? sim.devicePath() : QString());
+    exec();
+    commands_ = sim.commands();
+}
+
+}  // namespace testing_support

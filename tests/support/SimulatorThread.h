@@ -1,0 +1,37 @@
+#pragma once
+
+#include "tests/support/InstrumentSimulator.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QThread>
+#include <functional>
+#include <future>
+
+namespace testing_support {
+
+// An instrument simulator on a thread of its own, for code that waits on the
+// port without letting window events run (the start-up handshake): the
+// simulator answers from its own event loop meanwhile. The script sets up its
+// answers on that thread before anything is written to it.
+class SimulatorThread : public QThread {
+public:
+    explicit SimulatorThread(std::function<void(InstrumentSimulator&)> script);
+    ~SimulatorThread() override;
+
+    QString devicePath() const { return devicePath_; }
+    // Waits a moment for the last command on its way, stops the simulator and
+    // gives the commands it received, in order, without carriage returns.
+    QList<QByteArray> stop();
+
+private:
+    void run() override;
+
+    std::function<void(InstrumentSimulator&)> script_;
+    std::promise<QString> ready_;
+    QString devicePath_;
+    QList<QByteArray> commands_;
+};
+
+}  // namespace testing_support
