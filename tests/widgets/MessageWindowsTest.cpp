@@ -166,8 +166,11 @@ TEST(ProgressMessage, CaptionTextAndABarThatFillsAndStartsAgain) {
     ASSERT_NE(timer, nullptr);
     EXPECT_EQ(timer->interval(), 100);
     EXPECT_TRUE(timer->isActive());
-    // Drive the ticks by hand: 0, 1, ... 10, then back to 0.
+    // Drive the ticks by hand: 0, 1, ... 10, then back to 0. Showing the window
+    // runs events, so on a loaded machine the timer may already have ticked:
+    // start the count from an empty bar.
     timer->stop();
+    bar->setValue(0);
     QList<int> seen;
     for (int tick = 0; tick < 12; ++tick) {
         seen.append(bar->value());
