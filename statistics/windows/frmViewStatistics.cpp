@@ -98,6 +98,8 @@ frmViewStatistics::frmViewStatistics(db::Database& db, const QString& preference
     place(cmdClose, 120, 7080, 1800, 600);
     picGraph = makeControl<HistogramView>(this, "picGraph");
     place(picGraph, 2040, 120, 7000, 6000);
+    // Lower than this, Close would slide over the range options.
+    setMinimumHeight(app::TwipsToPixels(kMinimumHeightTwips));
 
     connect(cboGroups, &QComboBox::activated, this, &frmViewStatistics::cboGroups_Click);
     for (QComboBox* box : {cboSex, cboRaces, cboGraph})
@@ -214,9 +216,12 @@ void frmViewStatistics::keyPressEvent(QKeyEvent* e) {
     else QWidget::keyPressEvent(e);
 }
 
-// The window never gets lower than 6495 twips; the graph fills the rest.
+// The window never gets lower than its minimum height; the graph fills the
+// rest. Where the window is held lower (maximized in a low window area) it
+// keeps its previous layout.
 void frmViewStatistics::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
+    if (height() < minimumHeight()) return;
     const int side = app::TwipsToPixels(1920);
     picOptions->resize(side, height());
     picGraph->setGeometry(side + app::TwipsToPixels(120), app::TwipsToPixels(120),

@@ -39,6 +39,7 @@ class frmViewStatistics : public QWidget {
 public:
     // preferencesPath: "Preferences.ini", where "LastGroup" and the colours live.
     frmViewStatistics(db::Database& db, const QString& preferencesPath, QWidget* parent = nullptr);
+    static constexpr int kMinimumHeightTwips = 6495;
 
     // Fills the lists; the first activation computes.
     void load();

@@ -1,5 +1,6 @@
 #include "core/IniFile.h"
 #include "core/LocaleFormats.h"
+#include "core/Twips.h"
 #include "statistics/windows/frmViewStatistics.h"
 #include "tests/support/DatabaseFiles.h"
 #include "tests/support/TestFiles.h"
@@ -9,6 +10,8 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -102,4 +105,27 @@ TEST_F(ViewStatisticsTest, AStoredGroupBeyondTheListSelectsAllAndCloseUnloads) {
     QTest::mouseClick(view.findChild<QPushButton*>("cmdClose"), Qt::LeftButton);
     EXPECT_FALSE(view.isVisible());
     EXPECT_EQ(unloads, 1);
+}
+
+TEST_F(ViewStatisticsTest, ShrinkingBelowTheMinimumHeightKeepsItAndTheLayout) {
+    QMdiArea area;
+    area.resize(1000, 800);
+    area.show();
+    auto* view = new frmViewStatistics(db, prefs);
+    view->load();
+    QMdiSubWindow* sub = area.addSubWindow(view);
+    sub->show();
+    const int lowest = app::TwipsToPixels(frmViewStatistics::kMinimumHeightTwips);
+    auto* graph = view->findChild<QWidget*>("picGraph");
+    auto* close = view->findChild<QPushButton*>("cmdClose");
+    ASSERT_NE(graph, nullptr);
+    const int graphMargin = app::TwipsToPixels(240), closeMargin = app::TwipsToPixels(60);
+    const int frame = sub->height() - view->height();
+    for (int asked : {700, 200, lowest - 1, 640}) {
+        sub->resize(800, asked + frame);
+        QApplication::processEvents();
+        EXPECT_EQ(view->height(), std::max(asked, lowest)) << asked;
+        EXPECT_EQ(graph->height(), view->height() - graphMargin) << asked;
+        EXPECT_EQ(close->geometry().bottom() + 1, view->height() - closeMargin) << asked;
+    }
 }

@@ -1,0 +1,190 @@
+// Times the review window offscreen on a patient with 2,000 measures in a file
+// of 100,000 (real SQLite file), each figure beside a floor measured in the
+// same run:
+// - Open: from the command to the window shown with its filled list and the
+//   first view drawn (LoadMeasurements and the waveform view); target under
+//   300 ms. Floor: the sqlite3 shell reading the list's rows.
+// - The first redraw of each view: Overlay, Sequential, and the History page
+//   with all 2,000 measures checked; target under 300 ms for the load plus the
+//   first shown view.
+// - The History read-out: one pointer move over a marker with 2,000 measures
+//   checked (hit test, the measure read, the panel's labels and small curve,
+//   the session averages); target under 16 ms. Floor: reading the measure's
+//   row in this process.
+// Usage: bench_review [measures] [folder] (default 100000 measures in a
+// temporary folder; a bench.mdb already in the folder is used as it is).
+
+#include "bench/PracticeFile.h"
+#include "core/AppContext.h"
+#include "core/Prompts.h"
+#include "review/MeasureStore.h"
+#include "review/windows/frmViewMeasurements.h"
+#include "widgets/Navigator.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <cstdio>
+
+namespace {
+
+// The main window's roads, as far as the review window takes them while it is timed.
+struct BenchNavigator : widgets::Navigator {
+    int choosePatient(widgets::PatientListMode) override { return 0; }
+    void openMeasuringPanel(int) override {}
+    void openReview(int, const QDateTime&) override {}
+    void closeAllChildWindows() override {}
+    void enableMainMenu(bool) override {}
+};
+
+// The plot list of a practice's settings: the four results against time.
+bool writeSettings(const QString& folder) {
+    QFile settings(folder + QStringLiteral("/Settings.ini"));
+    if (!settings.open(QIODevice::WriteOnly)) return false;
+    settings.write("[PlotOptions]\r\n000=IOPg\r\n001=IOPcc\r\n002=CH\r\n003=CRF\r\n"
+                   "[IOPg]\r\nReadOnly=1\r\nX=TIME\r\nY=IOPG\r\n[IOPcc]\r\nReadOnly=1\r\nX=TIME\r\nY=IOPCC\r\n"
+                   "[CH]\r\nReadOnly=1\r\nX=TIME\r\nY=CH\r\n[CRF]\r\nReadOnly=1\r\nX=TIME\r\nY=CRF\r\n");
+    return true;
+}
+
+double millisecondsOf(const std::function<void()>& work) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    QApplication::processEvents();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+class Bench {
+public:
+    Bench(db::Database& db, app::AppContext& context) : db_(db), context_(context) {
+        area_ = new QMdiArea;
+        main_.setCentralWidget(area_);
+        main_.resize(1280, 900);
+        main_.show();
+        QApplication::processEvents();
+    }
+
+    // What the main window's Open does once the patient is chosen.
+    frmViewMeasurements* open(qint64 patient) {
+        auto* review = new frmViewMeasurements(db_, context_, app::prompts(), navigator_);
+        review->setAttribute(Qt::WA_DeleteOnClose);
+        review->load();
+        if (!review->LoadMeasurements(static_cast<int>(patient))) return nullptr;
+        QMdiSubWindow* sub = area_->addSubWindow(review, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->showMaximized();
+        return review;
+    }
+    void closeAll() {
+        area_->closeAllSubWindows();
+        QApplication::processEvents();
+    }
+
+private:
+    db::Database& db_;
+    app::AppContext& context_;
+    BenchNavigator navigator_;
+    QMainWindow main_;
+    QMdiArea* area_ = nullptr;
+};
+
+void report(const char* what, double ms, double floorMs, double target) {
+    std::printf("%-48s %8.1f ms  ratio %6.1f  (target < %.0f ms)%s\n", what, ms, ms / floorMs, target,
+                ms < target ? "" : "  MISSED");
+}
+
+// One pointer move over each of `count` markers spread over the graph: the
+// mean and the slowest in milliseconds.
+std::pair<double, double> pointerMoves(frmViewMeasurements& review, QWidget& picture, int count) {
+    const auto& markers = review.MarkerPositions();
+    double total = 0, slowest = 0;
+    int moves = 0;
+    for (int n = 0; n < count && !markers.empty(); ++n) {
+        const auto& marker = markers[static_cast<size_t>(n) * markers.size() / static_cast<size_t>(count)];
+        const QPointF at(marker.X, marker.Y);
+        const double ms = millisecondsOf([&] {
+            QMouseEvent move(QEvent::MouseMove, at, picture.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(&picture, &move);
+        });
+        total += ms;
+        slowest = std::max(slowest, ms);
+        ++moves;
+    }
+    return {moves ? total / moves : -1, slowest};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const bench::Arguments args = bench::argumentsOf(argc, argv);
+    const QString path = args.folder + QStringLiteral("/bench.mdb");
+    const qint64 patient = bench::practiceFile(path, args.measures);
+    if (patient == 0 || !writeSettings(args.folder)) return 1;
+
+    const QString listRows = QStringLiteral("SELECT MeasureID, MeasureDate, MeasureNumber, Eye, BestWeighted FROM "
+                                            "Measures WHERE PatientID = %1 ORDER BY MeasureDate ASC, Eye DESC, "
+                                            "MeasureNumber ASC")
+                                 .arg(patient);
+    const double floor = 1000 * bench::fastestOf(5, [&] { return bench::shellSeconds(path, listRows); });
+
+    db::Database db;
+    if (db.open(path, true, false, QString()) != 0) return 1;
+    app::AppContext context;
+    context.SharedDataFolder = args.folder + QLatin1Char('/');
+    context.UserDataFolder = args.folder + QLatin1Char('/');
+    context.bNoPachymeter = true;
+    Bench bench(db, context);
+
+    frmViewMeasurements* review = nullptr;
+    const double firstOpen = millisecondsOf([&] { review = bench.open(patient); });
+    if (!review) return 1;
+    const int rows = static_cast<int>(review->model().rows.size());
+    double fastestOpen = firstOpen;
+    for (int i = 0; i < 4; ++i) {
+        bench.closeAll();
+        fastestOpen = std::min(fastestOpen, millisecondsOf([&] { review = bench.open(patient); }));
+    }
+
+    auto* tabs = review->findChild<QTabWidget*>(QStringLiteral("tbsGraph"));
+    auto view = [&](int index) {
+        return millisecondsOf([&] { review->findChild<QRadioButton*>(QStringLiteral("opSignalAnalysis(%1)").arg(index))->click(); });
+    };
+    const double overlay = view(1);
+    const double sequential = view(2);
+    view(0);
+    const double history = millisecondsOf([&] { tabs->setCurrentIndex(1); });
+    const int checked = review->model().checkedCount();
+
+    QWidget* picture = review->findChild<QWidget*>(QStringLiteral("picHistory"));
+    const auto [readOut, slowestReadOut] = pointerMoves(*review, *picture, 200);
+    const std::int32_t someMeasure = review->model().rows[static_cast<size_t>(rows / 2)].MeasureID;
+    const double rowFloor = bench::fastestOf(20, [&] {
+        QElapsedTimer timer;
+        timer.start();
+        review::ReadMeasure(db, someMeasure);
+        return timer.nsecsElapsed() / 1e6;
+    });
+
+    std::printf("%d measures in the file, %d of the patient's on the list, %d checked on the History page\n",
+                args.measures, rows, checked);
+    std::printf("floor, sqlite3 shell reading the list's rows:    %8.1f ms\n", floor);
+    report("Open to the shown list and waveform, first", firstOpen, floor, 300);
+    report("Open to the shown list and waveform, fastest of 5", fastestOpen, floor, 300);
+    report("first redraw of the Overlay view", overlay, floor, 300);
+    report("first redraw of the Sequential view", sequential, floor, 300);
+    report("first redraw of the History page (all checked)", history, floor, 300);
+    std::printf("floor, one measure's row read in this process:   %8.3f ms\n", rowFloor);
+    report("History read-out, one pointer move (mean of 200)", readOut, rowFloor, 16);
+    report("History read-out, slowest pointer move", slowestReadOut, rowFloor, 16);
+    bench.closeAll();
+    return 0;
+}

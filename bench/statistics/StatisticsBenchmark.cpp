@@ -1,0 +1,92 @@
+// Times the statistics view over a file of 100,000 measures: for each quantity
+// the view's query, histogram and summary, from the pick in the plot list to
+// the drawn window, beside the sqlite3 shell running the same query on the
+// same file (the floor, measured in the same run). Aim: under 1 s each. The
+// narrowest filter (a group, a sex and a race) is timed too.
+// Usage: bench_statistics [measures] [folder] (default 100000 measures in a
+// temporary folder; a bench.mdb already in the folder is used as it is).
+
+#include "bench/PracticeFile.h"
+#include "statistics/Statistics.h"
+#include "statistics/windows/frmViewStatistics.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <cstdio>
+
+namespace {
+
+const char* const QuantityNames[5] = {"IOPg", "IOPcc", "CH", "CRF", "WS"};
+
+// The statement with its bound values written in, for the shell.
+QString shellText(statistics::Quantity quantity, const statistics::Filter& filter) {
+    QString sql = statistics::QuerySql(quantity, filter);
+    QStringList values;
+    if (filter.sex) values << QString::number(*filter.sex);
+    if (filter.raceId) values << QString::number(*filter.raceId);
+    if (filter.groupId != 0) values << QString::number(filter.groupId);
+    for (const QString& v : values) sql.replace(sql.indexOf(QLatin1Char('?')), 1, v);
+    return sql;
+}
+
+double millisecondsOf(const std::function<void()>& work) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    QApplication::processEvents();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// Picks an item of one of the view's lists as a click would.
+void pick(statistics::frmViewStatistics& view, const char* list, int index) {
+    auto* box = view.findChild<QComboBox*>(QString::fromLatin1(list));
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+void report(const QString& what, int values, double ms, double floorMs) {
+    std::printf("%-30s %7d values %8.1f ms, shell %8.1f ms, ratio %5.2f (aim < 1000 ms)%s\n", qPrintable(what),
+                values, ms, floorMs, ms / floorMs, ms < 1000 ? "" : "  MISSED");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const bench::Arguments args = bench::argumentsOf(argc, argv);
+    const QString path = args.folder + QStringLiteral("/bench.mdb");
+    if (bench::practiceFile(path, args.measures) == 0) return 1;
+    db::Database db;
+    if (db.open(path, true, false, QString()) != 0) return 1;
+
+    statistics::frmViewStatistics view(db, args.folder + QStringLiteral("/Preferences.ini"));
+    view.load();
+    view.resize(1000, 700);
+    const double first = millisecondsOf([&] { view.show(); });
+    std::printf("%d measures in the file; first activation (IOPg, all groups): %.1f ms\n", args.measures, first);
+
+    auto shell = [&](statistics::Quantity q, const statistics::Filter& f) {
+        db.Close();  // the shell must read the file while the view is idle
+        const double s = 1000 * bench::fastestOf(3, [&] { return bench::shellSeconds(path, shellText(q, f)); });
+        db.open(path, true, false, QString());
+        return s;
+    };
+    for (int q = 4; q >= 0; --q) {
+        const auto quantity = static_cast<statistics::Quantity>(q);
+        const double ms = bench::fastestOf(3, [&] { return millisecondsOf([&] { pick(view, "cboGraph", q); }); });
+        report(QString::fromLatin1(QuantityNames[q]) + QStringLiteral(", all groups"),
+               static_cast<int>(view.quantityValues().size()), ms, shell(quantity, {}));
+    }
+    // The narrowest form: the first group of the list, male, the second race.
+    pick(view, "cboGroups", 1);
+    pick(view, "cboSex", 1);
+    const double narrow = millisecondsOf([&] { pick(view, "cboRaces", 2); });
+    statistics::Filter filter;
+    filter.groupId = view.findChild<QComboBox*>(QStringLiteral("cboGroups"))->currentData().toInt();
+    filter.sex = view.findChild<QComboBox*>(QStringLiteral("cboSex"))->currentData().toInt();
+    filter.raceId = view.findChild<QComboBox*>(QStringLiteral("cboRaces"))->currentData().toInt();
+    report(QStringLiteral("IOPg, a group, a sex, a race"), static_cast<int>(view.quantityValues().size()), narrow,
+           shell(statistics::Quantity::IOPg, filter));
+    return 0;
+}

@@ -1,0 +1,132 @@
+#include "app/DatabaseConnection.h"
+#include "app/frmMain.h"
+#include "instrument/session/windows/frmViewSignal.h"
+#include "review/windows/MeasureList.h"
+#include "review/windows/frmViewMeasurements.h"
+#include "tests/analysis/SyntheticReading.h"
+#include "tests/app/StartupFixture.h"
+#include "tests/support/DatabaseFiles.h"
+#include "widgets/frmPopup.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+// The main window with a patient of three stored measures, one a day, and the
+// review window open on them.
+class ReviewSignalWindow : public StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        main = std::make_unique<frmMain>();
+        ASSERT_TRUE(main->load());
+        main->show();
+        db::Database& db = db::DBConnection();
+        const int patient = testing_db::addPatient(db, "Roe, Jane");
+        const auto reading = testing_support::syntheticReading();
+        for (int day = 0; day < 3; ++day) {
+            testing_db::MeasureRow row;
+            row.patientId = patient;
+            row.sessionDate = QDateTime(QDate(2024, 3, 4 + day), QTime(10, 0, 0));
+            row.iopg = 14 + day;
+            row.pressure = testing_db::sampleList(reading.pressure);
+            row.applanation = testing_db::sampleList(reading.applanation);
+            ids.push_back(testing_db::addMeasure(db, row));
+        }
+        main->openReview(patient, {});
+        review = main->mdiArea()->findChild<frmViewMeasurements*>();
+        ASSERT_NE(review, nullptr);
+        list = review->findChild<MeasureList*>("lvwMeasurements");
+        popup = review->findChild<frmPopup*>();
+        ASSERT_NE(popup, nullptr);
+    }
+    void TearDown() override {
+        main.reset();  // before the database closes
+        StartupTest::TearDown();
+    }
+    std::vector<frmViewSignal*> signalWindows() const {
+        std::vector<frmViewSignal*> found;
+        for (QMdiSubWindow* sub : main->mdiArea()->subWindowList())
+            if (auto* w = qobject_cast<frmViewSignal*>(sub)) found.push_back(w);
+        return found;
+    }
+    // The one signal window: the measure it shows and its step buttons' states.
+    struct Shown {
+        int measureId = -1;
+        bool prev = false, next = false;
+        int mode = -1;
+    };
+    Shown shown() const {
+        const auto windows = signalWindows();
+        EXPECT_EQ(windows.size(), 1u);
+        if (windows.size() != 1) return {};
+        frmViewSignal* w = windows.front();
+        return {w->tag().toInt(), w->findChild<QPushButton*>("cmdPrev")->isEnabled(),
+                w->findChild<QPushButton*>("cmdNext")->isEnabled(), w->GraphMode()};
+    }
+    void step(const char* button) {
+        const auto windows = signalWindows();
+        ASSERT_EQ(windows.size(), 1u);
+        QTest::mouseClick(windows.front()->findChild<QPushButton*>(button), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+
+    std::unique_ptr<frmMain> main;
+    std::vector<int> ids;
+    frmViewMeasurements* review = nullptr;
+    MeasureList* list = nullptr;
+    frmPopup* popup = nullptr;
+};
+
+TEST_F(ReviewSignalWindow, ThePlotPopupOpensOneWindowThatStepsOverTheCheckedMeasures) {
+    review->findChild<QTabWidget*>("tbsGraph")->setCurrentIndex(1);  // History: every row checked
+    QApplication::processEvents();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->checkBoxRect(0).center());
+    ASSERT_EQ(review->model().checkedIDs(), (std::vector<std::int32_t>{ids[1], ids[2]}));
+    list->setCurrentRow(1, false);
+    popup->item("mnuPlotSignal")->trigger();
+    QApplication::processEvents();
+    Shown s = shown();
+    EXPECT_EQ(s.measureId, ids[1]);
+    EXPECT_FALSE(s.prev) << "first checked row";
+    EXPECT_TRUE(s.next);
+    EXPECT_EQ(s.mode, 0);
+
+    step("cmdNext");
+    s = shown();
+    EXPECT_EQ(s.measureId, ids[2]) << "the same window shows the next checked measure";
+    EXPECT_TRUE(s.prev);
+    EXPECT_FALSE(s.next) << "last checked row";
+    EXPECT_EQ(list->currentRow(), 2);
+
+    popup->item("mnuPlotDM")->trigger();  // a second open reuses the window, in the other mode
+    QApplication::processEvents();
+    EXPECT_EQ(shown().mode, 1);
+    step("cmdPrev");
+    s = shown();
+    EXPECT_EQ(s.measureId, ids[1]) << "the unchecked first row is passed over";
+    EXPECT_EQ(s.mode, 1) << "stepping keeps the graph mode";
+    EXPECT_EQ(list->currentRow(), 1);
+}
+
+TEST_F(ReviewSignalWindow, OpeningAnUncheckedRowChecksIt) {
+    review->findChild<QTabWidget*>("tbsGraph")->setCurrentIndex(1);
+    QApplication::processEvents();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->checkBoxRect(0).center());
+    list->setCurrentRow(0, false);
+    popup->item("mnuPlotKCScore")->trigger();
+    QApplication::processEvents();
+    const Shown s = shown();
+    EXPECT_EQ(s.measureId, ids[0]);
+    EXPECT_EQ(s.mode, 2);
+    EXPECT_TRUE(review->model().rows[0].Checked);
+    EXPECT_FALSE(s.prev);
+    EXPECT_TRUE(s.next);
+}
+
+}  // namespace
