@@ -4,6 +4,7 @@
 #include "review/windows/MeasureList.h"
 #include "review/windows/frmViewMeasurements.h"
 #include "tests/analysis/SyntheticReading.h"
+#include "tests/app/MainWithoutInstrument.h"
 #include "tests/app/StartupFixture.h"
 #include "tests/support/DatabaseFiles.h"
 #include "widgets/frmPopup.h"
@@ -23,7 +24,7 @@ class ReviewSignalWindow : public StartupTest {
 protected:
     void SetUp() override {
         StartupTest::SetUp();
-        main = std::make_unique<frmMain>();
+        main = std::make_unique<MainWithoutInstrument>();
         ASSERT_TRUE(main->load());
         main->show();
         db::Database& db = db::DBConnection();
