@@ -6,6 +6,10 @@
 
 #include <QHash>
 
+#include <array>
+#include <cstring>
+#include <iterator>
+
 namespace review {
 
 int RowOfMeasure(const ListRows& rows, std::int32_t measureId) {
@@ -51,49 +55,84 @@ ListRows ReadMeasureRows(db::Database& db, std::int32_t patientId) {
 
 namespace {
 
-std::optional<double> number(const db::Statement& st, const char* field) {
-    const QVariant v = st.value(QString::fromLatin1(field));
-    if (v.isNull()) return std::nullopt;
-    return v.toDouble();
-}
+// The fields of a StoredMeasure in the order of MeasureColumns.
+constexpr const char* kMeasureFields[] = {
+    "MeasureID", "MeasureNumber", "PatientID", "MeasureDate", "SessionDate", "Eye", "BestWeighted", "IOPCC",
+    "IOPG", "CH", "CRF", "CCTAvg", "CCTLowest", "CCTSD", "TearFilmValue", "QualityIndex", "TimeIn", "TimeOut",
+    "Meds", "Conditions", "Notes1", "Notes2", "Pressure", "Applanation", "Indexes", "VTN_Generation",
+    "PCSoftware"};
+constexpr std::size_t kMeasureFieldCount = std::size(kMeasureFields);
 
-std::optional<QString> text(const db::Statement& st, const char* field) {
-    const QVariant v = st.value(QString::fromLatin1(field));
-    if (v.isNull()) return std::nullopt;
-    return v.toString();
-}
+// Where each field sits in a statement's columns, looked up once per statement
+// rather than by name for every row (-1: the statement lacks it).
+class MeasureColumns {
+public:
+    explicit MeasureColumns(const db::Statement& st) {
+        for (std::size_t f = 0; f < kMeasureFieldCount; ++f)
+            column_[f] = st.columnIndex(QString::fromLatin1(kMeasureFields[f]));
+    }
+    int operator[](const char* field) const {
+        for (std::size_t f = 0; f < kMeasureFieldCount; ++f)
+            if (std::strcmp(kMeasureFields[f], field) == 0) return column_[f];
+        return -1;
+    }
 
-StoredMeasure measureOf(const db::Statement& st) {
-    StoredMeasure m;
-    m.MeasureID = st.value(QStringLiteral("MeasureID")).toInt();
-    m.MeasureNumber = st.value(QStringLiteral("MeasureNumber")).toInt();
-    m.PatientID = st.value(QStringLiteral("PatientID")).toInt();
-    m.MeasureDate = st.value(QStringLiteral("MeasureDate")).toDateTime();
-    m.SessionDate = st.value(QStringLiteral("SessionDate")).toDateTime();
-    m.Eye = st.value(QStringLiteral("Eye")).toString();
-    m.BestWeighted = st.value(QStringLiteral("BestWeighted")).toBool();
-    m.IOPCC = number(st, "IOPCC");
-    m.IOPG = number(st, "IOPG");
-    m.CH = number(st, "CH");
-    m.CRF = number(st, "CRF");
-    m.CCTAvg = number(st, "CCTAvg");
-    m.CCTLowest = number(st, "CCTLowest");
-    m.CCTSD = number(st, "CCTSD");
-    m.TearFilmValue = number(st, "TearFilmValue");
-    m.QualityIndex = number(st, "QualityIndex");
-    m.TimeIn = number(st, "TimeIn");
-    m.TimeOut = number(st, "TimeOut");
-    m.Meds = st.value(QStringLiteral("Meds")).toString();
-    m.Conditions = st.value(QStringLiteral("Conditions")).toString();
-    m.Notes1 = st.value(QStringLiteral("Notes1")).toString();
-    m.Notes2 = st.value(QStringLiteral("Notes2")).toString();
-    m.Pressure = text(st, "Pressure");
-    m.Applanation = text(st, "Applanation");
-    m.Indexes = text(st, "Indexes");
-    m.VTN_Generation = text(st, "VTN_Generation");
-    m.PCSoftware = text(st, "PCSoftware");
-    return m;
-}
+private:
+    std::array<int, kMeasureFieldCount> column_{};
+};
+
+class MeasureReader {
+public:
+    explicit MeasureReader(const db::Statement& st) : st_(st), columns_(st) {}
+
+    StoredMeasure read() const {
+        StoredMeasure m;
+        m.MeasureID = value("MeasureID").toInt();
+        m.MeasureNumber = value("MeasureNumber").toInt();
+        m.PatientID = value("PatientID").toInt();
+        m.MeasureDate = value("MeasureDate").toDateTime();
+        m.SessionDate = value("SessionDate").toDateTime();
+        m.Eye = value("Eye").toString();
+        m.BestWeighted = value("BestWeighted").toBool();
+        m.IOPCC = number("IOPCC");
+        m.IOPG = number("IOPG");
+        m.CH = number("CH");
+        m.CRF = number("CRF");
+        m.CCTAvg = number("CCTAvg");
+        m.CCTLowest = number("CCTLowest");
+        m.CCTSD = number("CCTSD");
+        m.TearFilmValue = number("TearFilmValue");
+        m.QualityIndex = number("QualityIndex");
+        m.TimeIn = number("TimeIn");
+        m.TimeOut = number("TimeOut");
+        m.Meds = value("Meds").toString();
+        m.Conditions = value("Conditions").toString();
+        m.Notes1 = value("Notes1").toString();
+        m.Notes2 = value("Notes2").toString();
+        m.Pressure = text("Pressure");
+        m.Applanation = text("Applanation");
+        m.Indexes = text("Indexes");
+        m.VTN_Generation = text("VTN_Generation");
+        m.PCSoftware = text("PCSoftware");
+        return m;
+    }
+
+private:
+    QVariant value(const char* field) const { return st_.value(columns_[field]); }
+    std::optional<double> number(const char* field) const {
+        const QVariant v = value(field);
+        if (v.isNull()) return std::nullopt;
+        return v.toDouble();
+    }
+    std::optional<QString> text(const char* field) const {
+        const QVariant v = value(field);
+        if (v.isNull()) return std::nullopt;
+        return v.toString();
+    }
+
+    const db::Statement& st_;
+    MeasureColumns columns_;
+};
 
 }  // namespace
 
@@ -101,7 +140,7 @@ std::optional<StoredMeasure> ReadMeasure(db::Database& db, std::int32_t measureI
     db::Statement st(db, "SELECT * FROM Measures WHERE MeasureID = ?");
     st.bind(1, measureId);
     if (!st.next()) return std::nullopt;
-    return measureOf(st);
+    return MeasureReader(st).read();
 }
 
 std::vector<StoredMeasure> ReadMeasures(db::Database& db, std::int32_t patientId,
@@ -117,9 +156,10 @@ std::vector<StoredMeasure> ReadMeasures(db::Database& db, std::int32_t patientId
                      "TimeOut, Meds, Conditions, Notes1, Notes2, NULL AS Pressure, Applanation, Indexes, "
                      "VTN_Generation, PCSoftware FROM Measures WHERE PatientID = ?");
     st.bind(1, patientId);
+    const MeasureReader reader(st);
     while (st.next()) {
         const auto it = wanted.constFind(st.value(0).toInt());
-        if (it != wanted.constEnd()) byPosition[static_cast<size_t>(*it)] = measureOf(st);
+        if (it != wanted.constEnd()) byPosition[static_cast<size_t>(*it)] = reader.read();
     }
     for (auto& m : byPosition)
         if (m) out.push_back(std::move(*m));

@@ -76,9 +76,13 @@ bool MeasureList::rowBold(int row) const {
     return item && item->font(0).bold();
 }
 
+// The read-out colours a session at every pointer move over the trend graph:
+// rows already in the wanted colour are left alone, so the list repaints only
+// what changed.
 void MeasureList::setRowBlue(int row, bool blue) {
-    if (QTreeWidgetItem* item = itemAtRow(row))
-        for (int c = 0; c < 3; ++c) item->setForeground(c, blue ? QBrush(Blue) : QBrush());
+    QTreeWidgetItem* item = itemAtRow(row);
+    if (!item || rowBlue(row) == blue) return;
+    for (int c = 0; c < 3; ++c) item->setForeground(c, blue ? QBrush(Blue) : QBrush());
 }
 
 bool MeasureList::rowBlue(int row) const {

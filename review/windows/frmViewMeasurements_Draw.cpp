@@ -295,25 +295,34 @@ void frmViewMeasurements::tmrSelection_Timer() {
     shpSelection->setGeometry(selectionX_ - w / 2 + 1, selectionY_ - h / 2 + 1, w, h);
 }
 
+// Every marker under the pointer counts, in marker order, and the last one
+// stays shown; only that one is read and shown, which leaves the window as
+// showing each in turn would, without reading the others.
 void frmViewMeasurements::picHistory_MouseMove(int x, int y) {
     hoverShown_ = false;
     const auto& cache = model_.CheckedMeasures;
+    std::vector<std::pair<int, std::int32_t>> hits;  // row, measure
     for (std::size_t i = 0; i < cache.size() && i < markerPositions_.size(); ++i) {
-        const double d = std::hypot(markerPositions_[i].X - x, markerPositions_[i].Y - y);
-        if (d >= 4) continue;
+        if (std::hypot(markerPositions_[i].X - x, markerPositions_[i].Y - y) >= 4) continue;
         const int row = review::RowOfMeasure(model_.rows, cache[i].MeasureID);
-        if (row < 0) continue;
+        if (row >= 0) hits.emplace_back(row, cache[i].MeasureID);
+    }
+    if (!hits.empty()) {
+        const int row = hits.back().first;
         lvwMeasurements->setCurrentRow(row, true);
         hoverShown_ = true;
         app::SetStatusText(MeasureList::dateText(model_.rows[static_cast<std::size_t>(row)].MeasureDate), 3);
         app::SetStatusText(model_.rows[static_cast<std::size_t>(row)].Eye, 4);
-        const auto m = review::ReadMeasure(db_, cache[i].MeasureID);
-        if (!m) continue;
+    }
+    for (auto hit = hits.rbegin(); hit != hits.rend(); ++hit) {
+        const auto m = review::ReadMeasure(db_, hit->second);
+        if (!m) continue;  // gone from the file: the hit before it shows
         showMeasureValues(*m);
         DrawMiniSignal(m->Applanation.value_or(QString()));
         DrawMiniWaveformScore(m->MeasureID);
         ShowSessionAverages(m->MeasureID, optIntelligent->isChecked(), {});
         ColourSessionRows(m->MeasureID);
+        break;
     }
     picHistory->setCursor(hoverShown_ ? Qt::PointingHandCursor : Qt::CrossCursor);
 }

@@ -154,3 +154,21 @@ TEST_F(Seeded, CompactionMakesACopyCarryingThePassword) {
     original.Close();
     EXPECT_NE(db::CompactDatabase(folder.file("vtn.mdb"), copy, "Secret123abcd", QString()), 0);
 }
+
+TEST(ParseIsoDateTime, ReadsLikeQtsFormatParser) {
+    const char* const texts[] = {"2024-03-05 10:15:30", "2024-02-29 23:59:59", "2023-02-29 10:00:00",
+                                 "2024-13-01 10:00:00", "2024-03-05 24:00:00", "2024-03-05 10:60:00",
+                                 "2024-03-05T10:15:30", "2024-03-05 10:15:3x", "2024-03-05 10:15",
+                                 "2024-03-05",          "0000-01-01 00:00:00", "",
+                                 "2024-03-05 10:15:30.5"};
+    for (const char* text : texts) {
+        QDateTime expected = QDateTime::fromString(QString::fromLatin1(text), "yyyy-MM-dd HH:mm:ss");
+        if (!expected.isValid()) expected = QDateTime::fromString(QString::fromLatin1(text), "yyyy-MM-dd");
+        const QDateTime parsed = db::ParseIsoDateTime(QString::fromLatin1(text));
+        EXPECT_EQ(parsed.isValid(), expected.isValid()) << text;
+        EXPECT_EQ(parsed, expected) << text;
+        if (parsed.isValid()) {
+            EXPECT_EQ(parsed.timeSpec(), Qt::LocalTime) << text;
+        }
+    }
+}
