@@ -9,10 +9,6 @@
 
 using app::makeControl;
 
-namespace {
-void placeTwips(QWidget* w, const QRect& r) { app::place(w, r.x(), r.y(), r.width(), r.height()); }
-}  // namespace
-
 ListChoiceDialog::ListChoiceDialog(const Layout& layout, QWidget* parent) : TagDialog(parent) {
     setObjectName(QString::fromLatin1(layout.windowName));
     setWindowTitle(QString::fromLatin1(layout.caption));
@@ -22,19 +18,17 @@ ListChoiceDialog::ListChoiceDialog(const Layout& layout, QWidget* parent) : TagD
     app::setFixedSizeTwips(this, layout.width, layout.height);
     label_ = makeControl<QLabel>(this, QString::fromLatin1(layout.labelName), QString::fromLatin1(layout.labelText));
     label_->setFont(QFont(QStringLiteral("Segoe UI"), 9));
-    placeTwips(label_, layout.labelTwips);
+    app::place(label_, layout.labelTwips);
     list_ = makeControl<QListWidget>(this, QString::fromLatin1(layout.listName));
     list_->setFont(QFont(QStringLiteral("Segoe UI"), 12));
-    placeTwips(list_, layout.listTwips);
-    cmdOK = makeControl<QPushButton>(this, "cmdOK", QStringLiteral("OK"));
-    placeTwips(cmdOK, layout.okTwips);
+    app::place(list_, layout.listTwips);
+    cmdOK = app::makeButton(this, "cmdOK", QStringLiteral("OK"), layout.okTwips, this,
+                            &ListChoiceDialog::accept);
     cmdOK->setEnabled(false);
-    cmdCancel = makeControl<QPushButton>(this, "cmdCancel", QStringLiteral("Cancel"));
-    placeTwips(cmdCancel, layout.cancelTwips);
+    cmdCancel = app::makeButton(this, "cmdCancel", QStringLiteral("Cancel"), layout.cancelTwips,
+                                this, &ListChoiceDialog::reject);
     for (QPushButton* b : {cmdOK, cmdCancel}) b->setAutoDefault(false);
     connect(list_, &QListWidget::itemSelectionChanged, this, &ListChoiceDialog::lstList_Click);
-    connect(cmdOK, &QPushButton::clicked, this, &ListChoiceDialog::accept);
-    connect(cmdCancel, &QPushButton::clicked, this, &ListChoiceDialog::reject);
     app::ApplyLocaleFont(this);
 }
 

@@ -26,15 +26,20 @@ public:
 
 protected:
     using QDialog::QDialog;
+    // For a dialog whose only answers are OK and Cancel: a close from elsewhere
+    // (the window manager, the program's shutdown), and a dialog never answered,
+    // count as Cancel. Call from the constructor.
+    void closeMeansCancel() { tag_ = closeTag_ = QStringLiteral("cancel"); }
     // Whether the confirming button may end the dialog now (it may be disabled).
     virtual bool canAccept() const { return true; }
     void closeEvent(QCloseEvent* e) override {
-        if (isVisible()) tag_ = QStringLiteral("abort");
+        if (isVisible()) tag_ = closeTag_;
         e->accept();
     }
 
 private:
     QString tag_ = QStringLiteral("abort");
+    QString closeTag_ = QStringLiteral("abort");
 };
 
 }  // namespace app

@@ -12,12 +12,10 @@ using app::place;
 frmCAMsgBox::frmCAMsgBox(QWidget* parent)
     : MessageBoxWindow("frmCAMsgBox", 5175, 2295, resources::WarningPicture(),
                        QRect(120, 120, 465, 420), parent) {
-    cmdContinue = makeControl<QPushButton>(this, "cmdContinue", QStringLiteral("Continue"));
-    place(cmdContinue, 1315, 1575, 1800, 600);
-    cmdAbort = makeControl<QPushButton>(this, "cmdAbort", QStringLiteral("Abort"));
-    place(cmdAbort, 3235, 1575, 1800, 600);
-    connect(cmdContinue, &QPushButton::clicked, this, &frmCAMsgBox::cmdContinue_Click);
-    connect(cmdAbort, &QPushButton::clicked, this, &frmCAMsgBox::cmdAbort_Click);
+    cmdContinue = app::makeButton(this, "cmdContinue", QStringLiteral("Continue"),
+                                  {1315, 1575, 1800, 600}, this, &frmCAMsgBox::cmdContinue_Click);
+    cmdAbort = app::makeButton(this, "cmdAbort", QStringLiteral("Abort"), {3235, 1575, 1800, 600},
+                               this, &frmCAMsgBox::cmdAbort_Click);
 }
 
 void frmCAMsgBox::cmdContinue_Click() {

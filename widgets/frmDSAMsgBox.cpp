@@ -15,10 +15,9 @@ frmDSAMsgBox::frmDSAMsgBox(QWidget* parent)
                        QRect(120, 120, 480, 480), parent) {
     chkDSA = makeControl<QCheckBox>(this, "chkDSA", QStringLiteral("Don't show this message again"));
     place(chkDSA, 60, 1725, 2760, 300);
-    cmdOK = makeControl<QPushButton>(this, "cmdOK", QStringLiteral("OK"));
-    place(cmdOK, 2880, 1575, 1800, 600);
+    cmdOK = app::makeButton(this, "cmdOK", QStringLiteral("OK"), {2880, 1575, 1800, 600}, this,
+                            &frmDSAMsgBox::cmdOK_Click);
     connect(chkDSA, &QCheckBox::clicked, this, &frmDSAMsgBox::chkDSA_Click);
-    connect(cmdOK, &QPushButton::clicked, this, &frmDSAMsgBox::cmdOK_Click);
 }
 
 void frmDSAMsgBox::chkDSA_Click() {

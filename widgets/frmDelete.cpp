@@ -33,14 +33,12 @@ frmDelete::frmDelete(app::Prompts& prompts, QWidget* parent) : TagDialog(parent)
         makeControl<QRadioButton>(picTop, "opcDelCatCont", QStringLiteral("Delete category and contents"));
     place(opcDelCatCont, 960, 1470, 3615, 390);
     app::PaintMessagePanel(picTop);
-    cmdOK = makeControl<QPushButton>(this, "cmdOK", QStringLiteral("OK"));
-    place(cmdOK, 1695, 2100, 1800, 600);
+    cmdOK = app::makeButton(this, "cmdOK", QStringLiteral("OK"), {1695, 2100, 1800, 600}, this,
+                            &frmDelete::accept);
     cmdOK->setDefault(true);
-    cmdCancel = makeControl<QPushButton>(this, "cmdCancel", QStringLiteral("Cancel"));
-    place(cmdCancel, 3615, 2100, 1800, 600);
+    cmdCancel = app::makeButton(this, "cmdCancel", QStringLiteral("Cancel"),
+                                {3615, 2100, 1800, 600}, this, &frmDelete::reject);
     cmdCancel->setAutoDefault(false);
-    connect(cmdOK, &QPushButton::clicked, this, &frmDelete::accept);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmDelete::reject);
     app::ApplyLocaleFont(this);
 }
 

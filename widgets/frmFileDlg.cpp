@@ -45,12 +45,12 @@ frmFileDlg::frmFileDlg(QWidget* parent)
     place(lblCurrFolder, 4080, 465, 3825, 225);
     dirFolders = makeControl<QListWidget>(this, "dirFolders");
     place(dirFolders, 4065, 840, 3825, 3195);
-    cmdOpen = makeControl<QPushButton>(this, "cmdOpen", QStringLiteral("Open"));
-    place(cmdOpen, 4170, 4995, 1800, 600);
+    cmdOpen = app::makeButton(this, "cmdOpen", QStringLiteral("Open"), {4170, 4995, 1800, 600},
+                              this, &frmFileDlg::accept);
     cmdOpen->setEnabled(false);
     cmdOpen->setDefault(true);
-    cmdCancel = makeControl<QPushButton>(this, "cmdCancel", QStringLiteral("Cancel"));
-    place(cmdCancel, 6090, 4995, 1800, 600);
+    cmdCancel = app::makeButton(this, "cmdCancel", QStringLiteral("Cancel"),
+                                {6090, 4995, 1800, 600}, this, &frmFileDlg::reject);
     cmdCancel->setAutoDefault(false);
 
     connect(txtFileName, &QLineEdit::textChanged, this, &frmFileDlg::txtFileName_Change);
@@ -58,8 +58,6 @@ frmFileDlg::frmFileDlg(QWidget* parent)
             [this] { app::OpenOnScreenKeyboard(txtFileName); });
     connect(filFiles, &QListWidget::itemClicked, this, &frmFileDlg::filFiles_Click);
     connect(dirFolders, &QListWidget::itemActivated, this, &frmFileDlg::dirFolders_Change);
-    connect(cmdOpen, &QPushButton::clicked, this, &frmFileDlg::accept);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmFileDlg::reject);
     setFolder(QDir::currentPath());
     app::ApplyLocaleFont(this);
     app::forms().add(this);

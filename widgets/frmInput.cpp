@@ -24,19 +24,17 @@ frmInput::frmInput(QWidget* parent)
     place(txtEdit, 120, 360, 5070, 315);
     txtEdit->setFont(QFont(QStringLiteral("Segoe UI"), 9));
     txtEdit->setCharacterFilter([this](QChar c) { return accepts(c); });
-    cmdOK = makeControl<QPushButton>(this, "cmdOK", QStringLiteral("OK"));
-    place(cmdOK, 1470, 795, 1800, 600);
+    cmdOK = app::makeButton(this, "cmdOK", QStringLiteral("OK"), {1470, 795, 1800, 600}, this,
+                            &frmInput::accept);
     cmdOK->setDefault(true);
     cmdOK->setEnabled(false);
-    cmdCancel = makeControl<QPushButton>(this, "cmdCancel", QStringLiteral("Cancel"));
-    place(cmdCancel, 3390, 795, 1800, 600);
+    cmdCancel = app::makeButton(this, "cmdCancel", QStringLiteral("Cancel"), {3390, 795, 1800, 600},
+                                this, &frmInput::reject);
     cmdCancel->setAutoDefault(false);
 
     connect(txtEdit, &QLineEdit::textChanged, this, &frmInput::txtEdit_Change);
     connect(txtEdit, &app::FilteredLineEdit::released, this,
             [this] { app::OpenOnScreenKeyboard(txtEdit); });
-    connect(cmdOK, &QPushButton::clicked, this, &frmInput::accept);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmInput::reject);
     app::ApplyLocaleFont(this);
     // In the middle of the screen, not over the window that asked: the box is
     // then always found in the same place.

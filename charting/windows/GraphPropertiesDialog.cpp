@@ -9,7 +9,6 @@
 #include "charting/windows/UpDownControl.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -33,8 +32,10 @@ constexpr int RowHeight = 315;
 }  // namespace
 
 GraphPropertiesDialog::GraphPropertiesDialog(const GraphDialogText& text, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : TagDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       notCompatible_(text.notCompatible) {
+    // Cancel, Escape and a close from elsewhere write nothing and answer "cancel".
+    closeMeansCancel();
     setObjectName(text.objectName);
     setWindowTitle(text.caption);
     setModal(true);
@@ -50,16 +51,14 @@ GraphPropertiesDialog::GraphPropertiesDialog(const GraphDialogText& text, QWidge
     }
     buildScalesPage(text.lineWidthCaption);
 
-    cmdOK = makeControl<QPushButton>(this, "cmdOK", QStringLiteral("OK"));
-    place(cmdOK, 2880, 4305, 1395, 450);
+    cmdOK = app::makeButton(this, "cmdOK", QStringLiteral("OK"), {2880, 4305, 1395, 450}, this,
+                            &GraphPropertiesDialog::cmdOK_Click);
     cmdOK->setDefault(true);
-    cmdCancel = makeControl<QPushButton>(this, "cmdCancel", QStringLiteral("Cancel"));
-    place(cmdCancel, 4485, 4305, 1395, 450);
+    cmdCancel = app::makeButton(this, "cmdCancel", QStringLiteral("Cancel"),
+                                {4485, 4305, 1395, 450}, this, &GraphPropertiesDialog::reject);
     cmdCancel->setAutoDefault(false);
 
     connect(tbsDrawProp, &QTabBar::currentChanged, this, &GraphPropertiesDialog::tbsDrawProp_Click);
-    connect(cmdOK, &QPushButton::clicked, this, &GraphPropertiesDialog::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &GraphPropertiesDialog::reject);
     tbsDrawProp_Click(0);
 }
 
@@ -178,9 +177,8 @@ void GraphPropertiesDialog::tbsDrawProp_Click(int index) {
 void GraphPropertiesDialog::cmdOK_Click() {
     switch (CheckUserScale(scale())) {
     case ScaleVerdict::Accepted:
-        tag_.clear();
         for (const SettingBinding& binding : settingBindings()) SaveSetting(binding);
-        hide();
+        accept();
         return;
     case ScaleVerdict::StepYTooSmall:
         app::prompts().message(QStringLiteral("The Step Y value is too small."), app::MsgButtons::OK,
@@ -194,17 +192,6 @@ void GraphPropertiesDialog::cmdOK_Click() {
         app::prompts().message(notCompatible_, app::MsgButtons::OK, app::MsgIcon::Critical);
         return;
     }
-}
-
-void GraphPropertiesDialog::reject() {
-    tag_ = QStringLiteral("cancel");
-    hide();
-}
-
-void GraphPropertiesDialog::closeEvent(QCloseEvent* e) {
-    // The window offers no close box; a close from elsewhere counts as Cancel.
-    tag_ = QStringLiteral("cancel");
-    e->accept();
 }
 
 }  // namespace charting

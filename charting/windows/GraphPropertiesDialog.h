@@ -3,7 +3,8 @@
 #include "charting/windows/SettingBinding.h"
 #include "charting/windows/UserScale.h"
 
-#include <QDialog>
+#include "widgets/TagDialog.h"
+
 #include <QStringList>
 
 #include <array>
@@ -39,19 +40,15 @@ struct GraphDialogText {
 // own pages and names the controls it keeps in "Preferences.ini", in the order
 // they are read and written; the scale is handed back to the opener and never
 // stored. tag() is "" after OK and "cancel" otherwise.
-class GraphPropertiesDialog : public QDialog {
+class GraphPropertiesDialog : public app::TagDialog {
     Q_OBJECT
 public:
-    QString tag() const { return tag_; }
-
     // The six scale boxes, read as their leading numbers ("." as decimal point,
     // 0 for a box that holds none); the opener writes its scale before showing.
     UserScale scale() const;
     void setScale(const UserScale& scale);
     // The axis line width the up-down shows.
     int lineWidth() const;
-
-    void reject() override;  // Cancel and Escape: nothing is written
 
 protected:
     GraphPropertiesDialog(const GraphDialogText& text, QWidget* parent);
@@ -86,7 +83,6 @@ private:
                          const QString& axis);
     void tbsDrawProp_Click(int index);
     void cmdOK_Click();
-    void closeEvent(QCloseEvent* e) override;
 
     QTabBar* tbsDrawProp = nullptr;
     std::vector<QWidget*> picTab_;
@@ -99,7 +95,6 @@ private:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
     QString notCompatible_;
-    QString tag_ = QStringLiteral("cancel");
 };
 
 }  // namespace charting

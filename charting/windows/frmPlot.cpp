@@ -6,7 +6,6 @@
 #include "widgets/LocaleFont.h"
 #include "widgets/WindowLayout.h"
 
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -30,7 +29,8 @@ constexpr int CCTIndex = 4;
 }  // namespace
 
 frmPlot::frmPlot(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : TagDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    closeMeansCancel();
     setObjectName("frmPlot");
     setWindowTitle(QStringLiteral("Add Plot"));
     setModal(true);
@@ -47,16 +47,13 @@ frmPlot::frmPlot(QWidget* parent)
     lblNotes->setPalette(notePalette);
     lblNotes->setVisible(false);
 
-    cmdOK = makeControl<QPushButton>(this, "cmdOK", QStringLiteral("OK"));
-    place(cmdOK, 1245, 2715, 1335, 420);
+    cmdOK = app::makeButton(this, "cmdOK", QStringLiteral("OK"), {1245, 2715, 1335, 420}, this,
+                            &frmPlot::accept);
     cmdOK->setEnabled(false);
     cmdOK->setAutoDefault(false);
-    cmdCancel = makeControl<QPushButton>(this, "cmdCancel", QStringLiteral("Cancel"));
-    place(cmdCancel, 2745, 2715, 1335, 420);
+    cmdCancel = app::makeButton(this, "cmdCancel", QStringLiteral("Cancel"),
+                                {2745, 2715, 1335, 420}, this, &frmPlot::reject);
     cmdCancel->setAutoDefault(false);
-
-    connect(cmdOK, &QPushButton::clicked, this, &frmPlot::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmPlot::reject);
     app::ApplyLocaleFont(this);
     app::forms().add(this);
 }
@@ -118,22 +115,6 @@ void frmPlot::checkPair() {
     }
     cmdOK->setEnabled(!inUse);
     lblNotes->setVisible(inUse);
-}
-
-void frmPlot::cmdOK_Click() {
-    tag_.clear();
-    hide();
-}
-
-void frmPlot::reject() {
-    tag_ = QStringLiteral("cancel");
-    hide();
-}
-
-void frmPlot::closeEvent(QCloseEvent* e) {
-    // The window offers no close box; a close from elsewhere counts as Cancel.
-    tag_ = QStringLiteral("cancel");
-    e->accept();
 }
 
 }  // namespace charting

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "widgets/TagDialog.h"
 
 #include <array>
 
@@ -13,8 +13,8 @@ namespace charting {
 // "Add Plot": one quantity for each axis of a new trend-graph plot. A pair whose
 // axes are the same quantity, or that an existing plot option already shows,
 // cannot be taken. Nothing is written here: after OK (tag() empty) the opener
-// reads chosenX() and chosenY().
-class frmPlot : public QDialog {
+// reads chosenX() and chosenY(); Cancel, Escape and any other close give "cancel".
+class frmPlot : public app::TagDialog {
     Q_OBJECT
 public:
     explicit frmPlot(QWidget* parent = nullptr);
@@ -22,28 +22,22 @@ public:
     // Hides the corneal-thickness choice while the pachymeter is not used, then
     // checks the pair; call before showing.
     void load();
-    QString tag() const { return tag_; }
     // The quantity of the chosen button ("IOPCC", "IOPG", "CRF", "CH", "CCT"),
     // "" while none is chosen.
     QString chosenX() const;
     QString chosenY() const;
-
-    void reject() override;  // Cancel and Escape
 
 private:
     using AxisButtons = std::array<QRadioButton*, 5>;
     AxisButtons buildAxis(const QString& caption, const QString& name, int left);
     static int chosenIndex(const AxisButtons& buttons);
     void checkPair();
-    void cmdOK_Click();
-    void closeEvent(QCloseEvent* e) override;
 
     AxisButtons opAxisX{};
     AxisButtons opAxisY{};
     QLabel* lblNotes = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
-    QString tag_ = QStringLiteral("cancel");
 };
 
 }  // namespace charting

@@ -122,6 +122,18 @@ TEST_F(AddPlotDialog, OkHandsBackTheChosenTagsAndCancelNothing) {
     click(control<QPushButton>(&other, "cmdCancel"));
     EXPECT_EQ(other.tag(), "cancel");
     EXPECT_FALSE(other.isVisible());
+
+    // A close from elsewhere is Cancel too, even with a pair chosen; once OK
+    // answered, a later close leaves the answer alone.
+    frmPlot closed;
+    closed.load();
+    closed.show();
+    choose(closed, "opAxisX", CH);
+    choose(closed, "opAxisY", IOPg);
+    closed.close();
+    EXPECT_EQ(closed.tag(), "cancel");
+    dlg.close();
+    EXPECT_EQ(dlg.tag(), "");
 }
 
 TEST_F(AddPlotDialog, TheThicknessChoiceIsOfferedWhileThePachymeterIsUsed) {

@@ -213,6 +213,16 @@ TEST_F(GraphPropertyDialogs, CancelWritesNothing) {
     QTest::keyClick(again.get(), Qt::Key_Escape);
     EXPECT_EQ(again->tag(), "cancel");
     EXPECT_EQ(readRaw(preferencesPath()), "[Graphics Properties]\nGraphLineWidth=4\n");
+
+    // And so is a close from elsewhere, in either dialog.
+    auto drawClosed = openDrawProp();
+    click(control<QWidget>(drawClosed.get(), "updLineWidth")->findChild<QWidget*>("up"));
+    drawClosed->close();
+    EXPECT_EQ(drawClosed->tag(), "cancel");
+    auto pointsClosed = openPointsProp();
+    pointsClosed->close();
+    EXPECT_EQ(pointsClosed->tag(), "cancel");
+    EXPECT_EQ(readRaw(preferencesPath()), "[Graphics Properties]\nGraphLineWidth=4\n");
 }
 
 TEST_F(GraphPropertyDialogs, StatsModeKeepsTheLeftGroupInItsOwnKeys) {
