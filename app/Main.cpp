@@ -1,6 +1,7 @@
 #include "app/Main.h"
 
 #include "core/AppContext.h"
+#include "core/FontStandIns.h"
 #include "core/FormRegistry.h"
 #include "core/Paths.h"
 #include "core/Prompts.h"
@@ -56,6 +57,7 @@ bool UsableDataFolders() {
 int Main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(ApplicationTitle);
+    InstallFontStandIns();
 
     // A second start only brings the running instance to the front.
     SingleInstance instance(DataFolderPaths().user);

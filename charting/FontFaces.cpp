@@ -1,19 +1,11 @@
 #include "charting/FontFaces.h"
 
+#include "core/FontStandIns.h"
 #include "core/Numbers.h"
-
-#include <QHash>
 
 namespace charting {
 
-QString ResolveFontFace(const QString& face) {
-    static const QHash<QString, QString> standIns = {
-        {"arial", "Liberation Sans"},
-        {"times new roman", "Liberation Serif"},
-        {"courier new", "Liberation Mono"},
-    };
-    return standIns.value(face.trimmed().toLower(), face);
-}
+QString ResolveFontFace(const QString& face) { return app::StandInFace(face); }
 
 int FontPixelHeight(double points) {
     const auto px = app::RoundHalfEven(points * 96.0 / 72.0);

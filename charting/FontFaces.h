@@ -4,10 +4,9 @@
 
 namespace charting {
 
-// The installed face that stands in for a face the charts and reports name:
-// "Arial" is drawn with the metric-compatible "Liberation Sans" (and likewise
-// for Times New Roman and Courier New), so text measures as it was laid out.
-// Any other face is returned unchanged.
+// The installed face that stands in for a face the charts and reports name
+// ("Arial" is drawn with the metric-compatible "Liberation Sans"): the
+// program's one table of stand-ins, app::StandInFace.
 QString ResolveFontFace(const QString& face);
 
 // Font pixel height (the character height) for a size in points on a

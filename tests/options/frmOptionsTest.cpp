@@ -96,7 +96,9 @@ TEST_F(OptionsDialogTest, TheApplyRule) {
     EXPECT_EQ(control<QTreeWidget>(*d, "lvwLayout")->topLevelItem(6)->text(1), "2325") << "the default width";
     // A check box follows the names rule again.
     tab(*d, 0);
-    QTest::mouseClick(control<QCheckBox>(*d, "chkConfirmExit"), Qt::LeftButton);
+    // On its caption: the box is wider than the caption, and a click beside it is no click.
+    auto* confirmExit = control<QCheckBox>(*d, "chkConfirmExit");
+    QTest::mouseClick(confirmExit, Qt::LeftButton, {}, QPoint(8, confirmExit->height() / 2));
     EXPECT_FALSE(applyEnabled(*d));
 }
 

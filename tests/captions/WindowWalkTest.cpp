@@ -1,0 +1,188 @@
+#include "tests/captions/CaptionFit.h"
+#include "tests/support/DatabaseFiles.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/SettingsTestFolder.h"
+
+#include "core/AppContext.h"
+#include "core/FormRegistry.h"
+#include "widgets/ListChoiceDialog.h"
+#include "widgets/Navigator.h"
+#include "widgets/frmCAMsgBox.h"
+#include "widgets/frmDSAMsgBox.h"
+#include "widgets/frmDelete.h"
+#include "widgets/frmFileDlg.h"
+#include "widgets/frmInput.h"
+#include "widgets/frmMessage.h"
+#include "widgets/frmProgressMsg.h"
+#include "charting/windows/frmDrawProp.h"
+#include "charting/windows/frmPlot.h"
+#include "charting/windows/frmPointsProp.h"
+#include "database/windows/frmDBLoc.h"
+#include "touchui/windows/frmDTPicker.h"
+#include "touchui/windows/frmKeyboard.h"
+#include "touchui/windows/frmUpDown.h"
+#include "options/windows/frmAbout.h"
+#include "options/windows/frmPractice.h"
+#include "patients/CachedPatientList.h"
+#include "patients/windows/frmEdit.h"
+#include "patients/windows/frmNotes.h"
+#include "patients/windows/frmNotes2.h"
+#include "patients/windows/frmSelectPatient.h"
+#include "statistics/windows/frmViewStatistics.h"
+#include "review/windows/frmViewMeasurements.h"
+#include "instrument/session/windows/frmViewSignal.h"
+#include "app/frmSplash.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The main window's roads, taken nowhere: the windows here are only measured.
+struct NoRoads : widgets::Navigator {
+    int choosePatient(widgets::PatientListMode) override { return 0; }
+    void openMeasuringPanel(int) override {}
+    void openReview(int, const QDateTime&) override {}
+    void closeAllChildWindows() override {}
+    void enableMainMenu(bool) override {}
+};
+
+// A settings folder, a database file with one patient and its measure, the
+// scripted prompts: what the windows are made with.
+class WindowWalk : public SettingsFolderTest {
+protected:
+    void SetUp() override {
+        SettingsFolderTest::SetUp();
+        testing_db::createSeeded(folder.file("vtn.mdb"), db);
+        patient = testing_db::addPatient(db, "Doe, Jane");
+        testing_db::MeasureRow row;
+        row.patientId = patient;
+        row.best = true;
+        testing_db::addMeasure(db, row);
+        app::appContext().CurrentPatientID = patient;
+    }
+
+public:
+    testing_db::Folder folder;
+    db::Database db;
+    int patient = 0;
+    testing_support::ScriptedPrompts prompts;
+    NoRoads navigator;
+    patients::CachedPatientList cache;
+};
+
+using Make = std::function<std::unique_ptr<QWidget>(WindowWalk&)>;
+
+struct WindowEntry {
+    const char* name;
+    Make make;
+};
+
+// Makes a window with the given arguments and runs its load step, if any.
+template <typename W, typename... Args>
+Make made(Args... args) {
+    return [=](WindowWalk&) -> std::unique_ptr<QWidget> { return std::make_unique<W>(args...); };
+}
+
+// Every window of the program. A window added to the program gets its row here.
+const WindowEntry Windows[] = {
+    // Shared dialogs and message windows.
+    {"frmCAMsgBox", made<frmCAMsgBox>()},
+    {"frmDSAMsgBox", made<frmDSAMsgBox>()},
+    {"frmDelete", [](WindowWalk& f) { return std::make_unique<frmDelete>(f.prompts); }},
+    {"frmFileDlg", made<frmFileDlg>()},
+    {"frmInput", made<frmInput>()},
+    {"frmMessage", made<frmMessage>()},
+    {"frmProgressMsg", made<frmProgressMsg>()},
+    {"frmEditList", made<frmEditList>()},
+    {"frmSelectRace", made<frmSelectRace>()},
+    {"frmSelectGroup", made<frmSelectGroup>()},
+    // Graph dialogs.
+    {"frmPlot",
+     [](WindowWalk&) {
+         auto w = std::make_unique<charting::frmPlot>();
+         w->load();
+         return w;
+     }},
+    {"frmDrawProp",
+     [](WindowWalk&) {
+         auto w = std::make_unique<charting::frmDrawProp>();
+         w->LoadValues();
+         return w;
+     }},
+    {"frmPointsProp", made<charting::frmPointsProp>()},
+    // Start-up.
+    {"frmSplash", made<frmSplash>()},
+    {"frmDBLoc", made<frmDBLoc>()},
+    // Touch pop-ups.
+    {"frmKeyboard", made<touchui::frmKeyboard>()},
+    {"frmUpDown", made<touchui::frmUpDown>()},
+    {"frmDTPicker",
+     [](WindowWalk&) {
+         return std::make_unique<touchui::frmDTPicker>(app::appContext(), app::forms());
+     }},
+    // Options.
+    {"frmAbout", [](WindowWalk& f) { return std::make_unique<options::frmAbout>(f.prompts); }},
+    {"frmPractice",
+     [](WindowWalk&) {
+         return std::make_unique<options::frmPractice>(app::appContext().SharedDataFolder + "Settings.ini");
+     }},
+    // Patients.
+    {"frmSelectPatient",
+     [](WindowWalk& f) {
+         auto w = std::make_unique<frmSelectPatient>(f.db, app::appContext(), f.prompts, f.cache);
+         w->load();
+         return w;
+     }},
+    {"frmEdit",
+     [](WindowWalk& f) {
+         auto w = std::make_unique<frmEdit>(f.db, app::appContext(), f.prompts);
+         w->load();
+         return w;
+     }},
+    {"frmNotes", [](WindowWalk& f) { return std::make_unique<frmNotes>(f.db, f.patient); }},
+    {"frmNotes2", [](WindowWalk& f) { return std::make_unique<frmNotes2>(f.db); }},
+    // Review, statistics and the signal window.
+    {"frmViewMeasurements",
+     [](WindowWalk& f) {
+         auto w = std::make_unique<frmViewMeasurements>(f.db, app::appContext(), f.prompts, f.navigator);
+         w->load();
+         w->LoadMeasurements(f.patient);
+         w->resize(1100, 760);
+         return w;
+     }},
+    {"frmViewStatistics",
+     [](WindowWalk& f) {
+         auto w = std::make_unique<statistics::frmViewStatistics>(
+             f.db, app::appContext().UserDataFolder + "Preferences.ini");
+         w->load();
+         return w;
+     }},
+    {"frmViewSignal",
+     [](WindowWalk& f) { return std::make_unique<frmViewSignal>(f.db, f.prompts, app::appContext()); }},
+};
+
+void PrintTo(const WindowEntry& entry, std::ostream* os) { *os << entry.name; }
+
+class CaptionsFit : public WindowWalk, public ::testing::WithParamInterface<WindowEntry> {};
+
+}  // namespace
+
+TEST_P(CaptionsFit, EveryCaptionFitsItsControl) {
+    std::unique_ptr<QWidget> window = GetParam().make(*this);
+    ASSERT_NE(window, nullptr);
+    window->show();
+    QApplication::processEvents();
+    const QList<captions::Overflow> overflows = captions::overflowingCaptions(window.get());
+    EXPECT_TRUE(overflows.isEmpty()) << captions::describe(overflows).join("\n").toStdString();
+    window->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, CaptionsFit, ::testing::ValuesIn(Windows),
+                         [](const ::testing::TestParamInfo<WindowEntry>& info) {
+                             return std::string(info.param.name);
+                         });
