@@ -1,5 +1,6 @@
 #include "instrument/PachyReadingRecord.h"
 
+#include "core/NumberText.h"
 #include "core/Numbers.h"
 #include "instrument/ReplyNumber.h"
 
@@ -26,6 +27,13 @@ bool PachyReadingRecord::decode(const QByteArray& message, PachyReadingRecord& r
     if (!std::isfinite(decoded.average) || !std::isfinite(decoded.sd)) return false;
     record = decoded;
     return true;
+}
+
+int ProbeReadingTimeOutMs(const QString& stored) {
+    constexpr int kDefaultMs = 60000;
+    const double seconds = app::ParseLeadingNumber(stored);
+    if (seconds != std::floor(seconds) || seconds < 1 || seconds > 300) return kDefaultMs;
+    return static_cast<int>(seconds) * 1000;
 }
 
 }  // namespace instrument

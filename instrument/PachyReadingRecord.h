@@ -28,4 +28,9 @@ struct PachyReadingRecord {
     static bool decode(const QByteArray& message, PachyReadingRecord& record);
 };
 
+// How long a pachymeter reading may take, from the stored setting
+// [Device] ProbeReadingTimeOut: a whole number of seconds from 1 to 300; any
+// other value, or none, gives a minute. In milliseconds.
+int ProbeReadingTimeOutMs(const QString& stored);
+
 }  // namespace instrument

@@ -142,3 +142,10 @@ TEST(PachyReadingRecord, RefusesOtherCountsAndKeepsValuesWithoutDigitsAsZero) {
     EXPECT_EQ(r.readings[0], 0);
     EXPECT_EQ(r.readingTexts[0], "---");
 }
+
+TEST(ProbeReadingTimeOut, WholeSecondsFrom1To300ElseAMinute) {
+    const struct { const char* stored; int ms; } cases[] = {
+        {"45", 45000}, {"1", 1000},      {"300", 300000}, {"0", 60000},    {"301", 60000},
+        {"x", 60000},  {"", 60000},      {"45.5", 60000}, {"-5", 60000},   {"60000", 60000}};
+    for (const auto& c : cases) EXPECT_EQ(instrument::ProbeReadingTimeOutMs(c.stored), c.ms) << c.stored;
+}

@@ -152,49 +152,6 @@ void frmMeasure::buildResultsPage() {
     cmdNCTMeasure->setEnabled(false);
 }
 
-void frmMeasure::buildCctPage() {
-    QWidget* page = picPanel[1] = makeControl<QWidget>(this, "picPanel(1)");
-    place(page, 0, 0, 4050, 5715);
-    fraLastValues = makeControl<QGroupBox>(page, "fraLastValues", QStringLiteral("Last Values"));
-    place(fraLastValues, 120, 120, 3800, 900);
-    fraCurrValues = makeControl<QGroupBox>(page, "fraCurrValues", QStringLiteral("Current Values"));
-    place(fraCurrValues, 120, 1140, 3800, 1800);
-    fraEye = makeControl<QGroupBox>(page, "fraEye", QStringLiteral("Eye"));
-    place(fraEye, 120, 3060, 3800, 600);
-    opEye[0] = makeControl<QRadioButton>(fraEye, "opEye(0)", QStringLiteral("Right"));
-    opEye[1] = makeControl<QRadioButton>(fraEye, "opEye(1)", QStringLiteral("Left"));
-    place(opEye[0], 120, 240, 1200, 300);
-    place(opEye[1], 1800, 240, 1200, 300);
-    auto box = [this](QWidget* parent, const char* name, int left, int top) {
-        auto* t = makeControl<QLineEdit>(parent, name, QStringLiteral("---"));
-        t->setReadOnly(true);
-        place(t, left, top, 900, 300);
-        return t;
-    };
-    txtUMRight = box(fraLastValues, "txtUMRight", 1200, 300);
-    txtUMLeft = box(fraLastValues, "txtUMLeft", 2400, 300);
-    txtCurrAvgRight = box(fraCurrValues, "txtCurrAvgRight", 1200, 300);
-    txtCurrAvgLeft = box(fraCurrValues, "txtCurrAvgLeft", 2400, 300);
-    txtCurrLowestRight = box(fraCurrValues, "txtCurrLowestRight", 1200, 700);
-    txtCurrLowestLeft = box(fraCurrValues, "txtCurrLowestLeft", 2400, 700);
-    txtCurrSDRight = box(fraCurrValues, "txtCurrSDRight", 1200, 1100);
-    txtCurrSDLeft = box(fraCurrValues, "txtCurrSDLeft", 2400, 1100);
-    const struct { QWidget* parent; const char* name; const char* caption; int top; } labels[] = {
-        {fraLastValues, "lblUMLastValueRight", "Right", 300}, {fraLastValues, "lblUMLastValueLeft", "Left", 600},
-        {fraCurrValues, "lblCurrAvg", "Average", 300},         {fraCurrValues, "lblCurrLowest", "Lowest", 700},
-        {fraCurrValues, "lblCurrSD", "SD", 1100},              {fraCurrValues, "lblCurrReadingRight", "Right", 1450},
-        {fraCurrValues, "lblCurrReadingLeft", "Left", 1450}};
-    for (const auto& l : labels) {
-        auto* label = makeControl<QLabel>(l.parent, l.name, QString::fromLatin1(l.caption));
-        app::placeAt(label, 120, l.top);
-        cctLabels_.append(label);
-    }
-    cmdCCTMeasure = makeControl<QPushButton>(page, "cmdCCTMeasure", QStringLiteral("Measure CCT"));
-    place(cmdCCTMeasure, 120, 3780, 1800, 600);
-    cmdCCTEnterManually = makeControl<QPushButton>(page, "cmdCCTEnterManually", QStringLiteral("Enter Manually"));
-    place(cmdCCTEnterManually, 2120, 3780, 1800, 600);
-}
-
 void frmMeasure::load() {
     app::ApplyLocaleFont(this);
     m_frmPopup = new frmPopup(this);
@@ -213,20 +170,14 @@ void frmMeasure::load() {
                                        session_.SessionDate.time().second()));
     setStatusLabels();
     readPatientName();
+    if (context_.CurrentPatientID >= 1 && !context_.bNoPachymeter) LoadLastValues();
     lvwNCTMeasuresRight->clear();
     main_.setWindowTitle(context_.CurrentPatientID != 0
                              ? app::ApplicationTitle + QStringLiteral(" - Measuring ") + PatientName
                              : app::ApplicationTitle + QStringLiteral(" - Quick mode"));
     navigator_.enableMainMenu(false);
     if (QAction* exportButton = mainAction(QStringLiteral("export"))) exportButton->setEnabled(false);
-    if (context_.bNoPachymeter) {
-        for (QWidget* w : {static_cast<QWidget*>(fraLastValues), static_cast<QWidget*>(fraCurrValues),
-                           static_cast<QWidget*>(fraEye), static_cast<QWidget*>(cmdCCTMeasure),
-                           static_cast<QWidget*>(cmdCCTEnterManually)})
-            w->hide();
-        picPanel[1]->hide();
-        bIgnorePachyErrors = true;
-    }
+    showCctGroup();
     cmdMultiMeasure->setText(QString::number(MeasuresPerEye) + QStringLiteral("X"));
     cmdMultiMeasure->setEnabled(MeasuresPerEye != 1);
     picPanel[1]->lower();

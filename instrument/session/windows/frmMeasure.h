@@ -81,6 +81,8 @@ public:
     bool bCancelRequested() const { return link_ && link_->bCancelRequested(); }
     void setCancelRequested(bool on);
     bool bTimedOut() const { return link_ && link_->bTimedOut(); }
+    // The reply time-out now in force (tmrTimeOut's interval); 0 without a port.
+    int replyTimeOutInterval() const { return link_ ? link_->timeOutInterval() : 0; }
 
     // The message for an instrument that does not answer (the openers show it too).
     static QString NotRespondingText();
@@ -101,7 +103,6 @@ private:
     // frmMeasure.cpp
     void buildControls();
     void buildResultsPage();
-    void buildCctPage();
     QTreeWidget* buildList(QWidget* page, const QString& name);
     void readSettings();
     void readPatientName();
@@ -119,6 +120,8 @@ private:
 
     // frmMeasureDevice.cpp
     void notResponding();
+    // The port can be read before an exchange starts; if not, the user is told and the panel closes.
+    bool portReady();
     bool deviceStatus();
     void applyInitialHeadrest();
     void ReadHeadrestStatus();
@@ -138,6 +141,20 @@ private:
     ReadingEnd acceptRecord(const QByteArray& message, int i, int count);
     void finishReading(frmViewSignal* window, int i, int count);
     void endExchange(bool startIdle);
+
+    // frmMeasureCCT.cpp
+    void buildCctPage();
+    enum class PachyEnd { Record, Stopped, TimedOut, Unloaded };
+    void showCctGroup();
+    void LoadLastValues();
+    void cmdCCTMeasure_Click();
+    void cmdCCTEnterManually_Click();
+    void takeCCTValue(const QString& avg, const QString& lowest, const QString& sd);
+    int probeReadingTimeOut() const;
+    void MeasureCCT();
+    PachyEnd awaitPachyRecord(QByteArray& message);
+    PachyEnd pachyCancelled();
+    void takePachyRecord(const QByteArray& message);
 
     // frmMeasureResults.cpp
     QTreeWidget* listOf(const QString& eye) const;
@@ -204,4 +221,5 @@ private:
     QLineEdit* txtUMLeft = nullptr;
     QLineEdit* txtUMRight = nullptr;
     QList<QLabel*> cctLabels_;
+    QString cmdCCTMeasureTag_;  // "*" while a pachymeter reading runs (the button reads Stop)
 };

@@ -43,6 +43,15 @@ int frmMeasure::OpenRS232(bool open) {
 
 bool frmMeasure::CheckRS232() { return comDataXfer && comDataXfer->InBufferCount() >= 0; }
 
+bool frmMeasure::portReady() {
+    if (CheckRS232() && link_) return true;
+    prompts_.message(QStringLiteral("ERROR: While accessing the serial port.\n\nPlease, check the serial port "
+                                    "connection."),
+                     app::MsgButtons::OK, app::MsgIcon::Critical);
+    unloadPanel();
+    return false;
+}
+
 QString frmMeasure::NotRespondingText() {
     return QStringLiteral(
         "ERROR: Veltrano not responding.\r\n\r\nMake sure the Veltrano is:\r\n1. Powered on.\r\n2. The serial port is "

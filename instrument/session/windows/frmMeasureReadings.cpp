@@ -24,13 +24,7 @@
 
 void frmMeasure::TakeMeasurements(int count) {
     const QPointer<frmMeasure> self(this);
-    if (!CheckRS232() || !link_) {
-        prompts_.message(QStringLiteral("ERROR: While accessing the serial port.\n\nPlease, check the serial port "
-                                        "connection."),
-                         app::MsgButtons::OK, app::MsgIcon::Critical);
-        unloadPanel();
-        return;
-    }
+    if (!portReady()) return;
     app::WaitCursor busy;
     setStatusText(QStringLiteral("Sending commands..."));
     app::ShowStatusMessage(QStringLiteral("Waiting for instrument response. Please wait..."));

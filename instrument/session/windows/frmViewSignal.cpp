@@ -316,6 +316,11 @@ void frmViewSignal::showResults() {
     lblQI->setText(charting::FormatFixed(reading_->WS, 1));
 }
 
+void frmViewSignal::setCCTAvg(float value) {
+    reading_->CCTAvg = value;
+    lblCCT->setText(charting::FormatFixed(value, 0));
+}
+
 void frmViewSignal::unload() {
     SysMenu::closeByOwner(this);
 }

@@ -51,6 +51,8 @@ public:
     void setEye(const QString& eye);
     int MeasureNumber() const;
     void setMeasureNumber(int number);
+    // A corneal thickness taken after the reading: the average only.
+    void setCCTAvg(float value);
     void setSelectWindow(bool on) { selectWindow_ = on; }
     bool selectWindow() const { return selectWindow_; }
     void setReadOnly(bool on);

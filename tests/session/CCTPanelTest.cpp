@@ -1,0 +1,303 @@
+// The corneal-thickness group of the measuring panel with the pachymeter switch
+// off: the last stored values, typed values, and pachymeter readings over the
+// simulated instrument.
+#include "tests/session/SessionFixture.h"
+#include "tests/support/ModalDialogs.h"
+
+#include "instrument/session/windows/frmViewCCT.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+
+using namespace session_tests;
+using Chunk = testing_support::InstrumentSimulator::Chunk;
+using app::MsgIcon;
+
+namespace {
+
+// A pachymeter record: the 25 readings (the last one repeated to fill them), average and SD.
+QByteArray pachyRecord(QList<int> readings, const QByteArray& average, const QByteArray& sd) {
+    while (readings.size() < 25) readings.append(readings.last());
+    QByteArray text;
+    for (int r : readings) text += QByteArray::number(r) + ",";
+    return text + average + "," + sd;
+}
+
+const QString Cancelled = QStringLiteral("Measurement cancelled by the user.");
+
+class CCTPanelTest : public PanelTest {
+protected:
+    void SetUp() override {
+        PanelTest::SetUp();
+        app::appContext().bNoPachymeter = false;
+    }
+    void TearDown() override {
+        PanelTest::TearDown();
+        app::appContext().bNoPachymeter = true;
+    }
+    // A fit instrument at the right eye, the panel idle on a patient session.
+    void openIdle() {
+        sim.actAsFitInstrument(81, readingRecord("R"), 60);
+        ASSERT_TRUE(open(patient));
+        start = sim.commands().size();
+        prompts.clear();
+    }
+    QString box(const char* name) const { return control<QLineEdit>(name)->text(); }
+    QStringList boxes(const char* eye) const {
+        const QString e = QString::fromLatin1(eye);
+        return {box(("txtCurrAvg" + e).toLatin1()), box(("txtCurrLowest" + e).toLatin1()),
+                box(("txtCurrSD" + e).toLatin1())};
+    }
+    bool leftChosen() const { return control<QRadioButton>("opEye(1)")->isChecked(); }
+    void choose(int eye) { QTest::mouseClick(control<QRadioButton>(eye == 0 ? "opEye(0)" : "opEye(1)"), Qt::LeftButton, {}, QPoint(6, 8)); }
+    void measureCCT() { click("cmdCCTMeasure"); }
+    void typeCCT(const QString& text) {
+        prompts.answerInput(text);
+        click("cmdCCTEnterManually");
+    }
+    int storedMeasure(const char* eye, QDateTime session, double cctAvg) {
+        testing_db::MeasureRow row;
+        row.patientId = patient;
+        row.eye = eye;
+        row.sessionDate = session;
+        const int id = testing_db::addMeasure(db, row);
+        EXPECT_EQ(db.Execute("UPDATE Measures SET CCTAvg = ? WHERE MeasureID = ?", {cctAvg, id}), 0);
+        return id;
+    }
+    QList<QByteArray> commands() const { return sim.commands().mid(start); }
+    qsizetype start = 0;
+};
+
+const QStringList NoValues = {"---", "---", "---"};
+
+TEST_F(CCTPanelTest, LastValuesComeFromTheNewestSessionWithAThickness) {
+    storedMeasure("R", QDateTime(QDate(2023, 1, 5), QTime(9, 0)), 540);
+    storedMeasure("R", QDateTime(QDate(2024, 2, 1), QTime(9, 0)), 555.4);
+    storedMeasure("R", QDateTime(QDate(2024, 6, 1), QTime(9, 0)), 0);
+    storedMeasure("L", QDateTime(QDate(2024, 6, 1), QTime(9, 0)), 0);
+    openIdle();
+    EXPECT_EQ(box("txtUMRight"), "555");
+    EXPECT_EQ(boxes("Right"), (QStringList{"555", "555", "0"}));
+    EXPECT_EQ(box("txtUMLeft"), "---");
+    EXPECT_EQ(boxes("Left"), NoValues);
+    EXPECT_TRUE(control<QWidget>("picPanel(1)")->isVisible());
+    EXPECT_GE(control<QWidget>("picPanel(1)")->y(), control<QWidget>("picPanel(0)")->geometry().bottom())
+        << "the group lies below the results page";
+    EXPECT_TRUE(control("cmdCCTMeasure")->isEnabled());
+    EXPECT_FALSE(leftChosen());
+
+    // The last value reaches a new reading of the eye.
+    click("cmdOneMeasure");
+    ASSERT_TRUE(waitFor([&] { return panel->bIdle && rows("lvwNCTMeasuresRight") == 1; }));
+    const session::Reading& r = *panel->measuringSession().readings().at(0);
+    EXPECT_EQ(r.CCTAvg, 555.0f);
+    EXPECT_EQ(r.CCTLowest, 555.0f);
+    EXPECT_EQ(r.CCTSD, 0.0f);
+}
+
+TEST_F(CCTPanelTest, WithoutAPachymeterTheGroupIsHiddenAndReadingsCarryNoThickness) {
+    app::appContext().bNoPachymeter = true;
+    storedMeasure("R", QDateTime(QDate(2024, 2, 1), QTime(9, 0)), 555);
+    openIdle();
+    EXPECT_FALSE(control<QWidget>("picPanel(1)")->isVisible());
+    EXPECT_FALSE(control("cmdCCTMeasure")->isVisible());
+    EXPECT_EQ(box("txtUMRight"), "---") << "the last values are not read";
+    click("cmdOneMeasure");
+    ASSERT_TRUE(waitFor([&] { return panel->bIdle && rows("lvwNCTMeasuresRight") == 1; }));
+    const session::Reading& r = *panel->measuringSession().readings().at(0);
+    EXPECT_EQ(r.CCTAvg, 0.0f);
+    EXPECT_EQ(r.CCTLowest, 0.0f);
+    EXPECT_EQ(r.CCTSD, 0.0f);
+}
+
+TEST_F(CCTPanelTest, TypedValuesBetween300And1000GoToTheChosenEye) {
+    const struct { const char* typed; bool taken; } cases[] = {{"300", false}, {"1000", false}, {"301", true}, {"999", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        openIdle();
+        typeCCT(c.typed);
+        if (c.taken) {
+            EXPECT_TRUE(prompts.messages().isEmpty());
+            EXPECT_EQ(boxes("Right"), (QStringList{c.typed, c.typed, "0"}));
+            EXPECT_TRUE(panel->bRightDone);
+            EXPECT_TRUE(leftChosen()) << "the choice moves to the eye without a value";
+        } else {
+            EXPECT_EQ(prompts.messages(), QStringList{"Valid values are between 300 to 1000."});
+            EXPECT_EQ(prompts.shown().last().icon, MsgIcon::Information);
+            EXPECT_EQ(boxes("Right"), NoValues);
+            EXPECT_FALSE(leftChosen());
+        }
+        const auto input = prompts.shown().first();
+        EXPECT_EQ(input.kind, "input");
+        EXPECT_EQ(input.text, "Enter value.");
+        EXPECT_EQ(input.title, "Central Corneal Thickness");
+        panel->unloadPanel();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(CCTPanelTest, TypedValuesReachTheWindowsOfTheirEyeOnly) {
+    openIdle();
+    click("cmdOneMeasure");
+    ASSERT_TRUE(waitFor([&] { return panel->bIdle && rows("lvwNCTMeasuresRight") == 1; }));
+    frmViewSignal* right = panel->signalWindows().at(0);
+    typeCCT("512");
+    EXPECT_EQ(right->measure().CCTAvg, 512.0f);
+    EXPECT_EQ(right->measure().CCTLowest, 0.0f) << "a later value changes the average only";
+    EXPECT_EQ(right->findChild<QLabel*>("lblCCT")->text(), "512");
+    EXPECT_TRUE(control("cmdDone")->isEnabled());
+
+    typeCCT("498");  // the left eye, chosen after the right value
+    EXPECT_EQ(boxes("Left"), (QStringList{"498", "498", "0"}));
+    EXPECT_EQ(right->measure().CCTAvg, 512.0f);
+    EXPECT_TRUE(leftChosen()) << "both eyes have a value: the choice stays";
+
+    prompts.answerInput(std::nullopt);
+    click("cmdCCTEnterManually");
+    EXPECT_EQ(boxes("Left"), (QStringList{"498", "498", "0"}));
+}
+
+// What the instrument answers to "remotepachy" and what the panel shows after.
+TEST_F(CCTPanelTest, PachymeterReadingsAsTheInstrumentAnswers) {
+    const QByteArray sd5 = pachyRecord({540, 0, 530, 550}, "541.7", "5");
+    const QByteArray sd51 = pachyRecord({540, 0, 530, 550}, "541.7", "5.1");
+    struct Case {
+        const char* what;
+        QList<Chunk> reply;
+        QString review;       // "" none, "OK" or "Cancel"
+        QStringList right;    // the right Current Reading boxes afterwards
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"SD 5: no review, lowest is the smallest reading",
+         {{10, "code,50\r"}, {150, "code,51," + sd5 + "\r"}}, "", {"542", "0", "5.0"}, {}},
+        {"SD 5.1 reviewed and taken", {{10, "code,50\r"}, {150, "code,51," + sd51 + "\r"}}, "OK",
+         {"542", "530", "5.1"}, {}},
+        {"SD 5.1 reviewed and dropped", {{10, "code,50\r"}, {150, "code,51," + sd51 + "\r"}}, "Cancel", NoValues, {}},
+        {"26 values", {{10, "code,50\r"}, {150, "code,51," + sd5.left(sd5.lastIndexOf(',')) + "\r"}}, "", NoValues,
+         {"Error in data stream."}},
+        {"probe failure", {{10, "code,53\r"}}, "", NoValues, {"Pachymeter probe failure, fix and retry."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        openIdle();
+        sim.answer("remotepachy", c.reply);
+        bool reviewed = false;
+        if (!c.review.isEmpty()) {
+            testing_support::whenShown<frmViewCCT>([&](frmViewCCT& d) {
+                reviewed = true;
+                EXPECT_EQ(d.boxTag(0), "*");
+                EXPECT_EQ(d.boxTag(1), "");
+                EXPECT_EQ(d.findChild<QLineEdit*>("txtCCTValues(1)")->palette().color(QPalette::Text),
+                          frmViewCCT::greyText());
+                EXPECT_EQ(d.averageText(), "541.7");
+                QTest::mouseClick(d.findChild<QPushButton*>(c.review == "OK" ? "cmdOK" : "cmdCancel"), Qt::LeftButton);
+            });
+        }
+        measureCCT();
+        EXPECT_EQ(reviewed, !c.review.isEmpty());
+        EXPECT_EQ(boxes("Right"), c.right);
+        EXPECT_EQ(prompts.messages(), c.messages);
+        EXPECT_EQ(commands().first(), "remotepachy");
+        EXPECT_EQ(control("cmdCCTMeasure")->text(), "Measure CCT");
+        EXPECT_TRUE(control("cmdCCTMeasure")->isEnabled());
+        EXPECT_TRUE(control("cmdCCTEnterManually")->isEnabled());
+        EXPECT_TRUE(control("cmdCancel")->isEnabled());
+        EXPECT_TRUE(panel->bIdle);
+        EXPECT_EQ(leftChosen(), c.right != NoValues);
+        panel->unloadPanel();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(CCTPanelTest, AReadingForEachEyeLeavesTheChoiceOnTheLeft) {
+    openIdle();
+    sim.answer("remotepachy", {{10, "code,50\r"}, {150, "code,51," + pachyRecord({560}, "560", "0") + "\r"}});
+    sim.answer("remotepachy", {{10, "code,50\r"}, {150, "code,51," + pachyRecord({548}, "548", "0") + "\r"}});
+    measureCCT();
+    EXPECT_TRUE(leftChosen());
+    measureCCT();
+    EXPECT_EQ(boxes("Right"), (QStringList{"560", "560", "0.0"}));
+    EXPECT_EQ(boxes("Left"), (QStringList{"548", "548", "0.0"}));
+    EXPECT_TRUE(leftChosen());
+    choose(0);
+    EXPECT_FALSE(leftChosen());
+}
+
+TEST_F(CCTPanelTest, MeasureButtonsWaitWhileTheProbeReadsAndComeBackAsTheyWere) {
+    openIdle();
+    ASSERT_TRUE(control("cmdOneMeasure")->isEnabled());
+    sim.answer("remotepachy", {{10, "code,50\r"}, {400, "code,51," + pachyRecord({560}, "560", "0") + "\r"}});
+    QMap<QString, bool> during;
+    QTimer::singleShot(200, [&] {
+        for (const char* name : {"cmdOneMeasure", "cmdMultiMeasure", "cmdCancel", "cmdCCTEnterManually", "cmdCCTMeasure"})
+            during[name] = control(name)->isEnabled();
+        during["caption Stop"] = control("cmdCCTMeasure")->text() == "Stop";
+    });
+    measureCCT();
+    const QMap<QString, bool> expected = {{"cmdOneMeasure", false}, {"cmdMultiMeasure", false}, {"cmdCancel", false},
+                                          {"cmdCCTEnterManually", false}, {"cmdCCTMeasure", true}, {"caption Stop", true}};
+    EXPECT_EQ(during, expected);
+    EXPECT_TRUE(control("cmdOneMeasure")->isEnabled());
+    EXPECT_TRUE(control("cmdMultiMeasure")->isEnabled());
+    // The idle poll runs again: a head-rest report is read.
+    sim.send("code,82\r");
+    EXPECT_TRUE(waitFor([&] { return control<QLabel>("lblHeadRestStatus")->text() == "CENTER"; }));
+}
+
+TEST_F(CCTPanelTest, SilenceEndsWithTheEmptyCommandAfterTheProbesTimeOut) {
+    writeSetting("Device", "ProbeReadingTimeOut=1");
+    timings.link.replyTimeOutMs = 30000;
+    openIdle();
+    sim.answer("remotepachy", "code,50\r", 10);
+    measureCCT();
+    EXPECT_EQ(prompts.messages(), QStringList{"Probe reading time has expired."});
+    EXPECT_EQ(prompts.shown().last().icon, MsgIcon::Information);
+    waitFor([&] { return commands().size() > 1; }, 500);
+    EXPECT_EQ(commands(), (QList<QByteArray>{"remotepachy", ""}));
+    EXPECT_EQ(panel->replyTimeOutInterval(), 30000);
+    EXPECT_EQ(boxes("Right"), NoValues);
+    EXPECT_TRUE(panel->bIdle);
+}
+
+TEST_F(CCTPanelTest, StopSendsTheEmptyCommandAndTheReadingEndsCancelled) {
+    const struct { const char* what; bool answered; } cases[] = {{"52 answers", true}, {"never answered", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        openIdle();
+        sim.answer("remotepachy", "code,50\r", 10);
+        if (c.answered) sim.answer("", "code,52\r", 50);
+        QString statusAtStop;
+        QTimer::singleShot(300, [&] {
+            click("cmdCCTMeasure");
+            statusAtStop = control("cmdCCTMeasure")->text();
+        });
+        QElapsedTimer clock;
+        clock.start();
+        measureCCT();
+        EXPECT_EQ(statusAtStop, "Measure CCT");
+        EXPECT_EQ(prompts.messages(), QStringList{Cancelled});
+        EXPECT_EQ(commands(), (QList<QByteArray>{"remotepachy", ""}));
+        if (c.answered) {
+            EXPECT_LT(clock.elapsed(), timings.link.replyTimeOutMs);
+        }
+        EXPECT_TRUE(control("cmdCancel")->isEnabled());
+        EXPECT_TRUE(panel->bIdle);
+        panel->unloadPanel();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(CCTPanelTest, RepliesOtherThanThePachymeterCodesArePassedOver) {
+    writeSetting("Device", "ProbeReadingTimeOut=1");
+    openIdle();
+    // 50 and 51 in one reply add up to 101, which is no code of the reading.
+    sim.answer("remotepachy", "code,50\rcode,51," + pachyRecord({560}, "560", "0") + "\r", 10);
+    measureCCT();
+    EXPECT_EQ(prompts.messages(), QStringList{"Probe reading time has expired."});
+    EXPECT_EQ(boxes("Right"), NoValues);
+}
+
+}  // namespace
