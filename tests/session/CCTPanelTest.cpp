@@ -263,28 +263,36 @@ TEST_F(CCTPanelTest, SilenceEndsWithTheEmptyCommandAfterTheProbesTimeOut) {
 }
 
 TEST_F(CCTPanelTest, StopSendsTheEmptyCommandAndTheReadingEndsCancelled) {
-    const struct { const char* what; bool answered; } cases[] = {{"52 answers", true}, {"never answered", false}};
+    const struct { const char* what; bool answered; bool byClose; } cases[] = {
+        {"52 answers", true, false}, {"never answered", false, false}, {"a close request stops it too", true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         openIdle();
         sim.answer("remotepachy", "code,50\r", 10);
         if (c.answered) sim.answer("", "code,52\r", 50);
-        QString statusAtStop;
+        QString captionAfterStop;
+        bool closed = true;
         QTimer::singleShot(300, [&] {
-            click("cmdCCTMeasure");
-            statusAtStop = control("cmdCCTMeasure")->text();
+            if (c.byClose) closed = panel->close();
+            else click("cmdCCTMeasure");
+            captionAfterStop = control("cmdCCTMeasure")->text();
         });
         QElapsedTimer clock;
         clock.start();
         measureCCT();
-        EXPECT_EQ(statusAtStop, "Measure CCT");
+        EXPECT_EQ(captionAfterStop, c.byClose ? "Stop" : "Measure CCT");
+        EXPECT_EQ(control("cmdCCTMeasure")->text(), "Measure CCT");
         EXPECT_EQ(prompts.messages(), QStringList{Cancelled});
         EXPECT_EQ(commands(), (QList<QByteArray>{"remotepachy", ""}));
         if (c.answered) {
             EXPECT_LT(clock.elapsed(), timings.link.replyTimeOutMs);
         }
+        if (c.byClose) {
+            EXPECT_FALSE(closed) << "the close waits for the reading to end";
+        }
         EXPECT_TRUE(control("cmdCancel")->isEnabled());
         EXPECT_TRUE(panel->bIdle);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         panel->unloadPanel();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -12,11 +12,13 @@
 #include "widgets/AppServices.h"
 #include "widgets/LocaleFont.h"
 #include "widgets/Navigator.h"
+#include "widgets/WaitCursor.h"
 #include "widgets/WindowLayout.h"
 #include "widgets/frmPopup.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -380,6 +382,7 @@ void frmMeasure::unloadSteps() {
     navigator_.enableMainMenu(true);
     if (QAction* exportButton = mainAction(QStringLiteral("export"))) exportButton->setEnabled(true);
     tmrIdle->stop();
+    cctBusy_.reset();
     // A wait still under way returns at once.
     if (link_) link_->setCancelRequested(true);
 }

@@ -21,7 +21,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class frmPopup;
 class frmViewSignal;
-namespace app { class Prompts; struct AppContext; enum class MsgIcon; }
+namespace app { class Prompts; struct AppContext; enum class MsgIcon; class WaitCursor; }
 namespace db { class Database; }
 namespace instrument { class SerialPort; }
 namespace widgets { class Navigator; }
@@ -148,6 +148,7 @@ private:
     void showCctGroup();
     void LoadLastValues();
     void cmdCCTMeasure_Click();
+    void stopPachymeter();
     void cmdCCTEnterManually_Click();
     void takeCCTValue(const QString& avg, const QString& lowest, const QString& sd);
     int probeReadingTimeOut() const;
@@ -221,5 +222,6 @@ private:
     QLineEdit* txtUMLeft = nullptr;
     QLineEdit* txtUMRight = nullptr;
     QList<QLabel*> cctLabels_;
+    std::unique_ptr<app::WaitCursor> cctBusy_;  // the hourglass of a pachymeter reading
     QString cmdCCTMeasureTag_;  // "*" while a pachymeter reading runs (the button reads Stop)
 };

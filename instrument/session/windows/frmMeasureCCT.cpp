@@ -20,6 +20,7 @@
 #include "widgets/WaitCursor.h"
 #include "widgets/WindowLayout.h"
 
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
@@ -129,6 +130,11 @@ void frmMeasure::cmdCCTMeasure_Click() {
         MeasureCCT();
         return;
     }
+    stopPachymeter();
+}
+
+// Stop: the probe is told to end its reading, which then ends on its answer.
+void frmMeasure::stopPachymeter() {
     setStatusText(QStringLiteral("Sending cancel command..."));
     const QPointer<frmMeasure> self(this);
     setCancelRequested(true);
@@ -136,6 +142,7 @@ void frmMeasure::cmdCCTMeasure_Click() {
     if (!alive(self)) return;
     cmdCCTMeasureTag_.clear();
     cmdCCTMeasure->setText(MeasureCaption);
+    cctBusy_.reset();
     cmdCCTEnterManually->setEnabled(true);
 }
 
@@ -188,7 +195,7 @@ int frmMeasure::probeReadingTimeOut() const {
 void frmMeasure::MeasureCCT() {
     const QPointer<frmMeasure> self(this);
     if (!portReady()) return;
-    std::optional<app::WaitCursor> busy(std::in_place);
+    cctBusy_ = std::make_unique<app::WaitCursor>();
     tmrIdle->stop();
     bIdle = false;
     setCancelRequested(false);
@@ -210,13 +217,13 @@ void frmMeasure::MeasureCCT() {
     app::HideStatusMessage();
     setStatusText(QString());
     if (end == PachyEnd::Record) {
-        busy.reset();
+        cctBusy_.reset();
         takePachyRecord(message);
         if (!alive(self)) return;
     } else if (end == PachyEnd::TimedOut) {
         link_->SendCommand(instrument::commands::StopPachymeter);
         if (!alive(self)) return;
-        busy.reset();
+        cctBusy_.reset();
         prompts_.message(QStringLiteral("Probe reading time has expired."), app::MsgButtons::OK,
                          app::MsgIcon::Information);
         if (!alive(self)) return;
@@ -232,6 +239,7 @@ void frmMeasure::MeasureCCT() {
     cmdOneMeasure->setEnabled(oneEnabled);
     cmdMultiMeasure->setEnabled(multiEnabled);
     tmrIdle->start();
+    cctBusy_.reset();
 }
 
 // The replies of a running reading, up to its record or its end. After Stop the
@@ -253,6 +261,7 @@ frmMeasure::PachyEnd frmMeasure::awaitPachyRecord(QByteArray& message) {
             if (bCancelRequested()) return pachyCancelled();
             return PachyEnd::Stopped;
         case instrument::PachyProbeFailure:
+            cctBusy_.reset();
             app::HideStatusMessage();
             setStatusText(QString());
             prompts_.message(QStringLiteral("Pachymeter probe failure, fix and retry."), app::MsgButtons::OK,
@@ -262,6 +271,9 @@ frmMeasure::PachyEnd frmMeasure::awaitPachyRecord(QByteArray& message) {
             break;
         }
         if (bCancelRequested()) {
+            // A close request stops the probe as Stop does.
+            if (!cmdCCTMeasureTag_.isEmpty()) stopPachymeter();
+            if (!alive(self)) return PachyEnd::Unloaded;
             // Each reply wait returns at once now, so the time-out no longer runs.
             if (!sinceStop.isValid()) sinceStop.start();
             if (sinceStop.elapsed() >= link_->timings().replyTimeOutMs) return pachyCancelled();
@@ -273,6 +285,7 @@ frmMeasure::PachyEnd frmMeasure::awaitPachyRecord(QByteArray& message) {
 
 frmMeasure::PachyEnd frmMeasure::pachyCancelled() {
     const QPointer<frmMeasure> self(this);
+    cctBusy_.reset();
     app::HideStatusMessage();
     setStatusText(QString());
     prompts_.message(QStringLiteral("Measurement cancelled by the user."), app::MsgButtons::OK,
