@@ -34,6 +34,7 @@
 #include "reports/PrinterChoice.h"
 #include "reports/PrinterList.h"
 #include "reports/windows/frmPrint.h"
+#include "reports/windows/frmPrint2.h"
 #include "instrument/session/windows/frmViewSignal.h"
 #include "resources/ScenePictures.h"
 #include "resources/ToolbarPictures.h"
@@ -601,6 +602,14 @@ bool frmMain::openReportPrintDialog(const reports::ReviewPrintRequest& request) 
     return dlg.printed();
 }
 
+void frmMain::openSessionPrintDialog(const std::vector<std::shared_ptr<session::Reading>>& readings) {
+    reports::frmPrint2 dlg(printerChoice(), app::appContext(), app::prompts(), readings,
+                           reports::ShowPrinterSetupDialog, this);
+    dlg.load();
+    dlg.hidePlotChoice();
+    dlg.exec();
+}
+
 void frmMain::NewQuickMeasure() { openMeasuringPanel(0); }
 // The statistics view: a second run of the command closes it. The view opens
 // over a window area emptied of other child windows.
@@ -635,6 +644,10 @@ void frmMain::statisticsUnloaded() {
         if (!statistics_ || sub->widget() != statistics_) sub->close();
 }
 void frmMain::printMeasurements() {
+    if (measuringPanel_) {
+        measuringPanel_->PrintMeasurements();
+        return;
+    }
     if (auto* review = app::forms().find<frmViewMeasurements>(QStringLiteral("frmViewMeasurements")))
         review->PrintMeasurements();
 }

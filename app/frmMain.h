@@ -97,6 +97,7 @@ public:
     void enableMainMenu(bool enable) override { EnableMainMenu(enable); }
     void openCleaningDialog() override;
     bool openReportPrintDialog(const reports::ReviewPrintRequest& request) override;
+    void openSessionPrintDialog(const std::vector<std::shared_ptr<session::Reading>>& readings) override;
 
     // The printer both print dialogs print on, chosen once for the run.
     reports::PrinterChoice& printerChoice();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/ExportCells.h"
+#include "instrument/session/MeasuringSession.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,7 +12,6 @@
 
 class QIODevice;
 namespace db { class Database; }
-namespace session { struct Reading; }
 
 namespace exporting {
 
@@ -67,8 +67,8 @@ Row BuildPatientCells(db::Database& db, int patientId, const ExportChoice& choic
 int WritePatientRows(QIODevice& out, db::Database& db, int patientId, const ExportChoice& choice,
                      const CellFormat& format, ExportProgress* progress = nullptr);
 
-// The readings of a running session in the order they were taken.
-using LiveReadings = std::vector<std::shared_ptr<session::Reading>>;
+// The readings of a running session, as the session gathers them.
+using session::LiveReadings;
 
 // The averages of one eye over the session's readings.
 struct EyeAverages {

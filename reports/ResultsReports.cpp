@@ -11,6 +11,7 @@
 #include "reports/ReportPage.h"
 #include "reports/ReportValues.h"
 #include "reports/WaveformPicture.h"
+#include "reports/WaveformReport.h"
 
 #include <algorithm>
 
@@ -120,28 +121,54 @@ void PrintOverlayReport(ReportFrame& frame, const std::vector<analysis::MeasureS
     page.PaintPicture(buffer.image(), 567, 2154.6, buffer.Width() / 2, buffer.Height() / 2);
 }
 
-void PrintSequentialReport(ReportFrame& frame, const std::vector<analysis::MeasureSummary>& measures) {
+int SequentialColumns(double scaleWidth) { return static_cast<int>((app::RoundHalfEven(scaleWidth) / 567) / 6); }
+
+double SequentialRowHeight(double scaleHeight, int columns) {
+    const int rows = std::max(1, 12 / std::max(1, columns));
+    return (double(app::RoundHalfEven(scaleHeight) / 567) - 4.8) / rows;
+}
+
+void PrintSequentialCell(ReportFrame& frame, double x, double rowTop, const analysis::MeasureSummary& m,
+                         const QColor& curveColour) {
     ReportPage& page = frame.page;
-    const int columns = static_cast<int>((app::RoundHalfEven(page.ScaleWidth()) / 567) / 6);
-    if (columns < 1 || measures.empty()) return;
-    const int rows = std::max(1, 12 / columns);
-    const double pitch = (double(app::RoundHalfEven(page.ScaleHeight()) / 567) - 4.8) / rows;
     PictureBuffer& buffer = frame.picBuffer;
+    analysis::Curve curve = applanationCurve(m.Applanation);
     buffer.setBackColor(Qt::white);
     buffer.resize(6804, 4536);
+    {
+        charting::Canvas canvas(&buffer.image());
+        const charting::ChartFrame chart{0, 10, 10, 0, buffer.ScaleWidth(), buffer.ScaleHeight(), 0, 0, 30, 1000};
+        charting::DrawGraphAxes(canvas, chart, applanationAxes());
+        charting::DrawSeries(canvas, chart, curve, curveColour, charting::msDot, false, 2);
+    }
+    buffer.pasteOn(page, x, rowTop);
+    page.setFont(QStringLiteral("Arial"), 9, false);
+    page.setForeColor(Qt::black);
+    const QString caption =
+        QStringLiteral("#") + QString::number(m.MeasureNumber) + QStringLiteral(" - ") + dateAndTime(m.MeasureDate);
+    page.printAt(x + static_cast<double>(app::RoundHalfEven((3402 - page.TextWidth(caption)) / 2 + 113.4)), rowTop,
+                 caption);
+    if (frame.setup.bNoPachymeter) PrintValues(page, x, rowTop + 2381, rowTop + 2608, SequentialPlaces, valuesOf(m));
+    else PrintValues(page, x, rowTop + 2381, rowTop + 2608, SequentialPlacesWithCCT, valuesOf(m));
+}
+
+void PrintSequentialReport(ReportFrame& frame, const std::vector<analysis::MeasureSummary>& measures) {
+    ReportPage& page = frame.page;
+    const int columns = SequentialColumns(page.ScaleWidth());
+    if (columns < 1 || measures.empty()) return;
+    const double pitch = SequentialRowHeight(page.ScaleHeight(), columns);
     page.setFont(QStringLiteral("Arial"), 10, false);
     double rowTop = 2155;
     int column = 0;
     bool newPageForEye = false;
     const PrintGraphStyle& style = frame.setup.style;
-    for (const QString eye : {QStringLiteral("L"), QStringLiteral("R")}) {
+    for (const QString& eye : {QStringLiteral("L"), QStringLiteral("R")}) {
         bool headingDue = true;
         int printed = 0;
         const QColor colour = eye == QLatin1String("L") ? style.LeftIconColor : style.RightIconColor;
         for (const analysis::MeasureSummary& m : measures) {
             if (m.Eye != eye) continue;
             ++printed;
-            analysis::Curve curve = applanationCurve(m.Applanation);
             if (page.ScaleHeight() <= app::ToSingle(rowTop + pitch * 567) || newPageForEye) {
                 newPageForEye = false;
                 frame.NewReportPage();
@@ -149,30 +176,13 @@ void PrintSequentialReport(ReportFrame& frame, const std::vector<analysis::Measu
                 headingDue = true;
             }
             if (headingDue) {
-                page.setFont(QStringLiteral("Arial"), 10, true);
-                page.setForeColor(colour);
-                page.printAt(567, rowTop - 340, eye == QLatin1String("L") ? QStringLiteral("LEFT EYE") : QStringLiteral("RIGHT EYE"));
+                PrintEyeHeading(frame, rowTop - 340, eye);
                 page.setForeColor(Qt::black);
                 page.setFontBold(false);
                 headingDue = false;
             }
             const double cx = static_cast<double>(app::RoundHalfEven(6.5 * (column * 567)) + 567);
-            buffer.clear();
-            {
-                charting::Canvas canvas(&buffer.image());
-                const charting::ChartFrame chart{0, 10, 10, 0, buffer.ScaleWidth(), buffer.ScaleHeight(), 0, 0, 30, 1000};
-                charting::DrawGraphAxes(canvas, chart, applanationAxes());
-                charting::DrawSeries(canvas, chart, curve, colour, charting::msDot, false, 2);
-            }
-            buffer.pasteOn(page, cx, rowTop);
-            page.setFont(QStringLiteral("Arial"), 9, false);
-            page.setForeColor(Qt::black);
-            const QString caption = QStringLiteral("#") + QString::number(m.MeasureNumber) + QStringLiteral(" - ") +
-                                    dateAndTime(m.MeasureDate);
-            page.printAt(cx + static_cast<double>(app::RoundHalfEven((3402 - page.TextWidth(caption)) / 2 + 113.4)), rowTop,
-                         caption);
-            if (frame.setup.bNoPachymeter) PrintValues(page, cx, rowTop + 2381, rowTop + 2608, SequentialPlaces, valuesOf(m));
-            else PrintValues(page, cx, rowTop + 2381, rowTop + 2608, SequentialPlacesWithCCT, valuesOf(m));
+            PrintSequentialCell(frame, cx, rowTop, m, colour);
             if (column < columns - 1) {
                 ++column;
             } else {

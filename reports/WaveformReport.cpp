@@ -30,24 +30,6 @@ struct Layout {
     bool eyeHeadingDue = false;
 };
 
-void printSessionHeading(ReportPage& page, const QDateTime& session) {
-    page.setFont(QStringLiteral("Arial"), 10, true);
-    page.setForeColor(Qt::black);
-    const QString text = QStringLiteral("Measurement Date: ") + app::FormatDate(session, app::GetShortDatePatternYY());
-    page.printAt(page.ScaleWidth() - page.TextWidth(text) - 567, page.CurrentY, text);
-    page.setDrawWidth(2);
-    page.line(X0, page.CurrentY, page.ScaleWidth() - 568, page.CurrentY, Qt::black);
-    page.setFontBold(false);
-}
-
-void printEyeHeading(ReportFrame& frame, double y, const QString& eye) {
-    ReportPage& page = frame.page;
-    page.setFont(QStringLiteral("Arial"), 10, true);
-    const bool right = eye == QLatin1String("R");
-    page.setForeColor(right ? frame.setup.style.RightIconColor : frame.setup.style.LeftIconColor);
-    page.printAt(X0, y, right ? QStringLiteral("RIGHT EYE") : QStringLiteral("LEFT EYE"));
-}
-
 // Steps 1 and 2 of a measure: the session heading and the eye group, with
 // their page breaks.
 void openGroup(ReportFrame& frame, Layout& l, const StoredMeasure& m, bool& newSession, bool& newEye) {
@@ -63,7 +45,7 @@ void openGroup(ReportFrame& frame, Layout& l, const StoredMeasure& m, bool& newS
             l.rowTop = 2155;
         }
         page.CurrentY = l.rowTop;
-        printSessionHeading(page, m.SessionDate);
+        PrintSessionHeading(page, m.SessionDate);
         l.rowTop += 1021;
         l.column = 0;
         l.eyeHeadingDue = true;
@@ -89,17 +71,8 @@ void openGroup(ReportFrame& frame, Layout& l, const StoredMeasure& m, bool& newS
 }
 
 void printMeasureCell(ReportFrame& frame, const Layout& l, const StoredMeasure& m) {
-    ReportPage& page = frame.page;
-    const double x = X0 + l.column * ColumnWidth;
-    PrintWaveformTitle(page, x, l.rowTop,
-                       QStringLiteral("Waveform #") + QString::number(m.MeasureNumber) + QStringLiteral(" (") +
-                           app::FormatDate(m.MeasureDate, app::GetShortTimePattern()) + QStringLiteral(")"));
-    const double pictureTop = static_cast<double>(app::RoundHalfEven(l.rowTop + page.TextHeight(QStringLiteral("H"))));
-    PrintWaveformPicture(frame, x, pictureTop, m.Applanation, m.Pressure, m.TimeIn, m.TimeOut,
-                         app::ToSingle(m.values.WS.value_or(0)));
-    page.setFont(QStringLiteral("Arial"), 9, false);
-    page.setForeColor(Qt::black);
-    PrintValues(page, x, l.rowTop + 2665, l.rowTop + 2892, WaveformCellPlaces(frame.setup.bNoPachymeter), m.values);
+    PrintWaveformCell(frame, X0 + l.column * ColumnWidth, l.rowTop,
+                      {m.MeasureNumber, m.MeasureDate, m.Applanation, m.Pressure, m.TimeIn, m.TimeOut, m.values});
 }
 
 void printAverages(ReportFrame& frame, Layout& l, const std::optional<ResultValues>& averages, bool intelligent) {
@@ -116,6 +89,37 @@ void printAverages(ReportFrame& frame, Layout& l, const std::optional<ResultValu
 }
 
 }  // namespace
+
+void PrintSessionHeading(ReportPage& page, const QDateTime& session) {
+    page.setFont(QStringLiteral("Arial"), 10, true);
+    page.setForeColor(Qt::black);
+    const QString text = QStringLiteral("Measurement Date: ") + app::FormatDate(session, app::GetShortDatePatternYY());
+    page.printAt(page.ScaleWidth() - page.TextWidth(text) - 567, page.CurrentY, text);
+    page.setDrawWidth(2);
+    page.line(X0, page.CurrentY, page.ScaleWidth() - 568, page.CurrentY, Qt::black);
+    page.setFontBold(false);
+}
+
+void PrintEyeHeading(ReportFrame& frame, double y, const QString& eye) {
+    ReportPage& page = frame.page;
+    page.setFont(QStringLiteral("Arial"), 10, true);
+    const bool right = eye == QLatin1String("R");
+    page.setForeColor(right ? frame.setup.style.RightIconColor : frame.setup.style.LeftIconColor);
+    page.printAt(X0, y, right ? QStringLiteral("RIGHT EYE") : QStringLiteral("LEFT EYE"));
+}
+
+void PrintWaveformCell(ReportFrame& frame, double x, double rowTop, const WaveformCell& cell) {
+    ReportPage& page = frame.page;
+    PrintWaveformTitle(page, x, rowTop,
+                       QStringLiteral("Waveform #") + QString::number(cell.MeasureNumber) + QStringLiteral(" (") +
+                           app::FormatDate(cell.MeasureDate, app::GetShortTimePattern()) + QStringLiteral(")"));
+    const double pictureTop = static_cast<double>(app::RoundHalfEven(rowTop + page.TextHeight(QStringLiteral("H"))));
+    PrintWaveformPicture(frame, x, pictureTop, cell.Applanation, cell.Pressure, cell.TimeIn, cell.TimeOut,
+                         app::ToSingle(cell.values.WS.value_or(0)));
+    page.setFont(QStringLiteral("Arial"), 9, false);
+    page.setForeColor(Qt::black);
+    PrintValues(page, x, rowTop + 2665, rowTop + 2892, WaveformCellPlaces(frame.setup.bNoPachymeter), cell.values);
+}
 
 int WaveformColumns(double scaleWidth) {
     return static_cast<int>((app::RoundHalfEven(scaleWidth) / 567) / 9);
@@ -135,7 +139,7 @@ void PrintWaveformReport(ReportFrame& frame, const std::vector<StoredMeasure>& m
         // A group without a best measure prints its averages empty, never
         // the numbers of the group before.
         if (newSession || newEye) held = i < averages.size() ? averages[i] : std::nullopt;
-        if (l.eyeHeadingDue) printEyeHeading(frame, l.rowTop - 340, l.lastEye);
+        if (l.eyeHeadingDue) PrintEyeHeading(frame, l.rowTop - 340, l.lastEye);
         page.setForeColor(Qt::black);
         page.setFontBold(false);
         printMeasureCell(frame, l, m);

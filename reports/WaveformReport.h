@@ -7,6 +7,7 @@
 namespace reports {
 
 class ReportFrame;
+class ReportPage;
 
 // The waveform results report: the measures in a grid of waveform pictures
 // with their results, grouped by session and eye under the session's date and
@@ -21,5 +22,29 @@ void PrintWaveformReport(ReportFrame& frame, db::Database& db, const std::vector
 
 // Whole centimetres of printable width divided by 9: pictures per row.
 int WaveformColumns(double scaleWidth);
+
+// What one cell of the waveform grid shows, from a stored measure or from a
+// reading of the running session.
+struct WaveformCell {
+    std::int32_t MeasureNumber = 0;
+    QDateTime MeasureDate;
+    QString Applanation, Pressure;
+    float TimeIn = 0, TimeOut = 0;
+    ResultValues values;  // WS also sets the picture's gauge
+};
+
+// One cell of the grid whose column starts at x and whose row starts at
+// rowTop: the title "Waveform #n (time)", the waveform picture under it and
+// the results 4.7 and 5.1 cm below the row's top.
+void PrintWaveformCell(ReportFrame& frame, double x, double rowTop, const WaveformCell& cell);
+
+// "Measurement Date: " and the session's date (two-digit year) in Arial 10
+// bold, ending 1 cm from the right edge on the print position's line, with a
+// rule under it across the page.
+void PrintSessionHeading(ReportPage& page, const QDateTime& session);
+
+// "RIGHT EYE" ("R") in the right eye's colour or "LEFT EYE" in the left's,
+// Arial 10 bold, at (1 cm, y).
+void PrintEyeHeading(ReportFrame& frame, double y, const QString& eye);
 
 }  // namespace reports

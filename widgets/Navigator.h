@@ -3,8 +3,11 @@
 #include <QDateTime>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace reports { struct ReviewPrintRequest; }
+namespace session { struct Reading; }
 
 // How the windows of one subsystem open the windows of another. The main window
 // implements it and hands it to every window that needs it, so no subsystem's
@@ -62,6 +65,11 @@ public:
     // Opens the report print dialog on what the review window shows; returns
     // whether a report was printed. Navigators without printing print nothing.
     virtual bool openReportPrintDialog(const reports::ReviewPrintRequest&) { return false; }
+    // Opens the session print dialog on a running session's readings (the
+    // right eye's list, then the left eye's) without its layout choice.
+    virtual void openSessionPrintDialog(const std::vector<std::shared_ptr<session::Reading>>& readings) {
+        (void)readings;
+    }
     // The roads below do nothing unless the main window overrides them, so a
     // window tested without the review's roads need not provide them.
 

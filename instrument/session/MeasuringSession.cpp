@@ -34,11 +34,18 @@ std::shared_ptr<Reading> MeasuringSession::find(int tag) const {
     return nullptr;
 }
 
-std::vector<std::shared_ptr<Reading>> MeasuringSession::readingsOf(const QString& eye) const {
+LiveReadings MeasuringSession::readingsOf(const QString& eye) const {
     const bool left = eye == QLatin1String("L");
-    std::vector<std::shared_ptr<Reading>> out;
+    LiveReadings out;
     for (const auto& r : readings_)
         if ((r->Eye == QLatin1String("L")) == left) out.push_back(r);
+    return out;
+}
+
+LiveReadings MeasuringSession::liveReadings() const {
+    LiveReadings out = readingsOf(QStringLiteral("R"));
+    const LiveReadings left = readingsOf(QStringLiteral("L"));
+    out.insert(out.end(), left.begin(), left.end());
     return out;
 }
 

@@ -9,6 +9,10 @@
 
 namespace session {
 
+// Readings of a running session, shared with the windows that show them: the
+// list the panel, the session printout and the live export read.
+using LiveReadings = std::vector<std::shared_ptr<Reading>>;
+
 // The readings of one running measuring session, in the order they were taken.
 // Until Done stores them they are the session's only copy: the panel, its
 // signal windows, the session printout and the live export read them here.
@@ -27,12 +31,15 @@ public:
     void clear();
 
     std::shared_ptr<Reading> find(int tag) const;
-    const std::vector<std::shared_ptr<Reading>>& readings() const { return readings_; }
+    const LiveReadings& readings() const { return readings_; }
     // The readings of one list, in the order they were taken: "L" the left
     // eye's, any other letter the right list's (a record without an eye letter
     // is filed with the right eye).
-    std::vector<std::shared_ptr<Reading>> readingsOf(const QString& eye) const;
+    LiveReadings readingsOf(const QString& eye) const;
     int count() const { return static_cast<int>(readings_.size()); }
+    // The readings as the panel lists them: the right eye's list, then the
+    // left eye's, each in list order (the order they were taken).
+    LiveReadings liveReadings() const;
 
     // Tells the listeners that Done has stored the session.
     void markSaved(int patientId);
@@ -44,7 +51,7 @@ signals:
     void saved(int patientId);
 
 private:
-    std::vector<std::shared_ptr<Reading>> readings_;
+    LiveReadings readings_;
 };
 
 }  // namespace session

@@ -321,3 +321,35 @@ TEST_F(DoneTest, SignalWindowsFillATwoByTwoGridBesideThePanel) {
     EXPECT_EQ(windows[4]->pos(), fifth);
     EXPECT_EQ(windows[4]->size(), QSize(w2, h2));
 }
+
+// The printout and the live export read the session's readings in the order
+// the two lists show them, whatever order the eyes were measured in and after
+// a delete.
+TEST_F(DoneTest, LiveReadingsFollowTheRightListThenTheLeftList) {
+    openSession(patient);
+    take({"L", "R", "L", "R", "L"});
+    auto* left = control<QTreeWidget>("lvwNCTMeasuresLeft");
+    left->setCurrentItem(left->topLevelItem(1));
+    prompts.answer(app::MsgResult::Yes);
+    click("cmdNCTMeasuresLeftDelete");
+
+    QList<int> listed;
+    for (const char* name : {"lvwNCTMeasuresRight", "lvwNCTMeasuresLeft"}) {
+        auto* list = control<QTreeWidget>(name);
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            listed.append(list->topLevelItem(i)->data(0, Qt::UserRole).toInt());
+    }
+    QList<int> gathered;
+    QStringList eyes;
+    for (const auto& r : panel->measuringSession().liveReadings()) {
+        gathered.append(r->Tag);
+        eyes.append(r->Eye);
+    }
+    EXPECT_EQ(listed.size(), 4);
+    EXPECT_EQ(gathered, listed);
+    EXPECT_EQ(eyes, (QStringList{"R", "R", "L", "L"}));
+
+    // Print hands the same list to the session print dialog.
+    panel->PrintMeasurements();
+    EXPECT_EQ(main.sessionPrints, QList<QList<int>>{listed});
+}

@@ -54,12 +54,18 @@ public:
     }
     void closeAllChildWindows() override { area->closeAllSubWindows(); }
     void enableMainMenu(bool enable) override { mainMenuEnabled = enable; }
+    void openSessionPrintDialog(const std::vector<std::shared_ptr<session::Reading>>& readings) override {
+        QList<int> tags;
+        for (const auto& r : readings) tags.append(r->Tag);
+        sessionPrints.append(tags);
+    }
 
     QMdiArea* area = nullptr;
     int patientAnswer = 0;
     QList<widgets::PatientListMode> chosenModes;
     QList<QPair<int, QDateTime>> reviews;
     bool mainMenuEnabled = true;
+    QList<QList<int>> sessionPrints;  // the Tags each session print dialog was given
 };
 
 // A record of the synthetic reading for one eye, as the instrument sends it.

@@ -301,6 +301,8 @@ QList<frmViewSignal*> frmMeasure::signalWindows() const {
     return out;
 }
 
+void frmMeasure::PrintMeasurements() { navigator_.openSessionPrintDialog(session_.liveReadings()); }
+
 void frmMeasure::UnloadSignalWindows() {
     for (frmViewSignal* w : signalWindows()) {
         session_.remove(w->tag().toInt());

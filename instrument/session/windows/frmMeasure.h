@@ -60,6 +60,8 @@ public:
     void UnloadSignalWindows();
     // Up to count readings of the eye at the head rest.
     void TakeMeasurements(int count);
+    // The main window's Print: the session print dialog on this session.
+    void PrintMeasurements();
 
     session::MeasuringSession& measuringSession() { return session_; }
     // The session's signal windows, in the order they were loaded.
