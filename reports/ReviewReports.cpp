@@ -2,6 +2,7 @@
 
 #include "core/IniFile.h"
 #include "reports/HistoryReport.h"
+#include "reports/KeratoconusReport.h"
 #include "reports/PageFrame.h"
 #include "reports/ResultsReports.h"
 #include "reports/WaveformReport.h"
@@ -42,6 +43,7 @@ void PrintReviewReport(ReportFrame& frame, db::Database& db, const ReviewPrintRe
                            request.CheckedMeasures);
         break;
     case ReviewView::Analysis:
+        PrintKCAnalysisReport(frame, db, checkedIds);
         break;
     }
 }

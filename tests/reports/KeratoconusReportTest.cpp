@@ -1,0 +1,170 @@
+// The keratoconus analysis report: a page per checked measure, the waveform
+// part for every stored measure and the analysis part for those stored with
+// their waveform parameters.
+#include "PageFixture.h"
+
+#include "core/LocaleFormats.h"
+#include "reports/KeratoconusReport.h"
+#include "reports/PrintJob.h"
+#include "reports/PrinterChoice.h"
+#include "reports/PrinterList.h"
+#include "reports/ReviewReports.h"
+#include "tests/support/DatabaseFiles.h"
+#include "tests/support/PdfText.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using reports::PageItem;
+using reports_tests::RecordedPage;
+
+namespace {
+
+QString samples(bool applanation) {
+    QStringList items;
+    for (int i = 0; i < 400; ++i) {
+        const double t = i / 400.0;
+        const double v = applanation ? 600 * std::exp(-std::pow((t - 0.35) / 0.03, 2)) +
+                                           500 * std::exp(-std::pow((t - 0.65) / 0.03, 2))
+                                     : 100 + 700 * std::exp(-std::pow((t - 0.5) / 0.15, 2));
+        items << QString::number(std::lround(v));
+    }
+    return items.join(",");
+}
+
+QString waveformValues() {
+    QStringList items;
+    for (int i = 0; i < 37; ++i) items << QString::number(0.5 + i, 'f', 3);
+    return items.join(",");
+}
+
+struct LocaleScope {
+    LocaleScope() { app::setLocaleSource([] { return app::LocaleSettings{}; }); }
+    ~LocaleScope() { app::resetLocaleSource(); }
+};
+
+struct KeratoconusReport : testing_db::SeededFile {
+    int add(const char* eye, int number, const QVariant& pcSoftware, const QVariant& indexes) {
+        testing_db::MeasureRow row;
+        row.patientId = patient;
+        row.eye = eye;
+        row.sessionDate = when;
+        row.iopg = 15.5;
+        row.iopcc = 16.5;
+        row.ch = 10.5;
+        row.crf = 9.5;
+        row.ws = 6.5;
+        row.pressure = samples(false);
+        row.applanation = samples(true);
+        const int id = testing_db::addMeasure(db, row);
+        EXPECT_EQ(db.Execute("UPDATE Measures SET PCSoftware = ?, Indexes = ?, MeasureNumber = ?, TimeIn = 10.5, "
+                             "TimeOut = 19.5, QualityIndex = 6.5, MeasureDate = ? WHERE MeasureID = ?",
+                             {pcSoftware, indexes, number, when.addSecs(60 * number), id}),
+                  0);
+        return id;
+    }
+    static int countOn(const std::vector<PageItem>& items, int page) {
+        return static_cast<int>(std::count_if(items.begin(), items.end(), [page](const auto& i) { return i.page == page; }));
+    }
+};
+
+}  // namespace
+
+TEST_F(KeratoconusReport, APagePerMeasureWithTheAnalysisOnlyWhereTheRowHasIt) {
+    LocaleScope locale;
+    const int full = add("R", 1, "5.02", waveformValues());
+    const int old = add("L", 2, "2.10", waveformValues());
+    const int noIndexes = add("L", 3, "5.02", QVariant());
+    RecordedPage p(11000, 16000);
+    reports::PrintKCAnalysisReport(*p.frame, db, {full, old, 99999, noIndexes});
+    EXPECT_EQ(p.page->Page(), 4);
+
+    const auto dates = p.texts("Measurement Date: 3/5/24");
+    ASSERT_EQ(dates.size(), 3u) << "the measure that is gone prints no heading";
+    EXPECT_EQ(dates[0].rect.top(), 2155);
+    EXPECT_EQ(dates[1].page, 2);
+    EXPECT_EQ(dates[2].page, 4);
+    const auto right = p.text("RIGHT EYE");
+    ASSERT_TRUE(right);
+    EXPECT_EQ(right->rect.topLeft(), QPointF(567, 2155 - 57));
+    EXPECT_EQ(right->colour, QColor(0, 0, 255));
+    const auto left = p.texts("LEFT EYE");
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0].colour, QColor(255, 0, 0));
+
+    const auto title = p.text("Waveform #1 (10:16 AM)");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->rect.top(), 2155 + 1021);
+    EXPECT_EQ(title->size, 8);
+
+    // Page 1: waveform, deviation chart, match-index scale, probabilities.
+    const auto pictures = p.items(PageItem::Kind::Picture);
+    EXPECT_EQ(countOn(pictures, 1), 4);
+    EXPECT_EQ(countOn(pictures, 2), 2) << "banner and waveform";
+    EXPECT_EQ(countOn(pictures, 3), 1) << "banner only";
+    EXPECT_EQ(countOn(pictures, 4), 2);
+    const double top = pictures[0].rect.top();
+    EXPECT_EQ(pictures[0].rect, QRectF(567, top, 4800, 2400));
+    EXPECT_EQ(pictures[1].rect, QRectF(11000 - 5386 - 1, top, 4800, 2400));
+    const double rule = top + 3515 + 850;
+    EXPECT_EQ(pictures[2].rect.left(), 567);
+    EXPECT_EQ(pictures[2].rect.size(), QSizeF(11000 - 1134, 600));
+    EXPECT_GT(pictures[2].rect.top(), rule);
+    EXPECT_EQ(pictures[3].rect.size(), QSizeF(11000 - 1134, 3600));
+    EXPECT_EQ(pictures[3].rect.top(), pictures[2].rect.top() + 1418);
+
+    const auto lines = p.items(PageItem::Kind::Line);
+    EXPECT_EQ(countOn(lines, 1), 2) << "the heading's rule and the thick rule";
+    EXPECT_EQ(lines[1].rect.top(), rule);
+    EXPECT_EQ(countOn(lines, 2), 1);
+
+    for (const char* caption : {"Waveform and measurement values", "Waveform Parameters", "Deviation From Mean",
+                                "Keratoconus Match Index", "Keratoconus Match Probabilities"}) {
+        const auto found = p.texts(caption);
+        ASSERT_EQ(found.size(), 1u) << caption;
+        EXPECT_EQ(found[0].page, 1) << caption;
+        EXPECT_TRUE(found[0].bold) << caption;
+    }
+    EXPECT_EQ(p.text("Waveform and measurement values")->rect.top(), top + 3515);
+    EXPECT_EQ(p.text("Keratoconus Match Probabilities")->rect.top(), rule + 1418 + 3969);
+
+    // IOPg first, IOPcc second on the first value line; WS from QualityIndex.
+    const auto iopg = p.texts("15.5");
+    ASSERT_EQ(iopg.size(), 3u);
+    EXPECT_EQ(iopg[0].rect.topLeft(), QPointF(567 + 567, top + 2665));
+    EXPECT_EQ(p.texts("16.5").at(0).rect.topLeft(), QPointF(567 + 1814, top + 2665));
+    EXPECT_EQ(p.texts("9.5").at(0).rect.topLeft(), QPointF(567 + 1814, top + 2892));
+    EXPECT_EQ(p.texts("6.5").at(0).rect.topLeft(), QPointF(567 + 2835, top + 2665));
+}
+
+TEST_F(KeratoconusReport, NoCheckedMeasurePrintsNothing) {
+    add("R", 1, "5.02", waveformValues());
+    RecordedPage p(11000, 16000);
+    reports::PrintKCAnalysisReport(*p.frame, db, {});
+    EXPECT_TRUE(p.page->items().empty());
+}
+
+TEST_F(KeratoconusReport, TheReviewsAnalysisViewPrintsOnePdfPagePerCheckedMeasure) {
+    LocaleScope locale;
+    const std::vector<std::int32_t> ids = {add("R", 1, "5.02", waveformValues()), add("L", 1, "5.02", waveformValues()),
+                                           add("L", 2, "5.02", waveformValues())};
+    QTemporaryDir dir;
+    reports::FixedPrinterList printers({}, "");
+    reports::PrinterChoice choice(printers, dir.filePath("Preferences.ini"));
+    choice.LoadPrinterSettings();
+    choice.settings().Orientation = 1;  // the page is laid out for portrait paper
+    reports::ReviewPrintRequest request;
+    request.view = reports::ReviewView::Analysis;
+    const QString pdf = dir.filePath("kc.pdf");
+    const auto result = reports::PrintDocument(choice, pdf, reports::ReportSetup{}, reports::ReportFrame::Header::Patient,
+                                               [&](reports::ReportFrame& frame) {
+                                                   reports::PrintReviewReport(frame, db, request, ids);
+                                               });
+    EXPECT_EQ(result.outcome, reports::PrintOutcome::Printed);
+    EXPECT_EQ(testing_support::pdfPageCount(pdf), 3);
+    const QString text = testing_support::pdfText(pdf);
+    EXPECT_EQ(text.count("Keratoconus Match Probabilities"), 3) << text.toStdString();
+    EXPECT_EQ(text.count("IOPg, IOPcc, CH and CRF values are expressed in mmHg."), 3) << "footers on every page";
+}
