@@ -1,4 +1,5 @@
 #include "PageFixture.h"
+#include "SessionReadingFixture.h"
 
 #include "core/LocaleFormats.h"
 #include "reports/PrintJob.h"
@@ -22,18 +23,7 @@ using reports_tests::RecordedPage;
 
 namespace {
 
-// A smooth reading: pressure a hump, applanation two peaks.
-QString samples(bool applanation) {
-    QStringList items;
-    for (int i = 0; i < 400; ++i) {
-        const double t = i / 400.0;
-        const double v = applanation ? 600 * std::exp(-std::pow((t - 0.35) / 0.03, 2)) +
-                                           500 * std::exp(-std::pow((t - 0.65) / 0.03, 2))
-                                     : 100 + 700 * std::exp(-std::pow((t - 0.5) / 0.15, 2));
-        items << QString::number(std::lround(v));
-    }
-    return items.join(",");
-}
+QString samples(bool applanation) { return reports_tests::smoothSamples(applanation); }
 
 StoredMeasure measure(int number, const QString& eye, const QDateTime& session, int minute) {
     StoredMeasure m;
