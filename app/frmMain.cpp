@@ -15,6 +15,7 @@
 #include "widgets/AppServices.h"
 #include "widgets/LocaleFont.h"
 #include "app/DatabaseConnection.h"
+#include "app/ExportWizardServices.h"
 #include "database/MeasurementDatabase.h"
 #include "database/engine/Database.h"
 #include "database/windows/DriveType.h"
@@ -651,7 +652,14 @@ void frmMain::printMeasurements() {
     if (auto* review = app::forms().find<frmViewMeasurements>(QStringLiteral("frmViewMeasurements")))
         review->PrintMeasurements();
 }
-void frmMain::ShowExportWizard() {}
+// The export wizard, also while a measuring session runs (its readings can
+// then be exported); the other child windows stay open.
+void frmMain::ShowExportWizard() {
+    app::CloseSplash();
+    exporting::frmExport wizard(MainExportServices(measuringPanel_), this);
+    wizard.load();
+    wizard.exec();
+}
 void frmMain::demoPuff() {
     app::CloseSplash();
     frmPuff dialog(app::prompts(), this);

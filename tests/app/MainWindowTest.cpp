@@ -7,6 +7,7 @@
 #include "app/MDIBackground.h"
 #include "app/frmMain.h"
 #include "tests/app/MainWithoutInstrument.h"
+#include "tests/app/ModalWatch.h"
 #include "app/frmSplash.h"
 #include "patients/windows/frmSelectPatient.h"
 #include "database/engine/Database.h"
@@ -135,18 +136,18 @@ TEST_F(MainWindowTest, EnableMainMenuLocksTheSessionCommandsOnly) {
     EXPECT_FALSE(window.toolbarButton("print")->isEnabled());
 }
 
-TEST_F(MainWindowTest, ToolbarClicksReachNoWindowYet) {
+TEST_F(MainWindowTest, AClickOnExportOpensTheWizardOverTheWindow) {
     MainWithoutInstrument window;
     window.load();
     window.show();
     auto* bar = window.findChild<QToolBar*>("tlbToolBar");
     // Options and About open their dialogs (tests/app/OptionsCommandsTest.cpp);
     // Open shows the patient list; Demo puff opens its dialog (tests/session).
-    for (const char* key : {"export"}) {
-        QWidget* button = bar->widgetForAction(window.toolbarButton(key));
-        ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
+    QWidget* button = bar->widgetForAction(window.toolbarButton("export"));
+    ASSERT_NE(button, nullptr);
+    ModalWatch watch("frmExport", [](QWidget* wizard) { clickButton(wizard, "cmdNav(1)"); });
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(watch.shown, 1);
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(script.shown().isEmpty());
 }

@@ -1,6 +1,7 @@
 #include "app/DatabaseConnection.h"
 #include "app/frmMain.h"
 #include "tests/app/MainWithoutInstrument.h"
+#include "tests/app/ModalWatch.h"
 #include "instrument/SerialPort.h"
 #include "tests/app/StartupFixture.h"
 
@@ -10,37 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
-
-namespace {
-
-// Runs steps on the modal window of the given name once start-up or a command
-// shows it, and notes that it was shown.
-class ModalWatch {
-public:
-    ModalWatch(const char* name, std::function<void(QWidget*)> steps) : name_(name), steps_(std::move(steps)) {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal->objectName() != QLatin1String(name_)) return;
-            timer_.stop();
-            ++shown;
-            steps_(modal);
-        });
-        timer_.start();
-    }
-    int shown = 0;
-
-private:
-    const char* name_;
-    std::function<void(QWidget*)> steps_;
-    QTimer timer_;
-};
-
-void clickButton(QWidget* window, const char* name) {
-    QTest::mouseClick(window->findChild<QPushButton*>(name), Qt::LeftButton);
-}
-
-}  // namespace
 
 TEST_F(StartupTest, PracticePromptOpensOnlyWhenANameIsMissingAndStartUpGoesOn) {
     // The settings file keeps no blanks around a value, so a name stored as

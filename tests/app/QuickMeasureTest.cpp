@@ -1,7 +1,15 @@
 // The main window's Quick Measure command and its measuring panel dock.
+#include "app/DatabaseConnection.h"
 #include "app/frmMain.h"
 #include "core/AppContext.h"
+#include "database/MeasurementDatabase.h"
+#include "database/engine/Database.h"
 #include "instrument/SerialPort.h"
+#include "instrument/session/Reading.h"
+#include "tests/app/ModalWatch.h"
+#include "tests/session/SessionFixture.h"
+#include "tests/support/CsvReader.h"
+#include "tests/support/DatabaseFiles.h"
 #include "tests/support/InstrumentSimulator.h"
 #include "tests/support/RecordBuilder.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -9,6 +17,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
 
@@ -69,4 +79,47 @@ TEST_F(QuickMeasureTest, AnInstrumentThatDoesNotAnswerShowsItsMessageAndNoPanel)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(main.measuringPanel(), nullptr);
     EXPECT_TRUE(main.toolbarButton("measure")->isEnabled());
+}
+
+// Export stays on the toolbar during the session; with no patient ticked the
+// wizard writes the session's readings, which are still only in the panel.
+TEST_F(QuickMeasureTest, ExportDuringTheSessionWritesItsReadings) {
+    testing_db::Folder files;
+    testing_db::createSeeded(files.file("vtn.mdb"), db::DBConnection());
+    sim.actAsFitInstrument(81, session_tests::readingRecord("R"), 60);
+    quickMeasure();
+    frmMeasure* panel = main.measuringPanel();
+    ASSERT_NE(panel, nullptr);
+    QTest::mouseClick(panel->findChild<QPushButton*>("cmdOneMeasure"), Qt::LeftButton);
+    QElapsedTimer clock;
+    clock.start();
+    while (!(panel->bIdle && panel->measuringSession().count() == 1) && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_EQ(panel->measuringSession().count(), 1);
+    const session::Reading& reading = *panel->measuringSession().readings().front();
+    ASSERT_TRUE(main.toolbarButton("export")->isEnabled());
+
+    const QString dest = files.file("session.csv");
+    ModalWatch watch("frmExport", [&](QWidget* wizard) {
+        EXPECT_TRUE(wizard->findChild<QWidget*>("fraStep(1)")->isVisible());
+        EXPECT_FALSE(wizard->findChild<QPushButton*>("cmdNav(2)")->isEnabled()) << "no way back to the patients";
+        wizard->findChild<QLineEdit*>("txtExportFileName")->setText(dest);
+        clickButton(wizard, "cmdNav(4)");
+        if (wizard->isVisible()) {
+            ADD_FAILURE() << "the wizard stayed open: " << script.messages().join("|").toStdString();
+            clickButton(wizard, "cmdNav(1)");
+        }
+    });
+    main.toolbarButton("export")->trigger();
+    EXPECT_EQ(watch.shown, 1);
+    const auto rows = testing_support::ParseSeparatedValues(QString::fromUtf8(testing_db::fileBytes(dest)), ',');
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1][0], "");
+    EXPECT_EQ(rows[1][1], " ");
+    EXPECT_EQ(rows[1][12], reading.Eye);
+    EXPECT_EQ(rows[1][15], "5.02") << "this program's version";
+    EXPECT_FLOAT_EQ(rows[1][16].toFloat(), reading.IOPg) << "the reading's IOPg, seven digits";
+    EXPECT_EQ(panel->measuringSession().count(), 1) << "the session keeps its reading";
+    EXPECT_TRUE(main.close());
+    db::CloseMeasurementDatabase(db::DBConnection());
 }
