@@ -25,12 +25,6 @@ struct RecalculateOptions {
     // upgrade of a file that had none); a session that cannot be averaged keeps
     // what it has.
     bool averages = false;
-    // Fields every row gets in the same write (the upgrade's fill of older rows):
-    // SQL assignments of the program's own, their values bound in order. The
-    // session is then the one alsoSet gives: MeasureDate when sessionIsMeasureDate.
-    QString alsoSet;
-    QVariantList alsoSetValues;
-    bool sessionIsMeasureDate = false;
 };
 
 // Computes WS and the tear-film value of every stored measure again from its

@@ -2,6 +2,7 @@
 
 #include "database/engine/Database.h"
 #include "database/engine/JetErrors.h"
+#include "database/engine/SchemaSql.h"
 #include "database/engine/Transaction.h"
 
 
@@ -93,10 +94,22 @@ void CreatePatientsRelation(Database& db) {
     db.CreateRelation(wanted);
 }
 
-void CreateMeasuresIndexes(Database& db) {
-    for (const char* sql : {"CREATE INDEX IF NOT EXISTS MeasuresBySession ON Measures (SessionDate, Eye)",
-                            "CREATE INDEX IF NOT EXISTS MeasuresByPatient ON Measures (PatientID)"})
-        if (db.Execute(QString::fromLatin1(sql)) != 0) throw Error(db.lastError(), db.lastErrorText());
+namespace {
+const char* const kMeasuresIndexes[][2] = {{"MeasuresBySession", "SessionDate, Eye"}, {"MeasuresByPatient", "PatientID"}};
+}
+
+void CreateMeasuresIndexes(Database& db, const QString& table) {
+    for (const auto& [name, fields] : kMeasuresIndexes) {
+        const QString sql = QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                                .arg(QString::fromLatin1(name), QuoteName(table), QString::fromLatin1(fields));
+        if (db.Execute(sql) != 0) throw Error(db.lastError(), db.lastErrorText());
+    }
+}
+
+void DropMeasuresIndexes(Database& db) {
+    for (const auto& index : kMeasuresIndexes)
+        if (db.Execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QString::fromLatin1(index[0]))) != 0)
+            throw Error(db.lastError(), db.lastErrorText());
 }
 
 void FillDefaultRows(Database& db, const QString& table) {

@@ -34,7 +34,11 @@ void CreatePatientsRelation(Database& db);
 // averages, best marks, the review window's sessions) and by patient (a patient's
 // measures, the relation's cascades), made unless the file has them. Files
 // without them are still ours, only slower. Throws db::Error.
-void CreateMeasuresIndexes(Database& db);
+// table: another name the measures table has for now (a rebuild's new table,
+// which keeps them when it gets its name; DropMeasuresIndexes first, as index
+// names are the file's).
+void CreateMeasuresIndexes(Database& db, const QString& table = QStringLiteral("Measures"));
+void DropMeasuresIndexes(Database& db);
 
 // The seed rows of a new file: groups "All" (1) and "Default" (2), five races,
 // the version row. Each insert on its own; one that fails leaves its row out.

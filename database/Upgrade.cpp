@@ -4,6 +4,7 @@
 #include "database/engine/Database.h"
 #include "database/engine/JetErrors.h"
 #include "database/MeasurementDatabase.h"
+#include "database/MeasuresUpgrade.h"
 #include "database/Schema.h"
 #include "database/SchemaLookup.h"
 #include "database/engine/Statement.h"
@@ -12,6 +13,7 @@
 
 #include "core/SettingsCatalog.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace db {
@@ -78,39 +80,45 @@ void rewriteLocations(Database& db) {
     db.Execute(QStringLiteral("UPDATE Patients SET Location = ?"), {location});  // a text too long is left out
 }
 
-// The rows of a layout that lacked the session, the generation or the version
-// get them in the recomputation's write of each row: one rewrite of every row
-// instead of two.
-void fillOlderRows(const Lacking& lacking, RecalculateOptions& recalculation) {
-    QStringList sets;
-    if (lacking.sessionDate) sets << QStringLiteral("SessionDate = MeasureDate");
+// Measures as the upgrade leaves it: its fields as they are with the missing ones
+// at the end, the field rules brought up to date, the relation to Patients; the
+// older rows filled in (session, generation "I" with the outward calibration
+// copied, program version "0").
+MeasuresUpgrade measuresUpgrade(Database& db, const QStringList& fields, const Lacking& lacking) {
+    const QString name = QStringLiteral("Measures");
+    const TableDef current = CurrentTable(name);
+    if (!TableExists(db, name)) db.CreateTable(current);
+    MeasuresUpgrade upgrade;
+    upgrade.target = db.TableDefinition(name);
+    for (const QString& field : fields) {
+        if (!upgrade.target.field(field)) upgrade.target.Fields.push_back(*current.field(field));
+        applySettings(*upgrade.target.field(field), *current.field(field));
+    }
+    const RelationDef relation = PatientsRelation();
+    const auto& keys = upgrade.target.ForeignKeys;
+    if (std::none_of(keys.begin(), keys.end(), [&](const RelationDef& r) { return r.Name == relation.Name; }))
+        upgrade.target.ForeignKeys.push_back(relation);
+    if (lacking.sessionDate) upgrade.copiedFrom.insert(QStringLiteral("SessionDate"), QStringLiteral("MeasureDate"));
     if (lacking.generation) {
-        sets << QStringLiteral("VTN_Generation = ?") << QStringLiteral("m_ABC_Out = m_ABC") << QStringLiteral("b_ABC_Out = b_ABC");
-        recalculation.alsoSetValues << QStringLiteral("I");
+        upgrade.setTo.insert(QStringLiteral("VTN_Generation"), QStringLiteral("I"));
+        upgrade.copiedFrom.insert(QStringLiteral("m_ABC_Out"), QStringLiteral("m_ABC"));
+        upgrade.copiedFrom.insert(QStringLiteral("b_ABC_Out"), QStringLiteral("b_ABC"));
     }
-    if (lacking.pcSoftware) {
-        sets << QStringLiteral("PCSoftware = ?");
-        recalculation.alsoSetValues << QStringLiteral("0");
-    }
-    recalculation.alsoSet = sets.join(QStringLiteral(", "));
-    recalculation.sessionIsMeasureDate = lacking.sessionDate;
+    if (lacking.pcSoftware) upgrade.setTo.insert(QStringLiteral("PCSoftware"), QStringLiteral("0"));
+    upgrade.averages = lacking.averages;
+    return upgrade;
 }
 
 void upgradeInside(Database& db, const Lacking& lacking, const RecalculateOptions& recalculation) {
     for (const auto& [table, fields] : upgradedFields()) {
+        if (table == QLatin1String("Measures")) continue;  // below, with its one copy of every row
         bringTable(db, table, fields);
         if (table == QLatin1String("Patients")) rewriteLocations(db);
     }
     if (!TableExists(db, QStringLiteral("VERSION"))) db.CreateTable(CurrentTable(QStringLiteral("Version")));
     if (!TableExists(db, QStringLiteral("Races"))) createWithSeedRows(db, QStringLiteral("Races"));
-    RecalculateOptions rows = recalculation;
-    rows.averages = lacking.averages;
-    fillOlderRows(lacking, rows);
-    RecalculateBestMeasures(db, rows);
-    CreateMeasuresIndexes(db);  // after the rows' session times are written
+    UpgradeMeasures(db, measuresUpgrade(db, upgradedFields().back().second, lacking), recalculation);
     AddVersionRecord(db);
-    DeleteOrphanMeasures(db);
-    CreatePatientsRelation(db);
 }
 }  // namespace
 

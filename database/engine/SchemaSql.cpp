@@ -61,6 +61,11 @@ QString defaultSql(const QVariant& value) {
 }
 }  // namespace
 
+QString DefaultValueSql(const FieldDef& field) {
+    if (field.Type == jet::Boolean) return defaultSql(field.DefaultValue.isNull() ? QVariant(false) : field.DefaultValue);
+    return field.DefaultValue.isNull() ? QStringLiteral("NULL") : defaultSql(field.DefaultValue);
+}
+
 QString ColumnSql(const FieldDef& field, bool primaryKey) {
     const QString name = QuoteName(field.Name);
     QStringList parts{name, DeclaredType(field)};
@@ -68,7 +73,7 @@ QString ColumnSql(const FieldDef& field, bool primaryKey) {
         parts << (field.isAutoIncrement() ? QStringLiteral("PRIMARY KEY AUTOINCREMENT") : QStringLiteral("PRIMARY KEY"));
     if (field.Type == jet::Boolean) {
         // The old engine's yes/no fields are never empty: false unless told.
-        parts << QStringLiteral("NOT NULL DEFAULT %1").arg(defaultSql(field.DefaultValue.isNull() ? QVariant(false) : field.DefaultValue));
+        parts << QStringLiteral("NOT NULL DEFAULT %1").arg(DefaultValueSql(field));
         parts << QStringLiteral("CONSTRAINT %1 CHECK (%2 IN (0, -1))")
                      .arg(QuoteName(field.Name + QStringLiteral(": yes or no")), name);
         return parts.join(QLatin1Char(' '));

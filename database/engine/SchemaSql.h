@@ -22,6 +22,10 @@ int SizeOf(const QString& declaredType);
 // type, key, default, Boolean rule, text size and zero-length rules, no-case collation.
 QString ColumnSql(const FieldDef& field, bool primaryKey);
 
+// The value a new row gets for the field when it is given none, as SQL: its
+// default, false for a yes/no field without one, NULL for the others.
+QString DefaultValueSql(const FieldDef& field);
+
 // The zero-length rule as it appears in a table's SQL, to read it back.
 QString ZeroLengthRuleSql(const QString& fieldName);
 

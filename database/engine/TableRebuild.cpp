@@ -41,8 +41,7 @@ void copyRows(Database& db, const TableDef& target, const QString& temporary) {
     for (const FieldDef& f : target.Fields) {
         if (!old.field(f.Name)) continue;
         names << QuoteName(f.Name);
-        // A yes/no field is never empty in the new table; an empty one reads as no.
-        values << (f.Type == jet::Boolean ? QStringLiteral("coalesce(%1, 0)").arg(QuoteName(f.Name)) : QuoteName(f.Name));
+        values << CopiedValueSql(f, QuoteName(f.Name));
     }
     if (!names.isEmpty())
         check(db, db.Execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
@@ -62,24 +61,33 @@ QStringList indexSql(Database& db, const QString& table) {
     return sql;
 }
 
-void rebuildInside(Database& db, const TableDef& target) {
-    const QString temporary = QStringLiteral("veltrano_rebuild_") + target.Name;
-    const QVariant counter = keyCounter(db, target.Name);
-    const QStringList indexes = indexSql(db, target.Name);
-    check(db, db.Execute(CreateTableSql(target, temporary)));
-    copyRows(db, target, temporary);
-    check(db, db.Execute(QStringLiteral("DROP TABLE ") + QuoteName(target.Name)));
-    check(db, db.Execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(QuoteName(temporary), QuoteName(target.Name))));
-    for (const QString& sql : indexes) check(db, db.Execute(sql));
-    if (!counter.isNull())
-        check(db, db.Execute(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"),
-                             {counter, target.Name}));
-    Statement broken(db, QStringLiteral("SELECT count(*) FROM pragma_foreign_key_check(?)"));
-    broken.bind(1, target.Name);
-    if (broken.next() && broken.value(0).toLongLong() > 0)
-        throw Error(err::RelatedRecordRequired, QStringLiteral("Rows of %1 break a relation.").arg(target.Name));
-}
 }  // namespace
+
+QString CopiedValueSql(const FieldDef& field, const QString& oldValue) {
+    return field.Type == jet::Boolean ? QStringLiteral("coalesce(%1, 0)").arg(oldValue) : oldValue;
+}
+
+TableRebuild::TableRebuild(Database& db, const TableDef& target)
+    : db_(db), name_(target.Name), temporary_(QStringLiteral("veltrano_rebuild_") + target.Name),
+      counter_(keyCounter(db, target.Name)), indexes_(indexSql(db, target.Name)) {
+    check(db, db.Execute(CreateTableSql(target, temporary_)));
+}
+
+void TableRebuild::replaceOld() {
+    check(db_, db_.Execute(QStringLiteral("DROP TABLE ") + QuoteName(name_)));
+    check(db_, db_.Execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(QuoteName(temporary_), QuoteName(name_))));
+    for (const QString& sql : indexes_) check(db_, db_.Execute(sql));
+    if (!counter_.isNull())
+        check(db_, db_.Execute(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"),
+                               {counter_, name_}));
+}
+
+void TableRebuild::checkRelations() {
+    Statement broken(db_, QStringLiteral("SELECT count(*) FROM pragma_foreign_key_check(?)"));
+    broken.bind(1, name_);
+    if (broken.next() && broken.value(0).toLongLong() > 0)
+        throw Error(err::RelatedRecordRequired, QStringLiteral("Rows of %1 break a relation.").arg(name_));
+}
 
 void RebuildTable(Database& db, const TableDef& target) {
     if (!db.isOpen()) throw Error(err::ObjectClosed, QStringLiteral("The database is closed."));
@@ -91,7 +99,10 @@ void RebuildTable(Database& db, const TableDef& target) {
     try {
         Transaction tx(db);
         check(db, tx.error());
-        rebuildInside(db, target);
+        TableRebuild rebuild(db, target);
+        copyRows(db, target, rebuild.newName());
+        rebuild.replaceOld();
+        rebuild.checkRelations();
         check(db, tx.commit());
     } catch (...) {
         if (enforced && outside) db.Execute(QStringLiteral("PRAGMA foreign_keys=ON"));

@@ -1,0 +1,158 @@
+#include "database/MeasuresUpgrade.h"
+
+#include "database/BestMeasures.h"
+#include "database/MeasurementDatabase.h"
+#include "database/RecalculatedRows.h"
+#include "database/Schema.h"
+#include "database/engine/Database.h"
+#include "database/engine/JetErrors.h"
+#include "database/engine/SchemaSql.h"
+#include "database/engine/Statement.h"
+#include "database/engine/TableRebuild.h"
+
+#include <QStringList>
+
+namespace db {
+
+namespace {
+void check(Database& db, int rc) {
+    if (rc != 0) throw Error(rc, db.lastErrorText());
+}
+
+// The new values of the rows the recomputation writes, kept for the copy in a
+// temporary table keyed by MeasureID; its columns carry a prefix so that no name
+// of the measures table is ambiguous beside them.
+const QString kStaged = QStringLiteral("veltrano_rescored");
+const QStringList kScoreFields{"TearFilmValue", "QualityIndex", "BestWeighted"};
+const QStringList kAverageFields{"IA_WS", "IA_IOPCC", "IA_IOPG", "IA_CH", "IA_CRF",
+                                 "SA_WS", "SA_IOPCC", "SA_IOPG", "SA_CH", "SA_CRF"};
+
+QString stagedName(const QString& field) { return QStringLiteral("r_") + field; }
+
+// The least write that brings a field from the recomputation.
+int writeOf(const QString& field) {
+    if (field == QLatin1String("BestWeighted")) return static_cast<int>(RowWrite::Mark);
+    if (kScoreFields.contains(field)) return static_cast<int>(RowWrite::Scores);
+    return static_cast<int>(RowWrite::ScoresAndAverages);
+}
+
+void stage(Database& db, const std::vector<Scored>& rows, bool everyRow) {
+    QStringList columns{QStringLiteral("r_id INTEGER PRIMARY KEY"), QStringLiteral("r_write")};
+    for (const QString& f : kScoreFields + kAverageFields) columns << stagedName(f);
+    check(db, db.Execute(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(kStaged, columns.join(QStringLiteral(", ")))));
+    Statement insert(db, QStringLiteral("INSERT INTO temp.%1 VALUES (%2)")
+                             .arg(kStaged, QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
+    const QVariantList noAverages(kAverageFields.size());
+    int written = 0;
+    for (const Scored& s : rows) {
+        const RowWrite write = RowWriteOf(s, everyRow);
+        if (write == RowWrite::None) continue;
+        const QVariantList values = write == RowWrite::ScoresAndAverages ? AverageFieldValues(*s.averages) : noAverages;
+        insert.reset();
+        check(db, insert.bindAll(QVariantList{s.id, static_cast<int>(write)} + ScoreValues(s) + values).run());
+        if (++written % 1024 == 0) PumpEvents();
+    }
+}
+
+// The SQL of the copy of every row into the new table, one range of MeasureIDs
+// at a time: the recomputed values where the recomputation writes them, the
+// older rows' fills, the rest as the row holds it.
+class CopySql {
+public:
+    CopySql(const MeasuresUpgrade& upgrade, const TableDef& old) : upgrade_(upgrade), old_(old) {}
+
+    // A field of the old row as the upgraded row reads it.
+    QString oldValue(const QString& field) const {
+        if (upgrade_.copiedFrom.contains(field)) return oldValue(upgrade_.copiedFrom.value(field));
+        if (old_.field(field)) return QuoteName(field);
+        const FieldDef* wanted = upgrade_.target.field(field);
+        return wanted ? DefaultValueSql(*wanted) : QStringLiteral("NULL");
+    }
+
+    QString insert(const QString& into, QVariantList& bound) const {
+        QStringList names, values;
+        for (const FieldDef& f : upgrade_.target.Fields) {
+            const QString value = valueOf(f, bound);
+            if (value.isEmpty()) continue;  // a new field: its default
+            names << QuoteName(f.Name);
+            values << value;
+        }
+        bound << QVariant() << QVariant();  // the range of MeasureIDs
+        return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM Measures LEFT JOIN temp.%4 ON r_id = MeasureID "
+                              "WHERE MeasureID BETWEEN ?%5 AND ?%6 ORDER BY MeasureID")
+            .arg(QuoteName(into), names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), kStaged)
+            .arg(bound.size() - 1)
+            .arg(bound.size());
+    }
+
+private:
+    QString valueOf(const FieldDef& f, QVariantList& bound) const {
+        if (upgrade_.setTo.contains(f.Name)) {
+            bound << upgrade_.setTo.value(f.Name);
+            return QStringLiteral("?%1").arg(bound.size());
+        }
+        const bool held = old_.field(f.Name) || upgrade_.copiedFrom.contains(f.Name);
+        const QString kept = held ? CopiedValueSql(f, oldValue(f.Name)) : QString();
+        if (!kScoreFields.contains(f.Name) && !kAverageFields.contains(f.Name)) return kept;
+        return QStringLiteral("CASE WHEN r_write >= %1 THEN %2 ELSE %3 END")
+            .arg(writeOf(f.Name))
+            .arg(stagedName(f.Name), kept.isEmpty() ? DefaultValueSql(f) : kept);
+    }
+
+    const MeasuresUpgrade& upgrade_;
+    const TableDef& old_;
+};
+
+constexpr std::size_t kCopyChunk = 2048;
+
+// Copies the rows in ranges of MeasureIDs, so that the busy window repaints and
+// counts between them; every row read must arrive.
+void copyRows(Database& db, const std::vector<Scored>& rows, const CopySql& sql,
+              const QString& into, const std::function<void(qint64)>& copied) {
+    QVariantList bound;
+    Statement insert(db, sql.insert(into, bound));
+    qint64 total = 0;
+    for (std::size_t first = 0; first < rows.size(); first += kCopyChunk) {
+        const std::size_t last = std::min(rows.size(), first + kCopyChunk) - 1;
+        bound[bound.size() - 2] = rows[first].id;
+        bound[bound.size() - 1] = rows[last].id;
+        insert.reset();
+        check(db, insert.bindAll(bound).run());
+        total += db.changes();
+        copied(static_cast<qint64>(last + 1));
+        PumpEvents();
+    }
+    if (total != static_cast<qint64>(rows.size()))
+        throw Error(err::EngineFailure, QStringLiteral("Not every measure could be copied into the new table."));
+}
+}  // namespace
+
+void UpgradeMeasures(Database& db, const MeasuresUpgrade& upgrade, const RecalculateOptions& recalculation) {
+    LargerCache cache(db);
+    const TableDef old = db.TableDefinition(QStringLiteral("Measures"));
+    const CopySql sql(upgrade, old);
+    // The analysis is the first half of the work, the copy the second.
+    const auto report = recalculation.progress;
+    RecalculateOptions options = recalculation;
+    options.averages = upgrade.averages;
+    if (report) options.progress = [&](qint64 done, qint64 all) { report(done / 2, all); };
+    const std::vector<Scored> rows =
+        RecalculateRows(db, options, [&](const QString& field) { return sql.oldValue(field); });
+    const qint64 total = static_cast<qint64>(rows.size());
+    stage(db, rows, !upgrade.copiedFrom.isEmpty() || !upgrade.setTo.isEmpty());
+
+    // The indexes grow with the copy, in MeasureID order, rather than being sorted afterwards.
+    DropMeasuresIndexes(db);
+    TableRebuild rebuild(db, upgrade.target);
+    CreateMeasuresIndexes(db, rebuild.newName());
+    copyRows(db, rows, sql, rebuild.newName(), [&](qint64 copied) {
+        if (report) report((total + copied) / 2, total);
+    });
+    check(db, db.Execute(QStringLiteral("DROP TABLE temp.") + kStaged));
+    rebuild.replaceOld();
+    AverageByLookup(db, rows);
+    DeleteOrphanMeasures(db);
+    rebuild.checkRelations();
+}
+
+}  // namespace db

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "database/BestMeasures.h"
+#include "database/SessionAverages.h"
+
+#include <QString>
+#include <QVariantList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace db {
+
+class Database;
+
+// One stored measure as the recomputation leaves it: what it read of the row
+// (the signals go to the analysis and are dropped there) and what the row is to
+// hold.
+struct Scored {
+    int id = 0;
+    QString session;     // the stored text; "" for none
+    QString eye;
+    double ws = 0;       // the new WS, or the stored one when the signals are unusable
+    float tearFilm = 0;  // likewise
+    bool wsNull = false;
+    bool tearFilmNull = false;
+    bool best = false;
+    bool changed = false;  // WS or tear-film value differ from what is stored
+    bool wasBest = false;
+    std::optional<float> iopcc, iopg, ch, crf;
+    std::optional<SessionAveragesResult> averages;  // to write with the best mark
+    bool averagesByLookup = false;  // a session time not in the stored form: found as a lookup would
+};
+
+// How a row is written back, if at all: its mark alone, its scores and mark, or
+// those with its session's averages. everyRow: the caller gives every row
+// fields of its own, so none is left unwritten.
+enum class RowWrite { None, Mark, Scores, ScoresAndAverages };
+RowWrite RowWriteOf(const Scored& row, bool everyRow);
+
+// The written TearFilmValue, QualityIndex and BestWeighted: stored values go back
+// as they were, empty ones included.
+QVariantList ScoreValues(const Scored& row);
+
+// The SQL a field of the stored rows is read as: the field itself, or where the
+// table does not hold the field yet (an upgrade), the value it is to get.
+using FieldSql = std::function<QString(const QString& field)>;
+
+// Every row of Measures read once in the calling thread (in MeasureID order),
+// its signals analysed on the workers, the best row of every session marked and,
+// with options.averages, the averages of every best row's session computed.
+// Writes nothing. Throws db::Error on the engine's failure.
+std::vector<Scored> RecalculateRows(Database& db, const RecalculateOptions& options, const FieldSql& field);
+
+// The averages of the sessions whose time is not in the stored form, found by the
+// session lookup on the rows as the table holds them now and written onto their
+// best rows. A session that cannot be averaged keeps what it has.
+void AverageByLookup(Database& db, const std::vector<Scored>& rows);
+
+// Lets the busy window repaint between statements.
+void PumpEvents();
+
+// A larger page cache while many rows are written: fewer spills of changed pages,
+// each of which would cost a sync of the journal. Restored afterwards.
+class LargerCache {
+public:
+    explicit LargerCache(Database& db);
+    ~LargerCache();
+    LargerCache(const LargerCache&) = delete;
+    LargerCache& operator=(const LargerCache&) = delete;
+
+private:
+    Database& db_;
+    qint64 previous_ = -2000;
+};
+
+}  // namespace db
