@@ -30,11 +30,24 @@
 #include "patients/windows/frmSelectPatient.h"
 #include "statistics/windows/frmViewStatistics.h"
 #include "review/windows/frmViewMeasurements.h"
+#include "instrument/session/windows/frmCleanMessage.h"
+#include "instrument/session/windows/frmMeasure.h"
+#include "instrument/session/windows/frmPuff.h"
 #include "instrument/session/windows/frmViewSignal.h"
+#include "export/windows/frmExport.h"
+#include "options/FileLocations.h"
+#include "options/windows/frmOptions.h"
+#include "reports/PrinterChoice.h"
+#include "reports/PrinterList.h"
+#include "reports/ReviewPrintRequest.h"
+#include "reports/windows/frmPrint.h"
+#include "core/SettingsCatalog.h"
+#include "app/frmMain.h"
 #include "app/frmSplash.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -64,6 +77,9 @@ protected:
         row.best = true;
         testing_db::addMeasure(db, row);
         app::appContext().CurrentPatientID = patient;
+        // Start-up asks for missing practice names; the main window is only measured.
+        app::WriteSetting(app::settings::DoctorName, "Dr. Test");
+        app::WriteSetting(app::settings::PracticeName, "Test Practice");
     }
 
 public:
@@ -73,6 +89,9 @@ public:
     testing_support::ScriptedPrompts prompts;
     NoRoads navigator;
     patients::CachedPatientList cache;
+    QMainWindow main;  // the measuring panel's host
+    reports::FixedPrinterList printers{{"Office Laser"}, "Office Laser"};
+    std::unique_ptr<reports::PrinterChoice> printerChoice;
 };
 
 using Make = std::function<std::unique_ptr<QWidget>(WindowWalk&)>;
@@ -164,6 +183,52 @@ const WindowEntry Windows[] = {
      }},
     {"frmViewSignal",
      [](WindowWalk& f) { return std::make_unique<frmViewSignal>(f.db, f.prompts, app::appContext()); }},
+    // The measuring session and the instrument's dialogs.
+    {"frmMeasure",
+     [](WindowWalk& f) {
+         auto w = std::make_unique<frmMeasure>(f.main, f.navigator, f.db, app::appContext(), f.prompts);
+         w->load();
+         return w;
+     }},
+    {"frmPuff", [](WindowWalk& f) { return std::make_unique<frmPuff>(f.prompts); }},
+    {"frmCleanMessage", [](WindowWalk& f) { return std::make_unique<frmCleanMessage>(f.prompts); }},
+    // Options, printing and export.
+    {"frmOptions",
+     [](WindowWalk& f) {
+         options::FileProbes probes = options::StandardProbes(
+             f.db.path(), [](const QString&) { return options::DriveKind::Other; });
+         auto w = std::make_unique<options::frmOptions>(options::OptionsServices{
+             app::appContext(), f.prompts, f.navigator, f.db, probes, [](int) { return false; }});
+         w->load();
+         return w;
+     }},
+    {"frmPrint",
+     [](WindowWalk& f) {
+         f.printerChoice = std::make_unique<reports::PrinterChoice>(
+             f.printers, app::appContext().UserDataFolder + "Preferences.ini");
+         reports::ReviewPrintRequest request;
+         request.PatientID = f.patient;
+         auto w = std::make_unique<reports::frmPrint>(f.db, *f.printerChoice, app::appContext(),
+                                                      f.prompts, request);
+         w->load();
+         return w;
+     }},
+    {"frmExport",
+     [](WindowWalk& f) {
+         exporting::ExportWizardServices services(f.db, app::appContext(), f.prompts);
+         services.databasePath = f.db.path();
+         services.documentsFolder = f.folder.file("docs") + "/";
+         auto w = std::make_unique<exporting::frmExport>(services);
+         w->load();
+         return w;
+     }},
+    // The main window.
+    {"frmMain",
+     [](WindowWalk&) {
+         auto w = std::make_unique<frmMain>();
+         w->load();
+         return w;
+     }},
 };
 
 void PrintTo(const WindowEntry& entry, std::ostream* os) { *os << entry.name; }
