@@ -3,6 +3,7 @@
 // simulated instrument.
 #include "tests/session/SessionFixture.h"
 #include "tests/support/ModalDialogs.h"
+#include "tests/support/TestFiles.h"
 
 #include "instrument/session/windows/frmViewCCT.h"
 
@@ -95,6 +96,9 @@ TEST_F(CCTPanelTest, LastValuesComeFromTheNewestSessionWithAThickness) {
     EXPECT_EQ(r.CCTAvg, 555.0f);
     EXPECT_EQ(r.CCTLowest, 555.0f);
     EXPECT_EQ(r.CCTSD, 0.0f);
+    main.resize(1280, 1000);
+    panel->SetWindowSizeAndPosition();
+    main.grab().save(testing_support::testOutputDir() + "/measuring_panel_thickness.png");
 }
 
 TEST_F(CCTPanelTest, WithoutAPachymeterTheGroupIsHiddenAndReadingsCarryNoThickness) {

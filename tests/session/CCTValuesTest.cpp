@@ -3,6 +3,7 @@
 #include "instrument/PachyReadingRecord.h"
 #include "instrument/session/windows/frmViewCCT.h"
 #include "tests/support/ModalDialogs.h"
+#include "tests/support/TestFiles.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -60,6 +61,7 @@ TEST_F(CCTValuesTest, FailedReadingsAreEmptyAndGreyAndTheInstrumentsFiguresShowF
     EXPECT_EQ(focusedBox(), 0);
     EXPECT_TRUE(box(7)->isReadOnly());
     EXPECT_FALSE(dlg.findChild<QWidget*>("chkSelectAll")->isVisible());
+    dlg.grab().save(testing_support::testOutputDir() + "/measured_cct_values.png");
 }
 
 TEST_F(CCTValuesTest, ArrowKeysWalkTheBoxesAndWrapIntoTheNextColumn) {

@@ -59,7 +59,7 @@ void frmMeasure::buildCctPage() {
         auto* t = makeControl<QLineEdit>(parent, name, NoValue);
         t->setReadOnly(true);
         t->setAlignment(Qt::AlignCenter);
-        place(t, left, top, 1095, 285);
+        place(t, left, top, 975, 285);
         return t;
     };
     txtUMRight = box(fraLastValues, "txtUMRight", 240, 390);
