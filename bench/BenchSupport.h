@@ -99,6 +99,15 @@ inline long peakMegabytes() {
     return usage.ru_maxrss / 1024;
 }
 
+// Milliseconds a piece of window work takes, the events it posted (repaints) handled.
+inline double millisecondsWithEvents(const std::function<void()>& work) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    QCoreApplication::processEvents();
+    return timer.nsecsElapsed() / 1e6;
+}
+
 // The fastest of a few runs: the others met a busier machine.
 inline double fastestOf(int rounds, const std::function<double()>& run) {
     double fastest = 1e300;

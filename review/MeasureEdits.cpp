@@ -62,7 +62,8 @@ DeleteOutcome inTransaction(db::Database& db, Work work) {
 // The remaining measure of the eye with the highest WS above 0; ties go to
 // the lowest key. 0 when none scores above 0.
 std::int32_t nextBest(db::Database& db, std::int32_t patientId, const QDateTime& session, const QString& eye) {
-    db::Statement st(db, "SELECT MeasureID, QualityIndex FROM Measures WHERE PatientID = ? AND Eye = ? "
+    // "+PatientID": the session index, not every measure of the patient.
+    db::Statement st(db, "SELECT MeasureID, QualityIndex FROM Measures WHERE +PatientID = ? AND Eye = ? "
                          "AND SessionDate = ? ORDER BY MeasureID");
     st.bind(1, patientId).bind(2, eye).bind(3, session);
     std::int32_t candidate = 0;

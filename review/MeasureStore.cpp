@@ -94,40 +94,41 @@ public:
         m.SessionDate = value("SessionDate").toDateTime();
         m.Eye = value("Eye").toString();
         m.BestWeighted = value("BestWeighted").toBool();
-        m.IOPCC = number("IOPCC");
-        m.IOPG = number("IOPG");
-        m.CH = number("CH");
-        m.CRF = number("CRF");
-        m.CCTAvg = number("CCTAvg");
-        m.CCTLowest = number("CCTLowest");
-        m.CCTSD = number("CCTSD");
-        m.TearFilmValue = number("TearFilmValue");
-        m.QualityIndex = number("QualityIndex");
-        m.TimeIn = number("TimeIn");
-        m.TimeOut = number("TimeOut");
+        for (const auto& [field, member] : numbers()) m.*member = present<double>(field);
         m.Meds = value("Meds").toString();
         m.Conditions = value("Conditions").toString();
         m.Notes1 = value("Notes1").toString();
         m.Notes2 = value("Notes2").toString();
-        m.Pressure = text("Pressure");
-        m.Applanation = text("Applanation");
-        m.Indexes = text("Indexes");
-        m.VTN_Generation = text("VTN_Generation");
-        m.PCSoftware = text("PCSoftware");
+        for (const auto& [field, member] : texts()) m.*member = present<QString>(field);
         return m;
     }
 
 private:
     QVariant value(const char* field) const { return st_.value(columns_[field]); }
-    std::optional<double> number(const char* field) const {
+    // An empty field reads as nothing.
+    template <typename T>
+    std::optional<T> present(const char* field) const {
         const QVariant v = value(field);
         if (v.isNull()) return std::nullopt;
-        return v.toDouble();
+        return v.value<T>();
     }
-    std::optional<QString> text(const char* field) const {
-        const QVariant v = value(field);
-        if (v.isNull()) return std::nullopt;
-        return v.toString();
+    using Number = std::optional<double> StoredMeasure::*;
+    using Text = std::optional<QString> StoredMeasure::*;
+    static const std::array<std::pair<const char*, Number>, 11>& numbers() {
+        static const std::array<std::pair<const char*, Number>, 11> fields{{
+            {"IOPCC", &StoredMeasure::IOPCC}, {"IOPG", &StoredMeasure::IOPG}, {"CH", &StoredMeasure::CH},
+            {"CRF", &StoredMeasure::CRF}, {"CCTAvg", &StoredMeasure::CCTAvg},
+            {"CCTLowest", &StoredMeasure::CCTLowest}, {"CCTSD", &StoredMeasure::CCTSD},
+            {"TearFilmValue", &StoredMeasure::TearFilmValue}, {"QualityIndex", &StoredMeasure::QualityIndex},
+            {"TimeIn", &StoredMeasure::TimeIn}, {"TimeOut", &StoredMeasure::TimeOut}}};
+        return fields;
+    }
+    static const std::array<std::pair<const char*, Text>, 5>& texts() {
+        static const std::array<std::pair<const char*, Text>, 5> fields{{
+            {"Pressure", &StoredMeasure::Pressure}, {"Applanation", &StoredMeasure::Applanation},
+            {"Indexes", &StoredMeasure::Indexes}, {"VTN_Generation", &StoredMeasure::VTN_Generation},
+            {"PCSoftware", &StoredMeasure::PCSoftware}}};
+        return fields;
     }
 
     const db::Statement& st_;
@@ -204,7 +205,9 @@ bool GetMeasureSessionDate(db::Database& db, std::int32_t measureId, QDateTime& 
 std::vector<std::int32_t> SessionMeasureIDs(db::Database& db, std::int32_t patientId,
                                             const QDateTime& sessionDate) {
     std::vector<std::int32_t> ids;
-    db::Statement st(db, "SELECT MeasureID FROM Measures WHERE PatientID = ? AND SessionDate = ? "
+    // The session index finds the few rows of the session ("+PatientID" keeps
+    // SQLite off the patient's index, which would read all their measures).
+    db::Statement st(db, "SELECT MeasureID FROM Measures WHERE +PatientID = ? AND SessionDate = ? "
                          "ORDER BY MeasureID");
     st.bind(1, patientId).bind(2, sessionDate);
     while (st.next()) ids.push_back(st.value(0).toInt());

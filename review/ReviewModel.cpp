@@ -9,6 +9,7 @@ bool ReviewModel::LoadMeasurements(std::int32_t patientId) {
     FirstDate = LastDate = QDate();
     AutoScale = false;
     CheckedMeasures.clear();
+    lastRebuild_.reset();
     OverlayList.Clear();
     const bool wasReadOnly = patient.GroupReadOnly;
     patient = ReadPatientHeader(db_, patientId);
@@ -43,11 +44,17 @@ void ReviewModel::RenewDates() {
 }
 
 void ReviewModel::RebuildCheckedMeasures(bool highlight) {
-    CheckedMeasures.clear();
-    for (const StoredMeasure& m : ReadMeasures(db_, ViewPatientID, checkedIDs())) {
-        const bool marked = highlight && SelectDate && m.SessionDate == *SelectDate;
-        CheckedMeasures.push_back(SummaryOf(m, marked));
+    std::vector<std::int32_t> ids = checkedIDs();
+    if (!lastRebuild_ || lastRebuild_->ids != ids || lastRebuild_->highlight != highlight
+        || lastRebuild_->selectDate != SelectDate) {
+        LastRebuild built{std::move(ids), highlight, SelectDate, {}};
+        for (const StoredMeasure& m : ReadMeasures(db_, ViewPatientID, built.ids)) {
+            const bool marked = highlight && SelectDate && m.SessionDate == *SelectDate;
+            built.measures.push_back(SummaryOf(m, marked));
+        }
+        lastRebuild_ = std::move(built);
     }
+    CheckedMeasures = lastRebuild_->measures;
 }
 
 void ReviewModel::RemoveFromCheckedCaches(std::int32_t measureId) {
@@ -59,6 +66,7 @@ void ReviewModel::RemoveFromCheckedCaches(std::int32_t measureId) {
 }
 
 void ReviewModel::removeRows(const std::vector<std::int32_t>& ids) {
+    lastRebuild_.reset();
     rows.erase(std::remove_if(rows.begin(), rows.end(),
                               [&](const ListRow& r) {
                                   return std::find(ids.begin(), ids.end(), r.MeasureID) != ids.end();

@@ -46,7 +46,10 @@ public:
 
     // Rebuilds CheckedMeasures from the file for the checked rows, in list
     // order, with one query; a row whose measure is gone adds nothing.
-    // highlight marks the measures of the session in SelectDate.
+    // highlight marks the measures of the session in SelectDate. The same
+    // checks as the last rebuild take its result without a query: nothing the
+    // window writes while it shows a patient changes a summary's fields, and
+    // a load or a removed row starts afresh.
     void RebuildCheckedMeasures(bool highlight);
 
     // Takes a measure out of the overlay order before its row goes.
@@ -60,7 +63,14 @@ public:
     void sortRows(int column, bool descending);
 
 private:
+    struct LastRebuild {
+        std::vector<std::int32_t> ids;
+        bool highlight = false;
+        std::optional<QDateTime> selectDate;
+        std::vector<analysis::MeasureSummary> measures;
+    };
     db::Database& db_;
+    std::optional<LastRebuild> lastRebuild_;
 };
 
 }  // namespace review

@@ -8,12 +8,14 @@ namespace {
 
 std::optional<EyeAverages> readEye(db::Database& db, std::int32_t patientId, const QDateTime& session,
                                    const char* eye, bool intelligent) {
-    // Two constant statements: the field names are the program's own, never values.
+    // Two constant statements: the field names are the program's own, never
+    // values. "+PatientID" keeps SQLite on the session index: the patient's
+    // own index would read every measure of a patient with thousands.
     db::Statement st(db, intelligent
                              ? "SELECT IA_IOPCC, IA_IOPG, IA_CH, IA_CRF, IA_WS FROM Measures WHERE BestWeighted <> 0 "
-                               "AND Eye = ? AND SessionDate = ? AND PatientID = ? ORDER BY MeasureID"
+                               "AND Eye = ? AND SessionDate = ? AND +PatientID = ? ORDER BY MeasureID"
                              : "SELECT SA_IOPCC, SA_IOPG, SA_CH, SA_CRF, SA_WS FROM Measures WHERE BestWeighted <> 0 "
-                               "AND Eye = ? AND SessionDate = ? AND PatientID = ? ORDER BY MeasureID");
+                               "AND Eye = ? AND SessionDate = ? AND +PatientID = ? ORDER BY MeasureID");
     st.bind(1, QString::fromLatin1(eye)).bind(2, session).bind(3, patientId);
     if (!st.next()) return std::nullopt;
     EyeAverages a;

@@ -29,14 +29,6 @@ QString shellText(statistics::Quantity quantity, const statistics::Filter& filte
     return sql;
 }
 
-double millisecondsOf(const std::function<void()>& work) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    QApplication::processEvents();
-    return timer.nsecsElapsed() / 1e6;
-}
-
 // Picks an item of one of the view's lists as a click would.
 void pick(statistics::frmViewStatistics& view, const char* list, int index) {
     auto* box = view.findChild<QComboBox*>(QString::fromLatin1(list));
@@ -60,11 +52,14 @@ int main(int argc, char** argv) {
     db::Database db;
     if (db.open(path, true, false, QString()) != 0) return 1;
 
-    statistics::frmViewStatistics view(db, args.folder + QStringLiteral("/Preferences.ini"));
+    const QTemporaryDir preferences;  // a group picked in an earlier run would narrow this one
+    statistics::frmViewStatistics view(db, preferences.filePath(QStringLiteral("Preferences.ini")));
     view.load();
     view.resize(1000, 700);
-    const double first = millisecondsOf([&] { view.show(); });
-    std::printf("%d measures in the file; first activation (IOPg, all groups): %.1f ms\n", args.measures, first);
+    const double first = bench::millisecondsWithEvents([&] { view.show(); });
+    std::printf("%d measures in the file; first activation (IOPg, all groups, the first read of the file "
+                "in this process): %.1f ms\n",
+                args.measures, first);
 
     auto shell = [&](statistics::Quantity q, const statistics::Filter& f) {
         db.Close();  // the shell must read the file while the view is idle
@@ -74,14 +69,14 @@ int main(int argc, char** argv) {
     };
     for (int q = 4; q >= 0; --q) {
         const auto quantity = static_cast<statistics::Quantity>(q);
-        const double ms = bench::fastestOf(3, [&] { return millisecondsOf([&] { pick(view, "cboGraph", q); }); });
+        const double ms = bench::fastestOf(3, [&] { return bench::millisecondsWithEvents([&] { pick(view, "cboGraph", q); }); });
         report(QString::fromLatin1(QuantityNames[q]) + QStringLiteral(", all groups"),
                static_cast<int>(view.quantityValues().size()), ms, shell(quantity, {}));
     }
     // The narrowest form: the first group of the list, male, the second race.
     pick(view, "cboGroups", 1);
     pick(view, "cboSex", 1);
-    const double narrow = millisecondsOf([&] { pick(view, "cboRaces", 2); });
+    const double narrow = bench::millisecondsWithEvents([&] { pick(view, "cboRaces", 2); });
     statistics::Filter filter;
     filter.groupId = view.findChild<QComboBox*>(QStringLiteral("cboGroups"))->currentData().toInt();
     filter.sex = view.findChild<QComboBox*>(QStringLiteral("cboSex"))->currentData().toInt();

@@ -33,6 +33,7 @@ QString MeasureList::dateText(const QDateTime& when) { return review::MeasureDat
 
 void MeasureList::setRows(const review::ListRows& rows) {
     clear();
+    blue_.clear();
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(rows.size()));
     for (const auto& r : rows) {
@@ -60,7 +61,11 @@ QTreeWidgetItem* MeasureList::itemAtRow(int row) const {
     return row >= 0 && row < topLevelItemCount() ? topLevelItem(row) : nullptr;
 }
 
-void MeasureList::removeRowAt(int row) { delete takeTopLevelItem(row); }
+void MeasureList::removeRowAt(int row) {
+    QTreeWidgetItem* item = takeTopLevelItem(row);
+    blue_.remove(item);
+    delete item;
+}
 
 void MeasureList::setRowBold(int row, bool bold) {
     if (QTreeWidgetItem* item = itemAtRow(row))
@@ -81,13 +86,15 @@ bool MeasureList::rowBold(int row) const {
 // what changed.
 void MeasureList::setRowBlue(int row, bool blue) {
     QTreeWidgetItem* item = itemAtRow(row);
-    if (!item || rowBlue(row) == blue) return;
+    if (!item || blue_.contains(item) == blue) return;
     for (int c = 0; c < 3; ++c) item->setForeground(c, blue ? QBrush(Blue) : QBrush());
+    if (blue) blue_.insert(item);
+    else blue_.remove(item);
 }
 
 bool MeasureList::rowBlue(int row) const {
     const QTreeWidgetItem* item = itemAtRow(row);
-    return item && item->foreground(0).color() == Blue && item->foreground(0).style() != Qt::NoBrush;
+    return item && blue_.contains(item);
 }
 
 int MeasureList::currentRow() const {

@@ -2,6 +2,7 @@
 
 #include "review/ReviewTypes.h"
 
+#include <QSet>
 #include <QTreeWidget>
 
 // The review window's list of measures: "#", "Measure Date", "Eye", a check
@@ -57,4 +58,6 @@ protected:
 private:
     QTreeWidgetItem* itemAtRow(int row) const;
     bool onCheckBox(QTreeWidgetItem* item, const QPoint& pos) const;
+
+    QSet<const QTreeWidgetItem*> blue_;
 };

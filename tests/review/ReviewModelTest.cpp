@@ -1,0 +1,72 @@
+#include "tests/review/ReviewFixture.h"
+
+#include "review/ReviewModel.h"
+
+namespace review_tests {
+namespace {
+
+class CheckedMeasuresCache : public testing_db::SeededFile {
+protected:
+    std::vector<int> ids;
+    void SetUp() override {
+        SeededFile::SetUp();
+        for (int day = 0; day < 3; ++day) {
+            Reading r;
+            r.session = QDateTime(QDate(2024, 3, 4 + day), QTime(10, 0, 0));
+            ids.push_back(addReading(db, patient, r));
+        }
+    }
+    static void checkAll(review::ReviewModel& model) {
+        for (auto& row : model.rows) row.Checked = true;
+    }
+    static std::vector<float> iopg(const review::ReviewModel& model) {
+        std::vector<float> out;
+        for (const auto& m : model.CheckedMeasures) out.push_back(m.IOPg);
+        return out;
+    }
+};
+
+TEST_F(CheckedMeasuresCache, ReadsAgainAfterALoadARemovedRowOrOtherChecks) {
+    review::ReviewModel model(db);
+    ASSERT_TRUE(model.LoadMeasurements(patient));
+    checkAll(model);
+    model.RebuildCheckedMeasures(false);
+    EXPECT_EQ(iopg(model), (std::vector<float>{14, 14, 14}));
+
+    ASSERT_EQ(db.Execute("UPDATE Measures SET IOPG = 20"), 0);
+    model.rows[0].Checked = false;
+    model.RebuildCheckedMeasures(false);
+    EXPECT_EQ(iopg(model), (std::vector<float>{20, 20})) << "other checks";
+
+    ASSERT_EQ(db.Execute("UPDATE Measures SET IOPG = 21"), 0);
+    ASSERT_TRUE(model.LoadMeasurements(patient));
+    checkAll(model);
+    model.RebuildCheckedMeasures(false);
+    EXPECT_EQ(iopg(model), (std::vector<float>{21, 21, 21})) << "a new load";
+
+    ASSERT_EQ(db.Execute("UPDATE Measures SET IOPG = 22 WHERE MeasureID <> ?", {ids[1]}), 0);
+    ASSERT_EQ(db.Execute("DELETE FROM Measures WHERE MeasureID = ?", {ids[1]}), 0);
+    model.removeRows({ids[1]});
+    model.RebuildCheckedMeasures(false);
+    EXPECT_EQ(iopg(model), (std::vector<float>{22, 22})) << "a removed row";
+}
+
+TEST_F(CheckedMeasuresCache, HighlightFollowsTheFlagAndTheSelectedSession) {
+    review::ReviewModel model(db);
+    ASSERT_TRUE(model.LoadMeasurements(patient));
+    checkAll(model);
+    const auto marks = [&](bool highlight) {
+        model.RebuildCheckedMeasures(highlight);
+        std::vector<bool> out;
+        for (const auto& m : model.CheckedMeasures) out.push_back(m.Highlighted);
+        return out;
+    };
+    model.SelectDate = QDateTime(QDate(2024, 3, 5), QTime(10, 0, 0));
+    EXPECT_EQ(marks(true), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(marks(false), (std::vector<bool>{false, false, false}));
+    model.SelectDate = QDateTime(QDate(2024, 3, 6), QTime(10, 0, 0));
+    EXPECT_EQ(marks(true), (std::vector<bool>{false, false, true}));
+}
+
+}  // namespace
+}  // namespace review_tests
