@@ -5,6 +5,7 @@
 #include "SessionReadingFixture.h"
 
 #include "core/LocaleFormats.h"
+#include "analysis/StoredWaveformValues.h"
 #include "reports/KeratoconusReport.h"
 #include "reports/PrintJob.h"
 #include "reports/PrinterChoice.h"
@@ -158,4 +159,37 @@ TEST_F(KeratoconusReport, TheReviewsAnalysisViewPrintsOnePdfPagePerCheckedMeasur
     const QString text = testing_support::pdfText(pdf);
     EXPECT_EQ(text.count("Keratoconus Match Probabilities"), 3) << text.toStdString();
     EXPECT_EQ(text.count("IOPg, IOPcc, CH and CRF values are expressed in mmHg."), 3) << "footers on every page";
+}
+
+// The report draws Mild and Moderate in light reds, never in the analysis
+// page's oranges.
+TEST_F(KeratoconusReport, ProbabilityBarsTakeTheReportsOwnColours) {
+    // Values far from the keratoconus means give weight to the middle classes.
+    QStringList items;
+    for (int i = 0; i < 37; ++i) items << "0.000";
+    const int id = add("R", 1, "5.02", items.join(","));
+    RecordedPage p(11000, 16000);
+    reports::PrintKCAnalysisReport(*p.frame, db, {id});
+
+    analysis::StoredWaveformValues values{15.5, 16.5, 9.5, 10.5, 6.5, {}};
+    const analysis::KCScore score = analysis::CalculateKCScore(analysis::KCFeaturesOf(values));
+    const QImage& bars = p.frame->picBuffer.image();  // the last graph drawn: the probabilities
+    auto contains = [&bars](QRgb colour) {
+        for (int y = 0; y < bars.height(); ++y)
+            for (int x = 0; x < bars.width(); ++x)
+                if ((bars.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) return true;
+        return false;
+    };
+    const QRgb reportColours[5] = {qRgb(0, 255, 0), qRgb(255, 255, 0), qRgb(255, 228, 230), qRgb(255, 152, 152),
+                                   qRgb(255, 0, 0)};
+    ASSERT_GE(score.Probabilities[2] + score.Probabilities[3], 4) << "the fixture must reach Mild or Moderate";
+    int drawn = 0;
+    for (int c = 0; c < 5; ++c) {
+        if (score.Probabilities[static_cast<size_t>(c)] < 2) continue;
+        EXPECT_TRUE(contains(reportColours[c])) << "class " << c;
+        ++drawn;
+    }
+    EXPECT_GT(drawn, 0);
+    EXPECT_FALSE(contains(qRgb(255, 165, 0))) << "the analysis page's Mild";
+    EXPECT_FALSE(contains(qRgb(255, 140, 0))) << "the analysis page's Moderate";
 }

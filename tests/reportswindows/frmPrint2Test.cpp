@@ -12,6 +12,7 @@
 #include "tests/support/PdfText.h"
 #include "tests/support/ScriptedPrompts.h"
 
+#include <QFile>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -157,4 +158,17 @@ TEST_F(SessionPrintDialog, CancelStillStoresThePrinterAndItsSettings) {
     EXPECT_EQ(app::ReadIniValue(prefs(), "Main", "PrinterName"), "Office Laser");
     EXPECT_EQ(app::ReadIniValue(prefs(), "Office Laser", "Copies"), "3");
     EXPECT_FALSE(app::ReadIniValue(prefs(), "Office Laser", "Orientation").isEmpty());
+}
+
+TEST_F(SessionPrintDialog, AFileThatCannotBeWrittenGivesThePrinterErrorAndLeavesNoFile) {
+    choosePdf();
+    const QString pdf = folder.file("missing-folder/session.pdf");
+    prompts.answerPath(pdf);
+    auto dlg = dialog({reading(1, "R", 5)});
+    QTest::mouseClick(dlg->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+    EXPECT_FALSE(dlg->printed());
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_FALSE(QFile::exists(pdf));
+    ASSERT_EQ(prompts.messages(), QStringList{"An error occurred with the selected printer."});
+    EXPECT_EQ(prompts.shown().back().icon, app::MsgIcon::Critical);
 }
