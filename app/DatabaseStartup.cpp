@@ -46,6 +46,7 @@ db::BackupOptions backupOptions() {
         HideProgressMessage();
         QGuiApplication::restoreOverrideCursor();
     };
+    options.reports = db::ReportsThrough(prompts());
     return options;
 }
 
@@ -175,7 +176,7 @@ DatabaseStartup::Outcome DatabaseStartup::convertOldLayout() {
         db::CloseMeasurementDatabase(db_);
         ShowProgressMessage(BackingUpText);
         // An old layout has no version rows: the copy is named for version 0.
-        db::BackupDatabaseBeforeUpgrade(path_, db::GetDatabaseVersion(db_), backupOptions());
+        db::BackupDatabaseBeforeUpgrade(appContext(), path_, db::GetDatabaseVersion(db_), backupOptions());
         ShowProgressMessage(UpdatingText);
         error = ops_.upgradeDatabase(db_, path_);
         HideProgressMessage();
@@ -190,7 +191,7 @@ DatabaseStartup::Outcome DatabaseStartup::upgradeOldVersion(int version) {
         HideSplash();
         ShowProgressMessage(BackingUpText);
         db::CloseMeasurementDatabase(db_);
-        db::BackupDatabaseBeforeUpgrade(path_, version, backupOptions());
+        db::BackupDatabaseBeforeUpgrade(appContext(), path_, version, backupOptions());
         ShowProgressMessage(UpdatingText);
         const int openError = db::OpenMeasurementDatabase(db_, path_);
         const int updateError = openError != 0 ? 0 : errorOf([this] {
@@ -207,7 +208,7 @@ DatabaseStartup::Outcome DatabaseStartup::upgradeOldVersion(int version) {
 DatabaseStartup::Outcome DatabaseStartup::scheduledBackup() {
     // A database that could not be opened again after its copy has been
     // reported already; the program cannot go on without it.
-    const db::BackupOutcome backup = db::BackupDatabase(db_, path_, backupOptions());
+    const db::BackupOutcome backup = db::BackupDatabase(db_, appContext(), path_, backupOptions());
     if (backup.status == db::BackupStatus::SettingsUnwritable) {
         HideSplash();
         prompts().message(db::BackupNotRecordedText(SettingsFilePath(), backup.settingsError), MsgButtons::OK,

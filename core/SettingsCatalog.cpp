@@ -11,65 +11,76 @@ QString settings::ColumnKey(int column) {
     return QStringLiteral("Column%1").arg(column, 2, 10, QLatin1Char('0'));
 }
 
-QString SettingsFilePath(SettingsFile file) {
-    const AppContext& ctx = appContext();
+QString SettingsFilePath(const AppContext& ctx, SettingsFile file) {
     return file == SettingsFile::Shared ? JoinPath(ctx.SharedDataFolder, settings::SettingsFileName)
                                         : JoinPath(ctx.UserDataFolder, settings::PreferencesFileName);
 }
 
-QString SettingsFilePath() {
-    return SettingsFilePath(SettingsFile::Shared);
+QString SettingsFilePath(const AppContext& ctx) {
+    return SettingsFilePath(ctx, SettingsFile::Shared);
 }
 
-QString PreferencesFilePath() {
-    return SettingsFilePath(SettingsFile::User);
+QString PreferencesFilePath(const AppContext& ctx) {
+    return SettingsFilePath(ctx, SettingsFile::User);
 }
 
-QString DefaultDatabasePath() {
-    return JoinPath(appContext().SharedDataFolder, settings::DefaultDatabaseName);
+QString DefaultDatabasePath(const AppContext& ctx) {
+    return JoinPath(ctx.SharedDataFolder, settings::DefaultDatabaseName);
 }
 
-QString DefaultBackupFolder() {
-    return JoinPath(appContext().SharedDataFolder, settings::DefaultBackupFolderName);
+QString DefaultBackupFolder(const AppContext& ctx) {
+    return JoinPath(ctx.SharedDataFolder, settings::DefaultBackupFolderName);
 }
 
 namespace {
 
-QString readValue(SettingsFile file, const QString& section, const char* key,
+QString readValue(const AppContext& ctx, SettingsFile file, const QString& section, const char* key,
                   const QString& fallback) {
-    return ReadIniValue(SettingsFilePath(file), section, QString::fromLatin1(key), fallback);
+    return ReadIniValue(SettingsFilePath(ctx, file), section, QString::fromLatin1(key), fallback);
 }
 
 }  // namespace
 
-QString ReadSettingIn(const QString& section, const SettingKey& key) {
-    return readValue(key.file, section, key.key, key.defaultValue);
+QString ReadSettingIn(const AppContext& ctx, const QString& section, const SettingKey& key) {
+    return readValue(ctx, key.file, section, key.key, key.defaultValue);
 }
 
-QString ReadSetting(const SettingKey& key) {
-    return ReadSettingIn(key.section, key);
+QString ReadSetting(const AppContext& ctx, const SettingKey& key) {
+    return ReadSettingIn(ctx, key.section, key);
 }
 
-QString ReadSetting(const SettingKey& key, const QString& fallback) {
-    return readValue(key.file, key.section, key.key, fallback);
+QString ReadSetting(const AppContext& ctx, const SettingKey& key, const QString& fallback) {
+    return readValue(ctx, key.file, key.section, key.key, fallback);
 }
 
-bool WriteSetting(const SettingKey& key, const QString& value) {
+bool WriteSetting(const AppContext& ctx, const SettingKey& key, const QString& value) {
     IniFile ini;
-    ini.setPath(SettingsFilePath(key.file));
+    ini.setPath(SettingsFilePath(ctx, key.file));
     ini.setSection(key.section);
     ini.setKey(key.key);
     ini.setValue(value);
     return ini.Success();
 }
 
-double ReadNumberSetting(const SettingKey& key) {
-    return ParseLeadingNumber(ReadSetting(key));
+double ReadNumberSetting(const AppContext& ctx, const SettingKey& key) {
+    return ParseLeadingNumber(ReadSetting(ctx, key));
 }
 
-bool ReadFlagSetting(const SettingKey& key) {
-    return ReadNumberSetting(key) != 0.0;
+bool ReadFlagSetting(const AppContext& ctx, const SettingKey& key) {
+    return ReadNumberSetting(ctx, key) != 0.0;
 }
+
+QString SettingsFilePath(SettingsFile file) { return SettingsFilePath(appContext(), file); }
+QString SettingsFilePath() { return SettingsFilePath(appContext()); }
+QString PreferencesFilePath() { return PreferencesFilePath(appContext()); }
+QString DefaultDatabasePath() { return DefaultDatabasePath(appContext()); }
+QString DefaultBackupFolder() { return DefaultBackupFolder(appContext()); }
+QString ReadSettingIn(const QString& section, const SettingKey& key) { return ReadSettingIn(appContext(), section, key); }
+QString ReadSetting(const SettingKey& key) { return ReadSetting(appContext(), key); }
+QString ReadSetting(const SettingKey& key, const QString& fallback) { return ReadSetting(appContext(), key, fallback); }
+bool WriteSetting(const SettingKey& key, const QString& value) { return WriteSetting(appContext(), key, value); }
+double ReadNumberSetting(const SettingKey& key) { return ReadNumberSetting(appContext(), key); }
+bool ReadFlagSetting(const SettingKey& key) { return ReadFlagSetting(appContext(), key); }
 
 bool IsReservedSection(const QString& section) {
     const QString name = section.trimmed();
@@ -78,10 +89,12 @@ bool IsReservedSection(const QString& section) {
     return false;
 }
 
-void EnsureBackupEnabled() {
-    if (ParseLeadingNumber(ReadSetting(settings::DBBackupFreq, "0")) != 0.0) return;
-    WriteSetting(settings::DBBackupFreq, "1");
-    WriteSetting(settings::DBLastBackup, "0");
+void EnsureBackupEnabled(const AppContext& ctx) {
+    if (ParseLeadingNumber(ReadSetting(ctx, settings::DBBackupFreq, "0")) != 0.0) return;
+    WriteSetting(ctx, settings::DBBackupFreq, "1");
+    WriteSetting(ctx, settings::DBLastBackup, "0");
 }
+
+void EnsureBackupEnabled() { EnsureBackupEnabled(appContext()); }
 
 }  // namespace app

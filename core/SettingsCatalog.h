@@ -5,6 +5,8 @@
 
 namespace app {
 
+struct AppContext;
+
 // The two settings files: "Settings.ini" in the shared data folder (every user
 // of the machine) and "Preferences.ini" in the user's own data folder.
 enum class SettingsFile { Shared, User };
@@ -125,27 +127,42 @@ inline const QStringList ReservedSections{"Upgrade", "Main", "Device", "Practice
 
 }  // namespace settings
 
-// Full paths of the two files, from the program-wide data folders.
-QString SettingsFilePath();
-QString PreferencesFilePath();
-QString SettingsFilePath(SettingsFile file);
+// Full paths of the two files, from the data folders of a run's context.
+QString SettingsFilePath(const AppContext& ctx);
+QString PreferencesFilePath(const AppContext& ctx);
+QString SettingsFilePath(const AppContext& ctx, SettingsFile file);
 
 // The database and backup folder that start-up and the backups use when the
 // settings name none: "vtn.mdb" and the folder "Backup" in the shared data folder.
+QString DefaultDatabasePath(const AppContext& ctx);
+QString DefaultBackupFolder(const AppContext& ctx);
+
+// One settings access each, with a short-lived IniFile on the files of ctx.
+// ReadSetting gives the catalogue's default for a missing or empty key;
+// `section` replaces the key's own section (for the per-printer and per-plot
+// sections).
+QString ReadSetting(const AppContext& ctx, const SettingKey& key);
+QString ReadSetting(const AppContext& ctx, const SettingKey& key, const QString& fallback);
+bool WriteSetting(const AppContext& ctx, const SettingKey& key, const QString& value);
+QString ReadSettingIn(const AppContext& ctx, const QString& section, const SettingKey& key);
+// The value read as a number with ParseLeadingNumber; a flag is on when that
+// number is not 0.
+double ReadNumberSetting(const AppContext& ctx, const SettingKey& key);
+bool ReadFlagSetting(const AppContext& ctx, const SettingKey& key);
+
+// The same on the program's own context, for the callers not yet handed one.
+QString SettingsFilePath();
+QString PreferencesFilePath();
+QString SettingsFilePath(SettingsFile file);
 QString DefaultDatabasePath();
 QString DefaultBackupFolder();
-
-// One settings access each, with a short-lived IniFile. ReadSetting gives the
-// catalogue's default for a missing or empty key; `section` replaces the key's
-// own section (for the per-printer and per-plot sections).
 QString ReadSetting(const SettingKey& key);
 QString ReadSetting(const SettingKey& key, const QString& fallback);
 bool WriteSetting(const SettingKey& key, const QString& value);
 QString ReadSettingIn(const QString& section, const SettingKey& key);
-// The value read as a number with ParseLeadingNumber; a flag is on when that
-// number is not 0.
 double ReadNumberSetting(const SettingKey& key);
 bool ReadFlagSetting(const SettingKey& key);
+
 // Flags are stored "1" and "0".
 inline QString FlagText(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
@@ -153,6 +170,7 @@ bool IsReservedSection(const QString& section);
 
 // Switches the scheduled backup on (every day, none on record) when it is off
 // or was never set; called after a database upgrade.
+void EnsureBackupEnabled(const AppContext& ctx);
 void EnsureBackupEnabled();
 
 }  // namespace app

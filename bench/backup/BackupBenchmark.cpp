@@ -93,7 +93,7 @@ double backupSeconds(db::Database& connection, const QString& path, const QDateT
     options.clock = [when] { return when; };
     QElapsedTimer timer;
     timer.start();
-    const db::BackupOutcome outcome = db::BackupDatabase(connection, path, options);
+    const db::BackupOutcome outcome = db::BackupDatabase(connection, app::appContext(), path, options);
     const double seconds = timer.nsecsElapsed() / 1e9;
     return outcome.status == db::BackupStatus::Made && outcome.reopenError == 0 ? seconds : -1;
 }

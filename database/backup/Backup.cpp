@@ -34,8 +34,8 @@ void call(const std::function<void()>& f) {
     if (f) f();
 }
 
-QString configuredBackupFolder() {
-    return app::ReadSetting(app::settings::DBBackupFolder, app::DefaultBackupFolder());
+QString configuredBackupFolder(const app::AppContext& ctx) {
+    return app::ReadSetting(ctx, app::settings::DBBackupFolder, app::DefaultBackupFolder(ctx));
 }
 
 // The folder itself, or while it is still to be made the nearest parent folder
@@ -51,39 +51,37 @@ bool deviceReachable(const QString& folder) {
 bool waitForDevice(const QString& folder, const BackupOptions& options) {
     const auto ready = options.deviceReady ? options.deviceReady : deviceReachable;
     while (!ready(folder)) {
-        const app::MsgResult answer = app::prompts().message(kBackupDeviceMissingText, app::MsgButtons::RetryCancel,
-                                                             app::MsgIcon::Critical);
-        if (answer != app::MsgResult::Retry) return false;
+        if (!options.reports.deviceMissing || !options.reports.deviceMissing(kBackupDeviceMissingText)) return false;
     }
     return true;
 }
 
-void recordBackupDate(const QDateTime& when) {
-    app::WriteSetting(app::settings::DBLastBackup, app::DayNumberText(app::ToDayNumber(when)));
+void recordBackupDate(const app::AppContext& ctx, const QDateTime& when) {
+    app::WriteSetting(ctx, app::settings::DBLastBackup, app::DayNumberText(app::ToDayNumber(when)));
 }
 
-void reportCopyFailed(const QString& folder) {
-    app::prompts().message(BackupFailedText(folder), app::MsgButtons::OK, app::MsgIcon::Exclamation);
+void reportCopyFailed(const QString& folder, const BackupOptions& options) {
+    if (options.reports.copyFailed) options.reports.copyFailed(BackupFailedText(folder));
 }
 
 // The steps between closing and reopening the file.
-BackupOutcome makeScheduledBackup(const QString& path, const QString& folder, const QDateTime& now,
+BackupOutcome makeScheduledBackup(const app::AppContext& ctx, const QString& path, const QString& folder, const QDateTime& now,
                                   const BackupOptions& options) {
     if (IsDatabaseHeldElsewhere(path)) return outcomeOf(BackupStatus::DatabaseHeld);
     call(options.progress.hideSplash);
     if (!waitForDevice(folder, options)) return outcomeOf(BackupStatus::Cancelled);
     if (options.progress.showBusy) options.progress.showBusy(kBackingUpDatabaseText);
     if (!app::FolderExists(folder)) app::CreateFolderTree(folder);
-    RemoveInterruptedBackups(folder, path);
+    RemoveInterruptedBackups(ctx, folder, path);
     const QString destination = app::JoinPath(folder, ScheduledBackupName(path, options.clock()));
     const bool made = MakeBackupCopy(path, destination);
     call(options.progress.hideBusy);
     if (!made) {
-        reportCopyFailed(folder);
+        reportCopyFailed(folder, options);
         return outcomeOf(BackupStatus::CopyFailed);
     }
     // A copy that cannot be put on record would never be rotated: it goes again.
-    const QString notRecorded = RecordBackup(destination, folder, path, now);
+    const QString notRecorded = RecordBackup(ctx, destination, folder, path, now);
     if (!notRecorded.isEmpty()) {
         QFile::remove(destination);
         return notRecordedOutcome(notRecorded);
@@ -103,41 +101,56 @@ QString BackupNotRecordedText(const QString& settingsFile, const QString& reason
         .arg(settingsFile, reason);
 }
 
+BackupReports ReportsThrough(app::Prompts& prompts) {
+    BackupReports reports;
+    reports.deviceMissing = [&prompts](const QString& text) {
+        return prompts.message(text, app::MsgButtons::RetryCancel, app::MsgIcon::Critical) == app::MsgResult::Retry;
+    };
+    reports.copyFailed = [&prompts](const QString& text) {
+        prompts.message(text, app::MsgButtons::OK, app::MsgIcon::Exclamation);
+    };
+    reports.reopenFailed = [&prompts](const QString& text) {
+        prompts.message(text, app::MsgButtons::OK, app::MsgIcon::Critical);
+    };
+    return reports;
+}
+
 QString ReopenAfterBackupFailedText(int error) {
     return QStringLiteral("The database could not be opened again after the backup (error %1).").arg(error);
 }
 
-BackupOutcome BackupDatabase(Database& db, const QString& path, const BackupOptions& options) {
-    QString folder = configuredBackupFolder();
-    if (!app::FolderExists(folder)) folder = app::DefaultBackupFolder();
-    const int frequency = BackupFrequency(app::ReadSetting(app::settings::DBBackupFreq));
-    const double last = app::ParseLeadingNumber(app::ReadSetting(app::settings::DBLastBackup));
+BackupOutcome BackupDatabase(Database& db, const app::AppContext& ctx, const QString& path,
+                             const BackupOptions& options) {
+    QString folder = configuredBackupFolder(ctx);
+    if (!app::FolderExists(folder)) folder = app::DefaultBackupFolder(ctx);
+    const int frequency = BackupFrequency(app::ReadSetting(ctx, app::settings::DBBackupFreq));
+    const double last = app::ParseLeadingNumber(app::ReadSetting(ctx, app::settings::DBLastBackup));
     const QDateTime now = options.clock();
     if (!IsBackupDue(frequency, last, now)) return outcomeOf(BackupStatus::NotDue);
     // Without a date on record every start would make another copy.
-    const QString unwritable = BackupRecordUnwritableReason();
+    const QString unwritable = BackupRecordUnwritableReason(ctx);
     if (!unwritable.isEmpty()) return notRecordedOutcome(unwritable);
 
     CloseMeasurementDatabase(db);
-    BackupOutcome outcome = makeScheduledBackup(path, folder, now, options);
+    BackupOutcome outcome = makeScheduledBackup(ctx, path, folder, now, options);
     outcome.reopenError = OpenMeasurementDatabase(db, path);
-    if (outcome.reopenError != 0)
-        app::prompts().message(ReopenAfterBackupFailedText(outcome.reopenError), app::MsgButtons::OK,
-                               app::MsgIcon::Critical);
+    if (outcome.reopenError != 0 && options.reports.reopenFailed)
+        options.reports.reopenFailed(ReopenAfterBackupFailedText(outcome.reopenError));
     return outcome;
 }
 
-BackupOutcome BackupDatabaseBeforeUpgrade(const QString& path, int oldVersion, const BackupOptions& options) {
-    QString folder = configuredBackupFolder();
-    if (!app::DriveExists(folder)) folder = app::DefaultBackupFolder();
+BackupOutcome BackupDatabaseBeforeUpgrade(const app::AppContext& ctx, const QString& path, int oldVersion,
+                                          const BackupOptions& options) {
+    QString folder = configuredBackupFolder(ctx);
+    if (!app::DriveExists(folder)) folder = app::DefaultBackupFolder(ctx);
     if (IsDatabaseHeldElsewhere(path)) return outcomeOf(BackupStatus::DatabaseHeld);
     if (!app::FolderExists(folder)) app::CreateFolderTree(folder);
     const QString destination = app::JoinPath(folder, PreUpgradeBackupName(path, options.clock(), oldVersion));
     if (!MakeBackupCopy(path, destination)) {
-        reportCopyFailed(folder);
+        reportCopyFailed(folder, options);
         return outcomeOf(BackupStatus::CopyFailed);
     }
-    recordBackupDate(options.clock());
+    recordBackupDate(ctx, options.clock());
     return outcomeOf(BackupStatus::Made, destination);
 }
 

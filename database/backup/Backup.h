@@ -5,6 +5,11 @@
 
 #include <functional>
 
+namespace app {
+struct AppContext;
+class Prompts;
+}  // namespace app
+
 namespace db {
 
 class Database;
@@ -19,6 +24,22 @@ struct BackupProgress {
     std::function<void()> hideBusy;
 };
 
+// How a backup tells the user what went wrong: the database layer shows no
+// message itself. An empty function says nothing (and gives up on the device).
+struct BackupReports {
+    // The backup device cannot be reached: true to look again, false to give up.
+    std::function<bool(const QString& text)> deviceMissing;
+    // No copy could be made; the earlier copies are kept.
+    std::function<void(const QString& text)> copyFailed;
+    // The database could not be opened again after its copy.
+    std::function<void(const QString& text)> reopenFailed;
+};
+
+// The program's messages for these on a prompts service: the device question
+// with Retry and Cancel (critical), the failed copy (exclamation) and the
+// failed reopen (critical).
+BackupReports ReportsThrough(app::Prompts& prompts);
+
 struct BackupOptions {
     // The local date and time; tests set their own.
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
@@ -26,6 +47,7 @@ struct BackupOptions {
     // of its parents that exists, can be entered.
     std::function<bool(const QString& folder)> deviceReady;
     BackupProgress progress;
+    BackupReports reports;
 };
 
 enum class BackupStatus {
@@ -57,7 +79,7 @@ QString BackupNotRecordedText(const QString& settingsFile, const QString& reason
 
 // The scheduled backup, once per start on a current database at path that is
 // open in db. When a backup is due ("DBBackupFreq" days after "DBLastBackup"
-// in Settings.ini) it closes the file, compacts it into a new copy in the
+// in the Settings.ini of ctx) it closes the file, compacts it into a new copy in the
 // backup folder that carries DatabasePassword(), and opens the file again,
 // exclusively as before. Only once the copy exists and opens are "DBLastBackup"
 // and the list of kept copies ([Backups] "0001" newest, "0002" the one before)
@@ -65,16 +87,17 @@ QString BackupNotRecordedText(const QString& settingsFile, const QString& reason
 // after that write, when it is one of this database's own copies in the backup
 // folder. What interrupted backups left in the folder goes first. A settings
 // file that takes no write makes no copy at all (SettingsUnwritable: the caller
-// says so). A failed copy, and a failed reopen, is reported through the prompts
-// service; the caller decides whether the program can go on (reopenError).
-BackupOutcome BackupDatabase(Database& db, const QString& path, const BackupOptions& options = {});
+// says so). A failed copy, and a failed reopen, is reported through the
+// options' reports; the caller decides whether the program can go on (reopenError).
+BackupOutcome BackupDatabase(Database& db, const app::AppContext& ctx, const QString& path,
+                             const BackupOptions& options = {});
 
 // The copy made before an upgrade converts the file or records a newer version:
 // the old version number (0 for none) is added to its name, it is never listed
 // or deleted by the program, and "DBLastBackup" moves only when it was made.
 // Expects the database closed and leaves it closed; the caller shows the busy
-// window. A failed copy is reported through the prompts service.
-BackupOutcome BackupDatabaseBeforeUpgrade(const QString& path, int oldVersion,
+// window. A failed copy is reported through the options' reports.
+BackupOutcome BackupDatabaseBeforeUpgrade(const app::AppContext& ctx, const QString& path, int oldVersion,
                                           const BackupOptions& options = {});
 
 }  // namespace db

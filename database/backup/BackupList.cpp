@@ -25,15 +25,15 @@ const QString previousKey = QStringLiteral("0002");
 QString keyOf(const app::SettingKey& k) { return QString::fromLatin1(k.key); }
 QString sectionOf(const app::SettingKey& k) { return QString::fromLatin1(k.section); }
 
-app::IniFile settingsFile() {
+app::IniFile settingsFile(const app::AppContext& ctx) {
     app::IniFile ini;
-    ini.setPath(app::SettingsFilePath());
+    ini.setPath(app::SettingsFilePath(ctx));
     return ini;
 }
 
 // The copies on record: key and file, in file order.
-std::vector<std::pair<QString, QString>> listedCopies() {
-    app::IniFile ini = settingsFile();
+std::vector<std::pair<QString, QString>> listedCopies(const app::AppContext& ctx) {
+    app::IniFile ini = settingsFile(ctx);
     ini.setSection(app::settings::BackupsSection);
     QStringList keys;
     std::int32_t count = 0;
@@ -62,8 +62,8 @@ QDateTime stampOf(const QString& fileName) {
 }
 }  // namespace
 
-QString BackupRecordUnwritableReason() {
-    app::IniFile ini = settingsFile();
+QString BackupRecordUnwritableReason(const app::AppContext& ctx) {
+    app::IniFile ini = settingsFile(ctx);
     const app::SettingKey& date = app::settings::DBLastBackup;
     ini.setSection(sectionOf(date));
     ini.setKey(keyOf(date));
@@ -74,12 +74,12 @@ QString BackupRecordUnwritableReason() {
     return ini.LastErrorText().isEmpty() ? QStringLiteral("the file cannot be written") : ini.LastErrorText();
 }
 
-QString RecordBackup(const QString& newCopy, const QString& folder, const QString& databasePath,
-                     const QDateTime& when) {
+QString RecordBackup(const app::AppContext& ctx, const QString& newCopy, const QString& folder,
+                     const QString& databasePath, const QDateTime& when) {
     const app::SettingKey& legacyKey = app::settings::DBLastBackupFileName;
     const app::SettingKey& dateKey = app::settings::DBLastBackup;
-    const QString legacy = app::ReadSetting(legacyKey);
-    const auto listed = listedCopies();
+    const QString legacy = app::ReadSetting(ctx, legacyKey);
+    const auto listed = listedCopies(ctx);
     QString newest;
     for (const auto& [key, file] : listed)
         if (key == newestKey) newest = file;
@@ -104,7 +104,7 @@ QString RecordBackup(const QString& newCopy, const QString& folder, const QStrin
     }
     changes.push_back({sectionOf(dateKey), keyOf(dateKey), app::DayNumberText(app::ToDayNumber(when))});
 
-    app::IniFile ini = settingsFile();
+    app::IniFile ini = settingsFile(ctx);
     ini.Apply(changes);
     if (!ini.Success())
         return ini.LastErrorText().isEmpty() ? QStringLiteral("the file cannot be written") : ini.LastErrorText();
@@ -113,14 +113,14 @@ QString RecordBackup(const QString& newCopy, const QString& folder, const QStrin
     return {};
 }
 
-void RemoveInterruptedBackups(const QString& folder, const QString& databasePath) {
+void RemoveInterruptedBackups(const app::AppContext& ctx, const QString& folder, const QString& databasePath) {
     const QString stem = QRegularExpression::escape(stemOf(databasePath));
     const QRegularExpression temporary(QRegularExpression::anchoredPattern(
         "\\." + stem + "_[0-9]{14}(_[0-9]+[.,][0-9]{2}|_1\\.xx)?-[A-Za-z0-9]{6}\\.tmp(-journal|-wal|-shm)?"));
     // Without a recorded backup no copy can be told from one the user keeps.
-    const double lastDay = app::ParseLeadingNumber(app::ReadSetting(app::settings::DBLastBackup));
+    const double lastDay = app::ParseLeadingNumber(app::ReadSetting(ctx, app::settings::DBLastBackup));
     const QDateTime lastRecorded = lastDay > 0 ? app::FromDayNumber(lastDay) : QDateTime();
-    const auto listed = listedCopies();
+    const auto listed = listedCopies(ctx);
     const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QString file = dir.absoluteFilePath(name);

@@ -76,10 +76,11 @@ TEST(BackupKill, AKilledBackupLosesNoRowAndLeavesNoUnlistedCopyAfterTheNextOne) 
     {
         db::Database connection;
         ASSERT_EQ(db::OpenMeasurementDatabase(connection, path), 0);
+        testing_support::ScriptedPrompts prompts;
         db::BackupOptions options;
         options.clock = [&] { return day; };
-        testing_support::ScriptedPrompts prompts;
-        ASSERT_EQ(db::BackupDatabase(connection, path, options).status, db::BackupStatus::Made);
+        options.reports = db::ReportsThrough(prompts);
+        ASSERT_EQ(db::BackupDatabase(connection, app::appContext(), path, options).status, db::BackupStatus::Made);
         db::CloseMeasurementDatabase(connection);
         day = day.addDays(1);
     }
@@ -95,10 +96,11 @@ TEST(BackupKill, AKilledBackupLosesNoRowAndLeavesNoUnlistedCopyAfterTheNextOne) 
             db::Database connection;
             if (db::OpenMeasurementDatabase(connection, path) != 0) return 2;
             db::BackupOptions options;
+            options.reports = db::ReportsThrough(prompts);
             QDateTime now = start;
             options.clock = [&] { return now; };
             for (;;) {
-                db::BackupDatabase(connection, path, options);
+                db::BackupDatabase(connection, app::appContext(), path, options);
                 now = now.addDays(1);
             }
         });
@@ -111,10 +113,11 @@ TEST(BackupKill, AKilledBackupLosesNoRowAndLeavesNoUnlistedCopyAfterTheNextOne) 
         ASSERT_EQ(db::OpenMeasurementDatabase(connection, path), 0);
         ASSERT_EQ(connection.OpenRecordset("PRAGMA integrity_check").field("integrity_check").toString(), "ok");
         ASSERT_EQ(connection.OpenRecordset("SELECT count(*) AS n FROM Measures").field("n").toLongLong(), kMeasures);
+        testing_support::ScriptedPrompts prompts;
         db::BackupOptions options;
         options.clock = [&] { return day; };
-        testing_support::ScriptedPrompts prompts;
-        ASSERT_EQ(db::BackupDatabase(connection, path, options).status, db::BackupStatus::Made);
+        options.reports = db::ReportsThrough(prompts);
+        ASSERT_EQ(db::BackupDatabase(connection, app::appContext(), path, options).status, db::BackupStatus::Made);
         db::CloseMeasurementDatabase(connection);
         day = day.addDays(1);
 

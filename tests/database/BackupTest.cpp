@@ -101,6 +101,7 @@ protected:
         options_.progress.hideSplash = [this] { events_ << "splash"; };
         options_.progress.showBusy = [this](const QString& text) { events_ << "busy: " + text; };
         options_.progress.hideBusy = [this] { events_ << "idle"; };
+        options_.reports = db::ReportsThrough(script_);
     }
     void TearDown() override {
         db::CloseMeasurementDatabase(connection_);
@@ -112,7 +113,7 @@ protected:
     QString lastBackupText(const QDateTime& when) const { return app::DayNumberText(app::ToDayNumber(when)); }
     db::BackupOutcome backupDaysLater(int days) {
         now_ = now_.addDays(days);
-        return db::BackupDatabase(connection_, dbPath_, options_);
+        return db::BackupDatabase(connection_, app::appContext(), dbPath_, options_);
     }
 
     Folder folder_;
@@ -128,7 +129,7 @@ protected:
 
 TEST_F(BackupTest, ADueBackupIsACompactedCopyThatOpensWithThePasswordAndHoldsTheSameRows) {
     QFile::setPermissions(dbPath_, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    const db::BackupOutcome outcome = db::BackupDatabase(connection_, dbPath_, options_);
+    const db::BackupOutcome outcome = db::BackupDatabase(connection_, app::appContext(), dbPath_, options_);
 
     ASSERT_EQ(outcome.status, db::BackupStatus::Made);
     EXPECT_EQ(outcome.file, defaultFolder() + "/vtn_20240315093012.mdb");
@@ -168,7 +169,7 @@ TEST_F(BackupTest, WhenNoneIsDueNothingIsCopiedAndTheConnectionIsLeftAlone) {
         app::WriteSetting(DBBackupFreq, c.frequency);
         app::WriteSetting(DBLastBackup, c.last.isValid() ? lastBackupText(c.last) : "0");
         sqlite3* before = connection_.handle();
-        EXPECT_EQ(db::BackupDatabase(connection_, dbPath_, options_).status, db::BackupStatus::NotDue) << c.frequency;
+        EXPECT_EQ(db::BackupDatabase(connection_, app::appContext(), dbPath_, options_).status, db::BackupStatus::NotDue) << c.frequency;
         EXPECT_EQ(connection_.handle(), before);
         EXPECT_FALSE(QFileInfo::exists(defaultFolder()));
     }
@@ -257,7 +258,7 @@ TEST_F(BackupTest, AnotherProgramHoldingTheFileGetsNoBackupAndTheDateStays) {
     db::Database otherProgram;
     ASSERT_EQ(otherProgram.open(dbPath_, true, false, kPassword), 0);
 
-    const db::BackupOutcome outcome = db::BackupDatabase(connection_, dbPath_, options_);
+    const db::BackupOutcome outcome = db::BackupDatabase(connection_, app::appContext(), dbPath_, options_);
 
     EXPECT_EQ(outcome.status, db::BackupStatus::DatabaseHeld);
     EXPECT_TRUE(filesIn(defaultFolder()).isEmpty());
@@ -272,7 +273,7 @@ TEST_F(BackupTest, AnotherProgramHoldingTheFileGetsNoBackupAndTheDateStays) {
     EXPECT_FALSE(connection_.isOpen());
 
     otherProgram.Close();
-    EXPECT_EQ(db::BackupDatabase(connection_, dbPath_, options_).status, db::BackupStatus::Made);
+    EXPECT_EQ(db::BackupDatabase(connection_, app::appContext(), dbPath_, options_).status, db::BackupStatus::Made);
     EXPECT_TRUE(heldExclusively(connection_, dbPath_));
 }
 
@@ -285,7 +286,7 @@ TEST_F(BackupTest, TheBackupDeviceIsAskedForUntilItIsThereOrTheUserCancels) {
     };
     script_.answer(app::MsgResult::Retry);
     script_.answer(app::MsgResult::Retry);
-    EXPECT_EQ(db::BackupDatabase(connection_, dbPath_, options_).status, db::BackupStatus::Made);
+    EXPECT_EQ(db::BackupDatabase(connection_, app::appContext(), dbPath_, options_).status, db::BackupStatus::Made);
     EXPECT_EQ(events_, (QStringList{"splash", "device", "device", "device", "busy: Backing up database...", "idle"}));
     ASSERT_EQ(script_.shown().size(), 2);
     for (const auto& shown : script_.shown()) {
@@ -317,7 +318,7 @@ TEST_F(BackupTest, TheDefaultDeviceTestFindsAFolderThatCannotBeEntered) {
     app::WriteSetting(DBBackupFolder, device + "/backup");
     QFile::setPermissions(device + "/backup", QFile::ReadOwner);
     script_.answer(app::MsgResult::Cancel);
-    EXPECT_EQ(db::BackupDatabase(connection_, dbPath_, options_).status, db::BackupStatus::Cancelled);
+    EXPECT_EQ(db::BackupDatabase(connection_, app::appContext(), dbPath_, options_).status, db::BackupStatus::Cancelled);
     EXPECT_TRUE(script_.wasShown(db::kBackupDeviceMissingText));
     QFile::setPermissions(device + "/backup", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
@@ -378,7 +379,7 @@ TEST_F(BackupTest, ACopyBeforeAnUpgradeCarriesTheOldVersionAndIsNeverRotated) {
     db::CloseMeasurementDatabase(connection_);
     options_.clock = [this] { return now_ = now_.addSecs(1); };  // every reading a second later
 
-    const db::BackupOutcome outcome = db::BackupDatabaseBeforeUpgrade(dbPath_, 410, options_);
+    const db::BackupOutcome outcome = db::BackupDatabaseBeforeUpgrade(app::appContext(), dbPath_, 410, options_);
 
     ASSERT_EQ(outcome.status, db::BackupStatus::Made);
     EXPECT_EQ(outcome.file, defaultFolder() + "/vtn_20240315093013_4.10.mdb");
@@ -396,7 +397,7 @@ TEST_F(BackupTest, ACopyBeforeAnUpgradeCarriesTheOldVersionAndIsNeverRotated) {
     options_.clock = [this] { return now_; };
     now_ = QDateTime(QDate(2024, 3, 15), QTime(9, 30, 13));
     writeFile(outcome.file, "an older copy of the same second");
-    EXPECT_EQ(db::BackupDatabaseBeforeUpgrade(dbPath_, 410, options_).file, outcome.file);
+    EXPECT_EQ(db::BackupDatabaseBeforeUpgrade(app::appContext(), dbPath_, 410, options_).file, outcome.file);
     EXPECT_TRUE(db::IsValidDatabase(outcome.file));
     ASSERT_EQ(db::OpenMeasurementDatabase(connection_, dbPath_), 0);
     app::WriteSetting(DBBackupFreq, "1");
@@ -420,7 +421,7 @@ TEST_F(BackupTest, BeforeAnUpgradeOnlyAFolderWithoutARootFallsBackAndAFailureIsR
         app::WriteSetting(DBLastBackup, "45000.5");
         script_.clear();
         now_ = now_.addSecs(60);
-        const db::BackupOutcome outcome = db::BackupDatabaseBeforeUpgrade(dbPath_, 0, options_);
+        const db::BackupOutcome outcome = db::BackupDatabaseBeforeUpgrade(app::appContext(), dbPath_, 0, options_);
         if (c.expected.isEmpty()) {
             EXPECT_EQ(outcome.status, db::BackupStatus::CopyFailed);
             EXPECT_EQ(script_.messages(), QStringList{db::BackupFailedText(c.configured)});
@@ -439,7 +440,7 @@ TEST_F(BackupTest, BeforeAnUpgradeOnlyAFolderWithoutARootFallsBackAndAFailureIsR
     db::Database otherProgram;
     ASSERT_EQ(otherProgram.open(dbPath_, true, false, kPassword), 0);
     app::WriteSetting(DBLastBackup, "45000.5");
-    EXPECT_EQ(db::BackupDatabaseBeforeUpgrade(dbPath_, 502, options_).status, db::BackupStatus::DatabaseHeld);
+    EXPECT_EQ(db::BackupDatabaseBeforeUpgrade(app::appContext(), dbPath_, 502, options_).status, db::BackupStatus::DatabaseHeld);
     EXPECT_EQ(filesIn(defaultFolder()), before);
     EXPECT_EQ(app::ReadSetting(DBLastBackup), "45000.5");
 }
