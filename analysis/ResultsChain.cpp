@@ -222,17 +222,15 @@ ChainOutcome computeResults(std::span<const CurvePoint> applanation, std::span<C
     return CheckResults(results) ? ChainOutcome::InRange : ChainOutcome::OutOfScale;
 }
 
-bool CalculateResults(std::span<const CurvePoint> applanation, std::span<CurvePoint> filtered,
-                      std::span<const CurvePoint> pressure, std::span<CurvePoint> corrected,
-                      const Calibration& coefficients, MeasureSummary& results) {
+bool CalculateResults(app::Prompts& prompts, std::span<const CurvePoint> applanation,
+                      std::span<CurvePoint> filtered, std::span<const CurvePoint> pressure,
+                      std::span<CurvePoint> corrected, const Calibration& coefficients, MeasureSummary& results) {
     switch (computeResults(applanation, filtered, pressure, corrected, coefficients, results)) {
     case ChainOutcome::Invalid:
-        app::prompts().message(QStringLiteral("Invalid measurement."), app::MsgButtons::OK,
-                               app::MsgIcon::Critical);
+        prompts.message(QStringLiteral("Invalid measurement."), app::MsgButtons::OK, app::MsgIcon::Critical);
         return false;
     case ChainOutcome::OutOfScale:
-        app::prompts().message(QStringLiteral("Values out of scale"), app::MsgButtons::OK,
-                               app::MsgIcon::Exclamation);
+        prompts.message(QStringLiteral("Values out of scale"), app::MsgButtons::OK, app::MsgIcon::Exclamation);
         return true;
     case ChainOutcome::InRange:
         break;

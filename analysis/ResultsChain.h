@@ -7,6 +7,10 @@
 #include <optional>
 #include <span>
 
+namespace app {
+class Prompts;
+}
+
 namespace analysis {
 
 // The results chain: one raw reading (400 pressure and 400 applanation samples
@@ -29,12 +33,13 @@ ChainOutcome computeResults(std::span<const CurvePoint> applanation, std::span<C
                             std::span<const CurvePoint> pressure, std::span<CurvePoint> corrected,
                             const Calibration& coefficients, MeasureSummary& results);
 
-// The chain as a new reading runs it: "Invalid measurement." (critical) and false
-// for an invalid reading; "Values out of scale" (exclamation) and true when a
-// result lies outside its range; true otherwise.
-bool CalculateResults(std::span<const CurvePoint> applanation, std::span<CurvePoint> filtered,
-                      std::span<const CurvePoint> pressure, std::span<CurvePoint> corrected,
-                      const Calibration& coefficients, MeasureSummary& results);
+// The chain as a new reading runs it, telling the caller's user through prompts:
+// "Invalid measurement." (critical) and false for an invalid reading; "Values
+// out of scale" (exclamation) and true when a result lies outside its range;
+// true otherwise.
+bool CalculateResults(app::Prompts& prompts, std::span<const CurvePoint> applanation,
+                      std::span<CurvePoint> filtered, std::span<const CurvePoint> pressure,
+                      std::span<CurvePoint> corrected, const Calibration& coefficients, MeasureSummary& results);
 
 // corrected = pressure less the median of its first 11 samples, never below 0.
 void RemovePressureBaseline(std::span<const CurvePoint> pressure, std::span<CurvePoint> corrected);

@@ -58,7 +58,7 @@ session::Reading processed(const QByteArray& message) {
     instrument::RawMeasureRecord::decode(message, record);
     session::Reading r;
     r.setFromRecord(record);
-    session::ProcessSignal(r, record.samples.applanation, record.samples.pressure);
+    session::ProcessSignal(r, app::prompts(), record.samples.applanation, record.samples.pressure);
     return r;
 }
 

@@ -48,14 +48,14 @@ void Reading::setFromRecord(const instrument::RawMeasureRecord& record) {
     Eye = QString(record.Eye);
 }
 
-bool ProcessSignal(Reading& r, std::span<const std::int16_t, analysis::kSampleCount> appl,
+bool ProcessSignal(Reading& r, app::Prompts& prompts, std::span<const std::int16_t, analysis::kSampleCount> appl,
                    std::span<const std::int16_t, analysis::kSampleCount> press) {
     r.ApplanationCurve = analysis::CurveFromSamples(appl);
     r.PressureCurve = analysis::CurveFromSamples(press);
     analysis::Curve filtered{};
     analysis::MeasureSummary results;
-    if (!analysis::CalculateResults(r.ApplanationCurve, filtered, r.PressureCurve, r.CorrectedPressureCurve,
-                                    r.calibration(), results))
+    if (!analysis::CalculateResults(prompts, r.ApplanationCurve, filtered, r.PressureCurve,
+                                    r.CorrectedPressureCurve, r.calibration(), results))
         return false;
     analysis::FilterApplanation(r.ApplanationCurve, r.FilteredApplanationCurve, r.PressureCurve);
     r.IOPCC = results.IOPcc;

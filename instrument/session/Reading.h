@@ -10,6 +10,7 @@
 
 namespace instrument { struct RawMeasureRecord; }
 namespace db { class Database; }
+namespace app { class Prompts; }
 
 namespace session {
 
@@ -58,9 +59,10 @@ QString SampleList(std::span<const analysis::CurvePoint> curve);
 
 // The results chain on one reading's samples: curves, results, WS (0.11 when CH
 // had to be clipped), the waveform parameter text and the sample texts. False
-// when the chain refused the reading (it has told the user); the results then
-// keep what they held.
-bool ProcessSignal(Reading& reading, std::span<const std::int16_t, analysis::kSampleCount> appl,
+// when the chain refused the reading (it has told the user through prompts);
+// the results then keep what they held.
+bool ProcessSignal(Reading& reading, app::Prompts& prompts,
+                   std::span<const std::int16_t, analysis::kSampleCount> appl,
                    std::span<const std::int16_t, analysis::kSampleCount> press);
 
 // The program's version as stored with each measure: Major + Minor / 100 with "."

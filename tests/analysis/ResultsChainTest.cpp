@@ -38,7 +38,7 @@ struct Chain {
     MeasureSummary results;
     bool ok = false;
     bool run(const Curve& applanation, const Curve& pressure, const Calibration& c) {
-        ok = CalculateResults(applanation, filtered, pressure, corrected, c, results);
+        ok = CalculateResults(app::prompts(), applanation, filtered, pressure, corrected, c, results);
         return ok;
     }
 };
@@ -253,7 +253,7 @@ TEST(ResultsChain, ReadingsThatCannotBeAnalysedAreInvalidNeverNaN) {
     ScriptedPrompts script;
     Curve filtered{}, corrected{};
     MeasureSummary results;
-    EXPECT_FALSE(CalculateResults(std::span<const CurvePoint>(goodA).first(399), filtered,
+    EXPECT_FALSE(CalculateResults(script, std::span<const CurvePoint>(goodA).first(399), filtered,
                                   std::span<const CurvePoint>(goodP).first(399), corrected, goodC, results));
     EXPECT_TRUE(script.wasShown("Invalid measurement."));
 }

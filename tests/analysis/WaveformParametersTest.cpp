@@ -63,7 +63,7 @@ TEST(WaveformParameters, ARealisticReadingEndToEnd) {
         const Curve applanation = reading.applanationCurve(), pressure = reading.pressureCurve();
         Curve filtered{}, corrected{};
         MeasureSummary results;
-        ASSERT_TRUE(CalculateResults(applanation, filtered, pressure, corrected, reading.calibration, results));
+        ASSERT_TRUE(CalculateResults(script, applanation, filtered, pressure, corrected, reading.calibration, results));
         std::int16_t window = 5;
         EXPECT_TRUE(CalculateWaveformIndexes(applanation, pressure, results.IOPg, window));
         EXPECT_EQ(window, 3);

@@ -29,7 +29,7 @@ session::Reading processedReading() {
     r.m_K6 = c.m_K6; r.b_K6 = c.b_K6; r.m_K7 = c.m_K7; r.b_K7 = c.b_K7; r.iop_cc_coef = c.iop_cc_coef;
     r.crf_coef = c.crf_coef;
     testing_support::ScriptedPrompts quiet;
-    EXPECT_TRUE(session::ProcessSignal(r, synthetic.applanation, synthetic.pressure));
+    EXPECT_TRUE(session::ProcessSignal(r, quiet, synthetic.applanation, synthetic.pressure));
     return r;
 }
 

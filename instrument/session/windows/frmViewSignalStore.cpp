@@ -16,7 +16,7 @@
 #include "analysis/ResultsChain.h"
 
 bool frmViewSignal::ProcessSignal(std::span<const std::int16_t, 400> appl, std::span<const std::int16_t, 400> press) {
-    if (!session::ProcessSignal(*reading_, appl, press)) return false;
+    if (!session::ProcessSignal(*reading_, prompts_, appl, press)) return false;
     showResults();
     SysMenu menu;
     menu.setWindow(this);
