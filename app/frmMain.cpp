@@ -93,6 +93,9 @@ public:
     }
 };
 
+// Where COM1..COM16 live: the [Device] keys of this run's shared settings.
+instrument::ComPortMap comPortMap() { return instrument::ComPortMap::fromSharedSettings(app::appContext()); }
+bool comPortExists(int port) { return instrument::ComPortExists(port, comPortMap()); }
 }  // namespace
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
@@ -104,7 +107,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(mdiArea_);
     move(app::TwipsToPixels(120), app::TwipsToPixels(750));
     resize(app::TwipsToPixels(11760), app::TwipsToPixels(8130));
-    comDataXfer_ = std::make_unique<instrument::SerialPort>();
+    comDataXfer_ = std::make_unique<instrument::SerialPort>(comPortMap());
     createToolbar();
     createMenus();
     createStatusBar();
@@ -225,7 +228,7 @@ void frmMain::enableMenuItem(const QString& name, bool enable) {
 
 bool frmMain::load() {
     app::ApplyLocaleFont(this);
-    const int firstPort = app::FirstExistingPort([](int port) { return instrument::ComPortExists(port); });
+    const int firstPort = app::FirstExistingPort(comPortExists);
     bForcedExit = false;
     prepareWindow();
     app::ResetPlotOptions();
@@ -675,7 +678,7 @@ void frmMain::options() {
     bool restart = false;
     {
         options::frmOptions dialog({app::appContext(), app::prompts(), *this, db::DBConnection(),
-                                    optionsFileProbes(), [](int port) { return instrument::ComPortExists(port); }},
+                                    optionsFileProbes(), comPortExists},
                                    this);
         dialog.load();
         dialog.exec();

@@ -28,8 +28,8 @@ ComPortMap ComPortMap::fromSettingsFile(const QString& settingsIniPath) {
     return ComPortMap([settingsIniPath](const QString& key) { return readDeviceKey(settingsIniPath, key); });
 }
 
-ComPortMap ComPortMap::fromSharedSettings() {
-    return fromSettingsFile(app::JoinPath(app::appContext().SharedDataFolder, QStringLiteral("Settings.ini")));
+ComPortMap ComPortMap::fromSharedSettings(const app::AppContext& ctx) {
+    return fromSettingsFile(app::JoinPath(ctx.SharedDataFolder, QStringLiteral("Settings.ini")));
 }
 
 QString ComPortMap::defaultDevicePath(int comNumber) {

@@ -3,6 +3,10 @@
 #include <QString>
 #include <functional>
 
+namespace app {
+struct AppContext;
+}
+
 namespace instrument {
 
 // Where the serial port numbered COM1 to COM16 lives on this machine.
@@ -21,8 +25,8 @@ public:
     // The keys of the given settings file, read afresh at every look-up so a
     // change made in the options takes effect at the next open.
     static ComPortMap fromSettingsFile(const QString& settingsIniPath);
-    // The program's Settings.ini in the shared data folder of this run.
-    static ComPortMap fromSharedSettings();
+    // The Settings.ini in the shared data folder of ctx.
+    static ComPortMap fromSharedSettings(const app::AppContext& ctx);
 
     QString devicePath(int comNumber) const;
     static QString defaultDevicePath(int comNumber);
@@ -32,6 +36,6 @@ private:
 };
 
 // True when COM<port> maps to a path that is a character device.
-bool ComPortExists(int port, const ComPortMap& map = ComPortMap::fromSharedSettings());
+bool ComPortExists(int port, const ComPortMap& map);
 
 }  // namespace instrument

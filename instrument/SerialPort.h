@@ -32,7 +32,8 @@ public:
     // so CommEvent never gives them; the numbers stay for the readers that test them.
     enum CommEventCode { EventNone = 0, EventFrame = 1004, EventRxParity = 1009 };
 
-    explicit SerialPort(ComPortMap map = ComPortMap::fromSharedSettings());
+    // map: where COM1..COM16 live, as the port's owner reads it from its settings.
+    explicit SerialPort(ComPortMap map);
     SerialPort(const SerialPort&) = delete;
     SerialPort& operator=(const SerialPort&) = delete;
 
