@@ -12,8 +12,6 @@ namespace app {
 
 namespace {
 const QString RelativeDataFolder = QStringLiteral("Tavistel/VTNK7");
-
-QString withSlash(const QString& folder) { return folder.endsWith('/') ? folder : folder + '/'; }
 }  // namespace
 
 PlatformVersion CurrentPlatformVersion() {
@@ -33,8 +31,8 @@ void CreateDataFolders(const PlatformVersion& platform) {
     const DataFolders folders = DataFolderPaths(platform);
     if (!FolderExists(folders.shared)) CreateFolderTree(folders.shared);
     if (!FolderExists(folders.user)) CreateFolderTree(folders.user);
-    appContext().UserDataFolder = withSlash(GetShortPath(folders.user));
-    appContext().SharedDataFolder = withSlash(GetShortPath(folders.shared));
+    appContext().UserDataFolder = GetShortPath(folders.user);
+    appContext().SharedDataFolder = GetShortPath(folders.shared);
 }
 
 QString MachineSharedDataFolder() {

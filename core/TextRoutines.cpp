@@ -2,23 +2,19 @@
 
 namespace app {
 
-namespace {
-
-QString trimBlanks(const QString& text) {
+QString TrimBlanks(const QString& text) {
     qsizetype start = 0, end = text.size();
     while (start < end && text.at(start) == ' ') ++start;
     while (end > start && text.at(end - 1) == ' ') --end;
     return text.mid(start, end - start);
 }
 
-}  // namespace
-
 QStringList SplitTrim(const QString& text, const QString& delimiter) {
     if (delimiter.isEmpty()) return {text};
     QStringList parts;
     qsizetype start = 0;
     for (qsizetype at = text.indexOf(delimiter); at >= 0; at = text.indexOf(delimiter, start)) {
-        parts.append(trimBlanks(text.mid(start, at - start)));
+        parts.append(TrimBlanks(text.mid(start, at - start)));
         start = at + delimiter.size();
     }
     parts.append(text.mid(start));

@@ -5,6 +5,10 @@
 
 namespace app {
 
+// The text without leading and trailing blanks (the space character only:
+// tabs and line breaks are kept).
+QString TrimBlanks(const QString& text);
+
 // Splits the text at every occurrence of the delimiter (exact comparison). Every
 // part before a delimiter loses its leading and trailing blanks; the last part
 // is kept as it is. An empty text gives one empty part; the delimiter must not

@@ -1,5 +1,6 @@
 #include "widgets/InputBox.h"
 
+#include "core/TextRoutines.h"
 #include "widgets/WindowPrompts.h"
 #include "widgets/frmInput.h"
 
@@ -17,10 +18,10 @@ std::optional<QString> RunInputBox(const InputRequest& r) {
     box.setFilterComma(r.blockComma);
     box.exec();
     if (!box.tag().isEmpty()) return std::nullopt;
-    return box.text().trimmed();
+    return TrimBlanks(box.text());
 }
 
-bool ShowInputBox(const QString& caption, const QString& prompt, QString& text, bool allowBlank,
+bool ShowInputBox(Prompts& prompts, const QString& caption, const QString& prompt, QString& text, bool allowBlank,
                   bool allowNumeric, int maxLength, bool filterComma) {
     InputRequest request;
     request.title = caption;
@@ -30,9 +31,9 @@ bool ShowInputBox(const QString& caption, const QString& prompt, QString& text, 
     request.numeric = allowNumeric;
     request.blockComma = filterComma;
     request.allowBlank = allowBlank;
-    const std::optional<QString> entered = prompts().input(request);
+    const std::optional<QString> entered = prompts.input(request);
     if (!entered) return false;
-    text = entered->trimmed();
+    text = TrimBlanks(*entered);
     return true;
 }
 

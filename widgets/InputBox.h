@@ -10,10 +10,11 @@ namespace app {
 // blanks, or nothing when the user cancelled. The windowed Prompts service uses it.
 std::optional<QString> RunInputBox(const InputRequest& request);
 
-// The input box for the program's windows, through the Prompts service (so that
-// tests can answer it): on OK the text receives the entry without surrounding
-// blanks and the result is true; otherwise the text is left as it was.
-bool ShowInputBox(const QString& caption, const QString& prompt, QString& text, bool allowBlank,
+// The input box through the caller's prompts service (so that tests can answer
+// it): on OK the text receives the entry without leading and trailing blanks
+// (spaces; tabs and line breaks stay) and the result is true; otherwise the
+// text is left as it was.
+bool ShowInputBox(Prompts& prompts, const QString& caption, const QString& prompt, QString& text, bool allowBlank,
                   bool allowNumeric, int maxLength, bool filterComma);
 
 }  // namespace app

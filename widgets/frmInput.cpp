@@ -1,6 +1,7 @@
 #include "widgets/frmInput.h"
 
 #include "core/FormRegistry.h"
+#include "core/TextRoutines.h"
 #include "widgets/DrawingUtils.h"
 #include "widgets/FilteredLineEdit.h"
 #include "widgets/OnScreenKeyboard.h"
@@ -64,7 +65,7 @@ QString frmInput::text() const { return txtEdit->text(); }
 void frmInput::setMaxLength(int length) { txtEdit->setMaxLength(length > 0 ? length : 32767); }
 
 void frmInput::txtEdit_Change() {
-    cmdOK->setEnabled(!txtEdit->text().trimmed().isEmpty() || allowBlank_);
+    cmdOK->setEnabled(!app::TrimBlanks(txtEdit->text()).isEmpty() || allowBlank_);
 }
 
 bool frmInput::canAccept() const { return cmdOK->isEnabled(); }

@@ -116,6 +116,8 @@ TEST(DataFolders, SharedFolderFollowsThePlatformAndEveryLevelIsCreated) {
         EXPECT_EQ(folders.user, dir.filePath("local/share/Tavistel/VTNK7"));
     }
     CreateDataFolders();
+    EXPECT_EQ(appContext().SharedDataFolder, dir.filePath("docs/Tavistel/VTNK7")) << "no trailing separator";
+    EXPECT_EQ(appContext().UserDataFolder, dir.filePath("local/share/Tavistel/VTNK7")) << "no trailing separator";
     EXPECT_TRUE(QDir(dir.filePath("docs/Tavistel/VTNK7")).exists());
     EXPECT_TRUE(QDir(dir.filePath("local/share/Tavistel/VTNK7")).exists());
     EXPECT_EQ(JoinPath(appContext().SharedDataFolder, "Settings.ini"),
@@ -128,6 +130,12 @@ TEST(DataFolders, SharedFolderFollowsThePlatformAndEveryLevelIsCreated) {
     EXPECT_EQ(DataFolderPaths().shared, "Tavistel/VTNK7") << "a base the platform cannot give";
     resetBaseFolders();
     appContext() = saved;
+}
+
+// Nothing has changed a patient before the run starts: the first patient list
+// is loaded because it is empty, not because the run began with a change on record.
+TEST(AppContext, ARunBeginsWithNoPatientListChangeOnRecord) {
+    EXPECT_FALSE(AppContext{}.bPatientListDirty);
 }
 
 TEST(frmSplash, ShowsTheVersionInTheLocalesFormCentred) {

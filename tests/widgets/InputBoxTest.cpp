@@ -152,18 +152,18 @@ TEST(ShowInputBox, OkGivesTheTrimmedTextAndCancelLeavesTheCallersText) {
         QTest::keyClicks(textBox(box), "  Cornea clinic  ");
         QTest::mouseClick(ok(box), Qt::LeftButton);
     });
-    EXPECT_TRUE(ShowInputBox("New group", "Group name:", text, false, false, 50, true));
+    EXPECT_TRUE(ShowInputBox(windows.windows, "New group", "Group name:", text, false, false, 50, true));
     EXPECT_EQ(text, "Cornea clinic");
 
     whenShown([](frmInput* box) {
         QTest::keyClicks(textBox(box), "ignored");
         QTest::mouseClick(box->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
     });
-    EXPECT_FALSE(ShowInputBox("New group", "Group name:", text, false, false, 50, true));
+    EXPECT_FALSE(ShowInputBox(windows.windows, "New group", "Group name:", text, false, false, 50, true));
     EXPECT_EQ(text, "Cornea clinic");
 
     whenShown([](frmInput* box) { QTest::keyClick(box, Qt::Key_Escape); });
-    EXPECT_FALSE(ShowInputBox("New group", "Group name:", text, false, false, 50, true));
+    EXPECT_FALSE(ShowInputBox(windows.windows, "New group", "Group name:", text, false, false, 50, true));
 }
 
 TEST(ShowInputBox, BlankAllowedReturnsAnEmptyTextAndTheLengthIsLimited) {
@@ -173,14 +173,14 @@ TEST(ShowInputBox, BlankAllowedReturnsAnEmptyTextAndTheLengthIsLimited) {
         EXPECT_TRUE(ok(box)->isEnabled());
         QTest::keyClick(textBox(box), Qt::Key_Return);
     });
-    EXPECT_TRUE(ShowInputBox("Notes", "Exam notes:", text, true, false, 10, false));
+    EXPECT_TRUE(ShowInputBox(windows.windows, "Notes", "Exam notes:", text, true, false, 10, false));
     EXPECT_EQ(text, "");
 
     whenShown([](frmInput* box) {
         QTest::keyClicks(textBox(box), "123456789012");
         QTest::keyClick(textBox(box), Qt::Key_Return);
     });
-    EXPECT_TRUE(ShowInputBox("CCT", "Enter the CCT value:", text, false, true, 3, false));
+    EXPECT_TRUE(ShowInputBox(windows.windows, "CCT", "Enter the CCT value:", text, false, true, 3, false));
     EXPECT_EQ(text, "123");
 }
 
@@ -188,10 +188,29 @@ TEST(ShowInputBox, GoesThroughThePromptsServiceSoTestsCanAnswerIt) {
     testing_support::ScriptedPrompts script;
     script.answerInput(QString(" Retina "));
     QString text = "old";
-    EXPECT_TRUE(ShowInputBox("New race", "Race name:", text, false, false, 50, true));
+    EXPECT_TRUE(ShowInputBox(script, "New race", "Race name:", text, false, false, 50, true));
     EXPECT_EQ(text, "Retina");
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.shown().front().text, "Race name:");
-    EXPECT_FALSE(ShowInputBox("New race", "Race name:", text, false, false, 50, true));
+    EXPECT_FALSE(ShowInputBox(script, "New race", "Race name:", text, false, false, 50, true));
     EXPECT_EQ(text, "Retina");
+}
+
+TEST(ShowInputBox, StripsLeadingAndTrailingSpacesOnlyNotTabsOrLineBreaks) {
+    const struct { QString entered; QString kept; } cases[] = {
+        {"  Retina  ", "Retina"}, {"\tRetina", "\tRetina"}, {"Retina\n", "Retina\n"},
+        {" \t Retina \r\n ", "\t Retina \r\n"}, {"   ", ""}};
+    testing_support::ScriptedPrompts script;
+    for (const auto& c : cases) {
+        script.answerInput(c.entered);
+        QString text = "old";
+        EXPECT_TRUE(ShowInputBox(script, "New race", "Race name:", text, true, false, 50, false));
+        EXPECT_EQ(text, c.kept) << c.entered.toStdString();
+    }
+
+    // A tab alone is no blank text for the window's OK either.
+    frmInput box;
+    box.setText("\t");
+    box.show();
+    EXPECT_TRUE(ok(&box)->isEnabled());
 }
