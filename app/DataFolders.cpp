@@ -15,7 +15,7 @@ const QString RelativeDataFolder = QStringLiteral("Tavistel/VTNK7");
 }  // namespace
 
 PlatformVersion CurrentPlatformVersion() {
-    const SysInfo info;
+    const SysInfo info(appContext());
     return {info.WinNTPlatform(), int(info.dwMajorVersion()), int(info.dwMinorVersion())};
 }
 

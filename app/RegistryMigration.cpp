@@ -1,5 +1,6 @@
 #include "app/RegistryMigration.h"
 
+#include "core/AppContext.h"
 #include "core/IniFile.h"
 #include "core/NumberText.h"
 #include "core/Paths.h"
@@ -71,7 +72,7 @@ const Row userRows[] = {
 // The target key already holds a non-empty value.
 bool holdsValue(const SettingKey& target) {
     IniFile ini;
-    ini.setPath(SettingsFilePath(target.file));
+    ini.setPath(SettingsFilePath(appContext(), target.file));
     ini.setSection(target.section);
     ini.setKey(target.key);
     ini.Value();
@@ -91,7 +92,7 @@ QString convert(const Registry& reg, const QString& name, OldType type) {
 void copyRow(const Registry& reg, const Row& row) {
     if (holdsValue(row.target) || !reg.ValueExists(row.oldName)) return;
     try {
-        WriteSetting(row.target, convert(reg, row.oldName, row.type));
+        WriteSetting(appContext(), row.target, convert(reg, row.oldName, row.type));
     } catch (const RegistryError&) {
         // A value of another kind or out of range: left behind.
     }
@@ -100,9 +101,9 @@ void copyRow(const Registry& reg, const Row& row) {
 void copyDatabasePath(const Registry& reg) {
     if (holdsValue(DBFileName)) return;
     try {
-        if (reg.ValueExists("DBFileName")) WriteSetting(DBFileName, reg.ReadString("DBFileName"));
+        if (reg.ValueExists("DBFileName")) WriteSetting(appContext(), DBFileName, reg.ReadString("DBFileName"));
         else if (reg.ValueExists("AppFolder"))
-            WriteSetting(DBFileName, JoinPath(reg.ReadString("AppFolder"), "VTN.MDB"));
+            WriteSetting(appContext(), DBFileName, JoinPath(reg.ReadString("AppFolder"), "VTN.MDB"));
     } catch (const RegistryError&) {
     }
 }
@@ -128,15 +129,16 @@ void copyPlotOptions(Registry& reg) {
     reg.GetKeyNames(subkeys, count);
     for (std::int32_t i = 0; i < count; ++i) {
         PlotOption plot;
-        if (readOldPlot(reg, subkeys[i], plot)) WritePlotOption(i, plot.name, plot.y, plot.x, plot.readOnly);
+        if (readOldPlot(reg, subkeys[i], plot))
+            WritePlotOption(appContext(), i, plot.name, plot.y, plot.x, plot.readOnly);
     }
 }
 
 // Reads and sets the once-only mark; false when the migration ran before.
 bool startMigration() {
-    if (ParseLeadingNumber(ReadSetting(UpgradeDone, "0")) != 0.0) return false;
+    if (ParseLeadingNumber(ReadSetting(appContext(), UpgradeDone, "0")) != 0.0) return false;
     // Marked first: a migration that stops half-way is not tried again.
-    WriteSetting(UpgradeDone, "1");
+    WriteSetting(appContext(), UpgradeDone, "1");
     return true;
 }
 
@@ -166,7 +168,7 @@ void MigrateRegistrySettings(RegistryStore& store) {
 
 void MigrateRegistrySettings() {
     if (!startMigration()) return;
-    Registry reg;  // the program's registry
+    Registry reg(appContext());  // the program's registry
     migrate(reg);
 }
 

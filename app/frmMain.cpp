@@ -231,7 +231,7 @@ bool frmMain::load() {
     const int firstPort = app::FirstExistingPort(comPortExists);
     bForcedExit = false;
     prepareWindow();
-    app::ResetPlotOptions();
+    app::ResetPlotOptions(app::appContext());
     QString lineSettings;
     const app::DatabasePathChoice choice = readStartupSettings(firstPort, lineSettings);
     QString path = choice.path;

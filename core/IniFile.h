@@ -24,7 +24,7 @@ struct IniChange {
 // written through one object is seen by the next read of any other.
 //
 //   IniFile ini;
-//   ini.setPath(JoinPath(appContext().SharedDataFolder, "Settings.ini"));
+//   ini.setPath(JoinPath(ctx.SharedDataFolder, "Settings.ini"));
 //   ini.setSection("Main");
 //   ini.setKey("MaxMeasures");
 //   ini.setDefault("4");          // after setKey, which empties Default

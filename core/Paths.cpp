@@ -249,11 +249,11 @@ QString GetSpecialFolderPath(const void*, int folderId) {
     return folder.endsWith('/') ? folder : folder + '/';
 }
 
-QString BrowseForFolder(const QString& title, const QString& initialFolder) {
+QString BrowseForFolder(Prompts& prompts, const QString& title, const QString& initialFolder) {
     FileRequest request;
     request.title = title;
     request.folder = initialFolder;
-    const QString chosen = prompts().chooseFolder(request);
+    const QString chosen = prompts.chooseFolder(request);
     return chosen.isEmpty() ? QString() : withoutTrailingSlash(TrimAtNull(chosen));
 }
 

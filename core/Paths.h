@@ -5,6 +5,8 @@
 
 namespace app {
 
+class Prompts;
+
 // File and folder paths of the program. Paths use "/" only; there are no drive
 // letters (the drive part of a path is always empty) and no short 8.3 forms.
 // None of these routines shows a message or throws: failures come back as an
@@ -96,9 +98,9 @@ QString GetShellFolderPath(int folderId);
 // is not needed here and only kept so callers read like the design.
 QString GetSpecialFolderPath(const void* ownerWindow, int folderId);
 
-// Lets the user choose a folder through the program's prompts service; the
-// chosen folder without a trailing "/", or empty when cancelled.
-QString BrowseForFolder(const QString& title, const QString& initialFolder);
+// Lets the user choose a folder through the prompts service; the chosen folder
+// without a trailing "/", or empty when cancelled.
+QString BrowseForFolder(Prompts& prompts, const QString& title, const QString& initialFolder);
 
 // The file operations callers use.
 namespace FileOperation {

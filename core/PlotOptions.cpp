@@ -15,9 +15,9 @@ QString indexKey(int index) {
     return QStringLiteral("%1").arg(index, 3, 10, QLatin1Char('0'));
 }
 
-IniFile sharedSettings(const QString& section) {
+IniFile sharedSettings(const AppContext& ctx, const QString& section) {
     IniFile ini;
-    ini.setPath(SettingsFilePath());
+    ini.setPath(SettingsFilePath(ctx));
     ini.setSection(section);
     return ini;
 }
@@ -29,10 +29,10 @@ void writeValue(IniFile& ini, const QString& key, const QString& value) {
 
 }  // namespace
 
-bool WritePlotOption(int index, const QString& name, const QString& y, const QString& x,
+bool WritePlotOption(const AppContext& ctx, int index, const QString& name, const QString& y, const QString& x,
                      bool readOnly) {
     if (name.trimmed().isEmpty() || IsReservedSection(name)) return false;
-    IniFile ini = sharedSettings(settings::PlotOptionsSection);
+    IniFile ini = sharedSettings(ctx, settings::PlotOptionsSection);
     writeValue(ini, indexKey(index), name);
     ini.setSection(name);
     writeValue(ini, "ReadOnly", FlagText(readOnly));
@@ -41,8 +41,8 @@ bool WritePlotOption(int index, const QString& name, const QString& y, const QSt
     return ini.Success();
 }
 
-void ResetPlotOptions() {
-    IniFile ini = sharedSettings(settings::PlotOptionsSection);
+void ResetPlotOptions(const AppContext& ctx) {
+    IniFile ini = sharedSettings(ctx, settings::PlotOptionsSection);
     QStringList keys;
     std::int32_t count = 0;
     ini.EnumerateKey(keys, count);
@@ -62,13 +62,13 @@ void ResetPlotOptions() {
 
     const struct { const char* name; const char* quantity; } defaults[] = {
         {"IOPg", "IOPG"}, {"IOPcc", "IOPCC"}, {"CH", "CH"}, {"CRF", "CRF"}, {"CCT", "CCT"}};
-    const int plots = appContext().bNoPachymeter ? 4 : 5;
+    const int plots = ctx.bNoPachymeter ? 4 : 5;
     for (int i = 0; i < plots; ++i)
-        WritePlotOption(i, defaults[i].name, defaults[i].quantity, "TIME", true);
+        WritePlotOption(ctx, i, defaults[i].name, defaults[i].quantity, "TIME", true);
 }
 
-QList<PlotOption> ReadPlotOptions() {
-    IniFile ini = sharedSettings(settings::PlotOptionsSection);
+QList<PlotOption> ReadPlotOptions(const AppContext& ctx) {
+    IniFile ini = sharedSettings(ctx, settings::PlotOptionsSection);
     QStringList keys;
     std::int32_t count = 0;
     ini.EnumerateKey(keys, count);

@@ -51,9 +51,8 @@ void setRegistryStore(RegistryStore* store) {
     installedStore() = store;
 }
 
-Registry::Registry() : store_(installedStore()) {
+Registry::Registry(const AppContext& ctx) : store_(installedStore()) {
     if (!store_) {
-        const AppContext& ctx = appContext();
         owned_ = std::make_unique<FileRegistryStore>(
             FileRegistryStore::forDataFolders(ctx.SharedDataFolder, ctx.UserDataFolder));
         store_ = owned_.get();

@@ -13,6 +13,8 @@
 
 namespace app {
 
+struct AppContext;
+
 // The errors that typed reads raise when the caller gives no default.
 class RegistryError : public std::runtime_error {
 public:
@@ -31,7 +33,7 @@ inline constexpr int Overflow = 6;            // a number too large for its type
 
 // Access to registry keys and values, one root and one open key at a time:
 //
-//   Registry reg;
+//   Registry reg(ctx);
 //   reg.setRootKey(RegistryRoot::LocalMachine);
 //   if (reg.OpenKeyReadOnly("Software\\Dravex\\VTN") && reg.ValueExists("COMPort"))
 //       port = reg.ReadInteger("COMPort");
@@ -43,8 +45,8 @@ inline constexpr int Overflow = 6;            // a number too large for its type
 class Registry {
 public:
     // Over the program's registry: the installed store, else the files kept in
-    // the program's data folders.
-    Registry();
+    // the data folders of ctx.
+    explicit Registry(const AppContext& ctx);
     explicit Registry(RegistryStore& store);
     ~Registry();
 

@@ -18,8 +18,8 @@ const QString CurrentVersionKey = QStringLiteral("Software\\Microsoft\\Windows N
 const QString NetworkKey = QStringLiteral("System\\CurrentControlSet\\Services\\Vxd\\VNETSUP");
 
 // A text of the machine root; "" when the key or the value is missing.
-QString machineText(const QString& key, const QString& name) {
-    Registry reg;
+QString machineText(const AppContext& ctx, const QString& key, const QString& name) {
+    Registry reg(ctx);
     reg.setRootKey(RegistryRoot::LocalMachine);
     QString text;
     if (reg.OpenKeyReadOnly(key) && reg.ValueExists(name)) text = reg.ReadString(name);
@@ -43,7 +43,7 @@ OsVersionRecord SysInfo::platformRecord() {
     return r;
 }
 
-SysInfo::SysInfo() : version_(platformRecord()), memory_(readMemory()) {
+SysInfo::SysInfo(const AppContext& ctx) : ctx_(ctx), version_(platformRecord()), memory_(readMemory()) {
     // No product information exists here; the name and version of the running
     // system take the place of the built texts.
     osName_ = QSysInfo::prettyProductName();
@@ -78,19 +78,19 @@ QString SysInfo::TempPath() const {
     return GetTempFolder();
 }
 
-QString SysInfo::Comment() const { return machineText(CurrentVersionKey, "Comment"); }
-QString SysInfo::RegisteredOwner() const { return machineText(CurrentVersionKey, "RegisteredOwner"); }
+QString SysInfo::Comment() const { return machineText(ctx_, CurrentVersionKey, "Comment"); }
+QString SysInfo::RegisteredOwner() const { return machineText(ctx_, CurrentVersionKey, "RegisteredOwner"); }
 QString SysInfo::RegisteredOrganization() const {
-    return machineText(CurrentVersionKey, "RegisteredOrganization");
+    return machineText(ctx_, CurrentVersionKey, "RegisteredOrganization");
 }
-QString SysInfo::ProductID() const { return machineText(CurrentVersionKey, "ProductID"); }
-QString SysInfo::ProductName() const { return machineText(CurrentVersionKey, "ProductName"); }
-QString SysInfo::Version() const { return machineText(CurrentVersionKey, "Version"); }
-QString SysInfo::VersionNumber() const { return machineText(CurrentVersionKey, "VersionNumber"); }
-QString SysInfo::WorkGroup() const { return machineText(NetworkKey, "WorkGroup"); }
+QString SysInfo::ProductID() const { return machineText(ctx_, CurrentVersionKey, "ProductID"); }
+QString SysInfo::ProductName() const { return machineText(ctx_, CurrentVersionKey, "ProductName"); }
+QString SysInfo::Version() const { return machineText(ctx_, CurrentVersionKey, "Version"); }
+QString SysInfo::VersionNumber() const { return machineText(ctx_, CurrentVersionKey, "VersionNumber"); }
+QString SysInfo::WorkGroup() const { return machineText(ctx_, NetworkKey, "WorkGroup"); }
 
 std::int16_t SysInfo::DVDRegion() const {
-    Registry reg;
+    Registry reg(ctx_);
     reg.setRootKey(RegistryRoot::LocalMachine);
     std::int16_t region = -1;
     if (reg.OpenKeyReadOnly(CurrentVersionKey)) region = reg.ReadInteger("DVD Region", std::int16_t(-1));

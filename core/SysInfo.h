@@ -8,6 +8,8 @@
 
 namespace app {
 
+struct AppContext;
+
 // Facts about the operating system. The version and memory figures and the
 // system name are taken once, when the object is made; the other members ask
 // again at each read. The program asks only WinNTPlatform, dwMajorVersion and
@@ -16,7 +18,8 @@ namespace app {
 // of current systems).
 class SysInfo {
 public:
-    SysInfo();
+    // ctx: whose data folders hold the registry files the texts come from.
+    explicit SysInfo(const AppContext& ctx);
     // The record of this platform as the callers expect to see it.
     static OsVersionRecord platformRecord();
 
@@ -55,6 +58,7 @@ public:
     std::uint32_t dwAvailVirtual() const { return memory_.availVirtual; }
 
 private:
+    const AppContext& ctx_;
     struct Memory {
         std::uint32_t load = 0, totalPhys = 0, availPhys = 0, totalPageFile = 0,
                       availPageFile = 0, totalVirtual = 0, availVirtual = 0;

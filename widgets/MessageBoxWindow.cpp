@@ -46,7 +46,7 @@ MessageBoxWindow::MessageBoxWindow(const QString& name, int width, int height,
 void PaintMessagePanel(QWidget* panel) {
     // Current systems paint the panel in the window colour; older ones kept the
     // button face of the dialog.
-    if (SysInfo().dwMajorVersion() <= 5) return;
+    if (SysInfo::platformRecord().majorVersion <= 5) return;
     panel->setAutoFillBackground(true);
     QPalette palette = panel->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Base));

@@ -82,7 +82,7 @@ TEST_F(RegistryMigrationTest, ValuesAreCopiedOnlyIntoMissingOrEmptyKeys) {
         {app::settings::GraphCurveLineWidth, ""}, {app::settings::CurveAWidth, ""},
     };
     for (const auto& e : expected)
-        EXPECT_EQ(app::ReadSetting(e.key, ""), QString(e.value)) << e.key.key;
+        EXPECT_EQ(app::ReadSetting(app::appContext(), e.key, ""), QString(e.value)) << e.key.key;
 }
 
 TEST_F(RegistryMigrationTest, DatabasePathComesFromTheFileNameOrTheProgramFolder) {
@@ -100,7 +100,7 @@ TEST_F(RegistryMigrationTest, DatabasePathComesFromTheFileNameOrTheProgramFolder
         if (c.fileName) machine.WriteString("DBFileName", c.fileName);
         if (c.appFolder) machine.WriteString("AppFolder", c.appFolder);
         app::MigrateRegistrySettings(store_);
-        EXPECT_EQ(app::ReadSetting(app::settings::DBFileName, ""), QString(c.expected))
+        EXPECT_EQ(app::ReadSetting(app::appContext(), app::settings::DBFileName, ""), QString(c.expected))
             << (c.appFolder ? c.appFolder : "(no folder)");
     }
 }
@@ -116,7 +116,7 @@ TEST_F(RegistryMigrationTest, OldPlotsTakeTheirListingPosition) {
 
     app::MigrateRegistrySettings(store_);
 
-    const QList<app::PlotOption> plots = app::ReadPlotOptions();
+    const QList<app::PlotOption> plots = app::ReadPlotOptions(app::appContext());
     ASSERT_EQ(plots.size(), 2);
     EXPECT_EQ(readRaw(settingsPath()),
               "[PlotOptions]\n004=Thickness\n000=IOPg\n"
@@ -128,15 +128,15 @@ TEST_F(RegistryMigrationTest, OldPlotsTakeTheirListingPosition) {
 TEST_F(RegistryMigrationTest, EachHiveMigratesWithoutTheOther) {
     oldKey(RegistryRoot::CurrentUser).WriteLong("MaxMeasures", 3);
     app::MigrateRegistrySettings(store_);
-    EXPECT_EQ(app::ReadSetting(app::settings::MaxMeasures, ""), "3");
+    EXPECT_EQ(app::ReadSetting(app::appContext(), app::settings::MaxMeasures, ""), "3");
 
     QFile::remove(settingsPath());
     reg_.setRootKey(RegistryRoot::CurrentUser);
     reg_.DeleteKey("Software\\Dravex\\VTN");
     oldKey(RegistryRoot::LocalMachine).WriteLong("COMPort", 5);
     app::MigrateRegistrySettings(store_);
-    EXPECT_EQ(app::ReadSetting(app::settings::Port, ""), "5");
-    EXPECT_EQ(app::ReadSetting(app::settings::MaxMeasures, ""), "");
+    EXPECT_EQ(app::ReadSetting(app::appContext(), app::settings::Port, ""), "5");
+    EXPECT_EQ(app::ReadSetting(app::appContext(), app::settings::MaxMeasures, ""), "");
 }
 
 TEST_F(RegistryMigrationTest, TheProgramsOwnRegistryFilesAreRead) {
@@ -150,5 +150,5 @@ TEST_F(RegistryMigrationTest, TheProgramsOwnRegistryFilesAreRead) {
         r.WriteString("CompanyName", "From File");
     }
     app::MigrateRegistrySettings();
-    EXPECT_EQ(app::ReadSetting(app::settings::PracticeName), "From File");
+    EXPECT_EQ(app::ReadSetting(app::appContext(), app::settings::PracticeName), "From File");
 }

@@ -209,8 +209,8 @@ TEST(Paths, ShellFoldersComeFromTheInstalledBaseFolders) {
 TEST(Paths, BrowseForFolderAsksThePromptsService) {
     testing_support::ScriptedPrompts script;
     script.answerPath("/media/backup/");
-    EXPECT_EQ(app::BrowseForFolder("Backup folder", "/media"), "/media/backup");
+    EXPECT_EQ(app::BrowseForFolder(app::prompts(), "Backup folder", "/media"), "/media/backup");
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.shown().first().kind, "folder");
-    EXPECT_EQ(app::BrowseForFolder("Backup folder", "/media"), "");  // cancelled
+    EXPECT_EQ(app::BrowseForFolder(app::prompts(), "Backup folder", "/media"), "");  // cancelled
 }

@@ -17,10 +17,10 @@ class PlotOptionsTest : public SettingsFolderTest {};
 }  // namespace
 
 TEST_F(PlotOptionsTest, ResetWithoutAFileWritesExactlyTheDefaultPlots) {
-    app::ResetPlotOptions();
+    app::ResetPlotOptions(app::appContext());
     EXPECT_EQ(readRaw(settingsPath()), defaultPlots);
 
-    const QList<app::PlotOption> plots = app::ReadPlotOptions();
+    const QList<app::PlotOption> plots = app::ReadPlotOptions(app::appContext());
     ASSERT_EQ(plots.size(), 4);
     EXPECT_EQ(plots[1].name, "IOPcc");
     EXPECT_EQ(plots[1].x, "TIME");
@@ -35,7 +35,7 @@ TEST_F(PlotOptionsTest, ResetRemovesAddedPlotsAndKeepsEverythingElse) {
              "[CH vs CCT]\nReadOnly=0\nX=CCT\nY=CH\n"
              "[IOPg]\nReadOnly=1\nX=TIME\nY=IOPG\n"
              "[Device]\nPort=3\n");
-    app::ResetPlotOptions();
+    app::ResetPlotOptions(app::appContext());
     // The empty key deletes nothing, and a plot named like the program's own
     // section leaves [Main] in place.
     EXPECT_EQ(readRaw(settingsPath()),
@@ -44,24 +44,24 @@ TEST_F(PlotOptionsTest, ResetRemovesAddedPlotsAndKeepsEverythingElse) {
 
 TEST_F(PlotOptionsTest, ThePachymeterPlotIsOfferedOnlyWhileThePachymeterIsUsed) {
     app::appContext().bNoPachymeter = false;
-    app::ResetPlotOptions();
-    const QList<app::PlotOption> plots = app::ReadPlotOptions();
+    app::ResetPlotOptions(app::appContext());
+    const QList<app::PlotOption> plots = app::ReadPlotOptions(app::appContext());
     ASSERT_EQ(plots.size(), 5);
     EXPECT_EQ(plots[4].name, "CCT");
     EXPECT_EQ(plots[4].y, "CCT");
 
     app::appContext().bNoPachymeter = true;
-    app::ResetPlotOptions();
+    app::ResetPlotOptions(app::appContext());
     EXPECT_EQ(readRaw(settingsPath()), defaultPlots);
 }
 
 TEST_F(PlotOptionsTest, WritePlotOptionRefusesTheProgramsOwnSections) {
-    EXPECT_TRUE(app::WritePlotOption(12, "IOPcc vs CH", "IOPCC", "CH", false));
+    EXPECT_TRUE(app::WritePlotOption(app::appContext(), 12, "IOPcc vs CH", "IOPCC", "CH", false));
     EXPECT_EQ(readRaw(settingsPath()),
               "[PlotOptions]\n012=IOPcc vs CH\n[IOPcc vs CH]\nReadOnly=0\nX=CH\nY=IOPCC\n");
     for (const char* name : {"Main", "device", " Practice Info ", "PlotOptions", "BACKUPS", "Upgrade", ""})
-        EXPECT_FALSE(app::WritePlotOption(13, name, "CH", "TIME", false)) << name;
-    EXPECT_EQ(app::ReadPlotOptions().size(), 1);
+        EXPECT_FALSE(app::WritePlotOption(app::appContext(), 13, name, "CH", "TIME", false)) << name;
+    EXPECT_EQ(app::ReadPlotOptions(app::appContext()).size(), 1);
 }
 
 TEST_F(PlotOptionsTest, EnsureBackupEnabledSwitchesOnOnlyAnOffSchedule) {
@@ -73,11 +73,11 @@ TEST_F(PlotOptionsTest, EnsureBackupEnabledSwitchesOnOnlyAnOffSchedule) {
         QFile::remove(settingsPath());
         if (c.stored) writeRaw(settingsPath(), QByteArray("[Main]\nDBBackupFreq=") + c.stored +
                                                    "\nDBLastBackup=45000.25\n");
-        app::EnsureBackupEnabled();
+        app::EnsureBackupEnabled(app::appContext());
         const QString label = c.stored ? c.stored : "(missing)";
-        EXPECT_EQ(app::ReadSetting(app::settings::DBBackupFreq),
+        EXPECT_EQ(app::ReadSetting(app::appContext(), app::settings::DBBackupFreq),
                   c.switchedOn ? QString("1") : QString(c.stored)) << label.toStdString();
-        EXPECT_EQ(app::ReadSetting(app::settings::DBLastBackup),
+        EXPECT_EQ(app::ReadSetting(app::appContext(), app::settings::DBLastBackup),
                   c.switchedOn ? QString("0") : QString("45000.25")) << label.toStdString();
     }
 }

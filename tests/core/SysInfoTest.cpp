@@ -1,3 +1,4 @@
+#include "core/AppContext.h"
 #include "core/Registry.h"
 #include "core/SysInfo.h"
 
@@ -74,7 +75,7 @@ TEST(OsNames, VersionTextCarriesTheServicePackFromVersion5) {
 TEST(SysInfo, ThisSystemCountsAsACurrentNtSystem) {
     app::MemoryRegistryStore store;
     app::setRegistryStore(&store);
-    const app::SysInfo info;
+    const app::SysInfo info(app::appContext());
     EXPECT_TRUE(info.WinNTPlatform());
     EXPECT_GT(info.dwMajorVersion(), 5u);
     EXPECT_FALSE(info.ComputerName().isEmpty());
