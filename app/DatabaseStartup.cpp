@@ -2,6 +2,7 @@
 #include "widgets/WaitCursor.h"
 
 #include "core/AppContext.h"
+#include "core/FormRegistry.h"
 #include "core/Paths.h"
 #include "core/Prompts.h"
 #include "core/SettingsCatalog.h"
@@ -60,7 +61,7 @@ int structureOfOpenDatabase(db::Database& database) {
 }
 
 MissingDatabaseAnswer askWithDialog(const QString& path) {
-    frmDBLoc dialog;
+    frmDBLoc dialog(appContext(), prompts(), forms());
     dialog.setDlgFileName(path);
     dialog.exec();
     return {dialog.DialogResult, dialog.FileName()};

@@ -28,8 +28,8 @@ constexpr int CCTIndex = 4;
 
 }  // namespace
 
-frmPlot::frmPlot(QWidget* parent)
-    : TagDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+frmPlot::frmPlot(const app::AppContext& ctx, app::FormRegistry& forms, QWidget* parent)
+    : TagDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ctx_(ctx) {
     closeMeansCancel();
     setObjectName("frmPlot");
     setWindowTitle(QStringLiteral("Add Plot"));
@@ -55,7 +55,7 @@ frmPlot::frmPlot(QWidget* parent)
                                 {2745, 2715, 1335, 420}, this, &frmPlot::reject);
     cmdCancel->setAutoDefault(false);
     app::ApplyLocaleFont(this);
-    app::forms().add(this);
+    forms.add(this);
 }
 
 frmPlot::AxisButtons frmPlot::buildAxis(const QString& caption, const QString& name, int left) {
@@ -73,7 +73,7 @@ frmPlot::AxisButtons frmPlot::buildAxis(const QString& caption, const QString& n
 }
 
 void frmPlot::load() {
-    const bool cctShown = !app::appContext().bNoPachymeter;
+    const bool cctShown = !ctx_.bNoPachymeter;
     opAxisX[CCTIndex]->setVisible(cctShown);
     opAxisY[CCTIndex]->setVisible(cctShown);
     checkPair();
@@ -107,7 +107,7 @@ void frmPlot::checkPair() {
     const QString xTag = QString::fromLatin1(quantities[x].tag);
     const QString yTag = QString::fromLatin1(quantities[y].tag);
     bool inUse = false;
-    for (const app::PlotOption& plot : app::ReadPlotOptions()) {
+    for (const app::PlotOption& plot : app::ReadPlotOptions(ctx_)) {
         if (plot.x == xTag && plot.y == yTag) {  // stored quantities match exactly, case included
             inUse = true;
             break;

@@ -7,6 +7,10 @@
 class QLabel;
 class QPushButton;
 class QRadioButton;
+namespace app {
+struct AppContext;
+class FormRegistry;
+}  // namespace app
 
 namespace charting {
 
@@ -17,7 +21,9 @@ namespace charting {
 class frmPlot : public app::TagDialog {
     Q_OBJECT
 public:
-    explicit frmPlot(QWidget* parent = nullptr);
+    // ctx: the plot options already stored and whether the pachymeter is used;
+    // forms: the registry of the loaded windows the dialog joins.
+    frmPlot(const app::AppContext& ctx, app::FormRegistry& forms, QWidget* parent = nullptr);
 
     // Hides the corneal-thickness choice while the pachymeter is not used, then
     // checks the pair; call before showing.
@@ -33,6 +39,7 @@ private:
     static int chosenIndex(const AxisButtons& buttons);
     void checkPair();
 
+    const app::AppContext& ctx_;
     AxisButtons opAxisX{};
     AxisButtons opAxisY{};
     QLabel* lblNotes = nullptr;

@@ -29,8 +29,10 @@ QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, 
 }
 }  // namespace
 
-frmDBLoc::frmDBLoc(QWidget* parent)
+frmDBLoc::frmDBLoc(const app::AppContext& ctx, app::Prompts& prompts, app::FormRegistry& forms, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      ctx_(ctx),
+      prompts_(prompts),
       driveType_(db::GetDriveType) {
     setObjectName("frmDBLoc");
     app::setFixedSizeTwips(this, 7650, 2340);
@@ -60,8 +62,8 @@ frmDBLoc::frmDBLoc(QWidget* parent)
     app::PaintMessagePanel(picTop);
     setWindowTitle(app::ApplicationTitle);
     DialogResult = Cancelled;
-    app::prompts().beep();
-    app::forms().add(this);
+    prompts_.beep();
+    forms.add(this);
 }
 
 void frmDBLoc::cmdBlankDB_Click() {
@@ -72,7 +74,7 @@ void frmDBLoc::cmdBlankDB_Click() {
 void frmDBLoc::cmdCancel_Click() { hide(); }
 
 void frmDBLoc::cmdDbLoc_Click() {
-    const QString path = app::appContext().bShowKeyboard ? chooseWithTouchDialog() : chooseWithFileDialog();
+    const QString path = ctx_.bShowKeyboard ? chooseWithTouchDialog() : chooseWithFileDialog();
     if (!path.isEmpty()) acceptChoice(path);
 }
 
@@ -92,7 +94,7 @@ QString frmDBLoc::chooseWithFileDialog() {
     request.filter = QStringLiteral("VTN Database (*.mdb)");
     request.folder = app::GetFolderPart(dlgFileName_);
     request.fileName = app::GetFileName(dlgFileName_);
-    const QString chosen = app::prompts().openFile(request);
+    const QString chosen = prompts_.openFile(request);
     if (!chosen.isEmpty()) dlgFileName_ = chosen;
     return chosen;
 }
@@ -100,7 +102,7 @@ QString frmDBLoc::chooseWithFileDialog() {
 void frmDBLoc::acceptChoice(const QString& path) {
     const int kind = driveType_ ? driveType_(app::GetFolderPart(path)) : db::DriveKind::Unknown;
     if (kind == db::DriveKind::Removable || kind == db::DriveKind::CDRom) {
-        app::prompts().message(
+        prompts_.message(
             QStringLiteral("The VTN database can not be located on a removable or CD-ROM drive type."),
             app::MsgButtons::OK, app::MsgIcon::Exclamation);
         return;
@@ -112,7 +114,7 @@ void frmDBLoc::acceptChoice(const QString& path) {
         hide();
         return;
     }
-    app::prompts().message(
+    prompts_.message(
         QStringLiteral("The database named \"%1\" is not a valid VTN database.").arg(path),
         app::MsgButtons::OK, app::MsgIcon::Exclamation);
 }

@@ -5,6 +5,11 @@
 
 class QLabel;
 class QPushButton;
+namespace app {
+struct AppContext;
+class FormRegistry;
+class Prompts;
+}  // namespace app
 
 // The dialog start-up shows when the database named in the settings cannot be
 // opened: create a new blank database, choose another existing database file,
@@ -18,7 +23,11 @@ public:
     // Gives the drive kind of a folder (numbers of db::DriveKind).
     using DriveTypeSource = std::function<int(const QString& folder)>;
 
-    explicit frmDBLoc(QWidget* parent = nullptr);
+    // ctx: whether the touch file dialog stands in for the system's; prompts:
+    // the sound, the file choice and the messages; forms: the registry of the
+    // loaded windows the dialog joins.
+    frmDBLoc(const app::AppContext& ctx, app::Prompts& prompts, app::FormRegistry& forms,
+             QWidget* parent = nullptr);
 
     int DialogResult = Cancelled;
     QString FileName() const { return fileName_; }
@@ -46,6 +55,8 @@ private:
     QPushButton* cmdBlankDB = nullptr;
     QPushButton* cmdDbLoc = nullptr;
     QPushButton* cmdCancel = nullptr;
+    const app::AppContext& ctx_;
+    app::Prompts& prompts_;
     QString fileName_;
     QString dlgFileName_;
     DriveTypeSource driveType_;

@@ -123,7 +123,7 @@ const WindowEntry Windows[] = {
     // Graph dialogs.
     {"frmPlot",
      [](WindowWalk&) {
-         auto w = std::make_unique<charting::frmPlot>();
+         auto w = std::make_unique<charting::frmPlot>(app::appContext(), app::forms());
          w->load();
          return w;
      }},
@@ -136,7 +136,10 @@ const WindowEntry Windows[] = {
     {"frmPointsProp", made<charting::frmPointsProp>()},
     // Start-up.
     {"frmSplash", made<frmSplash>()},
-    {"frmDBLoc", made<frmDBLoc>()},
+    {"frmDBLoc",
+     [](WindowWalk&) -> std::unique_ptr<QWidget> {
+         return std::make_unique<frmDBLoc>(app::appContext(), app::prompts(), app::forms());
+     }},
     // Touch pop-ups.
     {"frmKeyboard", made<touchui::frmKeyboard>()},
     {"frmUpDown", made<touchui::frmUpDown>()},

@@ -1,3 +1,5 @@
+#include "core/AppContext.h"
+#include "core/FormRegistry.h"
 #include "core/PlotOptions.h"
 #include "charting/windows/frmPlot.h"
 
@@ -43,7 +45,7 @@ TEST_F(AddPlotDialog, OkOnlyForTwoDifferentQuantitiesThatNoPlotShows) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        app::ResetPlotOptions();
+        app::ResetPlotOptions(app::appContext());
         if (!c.extraPlot.isEmpty()) {
             writeRaw(settingsPath(), readRaw(settingsPath()) + c.extraPlot);
             app::IniFile ini;
@@ -52,7 +54,7 @@ TEST_F(AddPlotDialog, OkOnlyForTwoDifferentQuantitiesThatNoPlotShows) {
             ini.setKey("004");
             ini.setValue("Mine");
         }
-        frmPlot dlg;
+        frmPlot dlg(app::appContext(), app::forms());
         dlg.load();
         dlg.show();
         choose(dlg, "opAxisX", c.x);
@@ -63,9 +65,9 @@ TEST_F(AddPlotDialog, OkOnlyForTwoDifferentQuantitiesThatNoPlotShows) {
 }
 
 TEST_F(AddPlotDialog, TheSameQuantityOnBothAxesLeavesTheNoteAsItWas) {
-    app::ResetPlotOptions();
-    app::WritePlotOption(4, "Mine", "IOPG", "IOPCC", false);
-    frmPlot dlg;
+    app::ResetPlotOptions(app::appContext());
+    app::WritePlotOption(app::appContext(), 4, "Mine", "IOPG", "IOPCC", false);
+    frmPlot dlg(app::appContext(), app::forms());
     dlg.load();
     dlg.show();
     EXPECT_FALSE(okEnabled(dlg));  // nothing chosen yet
@@ -88,7 +90,7 @@ TEST_F(AddPlotDialog, TheSameQuantityOnBothAxesLeavesTheNoteAsItWas) {
 
 TEST_F(AddPlotDialog, WithoutPlotOptionsAnyTwoQuantitiesAreFree) {
     writeRaw(settingsPath(), "[Main]\nMaxMeasures=4\n");
-    frmPlot dlg;
+    frmPlot dlg(app::appContext(), app::forms());
     dlg.load();
     dlg.show();
     for (int x = IOPcc; x <= CH; ++x)
@@ -102,8 +104,8 @@ TEST_F(AddPlotDialog, WithoutPlotOptionsAnyTwoQuantitiesAreFree) {
 }
 
 TEST_F(AddPlotDialog, OkHandsBackTheChosenTagsAndCancelNothing) {
-    app::ResetPlotOptions();
-    frmPlot dlg;
+    app::ResetPlotOptions(app::appContext());
+    frmPlot dlg(app::appContext(), app::forms());
     dlg.load();
     dlg.show();
     EXPECT_FALSE(control<QRadioButton>(&dlg, "opAxisX(4)")->isVisible());  // no pachymeter
@@ -116,7 +118,7 @@ TEST_F(AddPlotDialog, OkHandsBackTheChosenTagsAndCancelNothing) {
     EXPECT_EQ(dlg.chosenX(), "CRF");
     EXPECT_EQ(dlg.chosenY(), "IOPCC");
 
-    frmPlot other;
+    frmPlot other(app::appContext(), app::forms());
     other.load();
     other.show();
     click(control<QPushButton>(&other, "cmdCancel"));
@@ -125,7 +127,7 @@ TEST_F(AddPlotDialog, OkHandsBackTheChosenTagsAndCancelNothing) {
 
     // A close from elsewhere is Cancel too, even with a pair chosen; once OK
     // answered, a later close leaves the answer alone.
-    frmPlot closed;
+    frmPlot closed(app::appContext(), app::forms());
     closed.load();
     closed.show();
     choose(closed, "opAxisX", CH);
@@ -138,8 +140,8 @@ TEST_F(AddPlotDialog, OkHandsBackTheChosenTagsAndCancelNothing) {
 
 TEST_F(AddPlotDialog, TheThicknessChoiceIsOfferedWhileThePachymeterIsUsed) {
     app::appContext().bNoPachymeter = false;
-    app::ResetPlotOptions();
-    frmPlot dlg;
+    app::ResetPlotOptions(app::appContext());
+    frmPlot dlg(app::appContext(), app::forms());
     dlg.load();
     dlg.show();
     ASSERT_TRUE(control<QRadioButton>(&dlg, "opAxisX(4)")->isVisible());

@@ -1,4 +1,5 @@
 #include "core/AppContext.h"
+#include "core/FormRegistry.h"
 #include "database/windows/DriveType.h"
 #include "database/windows/frmDBLoc.h"
 #include "tests/support/DatabaseFiles.h"
@@ -28,7 +29,7 @@ void click(QWidget* dialog, const char* button) {
 
 // A dialog whose drives are all fixed unless a test says otherwise.
 struct Dialog {
-    frmDBLoc window;
+    frmDBLoc window{app::appContext(), app::prompts(), app::forms()};
     Dialog() {
         window.setDriveTypeSource([](const QString&) { return db::DriveKind::Fixed; });
         window.show();
@@ -39,7 +40,7 @@ struct Dialog {
 
 TEST(frmDBLoc, LoadsWithItsTitleMessageAndNoAnswer) {
     ScriptedPrompts script;
-    frmDBLoc window;
+    frmDBLoc window{app::appContext(), app::prompts(), app::forms()};
     EXPECT_EQ(window.windowTitle(), "Veltrano");
     EXPECT_EQ(window.DialogResult, 0);
     EXPECT_EQ(window.findChild<QLabel*>("lblMessage")->text(),
@@ -79,7 +80,7 @@ TEST(frmDBLoc, ChoicesGiveTheirResultsAndMessages) {
         {"CD-ROM drive", current, db::DriveKind::CDRom, 0, "", RemovableMessage, true}};
     for (const auto& c : cases) {
         ScriptedPrompts script;
-        frmDBLoc window;
+        frmDBLoc window{app::appContext(), app::prompts(), app::forms()};
         QStringList probedFolders;
         window.setDriveTypeSource([&](const QString& f) {
             probedFolders << f;
