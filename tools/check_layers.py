@@ -20,6 +20,9 @@ The house, from the ground up:
   app/                           everything
 Widget-free folders (every folder but widgets/, app/ and */windows/) include
 no Qt Widgets header. Models of different subsystems form no cycle.
+The program-wide objects are looked up only in app/, which hands them down:
+no other folder calls appContext(), forms(), prompts() or DBConnection(),
+save the few calls listed in NOT_YET_HANDED_DOWN, which may only shrink.
 """
 import os, re, sys
 
@@ -27,6 +30,28 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..'))
 SUBSYSTEMS = ['instrument/session', 'patients', 'review', 'reports', 'export', 'statistics', 'options', 'touchui']
 CORES = ['core', 'analysis', 'instrument', 'database', 'resources']
 SKIP = ('build', 'tests', 'bench', 'tools', '.git', '.ci')
+# A call of one of the program-wide look-ups; a declaration ("AppContext& appContext();")
+# has a reference or a type before the name and is no call.
+LOOKUP = re.compile(r'(?:app::|db::)?\b(appContext|forms|prompts|DBConnection)\(\)')
+# Where the look-ups are defined.
+LOOKUP_HOMES = ('core/AppContext.cpp', 'core/Prompts.cpp', 'core/FormRegistry.cpp')
+# Calls not yet replaced by an argument: file -> number of calls. A file may
+# have fewer, never more, and none once it is off the list.
+NOT_YET_HANDED_DOWN = {
+    'charting/windows/ColourSwatch.cpp': 1,
+    'charting/windows/GraphPropertiesDialog.cpp': 3,
+    'charting/windows/frmDrawProp.cpp': 1,
+    'charting/windows/frmPointsProp.cpp': 1,
+    'core/SettingsCatalog.cpp': 12,
+    'widgets/AppServices.cpp': 5,
+    'widgets/DrawingUtils.cpp': 1,
+    'widgets/MessageBoxWindow.cpp': 2,
+    'widgets/OnScreenKeyboard.cpp': 2,
+    'widgets/frmFileDlg.cpp': 1,
+    'widgets/frmInput.cpp': 1,
+    'widgets/frmMessage.cpp': 1,
+    'widgets/frmProgressMsg.cpp': 1,
+}
 
 def widget_headers():
     for base in ('/usr/include/x86_64-linux-gnu/qt6/QtWidgets', '/usr/include/qt6/QtWidgets',
@@ -74,9 +99,21 @@ def allowed(src, src_win, dst, dst_win):
             return not dst_win
     return False
 
+def lookup_calls(line):
+    """The program-wide look-ups the line calls (declarations and comments aside)."""
+    code = line.split('//')[0]
+    calls = []
+    for call in LOOKUP.finditer(code):
+        before = code[:call.start()].rstrip()
+        if before.endswith(('&', '*', '.', '->')) or re.search(r'\b(Registry|AppContext|Prompts|Database)$', before):
+            continue
+        calls.append(call.group(1))
+    return calls
+
 def main():
     widgets = widget_headers()
     faults, edges = [], {}
+    lookups = {}
     inc = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
     for dirpath, dirnames, files in os.walk(ROOT):
         rel_dir = os.path.relpath(dirpath, ROOT)
@@ -90,6 +127,9 @@ def main():
             src, src_win = unit_of(rel)
             widget_free = src not in ('widgets', 'app') and not src_win
             for n, line in enumerate(open(os.path.join(dirpath, f), encoding='utf-8', errors='replace'), 1):
+                if src != 'app' and rel not in LOOKUP_HOMES:
+                    for name in lookup_calls(line):
+                        lookups.setdefault(rel, []).append(f'{rel}:{n}: only app/ looks up {name}(); take it as an argument')
                 m = inc.match(line)
                 if not m:
                     continue
@@ -106,6 +146,9 @@ def main():
                     faults.append(f'{rel}:{n}: {src}{"/windows" if src_win else ""} may not include "{target}"')
                 if src in SUBSYSTEMS and dst in SUBSYSTEMS and src != dst:
                     edges.setdefault(src, set()).add(dst)
+    for rel, found in sorted(lookups.items()):
+        if len(found) > NOT_YET_HANDED_DOWN.get(rel, 0):
+            faults += found
     faults += cycles(edges)
     for f in faults:
         print(f)
