@@ -40,8 +40,10 @@ QString StandInFace(const QString& face) {
 QFont DesignFont() { return QFont(QStringLiteral("Segoe UI"), 9); }
 
 void InstallFontStandIns() {
+    // Where a stand-in is missing, the regular Liberation Sans is the next best.
     for (const StandIn& s : StandIns)
-        QFont::insertSubstitution(QString::fromLatin1(s.face), QString::fromLatin1(s.installed));
+        QFont::insertSubstitutions(QString::fromLatin1(s.face),
+                                   {QString::fromLatin1(s.installed), QStringLiteral("Liberation Sans")});
     QGuiApplication::setFont(DesignFont());
 }
 

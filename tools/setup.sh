@@ -4,6 +4,8 @@
 # already there.
 set -euo pipefail
 
+# fonts-liberation (not fonts-liberation2) holds Liberation Sans Narrow, which
+# the windows are drawn with.
 packages=(
   cmake g++ make ccache pkg-config
   qt6-base-dev qt6-serialport-dev libgl-dev

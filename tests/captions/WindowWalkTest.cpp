@@ -33,6 +33,7 @@
 #include "instrument/session/windows/frmCleanMessage.h"
 #include "instrument/session/windows/frmMeasure.h"
 #include "instrument/session/windows/frmPuff.h"
+#include "instrument/session/windows/frmViewCCT.h"
 #include "instrument/session/windows/frmViewSignal.h"
 #include "export/windows/frmExport.h"
 #include "options/FileLocations.h"
@@ -41,6 +42,7 @@
 #include "reports/PrinterList.h"
 #include "reports/ReviewPrintRequest.h"
 #include "reports/windows/frmPrint.h"
+#include "reports/windows/frmPrint2.h"
 #include "core/SettingsCatalog.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
@@ -193,6 +195,12 @@ const WindowEntry Windows[] = {
          w->load();
          return w;
      }},
+    {"frmViewCCT",
+     [](WindowWalk&) {
+         auto w = std::make_unique<frmViewCCT>();
+         w->load();
+         return w;
+     }},
     {"frmPuff", [](WindowWalk& f) { return std::make_unique<frmPuff>(f.prompts); }},
     {"frmCleanMessage", [](WindowWalk& f) { return std::make_unique<frmCleanMessage>(f.prompts); }},
     // Options, printing and export.
@@ -213,6 +221,15 @@ const WindowEntry Windows[] = {
          request.PatientID = f.patient;
          auto w = std::make_unique<reports::frmPrint>(f.db, *f.printerChoice, app::appContext(),
                                                       f.prompts, request);
+         w->load();
+         return w;
+     }},
+    {"frmPrint2",
+     [](WindowWalk& f) {
+         f.printerChoice = std::make_unique<reports::PrinterChoice>(
+             f.printers, app::appContext().UserDataFolder + "Preferences.ini");
+         auto w = std::make_unique<reports::frmPrint2>(*f.printerChoice, app::appContext(), f.prompts,
+                                                       session::LiveReadings{});
          w->load();
          return w;
      }},
