@@ -42,6 +42,8 @@
 #include "review/windows/frmViewMeasurements.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <cstdlib>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -149,6 +151,8 @@ QAction* frmMain::addMenuItem(QMenu* menu, const QString& name, const QString& c
                               void (frmMain::*command)(), const QKeySequence& shortcut) {
     QAction* item = menu->addAction(caption);
     item->setObjectName(name);
+    // The menus are hidden for the run, and a hidden menu's shortcuts do not
+    // act: the toolbar stays the one way in.
     item->setShortcut(shortcut);
     if (command) connect(item, &QAction::triggered, this, command);
     return item;
@@ -432,6 +436,14 @@ void frmMain::resizeEvent(QResizeEvent* e) {
     if (measuringPanel_) measuringPanel_->SetWindowSizeAndPosition();
 }
 
+// The main window cannot stay minimised while a measuring session runs.
+void frmMain::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange || !measuringPanel_ || !isMinimized()) return;
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    measuringPanel_->SetWindowSizeAndPosition();
+}
+
 void frmMain::closeEvent(QCloseEvent* e) {
     if (!queryUnload()) {
         e->ignore();
@@ -481,7 +493,7 @@ int frmMain::choosePatient(widgets::PatientListMode mode) {
 // measuring panel.
 void frmMain::NewMeasure() {
     app::CloseSplash();
-    if (!app::UnloadAllChildForms(mdiArea_)) return;
+    app::UnloadAllChildForms(mdiArea_);  // a window that stays open does not stop the command
     if (!showPatientList(widgets::PatientListMode::Measure)) return;
     app::appContext().CurrentPatientID = frmSelectPatient_->QuickMeasureMode() ? 0 : frmSelectPatient_->PatientID();
     openMeasuringPanel(app::appContext().CurrentPatientID);
@@ -575,10 +587,14 @@ void frmMain::openReview(int patientId, const QDateTime& sessionDate) {
     showChild(review);
 }
 
+// Open: a patient from the list, then the review window on an emptied window
+// area. A cancelled list leaves the open child windows as they are.
 void frmMain::OpenPatient() {
-    const int patientId = choosePatient(widgets::PatientListMode::Open);
-    if (patientId <= 0) return;
+    app::CloseSplash();
+    if (!showPatientList(widgets::PatientListMode::Open)) return;
     app::UnloadAllChildForms(mdiArea_);
+    QCoreApplication::processEvents();  // the closed windows go before the review window comes
+    const int patientId = frmSelectPatient_->PatientID();
     app::appContext().CurrentPatientID = patientId;
     frmViewMeasurements* review = newReviewWindow();
     if (review->LoadMeasurements(patientId)) {
@@ -647,6 +663,8 @@ void frmMain::statisticsUnloaded() {
     for (QMdiSubWindow* sub : mdiArea_->subWindowList())
         if (!statistics_ || sub->widget() != statistics_) sub->close();
 }
+// Print belongs to the measuring panel while a session runs (its session
+// printout), else to the review window.
 void frmMain::printMeasurements() {
     if (measuringPanel_) {
         measuringPanel_->PrintMeasurements();
@@ -663,8 +681,8 @@ void frmMain::ShowExportWizard() {
     wizard.load();
     wizard.exec();
 }
+// The demonstration puff, with the serial control lent; the child windows stay.
 void frmMain::demoPuff() {
-    app::CloseSplash();
     frmPuff dialog(app::prompts(), this);
     dialog.Initialize(*comDataXfer_);
     dialog.exec();
@@ -672,8 +690,8 @@ void frmMain::demoPuff() {
 // The options dialog. Another database file takes effect only after a restart;
 // another serial port is taken over at once, with the cleaning reminder.
 void frmMain::options() {
-    app::UnloadAllChildForms(mdiArea_);
     app::CloseSplash();
+    app::UnloadAllChildForms(mdiArea_);
     const int portBefore = app::appContext().ComPortNumber;
     bool restart = false;
     {
@@ -687,14 +705,27 @@ void frmMain::options() {
     if (restart) {
         app::prompts().message(QStringLiteral("Veltrano must be restarted to take effect the changes."),
                                app::MsgButtons::OK, app::MsgIcon::Exclamation);
-        quit();
+        processEnd_();
         return;
     }
     const int port = app::appContext().ComPortNumber;
     if (port <= 0) return;
-    if (comDataXfer_->PortOpen()) comDataXfer_->setPortOpen(false);
+    if (comDataXfer_->PortOpen() && comDataXfer_->setPortOpen(false) != 0) {
+        app::prompts().message(frmMeasure::NotRespondingText(), app::MsgButtons::OK, app::MsgIcon::Critical);
+        return;
+    }
     comDataXfer_->setCommPort(port);
     if (port != portBefore) CheckCleanReminder();
+}
+
+// Every change the options dialog made is stored already; the database is
+// closed so that its file is left whole, and nothing else of the shutdown runs
+// (the window placement is not saved).
+frmMain::ProcessEnd frmMain::standardProcessEnd() {
+    return [] {
+        db::CloseMeasurementDatabase(db::DBConnection());
+        std::_Exit(0);
+    };
 }
 
 options::FileProbes frmMain::optionsFileProbes() const {

@@ -88,6 +88,11 @@ public:
         std::function<int(instrument::SerialPort& port, const std::function<void()>& unitCodeFailed)>;
     static DeviceHandshake standardHandshake(const instrument::HandshakeTimeouts& timeouts = {});
     void setDeviceHandshake(DeviceHandshake handshake) { deviceHandshake_ = std::move(handshake); }
+    // How the program ends at once when another database file needs a restart
+    // (tests note the end instead).
+    using ProcessEnd = std::function<void()>;
+    static ProcessEnd standardProcessEnd();
+    void setProcessEnd(ProcessEnd end) { processEnd_ = std::move(end); }
 
     // Navigator: the roads between the subsystems' windows.
     int choosePatient(widgets::PatientListMode mode) override;
@@ -145,6 +150,7 @@ private:
     bool showPatientList(widgets::PatientListMode mode);
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
     bool queryUnload();
     void unload();
 
@@ -176,6 +182,7 @@ private:
     QPointer<frmMeasure> measuringPanel_;
     MeasureTimings measureTimings_;
     DeviceHandshake deviceHandshake_ = standardHandshake();
+    ProcessEnd processEnd_ = standardProcessEnd();
     instrument::CodedReplySettings cleaningSettings_;
     // The patient list's rows, kept for the run; emptied at shutdown after the
     // list has been unloaded.

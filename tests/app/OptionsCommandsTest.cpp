@@ -4,6 +4,7 @@
 #include "tests/app/ModalWatch.h"
 #include "instrument/SerialPort.h"
 #include "tests/app/StartupFixture.h"
+#include "tests/support/ChildProcess.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,9 +42,12 @@ TEST_F(StartupTest, PracticePromptOpensOnlyWhenANameIsMissingAndStartUpGoesOn) {
 
 TEST_F(StartupTest, OptionsWithAnotherDatabaseFileEndsTheProgramWithTheRestartMessage) {
     MainWithoutInstrument window;
+    int ends = 0;
+    window.setProcessEnd([&] { ++ends; });
     ASSERT_TRUE(window.load());
     window.show();
     script.clear();
+    writeIni(app::JoinPath(app::appContext().UserDataFolder, "Preferences.ini"), "Main", "WindowState", "");
     ModalWatch watch("frmOptions", [&](QWidget* dialog) {
         dialog->findChild<QLineEdit*>("txtDBFileName")->setText(shared("elsewhere.mdb"));
         clickButton(dialog, "cmdOK");
@@ -52,8 +56,30 @@ TEST_F(StartupTest, OptionsWithAnotherDatabaseFileEndsTheProgramWithTheRestartMe
     EXPECT_EQ(watch.shown, 1);
     EXPECT_EQ(script.messages(), QStringList{"Veltrano must be restarted to take effect the changes."});
     EXPECT_EQ(script.shown().back().icon, app::MsgIcon::Exclamation);
-    EXPECT_FALSE(window.isVisible()) << "the program ends";
+    EXPECT_EQ(ends, 1) << "the program ends at once";
+    EXPECT_EQ(preference("WindowState"), "") << "without the shutdown steps";
     EXPECT_EQ(setting("Main", "DBFileName"), shared("elsewhere.mdb"));
+}
+
+// The real end: the process is gone within the command, with the new file
+// stored, its database closed whole and the placement not saved.
+TEST_F(StartupTest, TheRestartEndEndsTheProcessWithoutTheShutdown) {
+    writeIni(app::JoinPath(app::appContext().UserDataFolder, "Preferences.ini"), "Main", "WindowState", "");
+    const int status = testing_support::RunInChild([&] {
+        MainWithoutInstrument window;
+        if (!window.load()) return 2;
+        window.show();
+        ModalWatch watch("frmOptions", [&](QWidget* dialog) {
+            dialog->findChild<QLineEdit*>("txtDBFileName")->setText(shared("elsewhere.mdb"));
+            clickButton(dialog, "cmdOK");
+        });
+        window.toolbarButton("tools")->trigger();
+        return 3;  // the command came back: the program did not end
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(setting("Main", "DBFileName"), shared("elsewhere.mdb"));
+    EXPECT_EQ(preference("WindowState"), "");
+    EXPECT_FALSE(QFile::exists(defaultDatabase() + "-journal"));
 }
 
 TEST_F(StartupTest, OptionsCancelledAfterAPortChoiceSwitchesTheSerialControl) {

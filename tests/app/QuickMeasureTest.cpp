@@ -21,6 +21,10 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
 
 namespace {
 
@@ -122,4 +126,42 @@ TEST_F(QuickMeasureTest, ExportDuringTheSessionWritesItsReadings) {
     EXPECT_EQ(panel->measuringSession().count(), 1) << "the session keeps its reading";
     EXPECT_TRUE(main.close());
     db::CloseMeasurementDatabase(db::DBConnection());
+}
+
+TEST_F(QuickMeasureTest, ASessionLocksTheMainCommandsButAboutAndKeepsTheWindowFromStayingMinimised) {
+    sim.actAsFitInstrument(81, testing_support::RecordBuilder().message());
+    quickMeasure();
+    ASSERT_NE(main.measuringPanel(), nullptr);
+    for (const char* key : {"measure", "open", "export", "demopuff", "tools"})
+        EXPECT_FALSE(main.toolbarButton(key)->isEnabled()) << key;
+    for (const char* name : {"mnuFileMeasure", "mnuFileOpen", "mnuToolsExport", "mnuToolsDemoPuff", "mnuToolsOptions",
+                             "mnuViewStats"})
+        EXPECT_FALSE(main.menuItem(name)->isEnabled()) << name;
+    ASSERT_TRUE(main.toolbarButton("about")->isEnabled());
+    int aboutShown = 0;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal->objectName() != QLatin1String("frmAbout")) return;
+        ++aboutShown;
+        QTest::mouseClick(modal->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+    });
+    watch.start();
+    auto* bar = main.findChild<QToolBar*>("tlbToolBar");
+    QTest::mouseClick(bar->widgetForAction(main.toolbarButton("about")), Qt::LeftButton);
+    EXPECT_EQ(aboutShown, 1);
+    EXPECT_NE(main.measuringPanel(), nullptr) << "About leaves the session alone";
+
+    main.showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(main.isMinimized());
+    EXPECT_EQ(main.measuringPanel()->height(), main.mdiArea()->height());
+
+    QTest::mouseClick(main.measuringPanel()->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(main.measuringPanel(), nullptr);
+    for (const char* key : {"measure", "open", "export", "demopuff", "tools"})
+        EXPECT_TRUE(main.toolbarButton(key)->isEnabled()) << key;
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(" | ").toStdString();
 }

@@ -1,0 +1,269 @@
+// The main window's commands on the real window: toolbar dispatch, the patient
+// roads, the options follow-up, the window arrangement and what a running
+// measuring session locks.
+#include "app/DatabaseConnection.h"
+#include "app/frmMain.h"
+#include "core/AppContext.h"
+#include "instrument/SerialPort.h"
+#include "instrument/session/CleanReminder.h"
+#include "instrument/session/windows/frmMeasure.h"
+#include "patients/windows/PatientTableModel.h"
+#include "patients/windows/frmSelectPatient.h"
+#include "tests/app/MainWithoutInstrument.h"
+#include "tests/app/StartupFixture.h"
+#include "tests/support/DatabaseFiles.h"
+#include "tests/support/InstrumentSimulator.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolBar>
+#include <QTreeView>
+#include <functional>
+
+namespace {
+
+const QString NotResponding =
+    "ERROR: Veltrano not responding.\r\n\r\nMake sure the Veltrano is:\r\n1. Powered on.\r\n2. The serial port is "
+    "properly configured and connected to the computer. Go to Options then tab 'Setup COM Port' to make a port "
+    "selection.";
+
+// Notes every modal window that comes up and hands it to the step given for
+// its name; a window without a step is cancelled.
+class ModalSteps {
+public:
+    ModalSteps() {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == handled_) return;
+            handled_ = modal;
+            shown.append(modal->objectName());
+            auto step = steps_.find(modal->objectName());
+            if (step != steps_.end()) step->second(modal);
+            else if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        });
+        timer_.start();
+    }
+    void on(const QString& name, std::function<void(QWidget*)> step) { steps_[name] = std::move(step); }
+    QStringList shown;
+
+private:
+    std::map<QString, std::function<void(QWidget*)>> steps_;
+    QPointer<QWidget> handled_;
+    QTimer timer_;
+};
+
+void click(QWidget* window, const char* button) {
+    QTest::mouseClick(window->findChild<QPushButton*>(button), Qt::LeftButton);
+}
+
+class MainCommandsTest : public StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        db::Database file;
+        testing_db::createSeeded(defaultDatabase(), file);
+        patient = testing_db::addPatient(file, "Doe, Jane");
+        file.Close();
+        setSetting("Main", "DBFileName", defaultDatabase());
+    }
+    void start(frmMain& window) {
+        ASSERT_TRUE(window.load());
+        window.show();
+        script.clear();
+    }
+    void clickToolbar(frmMain& window, const char* key) {
+        auto* bar = window.findChild<QToolBar*>("tlbToolBar");
+        QTest::mouseClick(bar->widgetForAction(window.toolbarButton(key)), Qt::LeftButton);
+    }
+    // Chooses the patient in the shown patient list and presses its Open.
+    std::function<void(QWidget*)> openPatient(int patientId) {
+        return [patientId](QWidget* w) {
+            auto* list = static_cast<frmSelectPatient*>(w);
+            QTreeView* v = list->listView();
+            const QPoint at =
+                v->visualRect(list->listModel()->index(list->listModel()->rowOfPatient(patientId), 0)).center();
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
+            click(list, "cmdOpen");
+        };
+    }
+    QString reminderPath() const { return app::JoinPath(app::appContext().UserDataFolder, "Preferences.ini"); }
+    int patient = 0;
+};
+
+}  // namespace
+
+TEST_F(MainCommandsTest, EachKeyReachesItsCommandAndOtherKeysNothing) {
+    MainWithoutInstrument window;
+    start(window);
+    auto* bar = window.findChild<QToolBar*>("tlbToolBar");
+    // "stats" and "shutdown" have no button; the table gives them one.
+    const struct {
+        const char* key;
+        const char* modal;     // the modal window the command shows ("" none)
+        const char* child;     // the child window it leaves open ("" none)
+    } cases[] = {
+        {"measure", "frmSelectPatient", ""}, {"open", "frmSelectPatient", ""}, {"stats", "", "frmViewStatistics"},
+        {"print", "", ""},                   {"demopuff", "frmPuff", ""},     {"tools", "frmOptions", ""},
+        {"about", "frmAbout", ""},           {"shutdown", "", ""},            {"Measure", "", ""},
+        {"stats ", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        window.closeAllChildWindows();
+        QApplication::processEvents();
+        QAction* button = window.toolbarButton(c.key);
+        if (!button) {
+            button = bar->addAction(QStringLiteral("extra"));
+            button->setObjectName(c.key);
+        }
+        ModalSteps modals;
+        QTest::mouseClick(bar->widgetForAction(button), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(modals.shown, QString(c.modal).isEmpty() ? QStringList() : QStringList{c.modal});
+        QStringList children;
+        for (QMdiSubWindow* sub : window.mdiArea()->subWindowList()) children << sub->widget()->objectName();
+        EXPECT_EQ(children, QString(c.child).isEmpty() ? QStringList() : QStringList{c.child});
+        if (button->parent() == bar && !window.toolbarButton(c.key)) delete button;
+    }
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(" | ").toStdString();
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(MainCommandsTest, OpenWithAPatientWithoutMeasuresSaysSoAndLeavesNoReviewWindow) {
+    MainWithoutInstrument window;
+    start(window);
+    window.enablePrint(true);  // as a review window closed before would leave it
+    ModalSteps modals;
+    modals.on("frmSelectPatient", openPatient(patient));
+    clickToolbar(window, "open");
+    EXPECT_EQ(modals.shown, QStringList{"frmSelectPatient"});
+    ASSERT_EQ(script.messages(), QStringList{"There are no measurements for this patient."});
+    EXPECT_EQ(script.shown().back().icon, app::MsgIcon::Information);
+    QApplication::processEvents();
+    EXPECT_TRUE(window.mdiArea()->subWindowList().isEmpty());
+    EXPECT_FALSE(window.toolbarButton("print")->isEnabled());
+    EXPECT_FALSE(window.menuItem("mnuFilePrint")->isEnabled());
+    EXPECT_EQ(app::appContext().CurrentPatientID, 0);
+    EXPECT_NE(app::forms().find<QWidget>("frmSelectPatient"), nullptr) << "the list is only hidden";
+}
+
+TEST_F(MainCommandsTest, OpenCancelledKeepsTheOpenChildWindows) {
+    MainWithoutInstrument window;
+    start(window);
+    window.mdiArea()->addSubWindow(new QWidget)->show();
+    ModalSteps modals;
+    clickToolbar(window, "open");
+    EXPECT_EQ(modals.shown, QStringList{"frmSelectPatient"});
+    QApplication::processEvents();
+    EXPECT_EQ(window.mdiArea()->subWindowList().size(), 1);
+    EXPECT_TRUE(script.messages().isEmpty());
+}
+
+TEST_F(MainCommandsTest, MeasureOnASilentPortSaysTheInstrumentDoesNotRespondAndOpensNoPanel) {
+    PseudoTerminal terminal;
+    ASSERT_FALSE(terminal.device().isEmpty());
+    mapPort(3, terminal.device());
+    MainWithoutInstrument window;
+    MeasureTimings timings;
+    timings.link.replyTimeOutMs = 300;
+    timings.link.quietMs = 50;
+    window.setMeasureTimings(timings);
+    start(window);
+    window.mdiArea()->addSubWindow(new QWidget)->show();
+    ModalSteps modals;
+    modals.on("frmSelectPatient", [](QWidget* list) { click(list, "cmdQuickMeasure"); });
+    clickToolbar(window, "measure");
+    EXPECT_EQ(modals.shown, QStringList{"frmSelectPatient"});
+    ASSERT_EQ(script.messages(), QStringList{NotResponding});
+    EXPECT_EQ(script.shown().back().icon, app::MsgIcon::Critical);
+    EXPECT_EQ(script.shown().back().buttons, app::MsgButtons::OK);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window.measuringPanel(), nullptr);
+    EXPECT_TRUE(window.mdiArea()->subWindowList().isEmpty()) << "Measure closed the child windows first";
+    EXPECT_TRUE(window.toolbarButton("measure")->isEnabled());
+}
+
+TEST_F(MainCommandsTest, APortChangeReachesTheSerialControlAndTheCleaningReminder) {
+    PseudoTerminal three, five;
+    mapPort(3, three.device());
+    mapPort(5, five.device());
+    const int today = session::DaySerial(QDate::currentDate());
+    const struct {
+        const char* port;
+        int controlPort;
+        bool reminder;
+    } cases[] = {{"COM5", 5, true}, {"COM3", 3, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.port);
+        setSetting("Device", "Port", "3");
+        MainWithoutInstrument window;
+        start(window);
+        ASSERT_EQ(app::appContext().ComPortNumber, 3);
+        // Reminded 40 days ago, so a reminder that runs shows the cleaning dialog.
+        session::WriteReminderDay(reminderPath(), today - 40);
+        ModalSteps modals;
+        modals.on("frmOptions", [&c](QWidget* dialog) {
+            auto* ports = dialog->findChild<QComboBox*>("cmbPort");
+            ports->setCurrentIndex(ports->findText(c.port));
+            click(dialog, "cmdOK");
+        });
+        modals.on("frmCleanMessage", [](QWidget* dialog) { click(dialog, "cmdDone"); });
+        clickToolbar(window, "tools");
+        EXPECT_EQ(window.comDataXfer().CommPort(), c.controlPort);
+        EXPECT_FALSE(window.comDataXfer().PortOpen());
+        EXPECT_EQ(modals.shown.contains("frmCleanMessage"), c.reminder);
+        EXPECT_EQ(session::ReadReminderDay(reminderPath()), c.reminder ? today : today - 40);
+        EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(" | ").toStdString();
+        window.close();
+        db::CloseMeasurementDatabase(db::DBConnection());
+    }
+}
+
+TEST_F(MainCommandsTest, HiddenMenuShortcutsDoNothing) {
+    MainWithoutInstrument window;
+    start(window);
+    window.activateWindow();
+    ModalSteps modals;
+    for (Qt::Key key : {Qt::Key_Q, Qt::Key_M, Qt::Key_O, Qt::Key_P}) {
+        QTest::keyClick(&window, key, Qt::ControlModifier);
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(modals.shown.isEmpty()) << modals.shown.join(" ").toStdString();
+    QAction probe(&window);
+    int probes = 0;
+    probe.setShortcut(QKeySequence("Ctrl+K"));
+    QObject::connect(&probe, &QAction::triggered, [&] { ++probes; });
+    window.addAction(&probe);
+    QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(probes, 1) << "the keys reach the window's own shortcuts";
+    EXPECT_EQ(window.measuringPanel(), nullptr);
+    EXPECT_TRUE(script.messages().isEmpty());
+}
+
+TEST_F(MainCommandsTest, CascadeAndTileArrangeTheChildWindowsAndTileVerticalNothing) {
+    MainWithoutInstrument window;
+    start(window);
+    window.resize(1000, 800);
+    QList<QMdiSubWindow*> subs;
+    for (int i = 0; i < 2; ++i) {
+        subs << window.mdiArea()->addSubWindow(new QWidget);
+        subs.back()->setGeometry(10, 10, 200, 150);
+        subs.back()->show();
+    }
+    window.menuItem("mnuWindowTileHorz")->trigger();
+    EXPECT_FALSE(subs[0]->geometry().intersects(subs[1]->geometry()));
+    window.menuItem("mnuWindowCascade")->trigger();
+    EXPECT_TRUE(subs[0]->geometry().intersects(subs[1]->geometry()));
+    EXPECT_NE(subs[0]->geometry().topLeft(), subs[1]->geometry().topLeft());
+    const QRect before0 = subs[0]->geometry(), before1 = subs[1]->geometry();
+    window.menuItem("mnuWindowVert")->trigger();
+    EXPECT_EQ(subs[0]->geometry(), before0);
+    EXPECT_EQ(subs[1]->geometry(), before1);
+}
