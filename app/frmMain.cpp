@@ -662,6 +662,7 @@ void frmMain::statisticsUnloaded() {
     setStatisticsMarks(false);
     for (QMdiSubWindow* sub : mdiArea_->subWindowList())
         if (!statistics_ || sub->widget() != statistics_) sub->close();
+    statistics_.clear();  // unloaded, though deleted only later: the next run opens a new view
 }
 // Print belongs to the measuring panel while a session runs (its session
 // printout), else to the review window.

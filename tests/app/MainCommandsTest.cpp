@@ -70,6 +70,12 @@ protected:
         db::Database file;
         testing_db::createSeeded(defaultDatabase(), file);
         patient = testing_db::addPatient(file, "Doe, Jane");
+        measured = testing_db::addPatient(file, "Roe, John");
+        testing_db::MeasureRow row;
+        row.patientId = measured;
+        row.ws = 7;
+        row.best = true;
+        testing_db::addMeasure(file, row);
         file.Close();
         setSetting("Main", "DBFileName", defaultDatabase());
     }
@@ -94,7 +100,8 @@ protected:
         };
     }
     QString reminderPath() const { return app::JoinPath(app::appContext().UserDataFolder, "Preferences.ini"); }
-    int patient = 0;
+    int patient = 0;   // without measures
+    int measured = 0;  // with one
 };
 
 }  // namespace
@@ -266,4 +273,21 @@ TEST_F(MainCommandsTest, CascadeAndTileArrangeTheChildWindowsAndTileVerticalNoth
     window.menuItem("mnuWindowVert")->trigger();
     EXPECT_EQ(subs[0]->geometry(), before0);
     EXPECT_EQ(subs[1]->geometry(), before1);
+}
+
+TEST_F(MainCommandsTest, OpenWithMeasuresShowsTheReviewWindowAndPrintGoesToIt) {
+    MainWithoutInstrument window;
+    start(window);
+    window.mdiArea()->addSubWindow(new QWidget)->show();
+    ModalSteps modals;
+    modals.on("frmSelectPatient", openPatient(measured));
+    clickToolbar(window, "open");
+    QApplication::processEvents();
+    ASSERT_EQ(window.mdiArea()->subWindowList().size(), 1) << "the other child windows were closed";
+    EXPECT_EQ(window.mdiArea()->subWindowList().front()->widget()->objectName(), "frmViewMeasurements");
+    EXPECT_EQ(app::appContext().CurrentPatientID, measured);
+    ASSERT_TRUE(window.toolbarButton("print")->isEnabled());
+    clickToolbar(window, "print");
+    EXPECT_EQ(modals.shown, (QStringList{"frmSelectPatient", "frmPrint"}));
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(" | ").toStdString();
 }

@@ -29,3 +29,20 @@ TEST_F(StartupTest, TheStatisticsCommandOpensTheViewAndARunAgainClosesIt) {
     QTRY_VERIFY(window.mdiArea()->subWindowList().isEmpty());
     EXPECT_TRUE(window.isVisible()) << "the main window stays";
 }
+
+TEST_F(StartupTest, TheStatisticsMarkFollowsAViewThatAnotherCommandClosed) {
+    MainWithoutInstrument window;
+    ASSERT_TRUE(window.load());
+    window.show();
+    QAction* item = window.menuItem("mnuViewStats");
+    item->trigger();
+    ASSERT_TRUE(item->isChecked());
+    window.closeAllChildWindows();  // as Measure, Open and Options do
+    QApplication::processEvents();
+    EXPECT_FALSE(item->isChecked());
+    item->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(item->isChecked()) << "the next run opens the view again";
+    ASSERT_EQ(window.mdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(window.mdiArea()->subWindowList().front()->widget()->objectName(), "frmViewStatistics");
+}
