@@ -10,6 +10,7 @@
 #include "patients/windows/PatientTableModel.h"
 #include "patients/windows/frmSelectPatient.h"
 #include "tests/app/MainWithoutInstrument.h"
+#include "tests/app/ModalWatch.h"
 #include "tests/app/StartupFixture.h"
 #include "tests/support/DatabaseFiles.h"
 #include "tests/support/InstrumentSimulator.h"
@@ -59,10 +60,6 @@ private:
     QTimer timer_;
 };
 
-void click(QWidget* window, const char* button) {
-    QTest::mouseClick(window->findChild<QPushButton*>(button), Qt::LeftButton);
-}
-
 class MainCommandsTest : public StartupTest {
 protected:
     void SetUp() override {
@@ -96,7 +93,7 @@ protected:
             const QPoint at =
                 v->visualRect(list->listModel()->index(list->listModel()->rowOfPatient(patientId), 0)).center();
             QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
-            click(list, "cmdOpen");
+            clickButton(list, "cmdOpen");
         };
     }
     QString reminderPath() const { return app::JoinPath(app::appContext().UserDataFolder, "Preferences.ini"); }
@@ -117,7 +114,8 @@ TEST_F(MainCommandsTest, EachKeyReachesItsCommandAndOtherKeysNothing) {
         const char* child;     // the child window it leaves open ("" none)
     } cases[] = {
         {"measure", "frmSelectPatient", ""}, {"open", "frmSelectPatient", ""}, {"stats", "", "frmViewStatistics"},
-        {"print", "", ""},                   {"demopuff", "frmPuff", ""},     {"tools", "frmOptions", ""},
+        {"print", "", ""},                   {"export", "frmExport", ""},     {"demopuff", "frmPuff", ""},
+        {"tools", "frmOptions", ""},
         {"about", "frmAbout", ""},           {"shutdown", "", ""},            {"Measure", "", ""},
         {"stats ", "", ""},
     };
@@ -185,7 +183,7 @@ TEST_F(MainCommandsTest, MeasureOnASilentPortSaysTheInstrumentDoesNotRespondAndO
     start(window);
     window.mdiArea()->addSubWindow(new QWidget)->show();
     ModalSteps modals;
-    modals.on("frmSelectPatient", [](QWidget* list) { click(list, "cmdQuickMeasure"); });
+    modals.on("frmSelectPatient", [](QWidget* list) { clickButton(list, "cmdQuickMeasure"); });
     clickToolbar(window, "measure");
     EXPECT_EQ(modals.shown, QStringList{"frmSelectPatient"});
     ASSERT_EQ(script.messages(), QStringList{NotResponding});
@@ -219,9 +217,9 @@ TEST_F(MainCommandsTest, APortChangeReachesTheSerialControlAndTheCleaningReminde
         modals.on("frmOptions", [&c](QWidget* dialog) {
             auto* ports = dialog->findChild<QComboBox*>("cmbPort");
             ports->setCurrentIndex(ports->findText(c.port));
-            click(dialog, "cmdOK");
+            clickButton(dialog, "cmdOK");
         });
-        modals.on("frmCleanMessage", [](QWidget* dialog) { click(dialog, "cmdDone"); });
+        modals.on("frmCleanMessage", [](QWidget* dialog) { clickButton(dialog, "cmdDone"); });
         clickToolbar(window, "tools");
         EXPECT_EQ(window.comDataXfer().CommPort(), c.controlPort);
         EXPECT_FALSE(window.comDataXfer().PortOpen());

@@ -21,9 +21,6 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
-#include <QApplication>
-#include <QTest>
-#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -138,19 +135,10 @@ TEST_F(QuickMeasureTest, ASessionLocksTheMainCommandsButAboutAndKeepsTheWindowFr
                              "mnuViewStats"})
         EXPECT_FALSE(main.menuItem(name)->isEnabled()) << name;
     ASSERT_TRUE(main.toolbarButton("about")->isEnabled());
-    int aboutShown = 0;
-    QTimer watch;
-    watch.setInterval(10);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal->objectName() != QLatin1String("frmAbout")) return;
-        ++aboutShown;
-        QTest::mouseClick(modal->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
-    });
-    watch.start();
+    ModalWatch about("frmAbout", [](QWidget* box) { clickButton(box, "cmdOK"); });
     auto* bar = main.findChild<QToolBar*>("tlbToolBar");
     QTest::mouseClick(bar->widgetForAction(main.toolbarButton("about")), Qt::LeftButton);
-    EXPECT_EQ(aboutShown, 1);
+    EXPECT_EQ(about.shown, 1);
     EXPECT_NE(main.measuringPanel(), nullptr) << "About leaves the session alone";
 
     main.showMinimized();
