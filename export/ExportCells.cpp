@@ -2,6 +2,9 @@
 
 #include "core/DateFormat.h"
 #include "core/LocaleFormats.h"
+#include "core/NumberText.h"
+
+#include <charconv>
 
 namespace exporting {
 
@@ -12,13 +15,51 @@ QString withDecimal(QString text, const CellFormat& format) {
     return text;
 }
 
-QString cellText(const Cell& cell, const QString& separator) {
-    const bool needsQuotes = cell.quoted || cell.text.contains(separator) || cell.text.contains(QLatin1Char('"')) ||
-                             cell.text.contains(QLatin1Char('\n')) || cell.text.contains(QLatin1Char('\r'));
-    if (!needsQuotes) return cell.text;
-    QString inner = cell.text;
-    inner.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + inner + QLatin1Char('"');
+// Whether a cell must be quoted to read back as one cell, and whether it
+// holds quotes to double: one pass over its text.
+struct CellScan {
+    bool special = false;
+    bool quotes = false;
+};
+CellScan scan(const QString& text, const QString& separator) {
+    CellScan result;
+    const QChar sep = separator.size() == 1 ? separator.front() : QChar();
+    for (QChar c : text) {
+        if (c == QLatin1Char('"')) {
+            result.special = result.quotes = true;
+            break;
+        }
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || (!sep.isNull() && c == sep)) result.special = true;
+    }
+    if (!result.special && sep.isNull() && !separator.isEmpty()) result.special = text.contains(separator);
+    return result;
+}
+
+void appendCell(QString& line, const Cell& cell, const QString& separator) {
+    const CellScan found = scan(cell.text, separator);
+    if (!cell.quoted && !found.special) {
+        line += cell.text;
+    } else if (!found.quotes) {
+        line += QLatin1Char('"');
+        line += cell.text;
+        line += QLatin1Char('"');
+    } else {
+        QString inner = cell.text;
+        inner.replace(QLatin1String("\""), QLatin1String("\"\""));
+        line += QLatin1Char('"');
+        line += inner;
+        line += QLatin1Char('"');
+    }
+    line += separator;
+}
+
+// A double as text: "f" with a number of decimals or "g" with a number of
+// significant digits, the exact binary value rounded with halves to even.
+QString numberText(double value, std::chars_format form, int precision) {
+    char buffer[400];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, form, precision);
+    if (error != std::errc()) return QString::number(value, form == std::chars_format::fixed ? 'f' : 'g', precision);
+    return QString::fromLatin1(buffer, end - buffer);
 }
 
 }  // namespace
@@ -29,14 +70,18 @@ CellFormat CurrentCellFormat() {
 }
 
 QString FormatLine(const Row& row, const CellFormat& format) {
+    qsizetype size = 2;
+    for (const Cell& cell : row) size += cell.text.size() + 3;
     QString line;
-    for (const Cell& cell : row) line += cellText(cell, format.separator) + format.separator;
-    return line + QStringLiteral("\r\n");
+    line.reserve(size);
+    for (const Cell& cell : row) appendCell(line, cell, format.separator);
+    line += QLatin1String("\r\n");
+    return line;
 }
 
 Cell FixedCell(const std::optional<double>& value, int decimals, const CellFormat& format) {
     if (!value) return {};
-    QString text = QString::number(*value, 'f', decimals);
+    QString text = numberText(*value, std::chars_format::fixed, decimals);
     if (text.startsWith(QLatin1Char('-')) && text.mid(1).remove(QLatin1Char('0')).remove(QLatin1Char('.')).isEmpty())
         text.remove(0, 1);  // a value that rounds to zero carries no sign
     return {withDecimal(text, format)};
@@ -45,7 +90,50 @@ Cell FixedCell(const std::optional<double>& value, int decimals, const CellForma
 Cell GeneralCell(const std::optional<double>& value, bool single, const CellFormat& format) {
     if (!value) return {};
     const double v = single ? static_cast<double>(static_cast<float>(*value)) : *value;
-    return {withDecimal(QString::number(v, 'g', single ? 7 : 15).toUpper(), format)};
+    return {withDecimal(numberText(v, std::chars_format::general, single ? 7 : 15).toUpper(), format)};
+}
+
+namespace {
+
+constexpr int ParameterCount = 37;
+
+// A stored item read as a number: plain digits, sign, "." and exponent are
+// read directly; anything else goes through the program's own conversion.
+bool parameterValue(QStringView item, const QString& decimal, double& value) {
+    item = item.trimmed();
+    char buffer[64];
+    if (item.isEmpty() || item.size() >= qsizetype(sizeof buffer)) return false;
+    bool plain = true;
+    for (qsizetype i = 0; i < item.size(); ++i) {
+        const char16_t c = item[i].unicode();
+        plain = plain && ((c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'e' || c == u'E');
+        buffer[i] = static_cast<char>(c);
+    }
+    if (plain) {
+        const auto [end, error] = std::from_chars(buffer, buffer + item.size(), value);
+        if (error == std::errc() && end == buffer + item.size()) return true;
+    }
+    bool ok = false;
+    value = app::ToDoubleWithSeparatorIfNotDot(decimal, item.toString(), &ok);
+    return ok;
+}
+
+}  // namespace
+
+void AppendParameterCells(Row& row, const std::optional<QString>& indexes, const CellFormat& format) {
+    qsizetype from = 0;
+    for (int i = 0; i < ParameterCount; ++i) {
+        if (!indexes || from > indexes->size()) {
+            row.push_back({});
+            continue;
+        }
+        qsizetype comma = indexes->indexOf(QLatin1Char(','), from);
+        if (comma < 0) comma = indexes->size();
+        double value = 0;
+        const bool ok = parameterValue(QStringView(*indexes).mid(from, comma - from), format.decimal, value);
+        row.push_back(ok ? GeneralCell(value, false, format) : Cell{});
+        from = comma + 1;
+    }
 }
 
 Cell DateCell(const QDateTime& when) {

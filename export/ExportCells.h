@@ -38,6 +38,10 @@ Cell GeneralCell(const std::optional<double>& value, bool single, const CellForm
 // The locale's general date: the short date and the long time, the time left
 // out at midnight.
 Cell DateCell(const QDateTime& when);
+// The 37 waveform parameters of a stored parameter text (items joined by ",",
+// "." as decimal point) as general numbers; no text gives 37 empty cells, and
+// a missing or unreadable item an empty one, so later columns stay in place.
+void AppendParameterCells(Row& row, const std::optional<QString>& indexes, const CellFormat& format);
 inline Cell FlagCell(bool on) { return {on ? QStringLiteral("True") : QStringLiteral("False")}; }
 
 }  // namespace exporting

@@ -2,21 +2,17 @@
 
 #include "core/DateFormat.h"
 #include "core/LocaleFormats.h"
-#include "core/NumberText.h"
 #include "database/engine/Database.h"
 #include "database/engine/Statement.h"
 #include "instrument/session/Reading.h"
 
 #include <QIODevice>
 
-#include <string_view>
 #include <unordered_map>
 
 namespace exporting {
 
 namespace {
-
-constexpr int ParameterCount = 37;
 
 const char* const CalibrationCaptions[] = {"m_K6", "b_K6", "m_K7", "b_K7", "iop_cc_coef", "crf_coef",
                                            "m_ABC", "b_ABC", "m_ABC_Out", "b_ABC_Out", "b_PP"};
@@ -57,23 +53,6 @@ std::optional<double> numberOf(const QVariant& v) {
 }
 
 bool isSingle(const QVariant& v) { return v.typeId() == QMetaType::Float; }
-
-// The 37 waveform parameters as general numbers; nothing stored gives 37
-// empty cells, a short list is padded so later columns stay in place.
-void appendParameters(Row& row, const std::optional<QString>& indexes, const CellFormat& format) {
-    QStringList items;
-    if (indexes) items = indexes->split(QLatin1Char(','));
-    const QString decimal = app::GetDecimalSeparator();
-    for (int i = 0; i < ParameterCount; ++i) {
-        if (i >= items.size()) {
-            row.push_back({});
-            continue;
-        }
-        bool ok = true;
-        const double v = app::ToDoubleWithSeparatorIfNotDot(decimal, items[i].trimmed(), &ok);
-        row.push_back(ok ? GeneralCell(v, false, format) : Cell{});
-    }
-}
 
 Cell quotedPatientText(QString text, const CellFormat& format) {
     text.replace(QLatin1Char(','), format.separator);
@@ -167,7 +146,7 @@ Row BuildPatientCells(db::Database& db, int patientId, const ExportChoice& choic
 namespace {
 
 // The columns of a measure query, looked up by name once per query rather than
-// once per cell.
+// once per cell (the names are the literals below, told apart by address).
 class MeasureColumns {
 public:
     explicit MeasureColumns(const db::Statement& st) : st_(st) {}
@@ -179,10 +158,29 @@ public:
 
 private:
     const db::Statement& st_;
-    std::unordered_map<std::string_view, int> index_;
+    std::unordered_map<const char*, int> index_;
 };
 
-void appendStoredMeasure(Row& row, MeasureColumns& v, const QString& key, const CellFormat& format) {
+// The measure fields in the order of MeasureFieldItems().
+enum class MeasureKey {
+    Number, Date, Eye, SerialNumber, Hardware, Software, IOPg, IOPcc, CRF, CH, CCT, LTI, Pressure, Applanation,
+    Meds, Conditions, Notes1, Notes2, Notes3, CalConst, ParamData, QI, IA, SA, None
+};
+
+// The ticked keys as fields, found once per export rather than once per row.
+std::vector<MeasureKey> measureKeysOf(const QStringList& keys) {
+    std::vector<MeasureKey> fields;
+    const auto& items = MeasureFieldItems();
+    for (const QString& key : keys) {
+        MeasureKey field = MeasureKey::None;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (key == QLatin1String(items[i].key)) field = static_cast<MeasureKey>(i);
+        fields.push_back(field);
+    }
+    return fields;
+}
+
+void appendStoredMeasure(Row& row, MeasureColumns& v, MeasureKey key, const CellFormat& format) {
     auto plain = [&](const char* name) {
         const QVariant value = v(name);
         row.push_back({value.isNull() ? QString() : value.toString()});
@@ -193,40 +191,49 @@ void appendStoredMeasure(Row& row, MeasureColumns& v, const QString& key, const 
         row.push_back(GeneralCell(numberOf(value), isSingle(value), format));
     };
     auto quoted = [&](const char* name) { row.push_back({v(name).toString(), true}); };
-    if (key == "number") plain("MeasureNumber");
-    else if (key == "date") row.push_back(DateCell(v("MeasureDate").toDateTime()));
-    else if (key == "eye") plain("Eye");
-    else if (key == "serialnumber") plain("VTNSerialNumber");
-    else if (key == "hardware") plain("VTNSoftware");
-    else if (key == "software") plain("PCSoftware");
-    else if (key == "iopg") fixed("IOPG", 1);
-    else if (key == "iopcc") fixed("IOPCC", 1);
-    else if (key == "crf") fixed("CRF", 1);
-    else if (key == "ch") fixed("CH", 1);
-    else if (key == "cct") fixed("CCTAvg", 0);
-    else if (key == "lti") fixed("TearFilmValue", 1);
-    else if (key == "pressure") quoted("Pressure");
-    else if (key == "applanation") {
+    switch (key) {
+    case MeasureKey::Number: plain("MeasureNumber"); break;
+    case MeasureKey::Date: row.push_back(DateCell(v("MeasureDate").toDateTime())); break;
+    case MeasureKey::Eye: plain("Eye"); break;
+    case MeasureKey::SerialNumber: plain("VTNSerialNumber"); break;
+    case MeasureKey::Hardware: plain("VTNSoftware"); break;
+    case MeasureKey::Software: plain("PCSoftware"); break;
+    case MeasureKey::IOPg: fixed("IOPG", 1); break;
+    case MeasureKey::IOPcc: fixed("IOPCC", 1); break;
+    case MeasureKey::CRF: fixed("CRF", 1); break;
+    case MeasureKey::CH: fixed("CH", 1); break;
+    case MeasureKey::CCT: fixed("CCTAvg", 0); break;
+    case MeasureKey::LTI: fixed("TearFilmValue", 1); break;
+    case MeasureKey::Pressure: quoted("Pressure"); break;
+    case MeasureKey::Applanation:
         quoted("Applanation");
         row.push_back({});
         row.push_back({});
-    } else if (key == "meds") quoted("Meds");
-    else if (key == "conditions") quoted("Conditions");
-    else if (key == "notes1") quoted("Notes1");
-    else if (key == "notes2") quoted("Notes2");
-    else if (key == "notes3") row.push_back({QString(), true});
-    else if (key == "calconst") {
+        break;
+    case MeasureKey::Meds: quoted("Meds"); break;
+    case MeasureKey::Conditions: quoted("Conditions"); break;
+    case MeasureKey::Notes1: quoted("Notes1"); break;
+    case MeasureKey::Notes2: quoted("Notes2"); break;
+    case MeasureKey::Notes3: row.push_back({QString(), true}); break;
+    case MeasureKey::CalConst:
         for (const char* name : CalibrationCaptions) fixed(name, 4);
-    } else if (key == "paramdata") {
+        break;
+    case MeasureKey::ParamData: {
         const QVariant indexes = v("Indexes");
-        appendParameters(row, indexes.isNull() ? std::nullopt : std::optional(indexes.toString()), format);
-    } else if (key == "qi") {
+        AppendParameterCells(row, indexes.isNull() ? std::nullopt : std::optional(indexes.toString()), format);
+        break;
+    }
+    case MeasureKey::QI:
         general("QualityIndex");
         row.push_back(FlagCell(v("BestWeighted").toBool()));
-    } else if (key == "ia") {
+        break;
+    case MeasureKey::IA:
         for (const char* name : {"IA_IOPCC", "IA_IOPG", "IA_CH", "IA_CRF", "IA_WS"}) general(name);
-    } else if (key == "sa") {
+        break;
+    case MeasureKey::SA:
         for (const char* name : {"SA_IOPCC", "SA_IOPG", "SA_CH", "SA_CRF", "SA_WS"}) general(name);
+        break;
+    case MeasureKey::None: break;
     }
 }
 
@@ -245,9 +252,11 @@ int WritePatientRows(QIODevice& out, db::Database& db, int patientId, const Expo
                                               "ORDER BY MeasureDate ASC, Eye DESC, MeasureNumber ASC"));
     st.bind(1, patientId);
     MeasureColumns columns(st);
+    const std::vector<MeasureKey> keys = measureKeysOf(choice.measureFields);
     while (st.next()) {
         Row row = cells;
-        for (const QString& key : choice.measureFields) appendStoredMeasure(row, columns, key, format);
+        row.reserve(cells.size() + 100);
+        for (MeasureKey key : keys) appendStoredMeasure(row, columns, key, format);
         if (!writeLine(out, row, format)) return WriteFailed;
         if (progress) progress->lineWritten();
     }

@@ -1,7 +1,5 @@
 #include "export/ExportFile.h"
 
-#include "core/LocaleFormats.h"
-#include "core/NumberText.h"
 #include "instrument/session/Reading.h"
 
 #include <QIODevice>
@@ -86,13 +84,7 @@ void appendLiveMeasure(Row& row, const session::Reading& r, const QString& key, 
                          r.b_ABC_Out, r.b_PP})
             row.push_back(FixedCell(c, 4, format));
     } else if (key == "paramdata") {
-        const QStringList items = r.Indexes.split(QLatin1Char(','));
-        const QString decimal = app::GetDecimalSeparator();
-        for (int i = 0; i < 37; ++i) {
-            bool ok = i < items.size();
-            const double v = ok ? app::ToDoubleWithSeparatorIfNotDot(decimal, items[i].trimmed(), &ok) : 0;
-            row.push_back(ok ? GeneralCell(v, false, format) : Cell{});
-        }
+        AppendParameterCells(row, r.Indexes, format);
     } else if (key == "qi") {
         general(r.WS);
         row.push_back(FlagCell(isBest));

@@ -1,6 +1,7 @@
 // The controls of the export wizard's two pages and its navigation bar.
 #include "export/windows/frmExport.h"
 
+#include "widgets/SelectAllBox.h"
 #include "widgets/WindowLayout.h"
 
 #include <QCheckBox>
@@ -18,20 +19,9 @@ namespace exporting {
 
 namespace {
 
-// "Select all": a click on a grey or unchecked box checks it, a click on a
-// checked box clears it; grey is only ever set by the wizard.
-class SelectAllBox : public QCheckBox {
-public:
-    using QCheckBox::QCheckBox;
-
-protected:
-    void nextCheckState() override { setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
-};
-
 QCheckBox* makeSelectAll(QWidget* parent, const char* name) {
-    auto* box = new SelectAllBox(QStringLiteral("Select all"), parent);
+    auto* box = new app::SelectAllBox(QStringLiteral("Select all"), parent);
     box->setObjectName(QString::fromLatin1(name));
-    box->setTristate(true);
     return box;
 }
 

@@ -3,6 +3,7 @@
 #include "reports/PrinterChoice.h"
 #include "reports/ReviewReports.h"
 #include "widgets/LocaleFont.h"
+#include "widgets/SelectAllBox.h"
 #include "widgets/WindowLayout.h"
 
 #include <QCheckBox>
@@ -13,20 +14,6 @@
 #include <QTreeWidget>
 
 namespace reports {
-
-namespace {
-
-// "Select all": a click on a grey or unchecked box checks it, a click on a
-// checked box clears it; grey is only ever set by the dialog.
-class SelectAllBox : public QCheckBox {
-public:
-    using QCheckBox::QCheckBox;
-
-protected:
-    void nextCheckState() override { setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
-};
-
-}  // namespace
 
 frmPrint::frmPrint(db::Database& db, PrinterChoice& printer, app::AppContext& context, app::Prompts& prompts,
                    ReviewPrintRequest request, PrinterSetup setup, QWidget* parent)
@@ -41,7 +28,7 @@ frmPrint::frmPrint(db::Database& db, PrinterChoice& printer, app::AppContext& co
     lvwMeasures->setHeaderLabels({QStringLiteral("Measure Date"), QStringLiteral("Eye")});
     lvwMeasures->setRootIsDecorated(false);
     lvwMeasures->header()->resizeSection(0, app::TwipsToPixels(2400));
-    chkSelectAll = new SelectAllBox(QStringLiteral("Select all"), fraMeasures);
+    chkSelectAll = new app::SelectAllBox(QStringLiteral("Select all"), fraMeasures);
     chkSelectAll->setObjectName(QStringLiteral("chkSelectAll"));
     chkSelectAll->setTristate(true);
     app::place(chkSelectAll, 240, 3000, 1125, 255);

@@ -1,7 +1,7 @@
 #include "export/ExportRun.h"
 
 #include "core/LocaleFormats.h"
-#include "instrument/session/Reading.h"
+#include "tests/support/LiveReading.h"
 #include "tests/support/CsvReader.h"
 #include "tests/support/DatabaseFiles.h"
 
@@ -118,18 +118,6 @@ TEST(ExportNames, CleanedNamesAndStampedFileName) {
 
 namespace {
 
-std::shared_ptr<session::Reading> reading(const QString& eye, float ws, float iopg) {
-    auto r = std::make_shared<session::Reading>();
-    r->Eye = eye;
-    r->WS = ws;
-    r->IOPg = iopg;
-    r->IOPCC = iopg + 1;
-    r->CH = 10.333333f;
-    r->CRF = 9;
-    r->MeasureNumber = 1;
-    return r;
-}
-
 std::vector<QStringList> liveRows(const exporting::LiveReadings& readings, bool bestOnly) {
     ExportRequest request;
     request.choice = {{"name", "id"}, {"iopg", "ch", "qi", "ia", "sa"}, bestOnly};
@@ -147,7 +135,7 @@ std::vector<QStringList> liveRows(const exporting::LiveReadings& readings, bool 
 
 TEST(LiveExport, BestOnlyTiesZerosAndAll) {
     // 7.2, 8.0, 6.9: one row; intelligent over 7.2 and 8.0, straight over all three.
-    auto rows = liveRows({reading("R", 7.2f, 10), reading("R", 8.0f, 20), reading("R", 6.9f, 30)}, true);
+    auto rows = liveRows({testing_support::liveReading("R", 7.2f, 10), testing_support::liveReading("R", 8.0f, 20), testing_support::liveReading("R", 6.9f, 30)}, true);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][0], "");
     EXPECT_EQ(rows[0][1], " ");
@@ -157,15 +145,15 @@ TEST(LiveExport, BestOnlyTiesZerosAndAll) {
     EXPECT_EQ(rows[0][8], "15") << "intelligent IOPg";
     EXPECT_EQ(rows[0][13], "20") << "straight IOPg";
 
-    rows = liveRows({reading("R", 8.0f, 10), reading("R", 8.0f, 20), reading("L", 3.0f, 5)}, true);
+    rows = liveRows({testing_support::liveReading("R", 8.0f, 10), testing_support::liveReading("R", 8.0f, 20), testing_support::liveReading("L", 3.0f, 5)}, true);
     ASSERT_EQ(rows.size(), 3u) << "both best right readings and the left one";
     EXPECT_EQ(rows[0][8], rows[1][8]);
 
-    rows = liveRows({reading("L", 0, 10), reading("L", 0, 20)}, true);
+    rows = liveRows({testing_support::liveReading("L", 0, 10), testing_support::liveReading("L", 0, 20)}, true);
     ASSERT_EQ(rows.size(), 2u) << "all WS 0: every one is best";
     EXPECT_EQ(rows[0][13], "15");
 
-    rows = liveRows({reading("R", 7.2f, 10), reading("R", 8.0f, 20), reading("R", 6.9f, 30)}, false);
+    rows = liveRows({testing_support::liveReading("R", 7.2f, 10), testing_support::liveReading("R", 8.0f, 20), testing_support::liveReading("R", 6.9f, 30)}, false);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0][6], "False");
     for (int c = 7; c < 17; ++c) EXPECT_EQ(rows[0][c], "0") << c;

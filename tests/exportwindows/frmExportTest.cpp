@@ -1,6 +1,6 @@
 #include "tests/exportwindows/ExportWizardFixture.h"
 
-#include "instrument/session/Reading.h"
+#include "tests/support/LiveReading.h"
 #include "tests/support/CsvReader.h"
 
 #include <QFile>
@@ -253,24 +253,11 @@ TEST_F(ExportWizardTest, EveryStopSaysWhyAndLosesNothing) {
     EXPECT_TRUE(readText(old).startsWith("Last Name, First Name,"));
 }
 
-namespace {
-
-std::shared_ptr<session::Reading> reading(const QString& eye, float ws, float iopg) {
-    auto r = std::make_shared<session::Reading>();
-    r->Eye = eye;
-    r->WS = ws;
-    r->IOPg = iopg;
-    r->MeasureNumber = 1;
-    return r;
-}
-
-}  // namespace
-
 // Opened beside the measuring panel the wizard starts on its fields page with
 // the session's patient ticked and exports the session's readings; beside the
 // review window it exports the patient's stored measures.
 TEST_F(ExportWizardTest, BesideASessionOrAReviewTheCurrentPatientIsTicked) {
-    live = {reading("R", 7.0f, 15.25f), reading("R", 8.0f, 14.0f), reading("L", 5.0f, 12.5f)};
+    live = {testing_support::liveReading("R", 7.0f, 15.25f), testing_support::liveReading("R", 8.0f, 14.0f), testing_support::liveReading("L", 5.0f, 12.5f)};
     const struct {
         const char* what;
         int contextWindow;

@@ -1,0 +1,144 @@
+// Times the export of every stored measure with every patient and measure
+// field ticked ("All" values) against its floor measured in the same run: the
+// sqlite3 shell writing the same columns as CSV from the same file into a
+// file. Usage: bench_export [measures] [folder] (default 100000 measures of
+// 1000 patients in a temporary folder; a bench.mdb already in the given folder
+// is used as it is). Target: within 2 times the floor.
+
+#include "bench/BenchSupport.h"
+#include "core/LocaleFormats.h"
+#include "database/Schema.h"
+#include "database/engine/Database.h"
+#include "database/engine/Statement.h"
+#include "database/engine/Transaction.h"
+#include "database/engine/Values.h"
+#include "export/ExportRun.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace {
+
+constexpr int MeasuresPerPatient = 100;
+
+QString parameterText(int i) {
+    QStringList items;
+    for (int p = 0; p < 37; ++p) items << QString::number((i % 97) * 0.013 + p * 1.25, 'f', 3);
+    return items.join(QLatin1Char(','));
+}
+
+bool fill(db::Database& db, int measures) {
+    db::FillDefaultValues(db);  // the groups and races a new file starts with
+    QRandomGenerator noise(20240305);
+    db::Transaction tx(db);
+    const int patients = std::max(1, measures / MeasuresPerPatient);
+    const bool patientsFilled = bench::insertRows(
+        db, QStringLiteral("INSERT INTO Patients (GroupID, Name, ID, RaceID, BirthDate, Sex, Location, PF1, PF2) "
+                           "VALUES (2, ?, ?, ?, '1965-03-04 00:00:00', ?, 'North, Clinic', 'field one', '')"),
+        patients, [](int p) -> QVariantList {
+            return {QStringLiteral("Patient%1, Mark").arg(p, 5, 10, QLatin1Char('0')), p + 1, p % 5 + 1, p % 2 ? -1 : 0};
+        });
+    if (!patientsFilled) return false;
+    const QDateTime start(QDate(2015, 1, 5), QTime(9, 0, 0));
+    const QString indexes = parameterText(0);
+    const bool filled = bench::insertRows(db, QStringLiteral(
+        "INSERT INTO Measures (MeasureNumber, MeasureDate, SessionDate, PatientID, Eye, VTNSerialNumber, VTNSoftware, "
+        "PCSoftware, IOPG, IOPCC, CRF, CH, CCTAvg, TearFilmValue, QualityIndex, BestWeighted, Pressure, Applanation, "
+        "Meds, Conditions, Notes1, Notes2, Notes3, m_K6, b_K6, m_K7, b_K7, iop_cc_coef, crf_coef, m_ABC, b_ABC, "
+        "m_ABC_Out, b_ABC_Out, b_PP, Indexes, IA_IOPCC, IA_IOPG, IA_CH, IA_CRF, IA_WS, SA_IOPCC, SA_IOPG, SA_CH, "
+        "SA_CRF, SA_WS) VALUES (?, ?, ?, ?, ?, 'A1234', '2.3', '5.02', ?, ?, ?, ?, 540, 1.5, ?, ?, ?, ?, "
+        "'drops', 'none', 'seen \"twice\", fine', '', '', 1.1, 2.2, 3.3, 4.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.25, ?, "
+        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        measures, [&](int i) -> QVariantList {
+            const auto reading = testing_support::syntheticReading(i % 6);
+            const QDateTime session = start.addSecs(600LL * (i / 8));  // four measures per eye
+            const bool best = i % 4 == 0;
+            const double avg = best ? 15.123456 : 0;
+            return {i % 4 + 1, session.addSecs(i % 8), session, i / MeasuresPerPatient + 1, (i / 4) % 2 ? "L" : "R",
+                    db::Single(14 + (i % 10) * 0.37), db::Single(15.26), db::Single(9.87), db::Single(10.333333),
+                    7.5 + (i % 5) * 0.1, best, bench::noisySampleList(reading.pressure, noise),
+                    bench::noisySampleList(reading.applanation, noise), indexes, db::Single(avg), db::Single(avg),
+                    db::Single(avg), db::Single(avg), db::Single(avg), db::Single(avg), db::Single(avg),
+                    db::Single(avg), db::Single(avg), db::Single(avg)};
+        });
+    return filled && tx.commit() == 0;
+}
+
+QStringList keysOf(const std::vector<exporting::FieldItem>& items) {
+    QStringList keys;
+    for (const auto& item : items) keys << QString::fromLatin1(item.key);
+    return keys;
+}
+
+// The export as the wizard runs it: every listed patient ticked in name order.
+double exportSeconds(const QString& path, const QString& folder, qint64& size, int& rows) {
+    db::Database db;
+    if (db.open(path, true, false, QString()) != 0) return -1;
+    exporting::ExportRequest request;
+    request.choice = {keysOf(exporting::PatientFieldItems()), keysOf(exporting::MeasureFieldItems()), false};
+    request.tempFolder = folder;
+    QElapsedTimer timer;
+    timer.start();
+    {
+        db::Statement patients(db, QStringLiteral("SELECT PatientID FROM Patients ORDER BY Name"));
+        while (patients.next()) request.tickedPatients.push_back(patients.value(0).toInt());
+    }
+    exporting::ExportProgress progress;
+    const exporting::TemporaryExport temp =
+        exporting::WriteTemporaryExport(db, request, {QStringLiteral(","), QStringLiteral(".")}, &progress);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    size = temp.result.size;
+    rows = progress.rows;
+    return temp.result.outcome == exporting::ExportOutcome::Exported ? seconds : -1;
+}
+
+// The shell writing the same columns, joined and ordered the same way, into a file.
+double shellCsvSeconds(const QString& path, const QString& out, qint64& size) {
+    const QString sql = QStringLiteral(
+        "SELECT p.Name, p.ID, p.BirthDate, p.Sex, r.Race, g.\"Group\", p.Location, p.PF1, p.PF2, m.MeasureNumber, "
+        "m.MeasureDate, m.Eye, m.VTNSerialNumber, m.VTNSoftware, m.PCSoftware, m.IOPG, m.IOPCC, m.CRF, m.CH, "
+        "m.CCTAvg, m.TearFilmValue, m.Pressure, m.Applanation, m.Meds, m.Conditions, m.Notes1, m.Notes2, m.Notes3, "
+        "m.m_K6, m.b_K6, m.m_K7, m.b_K7, m.iop_cc_coef, m.crf_coef, m.m_ABC, m.b_ABC, m.m_ABC_Out, m.b_ABC_Out, "
+        "m.b_PP, m.Indexes, m.QualityIndex, m.BestWeighted, m.IA_IOPCC, m.IA_IOPG, m.IA_CH, m.IA_CRF, m.IA_WS, "
+        "m.SA_IOPCC, m.SA_IOPG, m.SA_CH, m.SA_CRF, m.SA_WS FROM Measures m "
+        "JOIN Patients p ON m.PatientID = p.PatientID JOIN Races r ON p.RaceID = r.RaceID "
+        "JOIN Groups g ON p.GroupID = g.GroupID "
+        "ORDER BY p.Name, m.PatientID, m.MeasureDate, m.Eye DESC, m.MeasureNumber");
+    QProcess shell;
+    shell.setStandardOutputFile(out);
+    QElapsedTimer timer;
+    timer.start();
+    shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-csv"), QStringLiteral("-header"), path, sql});
+    if (!shell.waitForFinished(-1) || shell.exitCode() != 0) return -1;
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    size = QFileInfo(out).size();
+    QFile::remove(out);
+    return seconds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const bench::Arguments args = bench::argumentsOf(argc, argv);
+    const QString path = args.folder + QStringLiteral("/bench.mdb");
+    if (!QFileInfo::exists(path)) {
+        db::CreateNewDatabase(path);
+        db::Database db;
+        if (db.open(path, true, false, QString()) != 0 || !fill(db, args.measures)) return 1;
+        db.Close();
+        return bench::runAgainOnTheFilledFile(args);
+    }
+    std::printf("%d measures, file %.0f MB\n", args.measures, QFileInfo(path).size() / 1048576.0);
+    qint64 shellSize = 0, exportSize = 0;
+    int rows = 0;
+    const double floor = bench::fastestOf(3, [&] { return shellCsvSeconds(path, args.folder + "/shell.csv", shellSize); });
+    const double exported = bench::fastestOf(3, [&] { return exportSeconds(path, args.folder, exportSize, rows); });
+    std::printf("floor, sqlite3 writing the same columns as CSV: %.2f s, %.0f MB\n", floor, shellSize / 1048576.0);
+    std::printf("export of %d measures with every field: %.2f s, %.0f MB, ratio %.2f (target <= 2)\n", rows, exported,
+                exportSize / 1048576.0, exported / floor);
+    std::printf("peak memory: %ld MB\n", bench::peakMegabytes());
+    return floor > 0 && exported > 0 ? 0 : 1;
+}
