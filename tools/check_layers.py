@@ -38,8 +38,6 @@ LOOKUP_HOMES = ('core/AppContext.cpp', 'core/Prompts.cpp', 'core/FormRegistry.cp
 # Calls not yet replaced by an argument: file -> number of calls. A file may
 # have fewer, never more, and none once it is off the list.
 NOT_YET_HANDED_DOWN = {
-    'charting/windows/ColourSwatch.cpp': 1,
-    'charting/windows/GraphPropertiesDialog.cpp': 3,
     'charting/windows/frmDrawProp.cpp': 1,
     'charting/windows/frmPointsProp.cpp': 1,
     'core/SettingsCatalog.cpp': 12,

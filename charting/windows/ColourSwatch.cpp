@@ -7,7 +7,7 @@
 
 namespace charting {
 
-ColourSwatch::ColourSwatch(QWidget* parent) : QFrame(parent) {
+ColourSwatch::ColourSwatch(app::Prompts& prompts, QWidget* parent) : QFrame(parent), prompts_(prompts) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setAutoFillBackground(true);
     setCursor(Qt::PointingHandCursor);
@@ -28,7 +28,7 @@ void ColourSwatch::mouseReleaseEvent(QMouseEvent* e) {
 
 void ColourSwatch::chooseColour() {
     unsigned int chosen = static_cast<unsigned int>(colour_);
-    if (app::prompts().chooseColor(chosen, QStringLiteral("Color")))
+    if (prompts_.chooseColor(chosen, QStringLiteral("Color")))
         setColour(static_cast<std::int32_t>(chosen & 0xFFFFFF));
 }
 

@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+namespace app {
+class Prompts;
+}
+
 namespace charting {
 
 // A small picture whose background is a colour setting. A click opens the colour
@@ -11,7 +15,8 @@ namespace charting {
 class ColourSwatch : public QFrame {
     Q_OBJECT
 public:
-    explicit ColourSwatch(QWidget* parent = nullptr);
+    // prompts: where the colour is chosen.
+    explicit ColourSwatch(app::Prompts& prompts, QWidget* parent = nullptr);
 
     // 0x00BBGGRR, red in the low byte, as the settings store it.
     std::int32_t colour() const { return colour_; }
@@ -23,6 +28,7 @@ protected:
 private:
     void chooseColour();
 
+    app::Prompts& prompts_;
     std::int32_t colour_ = 0;
 };
 

@@ -31,8 +31,9 @@ constexpr int RowHeight = 315;
 
 }  // namespace
 
-GraphPropertiesDialog::GraphPropertiesDialog(const GraphDialogText& text, QWidget* parent)
+GraphPropertiesDialog::GraphPropertiesDialog(const GraphDialogText& text, app::Prompts& prompts, QWidget* parent)
     : TagDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      prompts_(prompts),
       notCompatible_(text.notCompatible) {
     // Cancel, Escape and a close from elsewhere write nothing and answer "cancel".
     closeMeansCancel();
@@ -113,7 +114,7 @@ QLabel* GraphPropertiesDialog::makeLabel(QWidget* parent, const QString& caption
 
 ColourSwatch* GraphPropertiesDialog::makeSwatch(QWidget* parent, const QString& name, int left,
                                                 int top) {
-    auto* swatch = makeControl<ColourSwatch>(parent, name);
+    auto* swatch = makeControl<ColourSwatch>(parent, name, prompts_);
     place(swatch, left, top, 600, RowHeight);
     return swatch;
 }
@@ -181,15 +182,15 @@ void GraphPropertiesDialog::cmdOK_Click() {
         accept();
         return;
     case ScaleVerdict::StepYTooSmall:
-        app::prompts().message(QStringLiteral("The Step Y value is too small."), app::MsgButtons::OK,
+        prompts_.message(QStringLiteral("The Step Y value is too small."), app::MsgButtons::OK,
                                app::MsgIcon::Critical);
         return;
     case ScaleVerdict::StepXTooSmall:
-        app::prompts().message(QStringLiteral("The Step X value is too small."), app::MsgButtons::OK,
+        prompts_.message(QStringLiteral("The Step X value is too small."), app::MsgButtons::OK,
                                app::MsgIcon::Critical);
         return;
     case ScaleVerdict::NotCompatible:
-        app::prompts().message(notCompatible_, app::MsgButtons::OK, app::MsgIcon::Critical);
+        prompts_.message(notCompatible_, app::MsgButtons::OK, app::MsgIcon::Critical);
         return;
     }
 }

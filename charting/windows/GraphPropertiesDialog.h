@@ -18,7 +18,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabBar;
-namespace app { class FilteredLineEdit; }
+namespace app {
+class FilteredLineEdit;
+class Prompts;
+}  // namespace app
 
 namespace charting {
 
@@ -51,7 +54,8 @@ public:
     int lineWidth() const;
 
 protected:
-    GraphPropertiesDialog(const GraphDialogText& text, QWidget* parent);
+    // prompts: the colour choices and the scale messages.
+    GraphPropertiesDialog(const GraphDialogText& text, app::Prompts& prompts, QWidget* parent);
 
     QWidget* page(int index) const { return picTab_.at(static_cast<size_t>(index)); }
     // The controls the dialog keeps, in the order they are read and written.
@@ -63,7 +67,7 @@ protected:
                                 int width, int height);
     static QLabel* makeLabel(QWidget* parent, const QString& caption, int left, int top,
                              int width = 900);
-    static ColourSwatch* makeSwatch(QWidget* parent, const QString& name, int left, int top);
+    ColourSwatch* makeSwatch(QWidget* parent, const QString& name, int left, int top);
     // A read-only two-character text box with its up-down beside it.
     static UpDownControl* makeWidthControl(QWidget* parent, const QString& textName,
                                            const QString& upDownName, int maximum, int left,
@@ -84,6 +88,7 @@ private:
     void tbsDrawProp_Click(int index);
     void cmdOK_Click();
 
+    app::Prompts& prompts_;
     QTabBar* tbsDrawProp = nullptr;
     std::vector<QWidget*> picTab_;
     app::FilteredLineEdit* txtMinX = nullptr;

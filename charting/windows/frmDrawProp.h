@@ -16,7 +16,8 @@ namespace charting {
 class frmDrawProp : public GraphPropertiesDialog {
     Q_OBJECT
 public:
-    explicit frmDrawProp(QWidget* parent = nullptr);
+    // prompts: the colour choices and the scale messages.
+    explicit frmDrawProp(app::Prompts& prompts, QWidget* parent = nullptr);
 
     // Fills the controls from the settings; call before showing.
     void LoadValues();

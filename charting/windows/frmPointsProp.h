@@ -19,7 +19,8 @@ namespace charting {
 class frmPointsProp : public GraphPropertiesDialog {
     Q_OBJECT
 public:
-    explicit frmPointsProp(QWidget* parent = nullptr);
+    // prompts: the colour choices and the scale messages.
+    explicit frmPointsProp(app::Prompts& prompts, QWidget* parent = nullptr);
 
 private:
     struct Curve {

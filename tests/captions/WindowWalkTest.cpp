@@ -131,11 +131,12 @@ const WindowEntry Windows[] = {
      }},
     {"frmDrawProp",
      [](WindowWalk&) {
-         auto w = std::make_unique<charting::frmDrawProp>();
+         auto w = std::make_unique<charting::frmDrawProp>(app::prompts());
          w->LoadValues();
          return w;
      }},
-    {"frmPointsProp", made<charting::frmPointsProp>()},
+    {"frmPointsProp",
+     [](WindowWalk&) -> std::unique_ptr<QWidget> { return std::make_unique<charting::frmPointsProp>(app::prompts()); }},
     // Start-up.
     {"frmSplash", made<frmSplash>()},
     {"frmDBLoc",

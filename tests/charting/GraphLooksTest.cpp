@@ -66,7 +66,7 @@ TEST_F(GraphLooks, TheTrendGraphIsDrawnWithWhatTheDrawingDialogShows) {
     for (const QByteArray& stored : storedFiles) {
         SCOPED_TRACE(stored.toStdString());
         writeRaw(preferencesPath(), stored);
-        charting::frmDrawProp dlg;
+        charting::frmDrawProp dlg(app::prompts());
         dlg.LoadValues();
         const charting::TrendGraphLook look = charting::ReadTrendGraphLook();
         EXPECT_EQ(look.frame.lineWidth, upDown(&dlg, "updLineWidth"));
@@ -86,7 +86,7 @@ TEST_F(GraphLooks, TheSignalGraphIsDrawnWithWhatThePointsDialogShows) {
     for (const QByteArray& stored : storedFiles) {
         SCOPED_TRACE(stored.toStdString());
         writeRaw(preferencesPath(), stored);
-        charting::frmPointsProp dlg;  // reads its settings as it is made
+        charting::frmPointsProp dlg(app::prompts());  // reads its settings as it is made
         const charting::SignalGraphLook look = charting::ReadSignalGraphLook();
         EXPECT_EQ(look.frame.lineWidth, upDown(&dlg, "updLineWidth"));
         EXPECT_EQ(look.frame.chartColour, swatch(&dlg, "picBackcolor"));

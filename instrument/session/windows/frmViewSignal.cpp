@@ -268,7 +268,7 @@ void frmViewSignal::picGraph_MouseMove(QPoint at) {
 }
 
 void frmViewSignal::cmdDrawProperties_Click() {
-    charting::frmPointsProp dlg(this);
+    charting::frmPointsProp dlg(prompts_, this);
     dlg.setScale({axes_.MinX, axes_.MaxX, axes_.StepX, axes_.MinY, axes_.MaxY, axes_.StepY});
     dlg.exec();
     if (!dlg.tag().isEmpty()) return;
