@@ -3,7 +3,12 @@
 #include "tests/support/LiveReading.h"
 #include "tests/support/CsvReader.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QTimer>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -288,4 +293,71 @@ TEST_F(ExportWizardTest, BesideASessionOrAReviewTheCurrentPatientIsTicked) {
         ASSERT_EQ(rows.size(), c.lines) << readText(dest).toStdString();
         EXPECT_EQ(rows[1], c.firstRow);
     }
+}
+
+// Browse offers the system's save dialog where the file would go now, or the
+// touch file dialog while the pop-up keyboard is on; a cancelled choice
+// changes nothing.
+TEST_F(ExportWizardTest, BrowseChoosesTheFileThroughEitherDialog) {
+    wizard = open();
+    clickCheck("lvwPatients", 1);
+    clickNav(3);
+    auto* box = control<QLineEdit>("txtExportFileName");
+    const QString before = box->text();
+    click("cmdBrowse");  // the scripted dialog is cancelled
+    EXPECT_EQ(box->text(), before);
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.shown()[0].kind, "save");
+    const QString chosen = folder.file("docs/chosen.csv");
+    script.answerPath(chosen);
+    click("cmdBrowse");
+    EXPECT_EQ(box->text(), chosen);
+    EXPECT_EQ(wizard->DestFileName(), "chosen.csv");
+    EXPECT_EQ(wizard->DestFolder(), folder.file("docs") + "/");
+
+    context.bShowKeyboard = true;
+    QTimer::singleShot(50, [] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || dialog->objectName() != "frmFileDlg") {
+            ADD_FAILURE() << "no touch file dialog";
+            if (dialog) dialog->close();
+            return;
+        }
+        EXPECT_EQ(dialog->windowTitle(), "Save");
+        auto* name = dialog->findChild<QLineEdit*>("txtFileName");
+        name->selectAll();
+        QTest::keyClick(name, Qt::Key_Delete);
+        QTest::keyClicks(name, "touch");
+        QTest::mouseClick(dialog->findChild<QPushButton*>("cmdOpen"), Qt::LeftButton);
+    });
+    click("cmdBrowse");
+    EXPECT_EQ(box->text(), folder.file("docs/touch.csv"));
+}
+
+// A disk that takes no more than a few bytes: the temporary file cannot be
+// filled, nothing is copied and the old file stays.
+TEST_F(ExportWizardTest, AFullDiskStopsTheRunAndKeepsTheOldFile) {
+    const QString old = folder.file("docs/old.csv");
+    testing_db::writeFile(old, "old contents");
+    wizard = open();
+    clickCheck("lvwPatients", 1);
+    clickNav(3);
+    typePath(old);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 512;  // the header alone is longer
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    clickNav(4);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(script.messages(),
+              QStringList{"The export file could not be written to the temporary folder (the disk may be full). "
+                          "Nothing was exported."});
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_EQ(navStates(), (std::vector<bool>{true, false, false, true}));
+    EXPECT_EQ(testing_db::fileBytes(old), "old contents");
+    EXPECT_TRUE(tempFiles().isEmpty());
+    EXPECT_FALSE(QFile::exists(preferencesPath()));
 }
