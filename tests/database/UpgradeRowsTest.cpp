@@ -60,10 +60,18 @@ void writeOlderFile(const QString& path, int measuresFields, int measures) {
         ASSERT_EQ(insert.bindAll(olderRow(i)).run(), 0) << db.lastErrorText().toStdString();
     }
     // Scores, marks and averages an earlier version left.
-    if (measuresFields >= 38) ASSERT_EQ(db.Execute("UPDATE Measures SET QualityIndex = 0.5 WHERE MeasureID % 5 = 0"), 0);
-    if (measuresFields >= 37) ASSERT_EQ(db.Execute("UPDATE Measures SET BestWeighted = -1 WHERE MeasureID % 6 = 0"), 0);
-    if (measuresFields >= 45) ASSERT_EQ(db.Execute("UPDATE Measures SET IA_IOPCC = 3, IA_CRF = 2 WHERE MeasureID % 6 = 0"), 0);
-    if (measuresFields >= 51) ASSERT_EQ(db.Execute("UPDATE Measures SET TearFilmValue = 2.5, SA_WS = 1 WHERE MeasureID % 4 = 1"), 0);
+    if (measuresFields >= 38) {
+        ASSERT_EQ(db.Execute("UPDATE Measures SET QualityIndex = 0.5 WHERE MeasureID % 5 = 0"), 0);
+    }
+    if (measuresFields >= 37) {
+        ASSERT_EQ(db.Execute("UPDATE Measures SET BestWeighted = -1 WHERE MeasureID % 6 = 0"), 0);
+    }
+    if (measuresFields >= 45) {
+        ASSERT_EQ(db.Execute("UPDATE Measures SET IA_IOPCC = 3, IA_CRF = 2 WHERE MeasureID % 6 = 0"), 0);
+    }
+    if (measuresFields >= 51) {
+        ASSERT_EQ(db.Execute("UPDATE Measures SET TearFilmValue = 2.5, SA_WS = 1 WHERE MeasureID % 4 = 1"), 0);
+    }
     ASSERT_EQ(db.Execute("COMMIT"), 0);
 }
 
