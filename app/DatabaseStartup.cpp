@@ -121,7 +121,7 @@ DatabaseStartup::Operations DatabaseStartup::standardOperations() {
     // is made leaves no file that looks like an older version.
     ops.createNewDatabase = [](const QString& path) { db::CreateNewDatabase(path, db::NewDatabaseRows::Defaults); };
     ops.upgradeDatabase = [](db::Database& db, const QString& path) {
-        return db::UpgradeDatabase(db, path, BusyWindowProgress());
+        return db::UpgradeDatabase(db, appContext(), path, BusyWindowProgress());
     };
     ops.recalculateBestMeasures = [](db::Database& db) { db::RecalculateBestMeasures(db, BusyWindowProgress()); };
     ops.addVersionRecord = db::AddVersionRecord;
@@ -155,7 +155,7 @@ DatabaseStartup::Outcome DatabaseStartup::opened() {
     const int version = db::GetDatabaseVersion(db_);
     if (version < kCurrentVersion) {
         if (upgradeOldVersion(version) == Outcome::Quit) return Outcome::Quit;
-        EnsureBackupEnabled();
+        EnsureBackupEnabled(appContext());
     }
     return scheduledBackup();
 }
@@ -212,8 +212,8 @@ DatabaseStartup::Outcome DatabaseStartup::scheduledBackup() {
     const db::BackupOutcome backup = db::BackupDatabase(db_, appContext(), path_, backupOptions());
     if (backup.status == db::BackupStatus::SettingsUnwritable) {
         HideSplash();
-        prompts().message(db::BackupNotRecordedText(SettingsFilePath(), backup.settingsError), MsgButtons::OK,
-                          MsgIcon::Exclamation);
+        prompts().message(db::BackupNotRecordedText(SettingsFilePath(appContext()), backup.settingsError),
+                          MsgButtons::OK, MsgIcon::Exclamation);
     }
     return backup.reopenError == 0 ? Outcome::Opened : Outcome::Quit;
 }
@@ -249,7 +249,7 @@ DatabaseStartup::Outcome DatabaseStartup::missingDatabase() {
 DatabaseStartup::Outcome DatabaseStartup::useChosenFile(const QString& file) {
     db::CloseMeasurementDatabase(db_);
     path_ = file;
-    WriteSetting(settings::DBFileName, path_);
+    WriteSetting(appContext(), settings::DBFileName, path_);
     // The dialog found the file valid, but it may still refuse to open here
     // (another program holding it): that is a failed open like any other.
     const int result = db::OpenMeasurementDatabase(db_, path_);

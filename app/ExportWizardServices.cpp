@@ -27,7 +27,8 @@ exporting::DriveKind driveKind(const QString& folder) {
 }  // namespace
 
 exporting::ExportWizardServices MainExportServices(frmMeasure* measuringPanel) {
-    exporting::ExportWizardServices services(db::DBConnection(), app::appContext(), app::prompts());
+    app::AppContext& context = app::appContext();
+    exporting::ExportWizardServices services(db::DBConnection(), context, app::prompts());
     if (measuringPanel) {
         services.contextWindow = 1;
         // Read when Export is pressed, so a reading taken meanwhile is in.
@@ -39,7 +40,7 @@ exporting::ExportWizardServices MainExportServices(frmMeasure* measuringPanel) {
     }
     services.drives = exporting::StandardDriveProbes(driveKind);
     services.databasePath = db::DBConnection().path();
-    services.backupFolder = app::ReadSetting(app::settings::DBBackupFolder, app::DefaultBackupFolder());
+    services.backupFolder = app::ReadSetting(context, app::settings::DBBackupFolder, app::DefaultBackupFolder(context));
     services.documentsFolder = app::GetSpecialFolderPath(nullptr, app::FolderId::Personal);
     services.maleIcon = QIcon(QPixmap::fromImage(PatientPictures::sexIcon(true)));
     services.femaleIcon = QIcon(QPixmap::fromImage(PatientPictures::sexIcon(false)));

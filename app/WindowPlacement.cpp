@@ -75,14 +75,14 @@ int WindowStateNumber(Qt::WindowStates states) {
     return 0;
 }
 
-void RestoreWindowPlacement(QWidget* window) {
+void RestoreWindowPlacement(const AppContext& ctx, QWidget* window) {
     const QSize screen = ScreenSizeTwips();
     StoredPlacement stored;
-    stored.width = ReadSetting(settings::WindowWidth, QString::number(screen.width()));
-    stored.height = ReadSetting(settings::WindowHeight, QString::number(screen.height()));
-    stored.left = ReadSetting(settings::WindowLeft);
-    stored.top = ReadSetting(settings::WindowTop);
-    stored.state = ReadSetting(settings::WindowState);
+    stored.width = ReadSetting(ctx, settings::WindowWidth, QString::number(screen.width()));
+    stored.height = ReadSetting(ctx, settings::WindowHeight, QString::number(screen.height()));
+    stored.left = ReadSetting(ctx, settings::WindowLeft);
+    stored.top = ReadSetting(ctx, settings::WindowTop);
+    stored.state = ReadSetting(ctx, settings::WindowState);
     const Placement p = PlaceWindow(stored, screen);
     const QRect outer(TwipsToPixels(p.left), TwipsToPixels(p.top), TwipsToPixels(p.width), TwipsToPixels(p.height));
     window->move(outer.topLeft());
@@ -92,16 +92,16 @@ void RestoreWindowPlacement(QWidget* window) {
     window->setWindowState(states[p.state]);
 }
 
-void SaveWindowPlacement(const QWidget* window) {
+void SaveWindowPlacement(const AppContext& ctx, const QWidget* window) {
     const int state = WindowStateNumber(window->windowState());
-    WriteSetting(settings::WindowState, QString::number(state));
+    WriteSetting(ctx, settings::WindowState, QString::number(state));
     if (state != 0) return;
     // The window's outer position and outer size, so that a restore puts it back
     // exactly where it was.
-    WriteSetting(settings::WindowLeft, QString::number(PixelsToTwips(window->pos().x())));
-    WriteSetting(settings::WindowTop, QString::number(PixelsToTwips(window->pos().y())));
-    WriteSetting(settings::WindowWidth, QString::number(PixelsToTwips(window->frameGeometry().width())));
-    WriteSetting(settings::WindowHeight, QString::number(PixelsToTwips(window->frameGeometry().height())));
+    WriteSetting(ctx, settings::WindowLeft, QString::number(PixelsToTwips(window->pos().x())));
+    WriteSetting(ctx, settings::WindowTop, QString::number(PixelsToTwips(window->pos().y())));
+    WriteSetting(ctx, settings::WindowWidth, QString::number(PixelsToTwips(window->frameGeometry().width())));
+    WriteSetting(ctx, settings::WindowHeight, QString::number(PixelsToTwips(window->frameGeometry().height())));
 }
 
 }  // namespace app

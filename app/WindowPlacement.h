@@ -9,6 +9,8 @@ class QWidget;
 
 namespace app {
 
+struct AppContext;
+
 // A window's place in twips and its state: 0 normal, 1 minimised, 2 maximised.
 struct Placement {
     int left = 0;
@@ -39,13 +41,13 @@ QRect InnerGeometry(const QRect& outer, const QMargins& frame);
 // The primary screen's whole size in twips.
 QSize ScreenSizeTwips();
 
-// Places the window from the per-user settings (screen size as the default
+// Places the window from the per-user settings of ctx (screen size as the default
 // size). The stored size is the outer size: once the window is shown and its
 // frame is known, the window's own area is made smaller by the frame.
-void RestoreWindowPlacement(QWidget* window);
+void RestoreWindowPlacement(const AppContext& ctx, QWidget* window);
 // Stores the window's state always, and its edges and size only in the normal
 // state, so that a maximised or minimised window returns to its last normal bounds.
-void SaveWindowPlacement(const QWidget* window);
+void SaveWindowPlacement(const AppContext& ctx, const QWidget* window);
 
 // The state number of a window: 0 normal, 1 minimised, 2 maximised.
 int WindowStateNumber(Qt::WindowStates states);

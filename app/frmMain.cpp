@@ -245,7 +245,8 @@ bool frmMain::load() {
     if (database.run(path, choice.firstStart) == app::DatabaseStartup::Outcome::Quit) return quitStartup();
     // Stored only once the file is there: a first start that was cut short is
     // a first start again, not a missing database.
-    if (choice.writeBack && database.path() == choice.path) app::WriteSetting(app::settings::DBFileName, path);
+    if (choice.writeBack && database.path() == choice.path)
+        app::WriteSetting(app::appContext(), app::settings::DBFileName, path);
     app::appContext().CurrentPatientID = 0;
     PromptPracticeInfo();
     AttemptDeviceConnection();
@@ -263,7 +264,7 @@ void frmMain::prepareWindow() {
     staStatusBar->setVisible(false);
     for (int index : {7, 8, 9}) toolbarButton(index)->setVisible(true);
     app::appContext().bShowKeyboard = false;
-    app::RestoreWindowPlacement(this);
+    app::RestoreWindowPlacement(app::appContext(), this);
     mainBackground_ = std::make_unique<MDIBackground>();
     mainBackground_->setClient(this);
     mainBackground_->setGraphic(resources::BackgroundPicture());
@@ -275,12 +276,12 @@ void frmMain::prepareWindow() {
 // and the line settings, which are rewritten at every start.
 app::DatabasePathChoice frmMain::readStartupSettings(int firstPort, QString& lineSettings) {
     app::IniFile ini;
-    ini.setPath(app::SettingsFilePath());
+    ini.setPath(app::SettingsFilePath(app::appContext()));
     ini.setSection(QString::fromLatin1(app::settings::DBFileName.section));
     ini.setKey(QString::fromLatin1(app::settings::DBFileName.key));
     QString stored = ini.Value();
     if (!ini.Success()) stored.clear();
-    const QString defaultPath = app::GetShortPath(app::DefaultDatabasePath());
+    const QString defaultPath = app::GetShortPath(app::DefaultDatabasePath(app::appContext()));
     const app::DatabasePathChoice choice =
         app::ChooseDatabasePath(stored, defaultPath, app::FileExists(defaultPath));
 
@@ -305,8 +306,8 @@ bool frmMain::checkDatabaseFolder(QString& path) {
     const app::MsgResult answer = app::prompts().message(app::FolderQuestionText(app::IsNetworkPath(folder)),
                                                          app::MsgButtons::YesNo, app::MsgIcon::Question);
     if (answer != app::MsgResult::Yes) return false;
-    path = app::GetShortPath(app::DefaultDatabasePath());
-    app::WriteSetting(app::settings::DBFileName, path);
+    path = app::GetShortPath(app::DefaultDatabasePath(app::appContext()));
+    app::WriteSetting(app::appContext(), app::settings::DBFileName, path);
     return true;
 }
 
@@ -322,7 +323,7 @@ bool frmMain::quitStartup() {
 // Asks for the practice's name and doctor when either is missing (a name of
 // blanks counts as given); start-up goes on whatever the answer.
 void frmMain::PromptPracticeInfo() {
-    const QString settings = app::SettingsFilePath();
+    const QString settings = app::SettingsFilePath(app::appContext());
     const options::PracticeNames names = options::ReadPracticeNames(settings);
     if (!names.doctorName.isEmpty() && !names.practiceName.isEmpty()) return;
     app::CloseSplash();
@@ -370,8 +371,8 @@ frmMain::DeviceHandshake frmMain::standardHandshake(const instrument::HandshakeT
 
 // Every 30 days, the cleaning dialog; the first run only records the day.
 void frmMain::CheckCleanReminder() {
-    session::CheckCleanReminder({app::PreferencesFilePath(), QDate::currentDate()}, [] { app::CloseSplash(); },
-                                [this] { openCleaningDialog(); });
+    session::CheckCleanReminder({app::PreferencesFilePath(app::appContext()), QDate::currentDate()},
+                                [] { app::CloseSplash(); }, [this] { openCleaningDialog(); });
 }
 
 // The patient list is loaded hidden here and stays loaded until shutdown.
@@ -455,7 +456,7 @@ void frmMain::closeEvent(QCloseEvent* e) {
 
 bool frmMain::queryUnload() {
     app::CloseSplash();
-    if (app::ReadFlagSetting(app::settings::ConfirmExit) && !bForcedExit) {
+    if (app::ReadFlagSetting(app::appContext(), app::settings::ConfirmExit) && !bForcedExit) {
         const app::MsgResult answer = app::prompts().message(
             QStringLiteral("Are you sure you want to quit?"), app::MsgButtons::YesNo, app::MsgIcon::Question);
         if (answer != app::MsgResult::Yes) return false;
@@ -480,7 +481,7 @@ void frmMain::unload() {
     }
     if (comDataXfer_->PortOpen()) comDataXfer_->setPortOpen(false);
     db::CloseMeasurementDatabase(db::DBConnection());
-    app::SaveWindowPlacement(this);
+    app::SaveWindowPlacement(app::appContext(), this);
 }
 
 // The windows these roads open arrive with their subsystems.
@@ -610,7 +611,8 @@ void frmMain::OpenPatient() {
 reports::PrinterChoice& frmMain::printerChoice() {
     if (!printerChoice_) {
         printers_ = std::make_unique<reports::SystemPrinterList>();
-        printerChoice_ = std::make_unique<reports::PrinterChoice>(*printers_, app::PreferencesFilePath());
+        printerChoice_ =
+            std::make_unique<reports::PrinterChoice>(*printers_, app::PreferencesFilePath(app::appContext()));
     }
     return *printerChoice_;
 }
@@ -642,7 +644,7 @@ void frmMain::ReviewStatistics() {
     setStatisticsMarks(true);
     app::CloseSplash();
     app::UnloadAllChildForms(mdiArea_);
-    auto* view = new statistics::frmViewStatistics(db::DBConnection(), app::PreferencesFilePath());
+    auto* view = new statistics::frmViewStatistics(db::DBConnection(), app::PreferencesFilePath(app::appContext()));
     statistics_ = view;
     connect(view, &statistics::frmViewStatistics::unloaded, this, &frmMain::statisticsUnloaded);
     QMdiSubWindow* sub = mdiArea_->addSubWindow(view, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

@@ -70,18 +70,6 @@ bool ReadFlagSetting(const AppContext& ctx, const SettingKey& key) {
     return ReadNumberSetting(ctx, key) != 0.0;
 }
 
-QString SettingsFilePath(SettingsFile file) { return SettingsFilePath(appContext(), file); }
-QString SettingsFilePath() { return SettingsFilePath(appContext()); }
-QString PreferencesFilePath() { return PreferencesFilePath(appContext()); }
-QString DefaultDatabasePath() { return DefaultDatabasePath(appContext()); }
-QString DefaultBackupFolder() { return DefaultBackupFolder(appContext()); }
-QString ReadSettingIn(const QString& section, const SettingKey& key) { return ReadSettingIn(appContext(), section, key); }
-QString ReadSetting(const SettingKey& key) { return ReadSetting(appContext(), key); }
-QString ReadSetting(const SettingKey& key, const QString& fallback) { return ReadSetting(appContext(), key, fallback); }
-bool WriteSetting(const SettingKey& key, const QString& value) { return WriteSetting(appContext(), key, value); }
-double ReadNumberSetting(const SettingKey& key) { return ReadNumberSetting(appContext(), key); }
-bool ReadFlagSetting(const SettingKey& key) { return ReadFlagSetting(appContext(), key); }
-
 bool IsReservedSection(const QString& section) {
     const QString name = section.trimmed();
     for (const QString& reserved : settings::ReservedSections)
@@ -94,7 +82,5 @@ void EnsureBackupEnabled(const AppContext& ctx) {
     WriteSetting(ctx, settings::DBBackupFreq, "1");
     WriteSetting(ctx, settings::DBLastBackup, "0");
 }
-
-void EnsureBackupEnabled() { EnsureBackupEnabled(appContext()); }
 
 }  // namespace app

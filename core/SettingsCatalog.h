@@ -150,19 +150,6 @@ QString ReadSettingIn(const AppContext& ctx, const QString& section, const Setti
 double ReadNumberSetting(const AppContext& ctx, const SettingKey& key);
 bool ReadFlagSetting(const AppContext& ctx, const SettingKey& key);
 
-// The same on the program's own context, for the callers not yet handed one.
-QString SettingsFilePath();
-QString PreferencesFilePath();
-QString SettingsFilePath(SettingsFile file);
-QString DefaultDatabasePath();
-QString DefaultBackupFolder();
-QString ReadSetting(const SettingKey& key);
-QString ReadSetting(const SettingKey& key, const QString& fallback);
-bool WriteSetting(const SettingKey& key, const QString& value);
-QString ReadSettingIn(const QString& section, const SettingKey& key);
-double ReadNumberSetting(const SettingKey& key);
-bool ReadFlagSetting(const SettingKey& key);
-
 // Flags are stored "1" and "0".
 inline QString FlagText(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
@@ -171,6 +158,5 @@ bool IsReservedSection(const QString& section);
 // Switches the scheduled backup on (every day, none on record) when it is off
 // or was never set; called after a database upgrade.
 void EnsureBackupEnabled(const AppContext& ctx);
-void EnsureBackupEnabled();
 
 }  // namespace app

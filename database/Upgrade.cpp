@@ -74,9 +74,9 @@ struct Lacking {
     bool sessionDate, pcSoftware, generation, averages;
 };
 
-void rewriteLocations(Database& db) {
-    const QString location = app::ReadSetting(app::settings::DoctorName) + QStringLiteral(" - ")
-                             + app::ReadSetting(app::settings::PracticeName);
+void rewriteLocations(Database& db, const app::AppContext& ctx) {
+    const QString location = app::ReadSetting(ctx, app::settings::DoctorName) + QStringLiteral(" - ")
+                             + app::ReadSetting(ctx, app::settings::PracticeName);
     db.Execute(QStringLiteral("UPDATE Patients SET Location = ?"), {location});  // a text too long is left out
 }
 
@@ -109,11 +109,12 @@ MeasuresUpgrade measuresUpgrade(Database& db, const QStringList& fields, const L
     return upgrade;
 }
 
-void upgradeInside(Database& db, const Lacking& lacking, const RecalculateOptions& recalculation) {
+void upgradeInside(Database& db, const app::AppContext& ctx, const Lacking& lacking,
+                   const RecalculateOptions& recalculation) {
     for (const auto& [table, fields] : upgradedFields()) {
         if (table == QLatin1String("Measures")) continue;  // below, with its one copy of every row
         bringTable(db, table, fields);
-        if (table == QLatin1String("Patients")) rewriteLocations(db);
+        if (table == QLatin1String("Patients")) rewriteLocations(db, ctx);
     }
     if (!TableExists(db, QStringLiteral("VERSION"))) db.CreateTable(CurrentTable(QStringLiteral("Version")));
     if (!TableExists(db, QStringLiteral("Races"))) createWithSeedRows(db, QStringLiteral("Races"));
@@ -122,10 +123,11 @@ void upgradeInside(Database& db, const Lacking& lacking, const RecalculateOption
 }
 }  // namespace
 
-int UpgradeDatabase(Database& db, const QString& path, const RecalculateOptions& recalculation) {
+int UpgradeDatabase(Database& db, const app::AppContext& ctx, const QString& path,
+                    const RecalculateOptions& recalculation) {
     const int opened = OpenMeasurementDatabase(db, path);
     if (opened != 0) {
-        app::EnsureBackupEnabled();
+        app::EnsureBackupEnabled(ctx);
         return opened;
     }
     const Lacking lacking{!FieldExists(db, "Measures", "SessionDate"), !FieldExists(db, "Measures", "PCSoftware"),
@@ -136,13 +138,13 @@ int UpgradeDatabase(Database& db, const QString& path, const RecalculateOptions&
     try {
         Transaction tx(db);
         check(db, tx.error());
-        upgradeInside(db, lacking, recalculation);
+        upgradeInside(db, ctx, lacking, recalculation);
         check(db, tx.commit());
     } catch (const Error& e) {
         rc = e.number();
     }
     db.Execute(QStringLiteral("PRAGMA foreign_keys=ON"));
-    app::EnsureBackupEnabled();
+    app::EnsureBackupEnabled(ctx);
     return rc;
 }
 

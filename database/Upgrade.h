@@ -5,6 +5,8 @@
 #include <QString>
 #include <cstdint>
 
+namespace app { struct AppContext; }
+
 namespace db {
 
 class Database;
@@ -17,7 +19,8 @@ class Database;
 // layouts filled in (session, generation "I" with the outward calibration
 // copied, program version "0"), WS and best rows computed again, averages
 // computed where they were missing, measures without a patient removed.
-// Finally the scheduled backup is switched on.
+// Finally the scheduled backup is switched on. The names and the backup
+// settings are those of ctx.
 //
 // Opens the file itself with OpenMeasurementDatabase and leaves it open in db.
 // All changes to the file are one transaction: on any failure the file is left
@@ -25,7 +28,8 @@ class Database;
 // during the row loops, so a busy window keeps repainting.
 // recalculation: the workers of the recomputation of WS and best rows, and how
 // far it has come (the longest step by far).
-int UpgradeDatabase(Database& db, const QString& path, const RecalculateOptions& recalculation = {});
+int UpgradeDatabase(Database& db, const app::AppContext& ctx, const QString& path,
+                    const RecalculateOptions& recalculation = {});
 
 // The version of the database: 100 x Major + Minor of its last Version row;
 // 0 when there is none, the table is missing, the database is closed or the

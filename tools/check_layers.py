@@ -40,7 +40,6 @@ LOOKUP_HOMES = ('core/AppContext.cpp', 'core/Prompts.cpp', 'core/FormRegistry.cp
 NOT_YET_HANDED_DOWN = {
     'charting/windows/frmDrawProp.cpp': 1,
     'charting/windows/frmPointsProp.cpp': 1,
-    'core/SettingsCatalog.cpp': 12,
     'widgets/AppServices.cpp': 5,
     'widgets/DrawingUtils.cpp': 1,
     'widgets/MessageBoxWindow.cpp': 2,

@@ -88,7 +88,7 @@ double shellVacuumSeconds(const QString& source, const QString& copy) {
 }
 
 double backupSeconds(db::Database& connection, const QString& path, const QDateTime& when) {
-    app::WriteSetting(app::settings::DBLastBackup, "0");
+    app::WriteSetting(app::appContext(), app::settings::DBLastBackup, "0");
     db::BackupOptions options;
     options.clock = [when] { return when; };
     QElapsedTimer timer;

@@ -50,7 +50,7 @@ double upgradeSeconds(const QString& old, const QString& work) {
     db::Database db;
     QElapsedTimer timer;
     timer.start();
-    const int rc = db::UpgradeDatabase(db, work);
+    const int rc = db::UpgradeDatabase(db, app::appContext(), work);
     const double seconds = timer.nsecsElapsed() / 1e9;
     db.Close();
     QFile::remove(work);

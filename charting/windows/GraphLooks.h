@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace app { struct AppContext; }
+
 namespace charting {
 
 // What the graphs take from "Preferences.ini" [Graphics Properties], read by
@@ -49,7 +51,7 @@ struct SignalGraphLook {
     std::array<CurveLook, 3> curves;  // A pressure, B unfiltered, C filtered
 };
 
-TrendGraphLook ReadTrendGraphLook();
-SignalGraphLook ReadSignalGraphLook();
+TrendGraphLook ReadTrendGraphLook(const app::AppContext& ctx);
+SignalGraphLook ReadSignalGraphLook(const app::AppContext& ctx);
 
 }  // namespace charting

@@ -31,8 +31,10 @@ constexpr int RowHeight = 315;
 
 }  // namespace
 
-GraphPropertiesDialog::GraphPropertiesDialog(const GraphDialogText& text, app::Prompts& prompts, QWidget* parent)
+GraphPropertiesDialog::GraphPropertiesDialog(const GraphDialogText& text, const app::AppContext& context,
+                                             app::Prompts& prompts, QWidget* parent)
     : TagDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      context_(context),
       prompts_(prompts),
       notCompatible_(text.notCompatible) {
     // Cancel, Escape and a close from elsewhere write nothing and answer "cancel".
@@ -164,7 +166,7 @@ void GraphPropertiesDialog::setScale(const UserScale& s) {
 int GraphPropertiesDialog::lineWidth() const { return updLineWidth->value(); }
 
 void GraphPropertiesDialog::loadSettings() {
-    for (const SettingBinding& binding : settingBindings()) LoadSetting(binding);
+    for (const SettingBinding& binding : settingBindings()) LoadSetting(context_, binding);
 }
 
 void GraphPropertiesDialog::tbsDrawProp_Click(int index) {
@@ -178,7 +180,7 @@ void GraphPropertiesDialog::tbsDrawProp_Click(int index) {
 void GraphPropertiesDialog::cmdOK_Click() {
     switch (CheckUserScale(scale())) {
     case ScaleVerdict::Accepted:
-        for (const SettingBinding& binding : settingBindings()) SaveSetting(binding);
+        for (const SettingBinding& binding : settingBindings()) SaveSetting(context_, binding);
         accept();
         return;
     case ScaleVerdict::StepYTooSmall:

@@ -21,6 +21,7 @@ class QTabBar;
 namespace app {
 class FilteredLineEdit;
 class Prompts;
+struct AppContext;
 }  // namespace app
 
 namespace charting {
@@ -54,8 +55,10 @@ public:
     int lineWidth() const;
 
 protected:
+    // context: the files the settings are read from and written to;
     // prompts: the colour choices and the scale messages.
-    GraphPropertiesDialog(const GraphDialogText& text, app::Prompts& prompts, QWidget* parent);
+    GraphPropertiesDialog(const GraphDialogText& text, const app::AppContext& context, app::Prompts& prompts,
+                          QWidget* parent);
 
     QWidget* page(int index) const { return picTab_.at(static_cast<size_t>(index)); }
     // The controls the dialog keeps, in the order they are read and written.
@@ -88,6 +91,7 @@ private:
     void tbsDrawProp_Click(int index);
     void cmdOK_Click();
 
+    const app::AppContext& context_;
     app::Prompts& prompts_;
     QTabBar* tbsDrawProp = nullptr;
     std::vector<QWidget*> picTab_;

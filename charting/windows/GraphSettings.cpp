@@ -26,22 +26,22 @@ std::int64_t defaultOf(const app::SettingKey& key) {
 
 }  // namespace
 
-int ReadWholeSetting(const app::SettingKey& key, int lo, int hi) {
-    return static_cast<int>(wholeInRange(app::ReadNumberSetting(key), lo, hi, defaultOf(key)));
+int ReadWholeSetting(const app::AppContext& ctx, const app::SettingKey& key, int lo, int hi) {
+    return static_cast<int>(wholeInRange(app::ReadNumberSetting(ctx, key), lo, hi, defaultOf(key)));
 }
 
-std::int32_t ReadColourSetting(const app::SettingKey& key) {
+std::int32_t ReadColourSetting(const app::AppContext& ctx, const app::SettingKey& key) {
     constexpr std::int64_t white = app::RGBColour(255, 255, 255);
     return static_cast<std::int32_t>(
-        wholeInRange(app::ReadNumberSetting(key), 0, white, defaultOf(key)));
+        wholeInRange(app::ReadNumberSetting(ctx, key), 0, white, defaultOf(key)));
 }
 
 QColor ColourFromSetting(std::int32_t colour) {
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
-void WriteNumberSetting(const app::SettingKey& key, std::int64_t value) {
-    app::WriteSetting(key, QString::number(value));
+void WriteNumberSetting(const app::AppContext& ctx, const app::SettingKey& key, std::int64_t value) {
+    app::WriteSetting(ctx, key, QString::number(value));
 }
 
 }  // namespace charting

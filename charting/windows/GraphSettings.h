@@ -12,7 +12,7 @@ namespace charting {
 // Reading the graph settings of "Preferences.ini" the way the property dialogs
 // and the graphs they set up both read them: a stored value the graph cannot
 // use gives the key's catalogue default, so a dialog always shows what the
-// graph will be drawn with.
+// graph will be drawn with. The files are those of the context handed in.
 
 // The widths the dialogs offer and the graphs accept: the axis lines of both
 // graphs, and the traces of the signal graph.
@@ -38,16 +38,16 @@ inline constexpr std::array<CurveSettingKeys, 3> SignalCurveKeys{{
 
 // The stored number rounded to a whole number when that lies in lo..hi
 // (a marker shape, a width), else the key's default.
-int ReadWholeSetting(const app::SettingKey& key, int lo, int hi);
+int ReadWholeSetting(const app::AppContext& ctx, const app::SettingKey& key, int lo, int hi);
 
 // The stored colour (0x00BBGGRR) when it is a plain colour, else the key's
 // default; system-colour references and other numbers are not plain colours.
-std::int32_t ReadColourSetting(const app::SettingKey& key);
+std::int32_t ReadColourSetting(const app::AppContext& ctx, const app::SettingKey& key);
 
 // A stored colour (red in the low byte) as the painter takes it.
 QColor ColourFromSetting(std::int32_t colour);
 
 // Writes a number as its decimal text.
-void WriteNumberSetting(const app::SettingKey& key, std::int64_t value);
+void WriteNumberSetting(const app::AppContext& ctx, const app::SettingKey& key, std::int64_t value);
 
 }  // namespace charting

@@ -21,26 +21,26 @@ Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 }  // namespace
 
-void LoadSetting(const SettingBinding& b) {
+void LoadSetting(const app::AppContext& ctx, const SettingBinding& b) {
     const app::SettingKey& key = *b.key;
     std::visit(Overloaded{
-                   [&](ColourSwatch* c) { c->setColour(ReadColourSetting(key)); },
+                   [&](ColourSwatch* c) { c->setColour(ReadColourSetting(ctx, key)); },
                    [&](UpDownControl* c) {
-                       c->setValue(ReadWholeSetting(key, c->minimum(), c->maximum()));
+                       c->setValue(ReadWholeSetting(ctx, key, c->minimum(), c->maximum()));
                    },
-                   [&](QComboBox* c) { c->setCurrentIndex(ReadWholeSetting(key, 0, c->count() - 1)); },
-                   [&](QCheckBox* c) { c->setChecked(app::ReadFlagSetting(key)); },
+                   [&](QComboBox* c) { c->setCurrentIndex(ReadWholeSetting(ctx, key, 0, c->count() - 1)); },
+                   [&](QCheckBox* c) { c->setChecked(app::ReadFlagSetting(ctx, key)); },
                },
                b.control);
 }
 
-void SaveSetting(const SettingBinding& b) {
+void SaveSetting(const app::AppContext& ctx, const SettingBinding& b) {
     const app::SettingKey& key = *b.key;
     std::visit(Overloaded{
-                   [&](ColourSwatch* c) { WriteNumberSetting(key, c->colour()); },
-                   [&](UpDownControl* c) { WriteNumberSetting(key, c->value()); },
-                   [&](QComboBox* c) { WriteNumberSetting(key, c->currentIndex()); },
-                   [&](QCheckBox* c) { app::WriteSetting(key, app::FlagText(c->isChecked())); },
+                   [&](ColourSwatch* c) { WriteNumberSetting(ctx, key, c->colour()); },
+                   [&](UpDownControl* c) { WriteNumberSetting(ctx, key, c->value()); },
+                   [&](QComboBox* c) { WriteNumberSetting(ctx, key, c->currentIndex()); },
+                   [&](QCheckBox* c) { app::WriteSetting(ctx, key, app::FlagText(c->isChecked())); },
                },
                b.control);
 }

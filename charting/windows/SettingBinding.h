@@ -4,7 +4,7 @@
 
 class QCheckBox;
 class QComboBox;
-namespace app { struct SettingKey; }
+namespace app { struct AppContext; struct SettingKey; }
 
 namespace charting {
 
@@ -23,7 +23,7 @@ struct SettingBinding {
     std::variant<ColourSwatch*, UpDownControl*, QComboBox*, QCheckBox*> control;
 };
 
-void LoadSetting(const SettingBinding& binding);
-void SaveSetting(const SettingBinding& binding);
+void LoadSetting(const app::AppContext& ctx, const SettingBinding& binding);
+void SaveSetting(const app::AppContext& ctx, const SettingBinding& binding);
 
 }  // namespace charting

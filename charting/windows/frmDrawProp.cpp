@@ -12,11 +12,11 @@ namespace charting {
 
 namespace st = app::settings;
 
-frmDrawProp::frmDrawProp(app::Prompts& prompts, QWidget* parent)
+frmDrawProp::frmDrawProp(const app::AppContext& context, app::Prompts& prompts, QWidget* parent)
     : GraphPropertiesDialog(GraphDialogText{"frmDrawProp", "Drawing Properties",
                                             {"Scales", "Markers"}, "Line width",
                                             "The values are not compatibles."},
-                            prompts, parent) {
+                            context, prompts, parent) {
     // Triangle and circle are the trend graph's markers 5 and 1 of the series plotter.
     EyeMarker left = buildEyeFrame(QStringLiteral("Left Eye"), 120, 'L');
     cboIconShapeL = left.shape;

@@ -8,7 +8,7 @@ namespace charting {
 // axis line width and the two eyes' markers live in "Preferences.ini"
 // [Graphics Properties]; the scale goes back to the opener.
 //
-//   frmDrawProp dlg(this);
+//   frmDrawProp dlg(context, prompts, this);
 //   dlg.LoadValues();
 //   dlg.setScale(currentScale);          // whole numbers
 //   dlg.exec();
@@ -16,8 +16,8 @@ namespace charting {
 class frmDrawProp : public GraphPropertiesDialog {
     Q_OBJECT
 public:
-    // prompts: the colour choices and the scale messages.
-    explicit frmDrawProp(app::Prompts& prompts, QWidget* parent = nullptr);
+    // context: the settings files; prompts: the colour choices and the scale messages.
+    frmDrawProp(const app::AppContext& context, app::Prompts& prompts, QWidget* parent = nullptr);
 
     // Fills the controls from the settings; call before showing.
     void LoadValues();

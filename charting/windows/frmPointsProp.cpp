@@ -14,11 +14,11 @@ namespace charting {
 
 namespace st = app::settings;
 
-frmPointsProp::frmPointsProp(app::Prompts& prompts, QWidget* parent)
+frmPointsProp::frmPointsProp(const app::AppContext& context, app::Prompts& prompts, QWidget* parent)
     : GraphPropertiesDialog(GraphDialogText{"frmPointsProp", "Points Properties",
                                             {"Scales", "Pressure", "App No Filtered", "App Filtered"},
                                             "Axis width", "The values are not compatible."},
-                            prompts, parent) {
+                            context, prompts, parent) {
     for (int curve = 0; curve < 3; ++curve) buildCurvePage(curve);
     app::ApplyLocaleFont(this);
     // The signal window only makes the dialog, fills the scale and shows it:

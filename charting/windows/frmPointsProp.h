@@ -12,15 +12,15 @@ namespace charting {
 // marker live in "Preferences.ini" [Graphics Properties]; the scale goes back
 // to the opener. The dialog reads its settings when it is made.
 //
-//   frmPointsProp dlg(this);
+//   frmPointsProp dlg(context, prompts, this);
 //   dlg.setScale(currentScale);
 //   dlg.exec();
 //   if (dlg.tag().isEmpty()) { reread the settings; take dlg.scale(); redraw }
 class frmPointsProp : public GraphPropertiesDialog {
     Q_OBJECT
 public:
-    // prompts: the colour choices and the scale messages.
-    explicit frmPointsProp(app::Prompts& prompts, QWidget* parent = nullptr);
+    // context: the settings files; prompts: the colour choices and the scale messages.
+    frmPointsProp(const app::AppContext& context, app::Prompts& prompts, QWidget* parent = nullptr);
 
 private:
     struct Curve {

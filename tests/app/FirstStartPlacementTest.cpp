@@ -30,8 +30,8 @@ protected:
         SettingsFolderTest::SetUp();
         QDir().mkpath(app::appContext().UserDataFolder);
         // Start-up asks for missing practice names; this test is about the placement.
-        app::WriteSetting(app::settings::DoctorName, "Dr. Test");
-        app::WriteSetting(app::settings::PracticeName, "Test Practice");
+        app::WriteSetting(app::appContext(), app::settings::DoctorName, "Dr. Test");
+        app::WriteSetting(app::appContext(), app::settings::PracticeName, "Test Practice");
     }
     testing_support::ScriptedPrompts script;
 };

@@ -45,8 +45,8 @@ protected:
         SettingsFolderTest::SetUp();
         QDir().mkpath(appContext().UserDataFolder);
         // Start-up asks for missing practice names; these tests are about other steps.
-        WriteSetting(settings::DoctorName, "Dr. Test");
-        WriteSetting(settings::PracticeName, "Test Practice");
+        WriteSetting(app::appContext(), settings::DoctorName, "Dr. Test");
+        WriteSetting(app::appContext(), settings::PracticeName, "Test Practice");
     }
     void writePreference(const QString& key, const QString& value) {
         IniFile ini;

@@ -51,7 +51,7 @@ TEST_F(PlacementSettingsTest, EdgesAreSavedOnlyInTheNormalState) {
     QWidget window;
     window.move(30, 40);
     window.resize(640, 480);
-    app::SaveWindowPlacement(&window);
+    app::SaveWindowPlacement(app::appContext(), &window);
     EXPECT_EQ(stored("WindowState"), "0");
     EXPECT_EQ(stored("Left"), "450");
     EXPECT_EQ(stored("Top"), "600");
@@ -60,12 +60,12 @@ TEST_F(PlacementSettingsTest, EdgesAreSavedOnlyInTheNormalState) {
 
     window.resize(800, 600);
     window.setWindowState(Qt::WindowMaximized);
-    app::SaveWindowPlacement(&window);
+    app::SaveWindowPlacement(app::appContext(), &window);
     EXPECT_EQ(stored("WindowState"), "2");
     EXPECT_EQ(stored("Width"), "9600") << "the last normal bounds stay";
 
     QWidget restored;
-    app::RestoreWindowPlacement(&restored);
+    app::RestoreWindowPlacement(app::appContext(), &restored);
     EXPECT_TRUE(restored.windowState() & Qt::WindowMaximized);
     restored.setWindowState(Qt::WindowNoState);
     EXPECT_EQ(restored.size(), QSize(640, 480));
@@ -73,7 +73,7 @@ TEST_F(PlacementSettingsTest, EdgesAreSavedOnlyInTheNormalState) {
 
 TEST_F(PlacementSettingsTest, AFirstRunCoversTheScreen) {
     QWidget window;
-    app::RestoreWindowPlacement(&window);
+    app::RestoreWindowPlacement(app::appContext(), &window);
     const QSize screen = app::ScreenSizeTwips();
     EXPECT_EQ(window.size(), QSize(screen.width() / 15, screen.height() / 15));
     EXPECT_EQ(window.pos(), QPoint(0, 0));

@@ -175,7 +175,7 @@ TEST_F(StartupTest, AnOlderLayoutIsBackedUpThenConvertedWithoutAScheduledBackup)
     DatabaseStartup::Operations ops = DatabaseStartup::standardOperations();
     ops.upgradeDatabase = [&](db::Database& db, const QString& path) {
         shownWhileUpdating = busyMessage();
-        return db::UpgradeDatabase(db, path);
+        return db::UpgradeDatabase(db, app::appContext(), path);
     };
     MainWithoutInstrument window;
     window.setDatabaseOperations(ops);

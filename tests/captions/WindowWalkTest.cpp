@@ -80,8 +80,8 @@ protected:
         testing_db::addMeasure(db, row);
         app::appContext().CurrentPatientID = patient;
         // Start-up asks for missing practice names; the main window is only measured.
-        app::WriteSetting(app::settings::DoctorName, "Dr. Test");
-        app::WriteSetting(app::settings::PracticeName, "Test Practice");
+        app::WriteSetting(app::appContext(), app::settings::DoctorName, "Dr. Test");
+        app::WriteSetting(app::appContext(), app::settings::PracticeName, "Test Practice");
     }
 
 public:
@@ -131,12 +131,14 @@ const WindowEntry Windows[] = {
      }},
     {"frmDrawProp",
      [](WindowWalk&) {
-         auto w = std::make_unique<charting::frmDrawProp>(app::prompts());
+         auto w = std::make_unique<charting::frmDrawProp>(app::appContext(), app::prompts());
          w->LoadValues();
          return w;
      }},
     {"frmPointsProp",
-     [](WindowWalk&) -> std::unique_ptr<QWidget> { return std::make_unique<charting::frmPointsProp>(app::prompts()); }},
+     [](WindowWalk&) -> std::unique_ptr<QWidget> {
+         return std::make_unique<charting::frmPointsProp>(app::appContext(), app::prompts());
+     }},
     // Start-up.
     {"frmSplash", made<frmSplash>()},
     {"frmDBLoc",

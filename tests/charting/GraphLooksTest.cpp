@@ -41,7 +41,7 @@ const QByteArray storedFiles[] = {
 }  // namespace
 
 TEST_F(GraphLooks, ANewUsersGraphsAreDrawnWithTheDefaults) {
-    const charting::TrendGraphLook trend = charting::ReadTrendGraphLook();
+    const charting::TrendGraphLook trend = charting::ReadTrendGraphLook(app::appContext());
     EXPECT_EQ(trend.frame.chartColour, QColor(Qt::white));
     EXPECT_EQ(trend.frame.plotColour, QColor(239, 239, 239));
     EXPECT_EQ(trend.frame.lineColour, QColor(Qt::black));
@@ -50,7 +50,7 @@ TEST_F(GraphLooks, ANewUsersGraphsAreDrawnWithTheDefaults) {
     EXPECT_EQ(trend.leftEye.colour, QColor(Qt::red));
     EXPECT_EQ(trend.rightEye.colour, QColor(Qt::blue));
 
-    const charting::SignalGraphLook signal = charting::ReadSignalGraphLook();
+    const charting::SignalGraphLook signal = charting::ReadSignalGraphLook(app::appContext());
     EXPECT_EQ(signal.frame.lineWidth, 1);
     const QColor traces[] = {Qt::green, Qt::red, Qt::blue};
     for (size_t i = 0; i < 3; ++i) {
@@ -66,9 +66,9 @@ TEST_F(GraphLooks, TheTrendGraphIsDrawnWithWhatTheDrawingDialogShows) {
     for (const QByteArray& stored : storedFiles) {
         SCOPED_TRACE(stored.toStdString());
         writeRaw(preferencesPath(), stored);
-        charting::frmDrawProp dlg(app::prompts());
+        charting::frmDrawProp dlg(app::appContext(), app::prompts());
         dlg.LoadValues();
-        const charting::TrendGraphLook look = charting::ReadTrendGraphLook();
+        const charting::TrendGraphLook look = charting::ReadTrendGraphLook(app::appContext());
         EXPECT_EQ(look.frame.lineWidth, upDown(&dlg, "updLineWidth"));
         EXPECT_EQ(look.frame.chartColour, swatch(&dlg, "picBackcolor"));
         EXPECT_EQ(look.frame.plotColour, swatch(&dlg, "picScaleBg"));
@@ -86,8 +86,8 @@ TEST_F(GraphLooks, TheSignalGraphIsDrawnWithWhatThePointsDialogShows) {
     for (const QByteArray& stored : storedFiles) {
         SCOPED_TRACE(stored.toStdString());
         writeRaw(preferencesPath(), stored);
-        charting::frmPointsProp dlg(app::prompts());  // reads its settings as it is made
-        const charting::SignalGraphLook look = charting::ReadSignalGraphLook();
+        charting::frmPointsProp dlg(app::appContext(), app::prompts());  // reads its settings as it is made
+        const charting::SignalGraphLook look = charting::ReadSignalGraphLook(app::appContext());
         EXPECT_EQ(look.frame.lineWidth, upDown(&dlg, "updLineWidth"));
         EXPECT_EQ(look.frame.chartColour, swatch(&dlg, "picBackcolor"));
         EXPECT_EQ(look.frame.plotColour, swatch(&dlg, "picScaleBg"));

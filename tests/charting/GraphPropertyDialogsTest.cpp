@@ -25,7 +25,7 @@ const QString stepX = "The Step X value is too small.";
 class GraphPropertyDialogs : public GraphDialogTest {
 protected:
     std::unique_ptr<frmDrawProp> openDrawProp() {
-        auto dlg = std::make_unique<frmDrawProp>(app::prompts());
+        auto dlg = std::make_unique<frmDrawProp>(app::appContext(), app::prompts());
         dlg->LoadValues();
         dlg->show();
         return dlg;
@@ -33,7 +33,7 @@ protected:
     // As the signal window opens it: made and shown, nothing called between;
     // the dialog reads its settings as it is made.
     std::unique_ptr<frmPointsProp> openPointsProp() {
-        auto dlg = std::make_unique<frmPointsProp>(app::prompts());
+        auto dlg = std::make_unique<frmPointsProp>(app::appContext(), app::prompts());
         dlg->show();
         return dlg;
     }
@@ -229,7 +229,7 @@ TEST_F(GraphPropertyDialogs, StatsModeKeepsTheLeftGroupInItsOwnKeys) {
     writeRaw(preferencesPath(),
               "[Graphics Properties]\nLeftIconShape=0\nLeftIconColor=255\n"
               "StatsIconShape=1\nStatsIconFilled=1\nStatsIconColor=4660\n");
-    frmDrawProp dlg(app::prompts());
+    frmDrawProp dlg(app::appContext(), app::prompts());
     EXPECT_FALSE(dlg.StatsMode());
     dlg.setStatsMode(true);
     dlg.LoadValues();

@@ -14,28 +14,29 @@ class SettingsCatalogTest : public SettingsFolderTest {};
 
 TEST_F(SettingsCatalogTest, EachFileLivesInItsOwnDataFolder) {
     QDir().mkpath(dir_.filePath("user"));
-    EXPECT_EQ(app::SettingsFilePath(), settingsPath());
-    EXPECT_EQ(app::PreferencesFilePath(), preferencesPath());
-    EXPECT_EQ(app::DefaultDatabasePath(), dir_.filePath("vtn.mdb"));
-    EXPECT_EQ(app::DefaultBackupFolder(), dir_.filePath("Backup"));
+    EXPECT_EQ(app::SettingsFilePath(app::appContext()), settingsPath());
+    EXPECT_EQ(app::PreferencesFilePath(app::appContext()), preferencesPath());
+    EXPECT_EQ(app::DefaultDatabasePath(app::appContext()), dir_.filePath("vtn.mdb"));
+    EXPECT_EQ(app::DefaultBackupFolder(app::appContext()), dir_.filePath("Backup"));
 
-    EXPECT_TRUE(app::WriteSetting(app::settings::Port, "3"));
-    EXPECT_TRUE(app::WriteSetting(app::settings::ConfirmExit, "1"));
+    EXPECT_TRUE(app::WriteSetting(app::appContext(), app::settings::Port, "3"));
+    EXPECT_TRUE(app::WriteSetting(app::appContext(), app::settings::ConfirmExit, "1"));
     EXPECT_EQ(readRaw(settingsPath()), "[Device]\nPort=3\n");
     EXPECT_EQ(readRaw(preferencesPath()), "[Main]\nConfirmExit=1\n");
 }
 
 TEST_F(SettingsCatalogTest, MissingOrEmptyKeysReadAsTheirDefaults) {
     writeRaw(settingsPath(), "[Main]\nMaxMeasures=\n[Device]\nIgnorePachyErrors=0\n");
-    EXPECT_EQ(app::ReadSetting(app::settings::MaxMeasures), "4");
-    EXPECT_EQ(app::ReadSetting(app::settings::SerialSettings), "115200,n,8,1");
-    EXPECT_EQ(app::ReadSetting(app::settings::DBBackupFreq), "1");
-    EXPECT_EQ(app::ReadSetting(app::settings::DoctorName), "");
-    EXPECT_EQ(app::ReadSetting(app::settings::MaxMeasures, "2"), "2");
+    EXPECT_EQ(app::ReadSetting(app::appContext(), app::settings::MaxMeasures), "4");
+    EXPECT_EQ(app::ReadSetting(app::appContext(), app::settings::SerialSettings), "115200,n,8,1");
+    EXPECT_EQ(app::ReadSetting(app::appContext(), app::settings::DBBackupFreq), "1");
+    EXPECT_EQ(app::ReadSetting(app::appContext(), app::settings::DoctorName), "");
+    EXPECT_EQ(app::ReadSetting(app::appContext(), app::settings::MaxMeasures, "2"), "2");
     // The pachymeter choice is read where it is written.
-    EXPECT_FALSE(app::ReadFlagSetting(app::settings::IgnorePachyErrors));
-    EXPECT_EQ(app::ReadSetting(app::settings::CurveBBackColor), "255");
-    EXPECT_EQ(app::ReadSettingIn("HP LaserJet", {app::SettingsFile::User, "", "Print Quality", "-4"}),
+    EXPECT_FALSE(app::ReadFlagSetting(app::appContext(), app::settings::IgnorePachyErrors));
+    EXPECT_EQ(app::ReadSetting(app::appContext(), app::settings::CurveBBackColor), "255");
+    EXPECT_EQ(app::ReadSettingIn(app::appContext(), "HP LaserJet",
+                                 {app::SettingsFile::User, "", "Print Quality", "-4"}),
               "-4");
     EXPECT_EQ(app::settings::ColumnKey(1), "Column01");
     EXPECT_EQ(app::settings::ColumnWidthDefaults.size(), 8);
@@ -48,8 +49,8 @@ TEST_F(SettingsCatalogTest, FlagsAndNumbersAreReadLocaleFree) {
     };
     for (const auto& c : cases) {
         writeRaw(settingsPath(), QByteArray("[Main]\nDBBackupFreq=") + c.stored + "\n");
-        EXPECT_DOUBLE_EQ(app::ReadNumberSetting(app::settings::DBBackupFreq), c.number) << c.stored;
-        EXPECT_EQ(app::ReadFlagSetting(app::settings::DBBackupFreq), c.flag) << c.stored;
+        EXPECT_DOUBLE_EQ(app::ReadNumberSetting(app::appContext(), app::settings::DBBackupFreq), c.number) << c.stored;
+        EXPECT_EQ(app::ReadFlagSetting(app::appContext(), app::settings::DBBackupFreq), c.flag) << c.stored;
     }
     EXPECT_EQ(app::FlagText(true), "1");
     EXPECT_EQ(app::FlagText(false), "0");

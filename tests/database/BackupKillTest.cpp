@@ -28,7 +28,7 @@ constexpr int kMeasures = 120;
 
 QStringList backupList() {
     app::IniFile ini;
-    ini.setPath(app::SettingsFilePath());
+    ini.setPath(app::SettingsFilePath(app::appContext()));
     ini.setSection(app::settings::BackupsSection);
     QStringList keys;
     std::int32_t count = 0;

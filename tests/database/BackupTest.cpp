@@ -33,7 +33,7 @@ const QString kPassword = QStringLiteral("Kept4Backups0");
 
 QString backupListed(const QString& key) {
     app::IniFile ini;
-    ini.setPath(app::SettingsFilePath());
+    ini.setPath(app::SettingsFilePath(app::appContext()));
     ini.setSection(app::settings::BackupsSection);
     ini.setKey(key);
     return ini.Value();
@@ -41,7 +41,7 @@ QString backupListed(const QString& key) {
 
 QStringList backupKeys() {
     app::IniFile ini;
-    ini.setPath(app::SettingsFilePath());
+    ini.setPath(app::SettingsFilePath(app::appContext()));
     ini.setSection(app::settings::BackupsSection);
     QStringList keys;
     std::int32_t count = 0;
@@ -153,7 +153,7 @@ TEST_F(BackupTest, ADueBackupIsACompactedCopyThatOpensWithThePasswordAndHoldsThe
     EXPECT_EQ(outcome.reopenError, 0);
     EXPECT_TRUE(heldExclusively(connection_, dbPath_));
     EXPECT_FALSE(connection_.carriesPassword());
-    EXPECT_EQ(app::ReadSetting(DBLastBackup), lastBackupText(now_));
+    EXPECT_EQ(app::ReadSetting(app::appContext(), DBLastBackup), lastBackupText(now_));
     EXPECT_EQ(backupListed("0001"), outcome.file);
     EXPECT_EQ(backupListed("0002"), "");
 }
@@ -166,8 +166,8 @@ TEST_F(BackupTest, WhenNoneIsDueNothingIsCopiedAndTheConnectionIsLeftAlone) {
         {"1", now_.addSecs(-8 * 3600)},
     };
     for (const auto& c : cases) {
-        app::WriteSetting(DBBackupFreq, c.frequency);
-        app::WriteSetting(DBLastBackup, c.last.isValid() ? lastBackupText(c.last) : "0");
+        app::WriteSetting(app::appContext(), DBBackupFreq, c.frequency);
+        app::WriteSetting(app::appContext(), DBLastBackup, c.last.isValid() ? lastBackupText(c.last) : "0");
         sqlite3* before = connection_.handle();
         EXPECT_EQ(db::BackupDatabase(connection_, app::appContext(), dbPath_, options_).status, db::BackupStatus::NotDue) << c.frequency;
         EXPECT_EQ(connection_.handle(), before);
@@ -177,7 +177,7 @@ TEST_F(BackupTest, WhenNoneIsDueNothingIsCopiedAndTheConnectionIsLeftAlone) {
 }
 
 TEST_F(BackupTest, ThreeBackupsInARowKeepExactlyTheTwoNewest) {
-    app::WriteSetting(DBBackupFreq, "1");
+    app::WriteSetting(app::appContext(), DBBackupFreq, "1");
     const QString first = backupDaysLater(0).file;
     const QString second = backupDaysLater(1).file;
     EXPECT_EQ(backupListed("0001"), second);
@@ -190,19 +190,19 @@ TEST_F(BackupTest, ThreeBackupsInARowKeepExactlyTheTwoNewest) {
     EXPECT_EQ(backupListed("0001"), third.file);
     EXPECT_EQ(backupListed("0002"), second);
     EXPECT_EQ(backupKeys(), (QStringList{"0001", "0002"}));
-    EXPECT_EQ(app::ReadSetting(DBLastBackup), lastBackupText(now_));
+    EXPECT_EQ(app::ReadSetting(app::appContext(), DBLastBackup), lastBackupText(now_));
     EXPECT_TRUE(heldExclusively(connection_, dbPath_));
 }
 
 TEST_F(BackupTest, TheLegacyKeyTakesThePlaceOfThePreviousCopyOnce) {
     const QString legacy = folder_.file("Old backups/vtn_20190101080000.mdb");
-    app::WriteSetting(DBLastBackupFileName, legacy);
+    app::WriteSetting(app::appContext(), DBLastBackupFileName, legacy);
     const QString first = backupDaysLater(0).file;
 
     EXPECT_EQ(backupListed("0001"), first);
     EXPECT_EQ(backupListed("0002"), legacy);
     app::IniFile ini;
-    ini.setPath(app::SettingsFilePath());
+    ini.setPath(app::SettingsFilePath(app::appContext()));
     ini.setSection("Main");
     QStringList mainKeys;
     std::int32_t count = 0;
@@ -232,7 +232,7 @@ TEST_F(BackupTest, ASettingsFileNamingOtherFilesDeletesNothingButTheOwnDroppedCo
     const QString newest = defaultFolder() + "/vtn_20240314093012.mdb";
     writeFile(newest, "the copy before");
     app::IniFile ini;
-    ini.setPath(app::SettingsFilePath());
+    ini.setPath(app::SettingsFilePath(app::appContext()));
     ini.setSection(app::settings::BackupsSection);
     QStringList listed{newest, own, newest};
     listed << foreign;
@@ -253,7 +253,7 @@ TEST_F(BackupTest, ASettingsFileNamingOtherFilesDeletesNothingButTheOwnDroppedCo
 }
 
 TEST_F(BackupTest, AnotherProgramHoldingTheFileGetsNoBackupAndTheDateStays) {
-    app::WriteSetting(DBLastBackup, "45000.5");
+    app::WriteSetting(app::appContext(), DBLastBackup, "45000.5");
     db::CloseMeasurementDatabase(connection_);
     db::Database otherProgram;
     ASSERT_EQ(otherProgram.open(dbPath_, true, false, kPassword), 0);
@@ -262,7 +262,7 @@ TEST_F(BackupTest, AnotherProgramHoldingTheFileGetsNoBackupAndTheDateStays) {
 
     EXPECT_EQ(outcome.status, db::BackupStatus::DatabaseHeld);
     EXPECT_TRUE(filesIn(defaultFolder()).isEmpty());
-    EXPECT_EQ(app::ReadSetting(DBLastBackup), "45000.5");
+    EXPECT_EQ(app::ReadSetting(app::appContext(), DBLastBackup), "45000.5");
     EXPECT_TRUE(backupKeys().isEmpty());
     EXPECT_TRUE(events_.isEmpty());
     // It tried to open the file again, and says so since the other holder refuses it.
@@ -297,7 +297,7 @@ TEST_F(BackupTest, TheBackupDeviceIsAskedForUntilItIsThereOrTheUserCancels) {
     }
 
     // Cancel: no copy, the date stays, so the next start asks again.
-    const QString dateBefore = app::ReadSetting(DBLastBackup);
+    const QString dateBefore = app::ReadSetting(app::appContext(), DBLastBackup);
     const QStringList filesBefore = filesIn(defaultFolder());
     options_.deviceReady = [](const QString&) { return false; };
     script_.clear();
@@ -305,7 +305,7 @@ TEST_F(BackupTest, TheBackupDeviceIsAskedForUntilItIsThereOrTheUserCancels) {
     const db::BackupOutcome cancelled = backupDaysLater(1);
     EXPECT_EQ(cancelled.status, db::BackupStatus::Cancelled);
     EXPECT_EQ(script_.shown().size(), 1);
-    EXPECT_EQ(app::ReadSetting(DBLastBackup), dateBefore);
+    EXPECT_EQ(app::ReadSetting(app::appContext(), DBLastBackup), dateBefore);
     EXPECT_EQ(filesIn(defaultFolder()), filesBefore);
     EXPECT_EQ(cancelled.reopenError, 0);
     EXPECT_TRUE(heldExclusively(connection_, dbPath_));
@@ -315,7 +315,7 @@ TEST_F(BackupTest, TheDefaultDeviceTestFindsAFolderThatCannotBeEntered) {
     if (::geteuid() == 0) GTEST_SKIP() << "root enters every folder";
     const QString device = folder_.file("usb");
     QDir().mkpath(device + "/backup");
-    app::WriteSetting(DBBackupFolder, device + "/backup");
+    app::WriteSetting(app::appContext(), DBBackupFolder, device + "/backup");
     QFile::setPermissions(device + "/backup", QFile::ReadOwner);
     script_.answer(app::MsgResult::Cancel);
     EXPECT_EQ(db::BackupDatabase(connection_, app::appContext(), dbPath_, options_).status, db::BackupStatus::Cancelled);
@@ -326,7 +326,7 @@ TEST_F(BackupTest, TheDefaultDeviceTestFindsAFolderThatCannotBeEntered) {
 TEST_F(BackupTest, ACopyThatCannotBeMadeKeepsTheEarlierCopiesTheDateAndTheOpenDatabase) {
     const QString kept = folder_.file("kept");
     QDir().mkpath(kept);
-    app::WriteSetting(DBBackupFolder, kept);
+    app::WriteSetting(app::appContext(), DBBackupFolder, kept);
     const QString older = backupDaysLater(0).file;
     const QString newer = backupDaysLater(1).file;
     for (int i = 0; i < 20; ++i)  // more than the full device holds
@@ -352,8 +352,8 @@ TEST_F(BackupTest, ACopyThatCannotBeMadeKeepsTheEarlierCopiesTheDateAndTheOpenDa
             continue;
         }
         SCOPED_TRACE(c.what);
-        app::WriteSetting(DBBackupFolder, c.configured);
-        const QByteArray settingsBefore = fileBytes(app::SettingsFilePath());
+        app::WriteSetting(app::appContext(), DBBackupFolder, c.configured);
+        const QByteArray settingsBefore = fileBytes(app::SettingsFilePath(app::appContext()));
         script_.clear();
 
         const db::BackupOutcome outcome = backupDaysLater(1);
@@ -362,7 +362,7 @@ TEST_F(BackupTest, ACopyThatCannotBeMadeKeepsTheEarlierCopiesTheDateAndTheOpenDa
         ASSERT_EQ(script_.shown().size(), 1);
         EXPECT_EQ(script_.shown()[0].text, db::BackupFailedText(c.reported));
         EXPECT_EQ(script_.shown()[0].icon, app::MsgIcon::Exclamation);
-        EXPECT_EQ(fileBytes(app::SettingsFilePath()), settingsBefore);  // date and list unchanged
+        EXPECT_EQ(fileBytes(app::SettingsFilePath(app::appContext())), settingsBefore);  // date and list unchanged
         EXPECT_TRUE(QFileInfo::exists(older));
         EXPECT_TRUE(QFileInfo::exists(newer));
         if (QFileInfo(c.reported).isDir()) {
@@ -383,7 +383,7 @@ TEST_F(BackupTest, ACopyBeforeAnUpgradeCarriesTheOldVersionAndIsNeverRotated) {
 
     ASSERT_EQ(outcome.status, db::BackupStatus::Made);
     EXPECT_EQ(outcome.file, defaultFolder() + "/vtn_20240315093013_4.10.mdb");
-    EXPECT_EQ(app::ReadSetting(DBLastBackup), lastBackupText(now_)) << "taken after the copy";
+    EXPECT_EQ(app::ReadSetting(app::appContext(), DBLastBackup), lastBackupText(now_)) << "taken after the copy";
     EXPECT_EQ(now_.time(), QTime(9, 30, 14));
     EXPECT_TRUE(backupKeys().isEmpty());
     EXPECT_TRUE(events_.isEmpty());
@@ -400,7 +400,7 @@ TEST_F(BackupTest, ACopyBeforeAnUpgradeCarriesTheOldVersionAndIsNeverRotated) {
     EXPECT_EQ(db::BackupDatabaseBeforeUpgrade(app::appContext(), dbPath_, 410, options_).file, outcome.file);
     EXPECT_TRUE(db::IsValidDatabase(outcome.file));
     ASSERT_EQ(db::OpenMeasurementDatabase(connection_, dbPath_), 0);
-    app::WriteSetting(DBBackupFreq, "1");
+    app::WriteSetting(app::appContext(), DBBackupFreq, "1");
     for (int day = 0; day < 3; ++day) backupDaysLater(1);
     EXPECT_TRUE(QFileInfo::exists(outcome.file));
     EXPECT_EQ(filesIn(defaultFolder()).size(), 3);
@@ -417,32 +417,32 @@ TEST_F(BackupTest, BeforeAnUpgradeOnlyAFolderWithoutARootFallsBackAndAFailureIsR
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.configured.toStdString());
-        app::WriteSetting(DBBackupFolder, c.configured);
-        app::WriteSetting(DBLastBackup, "45000.5");
+        app::WriteSetting(app::appContext(), DBBackupFolder, c.configured);
+        app::WriteSetting(app::appContext(), DBLastBackup, "45000.5");
         script_.clear();
         now_ = now_.addSecs(60);
         const db::BackupOutcome outcome = db::BackupDatabaseBeforeUpgrade(app::appContext(), dbPath_, 0, options_);
         if (c.expected.isEmpty()) {
             EXPECT_EQ(outcome.status, db::BackupStatus::CopyFailed);
             EXPECT_EQ(script_.messages(), QStringList{db::BackupFailedText(c.configured)});
-            EXPECT_EQ(app::ReadSetting(DBLastBackup), "45000.5");
+            EXPECT_EQ(app::ReadSetting(app::appContext(), DBLastBackup), "45000.5");
             continue;
         }
         EXPECT_EQ(outcome.status, db::BackupStatus::Made);
         EXPECT_EQ(QFileInfo(outcome.file).absolutePath(), c.expected);
         EXPECT_TRUE(outcome.file.endsWith("_1.xx.mdb"));
         EXPECT_TRUE(script_.shown().isEmpty());
-        EXPECT_EQ(app::ReadSetting(DBLastBackup), lastBackupText(now_));
+        EXPECT_EQ(app::ReadSetting(app::appContext(), DBLastBackup), lastBackupText(now_));
     }
     // Another program holding the file: no copy, the date stays.
-    app::WriteSetting(DBBackupFolder, "");
+    app::WriteSetting(app::appContext(), DBBackupFolder, "");
     const QStringList before = filesIn(defaultFolder());
     db::Database otherProgram;
     ASSERT_EQ(otherProgram.open(dbPath_, true, false, kPassword), 0);
-    app::WriteSetting(DBLastBackup, "45000.5");
+    app::WriteSetting(app::appContext(), DBLastBackup, "45000.5");
     EXPECT_EQ(db::BackupDatabaseBeforeUpgrade(app::appContext(), dbPath_, 502, options_).status, db::BackupStatus::DatabaseHeld);
     EXPECT_EQ(filesIn(defaultFolder()), before);
-    EXPECT_EQ(app::ReadSetting(DBLastBackup), "45000.5");
+    EXPECT_EQ(app::ReadSetting(app::appContext(), DBLastBackup), "45000.5");
 }
 
 namespace {
@@ -452,7 +452,7 @@ void padSettings() {
     std::vector<app::IniChange> notes;
     for (int i = 0; i < 200; ++i) notes.push_back({"Practice Info", QStringLiteral("Note%1").arg(i), QString(1500, 'n')});
     app::IniFile ini;
-    ini.setPath(app::SettingsFilePath());
+    ini.setPath(app::SettingsFilePath(app::appContext()));
     ini.Apply(notes);
 }
 }  // namespace
@@ -461,7 +461,7 @@ TEST_F(BackupTest, ASettingsFileThatTakesNoWriteGetsNoCopyAndKeepsEveryEarlierOn
     const QString older = backupDaysLater(0).file;
     const QString newer = backupDaysLater(1).file;
     padSettings();
-    ASSERT_GT(QFileInfo(app::SettingsFilePath()).size(), QFileInfo(dbPath_).size() * 2);
+    ASSERT_GT(QFileInfo(app::SettingsFilePath(app::appContext())).size(), QFileInfo(dbPath_).size() * 2);
     const struct { const char* what; int room; bool copyAttempted; } cases[] = {
         // The date cannot even be written back: the backup is not started.
         {"no write at all", -1, false},
@@ -472,8 +472,8 @@ TEST_F(BackupTest, ASettingsFileThatTakesNoWriteGetsNoCopyAndKeepsEveryEarlierOn
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         // The date of the last backup as a whole day, shorter than the new one.
-        app::WriteSetting(DBLastBackup, QString::number(qint64(app::ToDayNumber(now_))));
-        const QByteArray settingsBefore = fileBytes(app::SettingsFilePath());
+        app::WriteSetting(app::appContext(), DBLastBackup, QString::number(qint64(app::ToDayNumber(now_))));
+        const QByteArray settingsBefore = fileBytes(app::SettingsFilePath(app::appContext()));
         const rlim_t limit = settingsBefore.size() + c.room;
         events_.clear();
         db::BackupOutcome outcome;
@@ -483,7 +483,7 @@ TEST_F(BackupTest, ASettingsFileThatTakesNoWriteGetsNoCopyAndKeepsEveryEarlierOn
         }
         EXPECT_EQ(outcome.status, db::BackupStatus::SettingsUnwritable);
         EXPECT_EQ(outcome.settingsError, "File too large");
-        EXPECT_EQ(fileBytes(app::SettingsFilePath()), settingsBefore);
+        EXPECT_EQ(fileBytes(app::SettingsFilePath(app::appContext())), settingsBefore);
         EXPECT_EQ(filesIn(defaultFolder()), (QStringList{QFileInfo(older).fileName(), QFileInfo(newer).fileName()}));
         EXPECT_EQ(events_.contains("busy: Backing up database..."), c.copyAttempted);
         EXPECT_TRUE(script_.shown().isEmpty()) << "the caller says it, once";

@@ -161,7 +161,7 @@ struct OldestFile : ::testing::Test {
         const QString copy = folder.file(name);
         EXPECT_TRUE(QFile::copy(folder.file("old.mdb"), copy));
         db::Database db;
-        EXPECT_EQ(db::UpgradeDatabase(db, copy, db::RecalculateOptions::withWorkers(workers)), 0);
+        EXPECT_EQ(db::UpgradeDatabase(db, app::appContext(), copy, db::RecalculateOptions::withWorkers(workers)), 0);
         db.Close();
         return fileBytes(copy);
     }

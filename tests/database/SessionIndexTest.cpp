@@ -58,7 +58,7 @@ TEST(MeasuresIndexes, TheUpgradeMakesThemAndTheRelationsRebuildKeepsThem) {
         const QString path = folder.file(QString("vtn%1.mdb").arg(older.measuresFields));
         writeLayout(path, olderLayout(older));
         db::Database db;
-        ASSERT_EQ(db::UpgradeDatabase(db, path), 0);
+        ASSERT_EQ(db::UpgradeDatabase(db, app::appContext(), path), 0);
         EXPECT_EQ(db.Relations().size(), 1u);
         expectIndexedLookups(db);
         EXPECT_EQ(db::CheckDatabaseStructure(db), 1);

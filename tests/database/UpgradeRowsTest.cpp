@@ -100,8 +100,8 @@ struct Layouts : ::testing::TestWithParam<std::pair<int, const char*>> {
     void SetUp() override {
         saved = app::appContext().SharedDataFolder;
         app::appContext().SharedDataFolder = folder.dir.path() + "/";
-        app::WriteSetting(app::settings::DoctorName, "Dr. Ames");
-        app::WriteSetting(app::settings::PracticeName, "Eye Care");
+        app::WriteSetting(app::appContext(), app::settings::DoctorName, "Dr. Ames");
+        app::WriteSetting(app::appContext(), app::settings::PracticeName, "Eye Care");
     }
     void TearDown() override { app::appContext().SharedDataFolder = saved; }
 };
@@ -115,7 +115,7 @@ TEST_P(Layouts, TheUpgradeLeavesTheRowsTheStepByStepUpgradeLeft) {
     const QString path = folder.file("vtn.mdb");
     writeOlderFile(path, measuresFields, 1500);
     db::Database db;
-    ASSERT_EQ(db::UpgradeDatabase(db, path, db::RecalculateOptions::withWorkers(3)), 0);
+    ASSERT_EQ(db::UpgradeDatabase(db, app::appContext(), path, db::RecalculateOptions::withWorkers(3)), 0);
     EXPECT_EQ(rowsDigest(db).toStdString(), digest);
 }
 

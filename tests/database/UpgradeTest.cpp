@@ -29,8 +29,8 @@ struct Upgrade : ::testing::Test {
         savedShared = app::appContext().SharedDataFolder;
         app::appContext().SharedDataFolder = folder.dir.path() + "/";
         path = folder.file("vtn.mdb");
-        app::WriteSetting(app::settings::DoctorName, "Dr. Ames");
-        app::WriteSetting(app::settings::PracticeName, "Eye Care");
+        app::WriteSetting(app::appContext(), app::settings::DoctorName, "Dr. Ames");
+        app::WriteSetting(app::appContext(), app::settings::PracticeName, "Eye Care");
     }
     void TearDown() override {
         db::CloseMeasurementDatabase(connection);
@@ -79,7 +79,7 @@ TEST_F(Upgrade, TheOldestLayoutBecomesCurrentWithEveryRowKept) {
         left = insertOld(old, 1, "L", when, 19);
         insertOld(old, 99, "L", when.addSecs(5), 20);  // its patient is gone
     }
-    ASSERT_EQ(db::UpgradeDatabase(connection, path), 0);
+    ASSERT_EQ(db::UpgradeDatabase(connection, app::appContext(), path), 0);
     db::Database& db = connection;
     ASSERT_TRUE(db.isOpen());
     EXPECT_EQ(db::CheckDatabaseStructure(db), 1);
@@ -104,7 +104,7 @@ TEST_F(Upgrade, TheOldestLayoutBecomesCurrentWithEveryRowKept) {
     EXPECT_EQ(count("SELECT count(*) FROM Version"), 1);
     ASSERT_EQ(db.Execute("DELETE FROM Patients"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM Measures"), 0);  // the relation cascades
-    EXPECT_EQ(app::ReadSetting(app::settings::DBBackupFreq, "0"), "1");
+    EXPECT_EQ(app::ReadSetting(app::appContext(), app::settings::DBBackupFreq, "0"), "1");
 }
 
 TEST_F(Upgrade, CopiesTheCalibrationAndBringsFieldRulesUpToDate) {
@@ -121,7 +121,7 @@ TEST_F(Upgrade, CopiesTheCalibrationAndBringsFieldRulesUpToDate) {
         ASSERT_EQ(old.Execute("UPDATE Measures SET m_ABC = 1.5, b_ABC = 2.5, SessionDate = '2012-01-02 07:59:00'"), 0);
         ASSERT_EQ(old.Execute("INSERT INTO Version (Major, Minor, Revision) VALUES (4, 10, 0)"), 0);
     }
-    ASSERT_EQ(db::UpgradeDatabase(connection, path), 0);
+    ASSERT_EQ(db::UpgradeDatabase(connection, app::appContext(), path), 0);
     EXPECT_EQ(fieldOf(id, "m_ABC_Out"), QVariant(1.5f));
     EXPECT_EQ(fieldOf(id, "b_ABC_Out"), QVariant(2.5f));
     EXPECT_EQ(fieldOf(id, "SessionDate").toDateTime(), QDateTime(QDate(2012, 1, 2), QTime(7, 59, 0)));  // kept
@@ -151,7 +151,7 @@ TEST_F(Upgrade, KeepsAveragesThatExistButMarksTheBestRowsAgain) {
         ASSERT_EQ(old.Execute("UPDATE Measures SET IA_WS = 4.25, SA_WS = 4.5 WHERE MeasureID = ?", {weak}), 0);
         ASSERT_EQ(old.Execute("UPDATE Measures SET IOPG = 16"), 0);
     }
-    ASSERT_EQ(db::UpgradeDatabase(connection, path), 0);
+    ASSERT_EQ(db::UpgradeDatabase(connection, app::appContext(), path), 0);
     EXPECT_EQ(fieldOf(strong, "BestWeighted"), QVariant(true));
     EXPECT_EQ(fieldOf(weak, "BestWeighted"), QVariant(false));
     EXPECT_EQ(fieldOf(weak, "IA_WS"), QVariant(4.25f));   // not computed again
@@ -166,7 +166,7 @@ TEST_F(Upgrade, RunningTwiceAddsNoFieldAndFilesLackingTablesGetAllFive) {
         removeTable(layout, "Groups");
         writeLayout(path, layout);
     }
-    ASSERT_EQ(db::UpgradeDatabase(connection, path), 0);
+    ASSERT_EQ(db::UpgradeDatabase(connection, app::appContext(), path), 0);
     const QStringList tables = connection.TableDefs();
     for (const char* t : {"Measures", "Patients", "Groups", "Races", "Version"}) EXPECT_TRUE(tables.contains(t)) << t;
     EXPECT_EQ(db::CheckDatabaseStructure(connection), 1);
@@ -174,7 +174,7 @@ TEST_F(Upgrade, RunningTwiceAddsNoFieldAndFilesLackingTablesGetAllFive) {
     EXPECT_EQ(count("SELECT count(*) FROM Groups WHERE [Group] IN ('All', 'Default')"), 2);
     EXPECT_EQ(count("SELECT count(*) FROM Races"), 5);
     db::CloseMeasurementDatabase(connection);
-    ASSERT_EQ(db::UpgradeDatabase(connection, path), 0);
+    ASSERT_EQ(db::UpgradeDatabase(connection, app::appContext(), path), 0);
     EXPECT_EQ(connection.TableDefinition("Measures").Fields.size(), 51u);
     EXPECT_EQ(connection.TableDefinition("Patients").Fields.size(), 11u);
     EXPECT_EQ(count("SELECT count(*) FROM Version"), 2);
@@ -190,22 +190,22 @@ TEST_F(Upgrade, AFailureLeavesTheFileAsItWasAndIsReported) {
         ASSERT_EQ(old.Execute("CREATE TRIGGER Refuse BEFORE INSERT ON Version BEGIN SELECT RAISE(ABORT, 'no'); END"), 0);
     }
     const QByteArray before = fileBytes(path);
-    EXPECT_NE(db::UpgradeDatabase(connection, path), 0);
+    EXPECT_NE(db::UpgradeDatabase(connection, app::appContext(), path), 0);
     db::CloseMeasurementDatabase(connection);
     EXPECT_EQ(fileBytes(path), before);
-    EXPECT_NE(db::UpgradeDatabase(connection, folder.file("missing.mdb")), 0);
+    EXPECT_NE(db::UpgradeDatabase(connection, app::appContext(), folder.file("missing.mdb")), 0);
 }
 
 TEST_F(Upgrade, RewritesEveryPatientsLocationWithThePracticeText) {
-    app::WriteSetting(app::settings::DoctorName, "");
-    app::WriteSetting(app::settings::PracticeName, "");
+    app::WriteSetting(app::appContext(), app::settings::DoctorName, "");
+    app::WriteSetting(app::appContext(), app::settings::PracticeName, "");
     {
         db::Database old;
         createSeeded(path, old);
         addPatient(old, "Doe, Jane");
         ASSERT_EQ(old.Execute("UPDATE Patients SET Location = 'Where she was seen first'"), 0);
     }
-    ASSERT_EQ(db::UpgradeDatabase(connection, path), 0);
+    ASSERT_EQ(db::UpgradeDatabase(connection, app::appContext(), path), 0);
     EXPECT_EQ(connection.OpenRecordset("SELECT Location FROM Patients").field("Location").toString(), " - ");
 }
 
@@ -244,7 +244,7 @@ TEST_F(Upgrade, ASessionThatCannotBeAveragedKeepsNeitherKindAndTheOthersAreAvera
         ASSERT_EQ(old.Execute("UPDATE Measures SET IOPCC = NULL WHERE MeasureID = ?", {broken}), 0);
         other = insertOld(old, 1, "L", when, 19);
     }
-    ASSERT_EQ(db::UpgradeDatabase(connection, path), 0);
+    ASSERT_EQ(db::UpgradeDatabase(connection, app::appContext(), path), 0);
     EXPECT_EQ(fieldOf(best, "BestWeighted"), QVariant(true));
     for (const char* f : {"IA_WS", "IA_IOPCC", "SA_WS", "SA_IOPCC"}) EXPECT_EQ(fieldOf(best, f), QVariant(0.0f)) << f;
     EXPECT_EQ(fieldOf(other, "IA_IOPCC"), QVariant(19.0f));

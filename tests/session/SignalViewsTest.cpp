@@ -82,7 +82,7 @@ TEST_F(SignalViewsTest, GraphPreferencesFallBackToTheirDefaults) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writePreferences(preferencesPath(), c.graphics, c.main);
-        c.check(signalviews::LoadGraphPreferences());
+        c.check(signalviews::LoadGraphPreferences(app::appContext()));
     }
 }
 

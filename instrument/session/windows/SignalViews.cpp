@@ -24,22 +24,22 @@ namespace signalviews {
 
 namespace s = app::settings;
 
-SignalGraphStyle LoadGraphPreferences() {
+SignalGraphStyle LoadGraphPreferences(const app::AppContext& ctx) {
     using charting::ColourFromSetting;
     SignalGraphStyle st;
-    st.backColour = ColourFromSetting(charting::ReadColourSetting(s::GraphCurveBackColor));
-    st.lineColour = ColourFromSetting(charting::ReadColourSetting(s::GraphCurveLineColor));
+    st.backColour = ColourFromSetting(charting::ReadColourSetting(ctx, s::GraphCurveBackColor));
+    st.lineColour = ColourFromSetting(charting::ReadColourSetting(ctx, s::GraphCurveLineColor));
     st.scaleBgColour = ColourFromSetting(
-        static_cast<std::int32_t>(app::RoundHalfEven(app::ReadNumberSetting(s::GraphCurveScaleBgColor))));
-    st.lineWidth = charting::ReadWholeSetting(s::GraphCurveLineWidth, 1, charting::MaxAxisLineWidth);
+        static_cast<std::int32_t>(app::RoundHalfEven(app::ReadNumberSetting(ctx, s::GraphCurveScaleBgColor))));
+    st.lineWidth = charting::ReadWholeSetting(ctx, s::GraphCurveLineWidth, 1, charting::MaxAxisLineWidth);
     for (size_t i = 0; i < st.curves.size(); ++i) {
         const charting::CurveSettingKeys& keys = charting::SignalCurveKeys[i];
-        st.curves[i].colour = ColourFromSetting(charting::ReadColourSetting(*keys.colour));
-        st.curves[i].width = charting::ReadWholeSetting(*keys.width, 1, charting::MaxCurveWidth);
-        st.curves[i].shape = charting::ReadWholeSetting(*keys.shape, 0, 2);
-        st.curves[i].filled = app::ReadFlagSetting(*keys.filled);
+        st.curves[i].colour = ColourFromSetting(charting::ReadColourSetting(ctx, *keys.colour));
+        st.curves[i].width = charting::ReadWholeSetting(ctx, *keys.width, 1, charting::MaxCurveWidth);
+        st.curves[i].shape = charting::ReadWholeSetting(ctx, *keys.shape, 0, 2);
+        st.curves[i].filled = app::ReadFlagSetting(ctx, *keys.filled);
     }
-    st.showFiltered = app::ReadFlagSetting(s::ShowFilteredWaveform);
+    st.showFiltered = app::ReadFlagSetting(ctx, s::ShowFilteredWaveform);
     return st;
 }
 

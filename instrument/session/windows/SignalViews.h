@@ -6,6 +6,7 @@
 #include <QColor>
 #include <array>
 
+namespace app { struct AppContext; }
 namespace charting { class Canvas; }
 namespace session { struct Reading; }
 
@@ -31,8 +32,8 @@ struct SignalGraphStyle {
     bool showFiltered = false;                   // [Main] ShowFilteredWaveform
 };
 
-// Reads the style with every fallback of its keys.
-SignalGraphStyle LoadGraphPreferences();
+// Reads the style from the preferences of ctx with every fallback of its keys.
+SignalGraphStyle LoadGraphPreferences(const app::AppContext& ctx);
 
 struct Margins {
     int top = 40, bottom = 40, left = 20, right = 20;

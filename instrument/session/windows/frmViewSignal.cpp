@@ -158,7 +158,7 @@ void frmViewSignal::buildDataPanel() {
 }
 
 void frmViewSignal::LoadGraphPreferences() {
-    style_ = signalviews::LoadGraphPreferences();
+    style_ = signalviews::LoadGraphPreferences(context_);
     for (size_t i = 0; i < legendLines_.size(); ++i) {
         QPalette p = legendLines_[i]->palette();
         p.setColor(QPalette::Window, style_.curves[i].colour);
@@ -268,7 +268,7 @@ void frmViewSignal::picGraph_MouseMove(QPoint at) {
 }
 
 void frmViewSignal::cmdDrawProperties_Click() {
-    charting::frmPointsProp dlg(prompts_, this);
+    charting::frmPointsProp dlg(context_, prompts_, this);
     dlg.setScale({axes_.MinX, axes_.MaxX, axes_.StepX, axes_.MinY, axes_.MaxY, axes_.StepY});
     dlg.exec();
     if (!dlg.tag().isEmpty()) return;
