@@ -7,7 +7,7 @@
 #include "core/Prompts.h"
 #include "core/SettingsCatalog.h"
 #include "app/frmSplash.h"
-#include "widgets/AppServices.h"
+#include "widgets/StatusDisplay.h"
 #include "database/backup/Backup.h"
 #include "database/BestMeasures.h"
 #include "database/DatabasePassword.h"
@@ -33,23 +33,6 @@ const QString BackingUpText = QStringLiteral("Backing up old database...");
 const QString UpdatingText = QStringLiteral("Updating database...");
 const QString ClosingLine = QStringLiteral("\n\nVTN will now close.");
 
-
-// The busy window with the hourglass, and the splash out of its way, for the
-// scheduled backup and the copy made before an upgrade.
-db::BackupOptions backupOptions() {
-    db::BackupOptions options;
-    options.progress.hideSplash = HideSplash;
-    options.progress.showBusy = [](const QString& text) {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        ShowProgressMessage(text);
-    };
-    options.progress.hideBusy = [] {
-        HideProgressMessage();
-        QGuiApplication::restoreOverrideCursor();
-    };
-    options.reports = db::ReportsThrough(prompts());
-    return options;
-}
 
 // A file whose structure cannot even be read is no database of ours.
 int structureOfOpenDatabase(db::Database& database) {
@@ -109,27 +92,48 @@ QString UpdatingProgressText(qint64 done, qint64 total) {
     return QStringLiteral("%1 %2 of %3").arg(UpdatingText, locale.toString(done), locale.toString(total));
 }
 
-db::RecalculateOptions BusyWindowProgress() {
-    db::RecalculateOptions options;
-    options.progress = [](qint64 done, qint64 total) { ShowProgressMessage(UpdatingProgressText(done, total)); };
-    return options;
-}
-
 DatabaseStartup::Operations DatabaseStartup::standardOperations() {
     Operations ops;
     // The seed rows and the version come with the file: a start killed while it
     // is made leaves no file that looks like an older version.
     ops.createNewDatabase = [](const QString& path) { db::CreateNewDatabase(path, db::NewDatabaseRows::Defaults); };
-    ops.upgradeDatabase = [](db::Database& db, const QString& path) {
-        return db::UpgradeDatabase(db, appContext(), path, BusyWindowProgress());
+    ops.upgradeDatabase = [](db::Database& db, const QString& path, const db::RecalculateOptions& recalculation) {
+        return db::UpgradeDatabase(db, appContext(), path, recalculation);
     };
-    ops.recalculateBestMeasures = [](db::Database& db) { db::RecalculateBestMeasures(db, BusyWindowProgress()); };
+    ops.recalculateBestMeasures = db::RecalculateBestMeasures;
     ops.addVersionRecord = db::AddVersionRecord;
     ops.chooseDatabase = askWithDialog;
     return ops;
 }
 
-DatabaseStartup::DatabaseStartup(db::Database& db, Operations operations) : db_(db), ops_(std::move(operations)) {}
+DatabaseStartup::DatabaseStartup(db::Database& db, widgets::StatusDisplay& status, Operations operations)
+    : db_(db), status_(status), ops_(std::move(operations)) {}
+
+// The busy window with the hourglass, and the splash out of its way, for the
+// scheduled backup and the copy made before an upgrade.
+db::BackupOptions DatabaseStartup::backupOptions() {
+    db::BackupOptions options;
+    options.progress.hideSplash = HideSplash;
+    options.progress.showBusy = [this](const QString& text) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        status_.ShowProgressMessage(text);
+    };
+    options.progress.hideBusy = [this] {
+        status_.HideProgressMessage();
+        QGuiApplication::restoreOverrideCursor();
+    };
+    options.reports = db::ReportsThrough(prompts());
+    return options;
+}
+
+// The recomputation of an upgrade: every core, its progress in the busy window.
+db::RecalculateOptions DatabaseStartup::busyWindowProgress() {
+    db::RecalculateOptions options;
+    options.progress = [this](qint64 done, qint64 total) {
+        status_.ShowProgressMessage(UpdatingProgressText(done, total));
+    };
+    return options;
+}
 
 DatabaseStartup::Outcome DatabaseStartup::run(const QString& path, bool firstStart) {
     path_ = path;
@@ -175,12 +179,12 @@ DatabaseStartup::Outcome DatabaseStartup::convertOldLayout() {
         WaitCursor wait;
         HideSplash();
         db::CloseMeasurementDatabase(db_);
-        ShowProgressMessage(BackingUpText);
+        status_.ShowProgressMessage(BackingUpText);
         // An old layout has no version rows: the copy is named for version 0.
         db::BackupDatabaseBeforeUpgrade(appContext(), path_, db::GetDatabaseVersion(db_), backupOptions());
-        ShowProgressMessage(UpdatingText);
-        error = ops_.upgradeDatabase(db_, path_);
-        HideProgressMessage();
+        status_.ShowProgressMessage(UpdatingText);
+        error = ops_.upgradeDatabase(db_, path_, busyWindowProgress());
+        status_.HideProgressMessage();
     }
     return error == 0 ? Outcome::Opened : fail(UpdateFailedText(path_, error, true));
 }
@@ -190,18 +194,18 @@ DatabaseStartup::Outcome DatabaseStartup::upgradeOldVersion(int version) {
     {
         WaitCursor wait;
         HideSplash();
-        ShowProgressMessage(BackingUpText);
+        status_.ShowProgressMessage(BackingUpText);
         db::CloseMeasurementDatabase(db_);
         db::BackupDatabaseBeforeUpgrade(appContext(), path_, version, backupOptions());
-        ShowProgressMessage(UpdatingText);
+        status_.ShowProgressMessage(UpdatingText);
         const int openError = db::OpenMeasurementDatabase(db_, path_);
         const int updateError = openError != 0 ? 0 : errorOf([this] {
-            ops_.recalculateBestMeasures(db_);
+            ops_.recalculateBestMeasures(db_, busyWindowProgress());
             ops_.addVersionRecord(db_);
         });
         if (openError != 0) failure = OpenFailedText(path_, openError);
         if (updateError != 0) failure = UpdateFailedText(path_, updateError, false);
-        HideProgressMessage();
+        status_.HideProgressMessage();
     }
     return failure.isEmpty() ? Outcome::Opened : fail(failure);
 }
@@ -222,17 +226,17 @@ DatabaseStartup::Outcome DatabaseStartup::createNew(bool announceFilling) {
     QString failure;
     {
         WaitCursor wait;
-        ShowStatusMessage(CreatingText);
+        status_.ShowStatusMessage(CreatingText);
         db::CloseMeasurementDatabase(db_);
         const int createError = errorOf([this] { ops_.createNewDatabase(path_); });
         if (createError != 0) {
             failure = CreateFailedText(path_, createError);
         } else {
-            if (announceFilling) ShowStatusMessage(FillingText);
+            if (announceFilling) status_.ShowStatusMessage(FillingText);
             const int openError = db::OpenMeasurementDatabase(db_, path_);
             if (openError != 0) failure = OpenFailedText(path_, openError);
         }
-        HideStatusMessage();
+        status_.HideStatusMessage();
     }
     return failure.isEmpty() ? Outcome::Opened : fail(failure);
 }

@@ -7,6 +7,10 @@
 
 namespace db {
 class Database;
+struct BackupOptions;
+}
+namespace widgets {
+class StatusDisplay;
 }
 
 namespace app {
@@ -30,8 +34,11 @@ public:
     // each defaults to the database layer's own routine (standardOperations).
     struct Operations {
         std::function<void(const QString& path)> createNewDatabase;  // throws db::Error
-        std::function<int(db::Database& db, const QString& path)> upgradeDatabase;  // 0 or the error number
-        std::function<void(db::Database& db)> recalculateBestMeasures;             // throws db::Error
+        // Both recompute every reading, with their progress in the busy window.
+        std::function<int(db::Database& db, const QString& path, const db::RecalculateOptions& recalculation)>
+            upgradeDatabase;  // 0 or the error number
+        std::function<void(db::Database& db, const db::RecalculateOptions& recalculation)>
+            recalculateBestMeasures;  // throws db::Error
         std::function<void(db::Database& db)> addVersionRecord;                    // throws db::Error
         // Shows the missing-database dialog starting at path.
         std::function<MissingDatabaseAnswer(const QString& path)> chooseDatabase;
@@ -40,8 +47,9 @@ public:
 
     enum class Outcome { Opened, Quit };
 
-    // db: the program's connection, which run() opens (and reopens) in place.
-    explicit DatabaseStartup(db::Database& db, Operations operations = standardOperations());
+    // db: the program's connection, which run() opens (and reopens) in place;
+    // status: where the status message and the busy window show.
+    DatabaseStartup(db::Database& db, widgets::StatusDisplay& status, Operations operations = standardOperations());
 
     // path: the database to use. firstStart: no database was named in the
     // settings and the default file is missing, so a new one is made without a
@@ -62,8 +70,11 @@ private:
     Outcome missingDatabase();
     Outcome useChosenFile(const QString& file);
     Outcome fail(const QString& message);
+    db::BackupOptions backupOptions();
+    db::RecalculateOptions busyWindowProgress();
 
     db::Database& db_;
+    widgets::StatusDisplay& status_;
     Operations ops_;
     QString path_;
     bool firstStart_ = false;
@@ -72,10 +83,6 @@ private:
 // The busy window's text while the readings are analysed again during an
 // upgrade: "Updating database... 41,000 of 100,000" (the locale's digit groups).
 QString UpdatingProgressText(qint64 done, qint64 total);
-// The recomputation's options of the start-up: every core, its progress shown
-// in the busy window.
-db::RecalculateOptions BusyWindowProgress();
-
 // The messages of the failures that end start-up.
 QString NoPermissionText();
 QString CreateFailedText(const QString& path, int error);

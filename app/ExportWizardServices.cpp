@@ -26,9 +26,9 @@ exporting::DriveKind driveKind(const QString& folder) {
 
 }  // namespace
 
-exporting::ExportWizardServices MainExportServices(frmMeasure* measuringPanel) {
+exporting::ExportWizardServices MainExportServices(widgets::StatusDisplay& status, frmMeasure* measuringPanel) {
     app::AppContext& context = app::appContext();
-    exporting::ExportWizardServices services(db::DBConnection(), context, app::prompts());
+    exporting::ExportWizardServices services(db::DBConnection(), context, app::prompts(), status);
     if (measuringPanel) {
         services.contextWindow = 1;
         // Read when Export is pressed, so a reading taken meanwhile is in.

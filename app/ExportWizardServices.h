@@ -5,7 +5,8 @@
 class frmMeasure;
 
 // What the main window hands the export wizard: the program's database,
-// settings and prompts, which window it opens beside (the measuring panel,
-// whose session's readings it may export, or the review window), the drive
-// kinds, the files an export must never replace, and the patient pictures.
-exporting::ExportWizardServices MainExportServices(frmMeasure* measuringPanel);
+// settings, prompts and status display, which window it opens beside (the
+// measuring panel, whose session's readings it may export, or the review
+// window), the drive kinds, the files an export must never replace, and the
+// patient pictures.
+exporting::ExportWizardServices MainExportServices(widgets::StatusDisplay& status, frmMeasure* measuringPanel);

@@ -206,6 +206,7 @@ void frmMain::createStatusBar() {
         panels_[static_cast<size_t>(i)] = panel;
     }
     setStatusBar(staStatusBar);
+    statusWindows_ = std::make_unique<app::StatusWindows>(app::forms(), staStatusBar);
 }
 
 QAction* frmMain::toolbarButton(const QString& key) const {
@@ -241,7 +242,7 @@ bool frmMain::load() {
     QString path = choice.path;
     if (!checkDatabaseFolder(path)) return quitStartup();
     applyLineSettings(lineSettings);
-    app::DatabaseStartup database(db::DBConnection(), databaseOperations_);
+    app::DatabaseStartup database(db::DBConnection(), *statusWindows_, databaseOperations_);
     if (database.run(path, choice.firstStart) == app::DatabaseStartup::Outcome::Quit) return quitStartup();
     // Stored only once the file is there: a first start that was cut short is
     // a first start again, not a missing database.
@@ -348,7 +349,7 @@ void frmMain::AttemptDeviceConnection() {
         enableMenuItem(QStringLiteral("mnuFileMeasure"), false);
         toolbarButton(QStringLiteral("measure"))->setEnabled(false);
     }
-    app::HideStatusMessage();
+    statusWindows_->HideStatusMessage();
     setEnabled(true);
     if (result != instrument::HandshakeNotResponding) CheckCleanReminder();
 }
@@ -356,7 +357,7 @@ void frmMain::AttemptDeviceConnection() {
 int frmMain::ConnectToDevice() {
     const int result = deviceHandshake_(*comDataXfer_, [] { app::CloseSplash(); });
     if (result == instrument::HandshakeNotResponding) {
-        app::HideStatusMessage();
+        statusWindows_->HideStatusMessage();
         app::CloseSplash();
         app::prompts().message(frmMeasure::NotRespondingText(), app::MsgButtons::OK, app::MsgIcon::Critical);
     }
@@ -506,8 +507,8 @@ void frmMain::openMeasuringPanel(int patientId) {
     app::CloseSplash();
     closeAllChildWindows();
     app::appContext().CurrentPatientID = patientId;
-    auto* panel = new frmMeasure(*this, *this, db::DBConnection(), app::appContext(), app::prompts(),
-                                 measureTimings_);
+    auto* panel = new frmMeasure(*this, *this, *statusWindows_, db::DBConnection(), app::appContext(),
+                                 app::prompts(), measureTimings_);
     measuringPanel_ = panel;
     panel->load();
     panel->InitializeComDataXfer(*comDataXfer_);
@@ -567,7 +568,8 @@ void frmMain::closeSignalWindows(int measureId) {
 }
 
 frmViewMeasurements* frmMain::newReviewWindow() {
-    auto* review = new frmViewMeasurements(db::DBConnection(), app::appContext(), app::prompts(), *this);
+    auto* review = new frmViewMeasurements(db::DBConnection(), app::appContext(), app::prompts(), *this,
+                                           *statusWindows_);
     review->setAttribute(Qt::WA_DeleteOnClose);
     app::forms().add(review);
     review->load();
@@ -618,14 +620,15 @@ reports::PrinterChoice& frmMain::printerChoice() {
 }
 
 bool frmMain::openReportPrintDialog(const reports::ReviewPrintRequest& request) {
-    reports::frmPrint dlg(db::DBConnection(), printerChoice(), app::appContext(), app::prompts(), request);
+    reports::frmPrint dlg(db::DBConnection(), printerChoice(), app::appContext(), app::prompts(), *statusWindows_,
+                          request);
     dlg.load();
     dlg.exec();
     return dlg.printed();
 }
 
 void frmMain::openSessionPrintDialog(const std::vector<std::shared_ptr<session::Reading>>& readings) {
-    reports::frmPrint2 dlg(printerChoice(), app::appContext(), app::prompts(), readings,
+    reports::frmPrint2 dlg(printerChoice(), app::appContext(), app::prompts(), *statusWindows_, readings,
                            reports::ShowPrinterSetupDialog, this);
     dlg.load();
     dlg.hidePlotChoice();
@@ -680,7 +683,7 @@ void frmMain::printMeasurements() {
 // then be exported); the other child windows stay open.
 void frmMain::ShowExportWizard() {
     app::CloseSplash();
-    exporting::frmExport wizard(MainExportServices(measuringPanel_), this);
+    exporting::frmExport wizard(MainExportServices(*statusWindows_, measuringPanel_), this);
     wizard.load();
     wizard.exec();
 }

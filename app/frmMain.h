@@ -2,6 +2,7 @@
 
 #include "app/DatabaseStartup.h"
 #include "app/StartupChoices.h"
+#include "app/StatusWindows.h"
 #include "instrument/CodedReplyExchange.h"
 #include "instrument/StartupHandshake.h"
 #include "instrument/session/windows/frmMeasure.h"
@@ -49,6 +50,9 @@ public:
     bool load();
 
     QMdiArea* mdiArea() const { return mdiArea_; }
+    // The status-bar panels, the floating status message and the busy window,
+    // handed to every window that shows them.
+    widgets::StatusDisplay& statusDisplay() { return *statusWindows_; }
     instrument::SerialPort& comDataXfer() { return *comDataXfer_; }
     MDIBackground* MainBackground() const { return mainBackground_.get(); }
 
@@ -174,6 +178,7 @@ private:
     std::array<QAction*, ToolbarButtonCount> buttons_{};
     QStatusBar* staStatusBar = nullptr;
     std::array<QLabel*, StatusPanelCount> panels_{};
+    std::unique_ptr<app::StatusWindows> statusWindows_;
     std::unique_ptr<instrument::SerialPort> comDataXfer_;
     std::unique_ptr<MDIBackground> mainBackground_;
     app::DatabaseStartup::Operations databaseOperations_ = app::DatabaseStartup::standardOperations();

@@ -40,14 +40,11 @@ LOOKUP_HOMES = ('core/AppContext.cpp', 'core/Prompts.cpp', 'core/FormRegistry.cp
 NOT_YET_HANDED_DOWN = {
     'charting/windows/frmDrawProp.cpp': 1,
     'charting/windows/frmPointsProp.cpp': 1,
-    'widgets/AppServices.cpp': 5,
     'widgets/DrawingUtils.cpp': 1,
     'widgets/MessageBoxWindow.cpp': 2,
     'widgets/OnScreenKeyboard.cpp': 2,
     'widgets/frmFileDlg.cpp': 1,
     'widgets/frmInput.cpp': 1,
-    'widgets/frmMessage.cpp': 1,
-    'widgets/frmProgressMsg.cpp': 1,
 }
 
 def widget_headers():

@@ -1,6 +1,7 @@
 #include "widgets/frmMessage.h"
 
-#include "core/FormRegistry.h"
+#include "core/Twips.h"
+#include "widgets/AppServices.h"
 #include "widgets/LocaleFont.h"
 #include "widgets/WindowLayout.h"
 
@@ -17,5 +18,13 @@ frmMessage::frmMessage(QWidget* parent)
     app::placeAt(lblMsg, 240, 360);
     lblMsg->setTextFormat(Qt::PlainText);
     app::ApplyLocaleFont(this);
-    app::forms().add(this);
+}
+
+void frmMessage::ShowText(const QString& text) {
+    lblMsg->setText(text);
+    lblMsg->adjustSize();
+    const int border = frameGeometry().width() - width();
+    setFixedWidth(lblMsg->width() + border + app::TwipsToPixels(480));
+    app::ShowOnTopNow(this, !shown_);
+    shown_ = true;
 }

@@ -1,6 +1,7 @@
 #include "widgets/frmProgressMsg.h"
 
-#include "core/FormRegistry.h"
+#include "core/Prompts.h"
+#include "widgets/AppServices.h"
 #include "widgets/LocaleFont.h"
 #include "widgets/WindowLayout.h"
 
@@ -26,7 +27,14 @@ frmProgressMsg::frmProgressMsg(QWidget* parent)
     connect(tmrProgress, &QTimer::timeout, this, &frmProgressMsg::tmrProgress_Timer);
     tmrProgress->start();
     app::ApplyLocaleFont(this);
-    app::forms().add(this);
+}
+
+void frmProgressMsg::ShowText(const QString& text) {
+    setWindowTitle(app::ApplicationTitle);
+    lblMsg->setText(text);
+    lblMsg->adjustSize();
+    app::ShowOnTopNow(this, !shown_);
+    shown_ = true;
 }
 
 void frmProgressMsg::tmrProgress_Timer() {

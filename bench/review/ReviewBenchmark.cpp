@@ -24,6 +24,7 @@
 #include "review/MeasureStore.h"
 #include "review/windows/frmViewMeasurements.h"
 #include "widgets/Navigator.h"
+#include "widgets/StatusDisplay.h"
 
 #include <QApplication>
 #include <QFile>
@@ -45,6 +46,16 @@ struct BenchNavigator : widgets::Navigator {
     void openReview(int, const QDateTime&) override {}
     void closeAllChildWindows() override {}
     void enableMainMenu(bool) override {}
+};
+
+// The main window's status bar is hidden and no message window shows while
+// the review window is timed.
+struct BenchStatus : widgets::StatusDisplay {
+    void SetStatusText(const QString&, int) override {}
+    void ShowStatusMessage(const QString&) override {}
+    void HideStatusMessage() override {}
+    void ShowProgressMessage(const QString&) override {}
+    void HideProgressMessage() override {}
 };
 
 // The plot list of a practice's settings: the four results against time.
@@ -69,7 +80,7 @@ public:
 
     // What the main window's Open does once the patient is chosen.
     frmViewMeasurements* open(qint64 patient) {
-        auto* review = new frmViewMeasurements(db_, context_, app::prompts(), navigator_);
+        auto* review = new frmViewMeasurements(db_, context_, app::prompts(), navigator_, status_);
         review->setAttribute(Qt::WA_DeleteOnClose);
         review->load();
         if (!review->LoadMeasurements(static_cast<int>(patient))) return nullptr;
@@ -87,6 +98,7 @@ private:
     db::Database& db_;
     app::AppContext& context_;
     BenchNavigator navigator_;
+    BenchStatus status_;
     QMainWindow main_;
     QMdiArea* area_ = nullptr;
 };

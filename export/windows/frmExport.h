@@ -26,16 +26,19 @@ struct AppContext;
 class Prompts;
 }  // namespace app
 namespace db { class Database; }
+namespace widgets { class StatusDisplay; }
 
 namespace exporting {
 
 // What the export wizard works with, handed in by the main window.
 struct ExportWizardServices {
-    ExportWizardServices(db::Database& database, app::AppContext& appContext, app::Prompts& appPrompts)
-        : db(database), context(appContext), prompts(appPrompts) {}
+    ExportWizardServices(db::Database& database, app::AppContext& appContext, app::Prompts& appPrompts,
+                         widgets::StatusDisplay& statusDisplay)
+        : db(database), context(appContext), prompts(appPrompts), status(statusDisplay) {}
     db::Database& db;
     app::AppContext& context;
     app::Prompts& prompts;
+    widgets::StatusDisplay& status;  // the busy window and the closing message
     // 1 while the measuring panel is loaded, else 2 while a review window is,
     // else 0: the wizard then opens on its fields page with the current
     // patient ticked.

@@ -8,7 +8,7 @@
 #include "core/Paths.h"
 #include "core/Prompts.h"
 #include "export/ExportSettings.h"
-#include "widgets/AppServices.h"
+#include "widgets/StatusDisplay.h"
 #include "widgets/WaitCursor.h"
 
 #include <QLineEdit>
@@ -80,13 +80,13 @@ ExportRequest frmExport::exportRequest() const {
 // stops the run: nothing stale is ever copied.
 bool frmExport::writeExportFile(const ExportRequest& request) {
     ExportProgress progress;
-    progress.report = [](int rows) { app::ShowProgressMessage(progressText(rows)); };
+    progress.report = [this](int rows) { services_.status.ShowProgressMessage(progressText(rows)); };
     TemporaryExport temp;
     {
         const DisabledWhileWorking buttons({cmdNav.begin(), cmdNav.end()});
         const app::WaitCursor wait;
         temp = WriteTemporaryExport(services_.db, request, CurrentCellFormat(), &progress);
-        if (progress.rows >= progress.step) app::HideProgressMessage();
+        if (progress.rows >= progress.step) services_.status.HideProgressMessage();
     }
     temp_.reset();
     if (temp.result.outcome != ExportOutcome::Exported) {
@@ -133,9 +133,9 @@ void frmExport::finishExport() {
                         opMeasures[0]->isChecked());
     accept();
     if (services_.exportingMessageMs <= 0) return;
-    app::ShowStatusMessage(ExportingText);
+    services_.status.ShowStatusMessage(ExportingText);
     QThread::msleep(static_cast<unsigned long>(services_.exportingMessageMs));
-    app::HideStatusMessage();
+    services_.status.HideStatusMessage();
 }
 
 // A name typed without a folder goes to the documents folder.

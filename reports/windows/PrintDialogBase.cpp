@@ -7,7 +7,7 @@
 #include "core/Prompts.h"
 #include "reports/PrinterChoice.h"
 #include "reports/PrinterList.h"
-#include "widgets/AppServices.h"
+#include "widgets/StatusDisplay.h"
 #include "widgets/WindowLayout.h"
 
 #include <QApplication>
@@ -17,8 +17,9 @@
 namespace reports {
 
 PrintDialogBase::PrintDialogBase(PrinterChoice& printer, app::AppContext& context, app::Prompts& prompts,
-                                 PrinterSetup setup, QWidget* parent)
-    : QDialog(parent), printer_(printer), context_(context), prompts_(prompts), showSetup_(std::move(setup)) {
+                                 widgets::StatusDisplay& status, PrinterSetup setup, QWidget* parent)
+    : QDialog(parent), printer_(printer), context_(context), prompts_(prompts), status_(status),
+      showSetup_(std::move(setup)) {
     setWindowTitle(QStringLiteral("Print"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
@@ -97,9 +98,9 @@ void PrintDialogBase::printRun(ReportFrame::Header header, const std::function<v
     PrintResult result;
     {
         app::WaitCursor wait;
-        app::ShowStatusMessage(QStringLiteral("Printing measurements, please wait..."));
+        status_.ShowStatusMessage(QStringLiteral("Printing measurements, please wait..."));
         result = PrintDocument(printer_, pdfPath, setup_, header, report);
-        app::HideStatusMessage();
+        status_.HideStatusMessage();
     }
     printed_ = result.outcome == PrintOutcome::Printed;
     if (!printed_) prompts_.message(PrinterError, app::MsgButtons::OK, app::MsgIcon::Critical);

@@ -13,6 +13,9 @@ namespace app {
 class Prompts;
 struct AppContext;
 }
+namespace widgets {
+class StatusDisplay;
+}
 
 namespace reports {
 
@@ -34,7 +37,7 @@ public:
 
 protected:
     PrintDialogBase(PrinterChoice& printer, app::AppContext& context, app::Prompts& prompts,
-                    PrinterSetup setup, QWidget* parent);
+                    widgets::StatusDisplay& status, PrinterSetup setup, QWidget* parent);
 
     // The load steps both dialogs share: the stored printer, the practice's
     // names, the printer's settings, the graph style and the paper check.
@@ -53,6 +56,7 @@ protected:
     PrinterChoice& printer_;
     app::AppContext& context_;
     app::Prompts& prompts_;
+    widgets::StatusDisplay& status_;
     ReportSetup setup_;
 
 private:

@@ -16,8 +16,8 @@
 namespace reports {
 
 frmPrint::frmPrint(db::Database& db, PrinterChoice& printer, app::AppContext& context, app::Prompts& prompts,
-                   ReviewPrintRequest request, PrinterSetup setup, QWidget* parent)
-    : PrintDialogBase(printer, context, prompts, std::move(setup), parent), db_(db), request_(std::move(request)) {
+                   widgets::StatusDisplay& status, ReviewPrintRequest request, PrinterSetup setup, QWidget* parent)
+    : PrintDialogBase(printer, context, prompts, status, std::move(setup), parent), db_(db), request_(std::move(request)) {
     setObjectName(QStringLiteral("frmPrint"));
     app::setFixedSizeTwips(this, 6435, 2640);
     fraMeasures = app::makeControl<QGroupBox>(this, "fraMeasures", QStringLiteral("Select the measures to print"));

@@ -22,7 +22,7 @@ public:
     static constexpr int MaxMeasures = 253;
 
     frmPrint(db::Database& db, PrinterChoice& printer, app::AppContext& context, app::Prompts& prompts,
-             ReviewPrintRequest request, PrinterSetup setup = ShowPrinterSetupDialog, QWidget* parent = nullptr);
+             widgets::StatusDisplay& status, ReviewPrintRequest request, PrinterSetup setup = ShowPrinterSetupDialog, QWidget* parent = nullptr);
 
     // The load steps, before the dialog is shown.
     void load();

@@ -11,8 +11,10 @@
 namespace reports {
 
 frmPrint2::frmPrint2(PrinterChoice& printer, app::AppContext& context, app::Prompts& prompts,
-                     session::LiveReadings readings, PrinterSetup setup, QWidget* parent)
-    : PrintDialogBase(printer, context, prompts, std::move(setup), parent), readings_(std::move(readings)) {
+                     widgets::StatusDisplay& status, session::LiveReadings readings, PrinterSetup setup,
+                     QWidget* parent)
+    : PrintDialogBase(printer, context, prompts, status, std::move(setup), parent),
+      readings_(std::move(readings)) {
     setObjectName(QStringLiteral("frmPrint2"));
     app::setFixedSizeTwips(this, 6435, 3105);
     fraPlot = app::makeControl<QGroupBox>(this, "fraPlot", QStringLiteral("Select the graph to print"));

@@ -18,8 +18,8 @@ namespace reports {
 class frmPrint2 : public PrintDialogBase {
     Q_OBJECT
 public:
-    frmPrint2(PrinterChoice& printer, app::AppContext& context, app::Prompts& prompts, session::LiveReadings readings,
-              PrinterSetup setup = ShowPrinterSetupDialog, QWidget* parent = nullptr);
+    frmPrint2(PrinterChoice& printer, app::AppContext& context, app::Prompts& prompts, widgets::StatusDisplay& status,
+              session::LiveReadings readings, PrinterSetup setup = ShowPrinterSetupDialog, QWidget* parent = nullptr);
 
     // The load steps, before the dialog is shown.
     void load();

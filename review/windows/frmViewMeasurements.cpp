@@ -10,7 +10,7 @@
 #include "review/windows/PictureBox.h"
 #include "review/windows/Shape.h"
 #include "review/windows/TitleBar.h"
-#include "widgets/AppServices.h"
+#include "widgets/StatusDisplay.h"
 #include "widgets/LocaleFont.h"
 #include "widgets/Navigator.h"
 #include "widgets/WindowLayout.h"
@@ -91,8 +91,10 @@ QString indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(Q
 }  // namespace
 
 frmViewMeasurements::frmViewMeasurements(db::Database& db, app::AppContext& context, app::Prompts& prompts,
-                                         widgets::Navigator& navigator, QWidget* parent)
-    : QWidget(parent), db_(db), context_(context), prompts_(prompts), navigator_(navigator), model_(db) {
+                                         widgets::Navigator& navigator, widgets::StatusDisplay& status,
+                                         QWidget* parent)
+    : QWidget(parent), db_(db), context_(context), prompts_(prompts), navigator_(navigator), status_(status),
+      model_(db) {
     setObjectName("frmViewMeasurements");
     setWindowTitle(QStringLiteral("Review Measurements"));
     buildLeftColumn();
@@ -371,7 +373,7 @@ void frmViewMeasurements::unload() {
     unloaded_ = true;
     tmrSelection->stop();
     navigator_.enablePrint(false);
-    for (int panel = 2; panel <= 5; ++panel) app::SetStatusText(QString(), panel);
+    for (int panel = 2; panel <= 5; ++panel) status_.SetStatusText(QString(), panel);
     navigator_.closeSignalWindows(-1);
     model_.OverlayList.Clear();
     context_.CurrentPatientID = 0;

@@ -34,7 +34,7 @@ class frmPopup;
 namespace app { class Prompts; struct AppContext; }
 namespace db { class Database; }
 namespace instrument { class SerialPort; }
-namespace widgets { class Navigator; }
+namespace widgets { class Navigator; class StatusDisplay; }
 
 // The review window: one patient's stored measures in a list with check
 // boxes, the session averages and notes of the measure shown, and two pages:
@@ -45,7 +45,7 @@ class frmViewMeasurements : public QWidget {
     Q_OBJECT
 public:
     frmViewMeasurements(db::Database& db, app::AppContext& context, app::Prompts& prompts,
-                        widgets::Navigator& navigator, QWidget* parent = nullptr);
+                        widgets::Navigator& navigator, widgets::StatusDisplay& status, QWidget* parent = nullptr);
     ~frmViewMeasurements() override;
 
     // The load of the window: graph preferences, plot list, parameter table,
@@ -183,6 +183,7 @@ private:
     app::AppContext& context_;
     app::Prompts& prompts_;
     widgets::Navigator& navigator_;
+    widgets::StatusDisplay& status_;
     instrument::SerialPort* comDataXfer_ = nullptr;
     review::ReviewModel model_;
     review::GraphPreferences prefs_;

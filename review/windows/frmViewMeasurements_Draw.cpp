@@ -7,7 +7,7 @@
 #include "core/Numbers.h"
 #include "core/Paths.h"
 #include "core/Twips.h"
-#include "widgets/AppServices.h"
+#include "widgets/StatusDisplay.h"
 #include "review/ReviewCharts.h"
 #include "review/windows/MeasureList.h"
 #include "review/windows/PictureBox.h"
@@ -311,8 +311,8 @@ void frmViewMeasurements::picHistory_MouseMove(int x, int y) {
         const int row = hits.back().first;
         lvwMeasurements->setCurrentRow(row, true);
         hoverShown_ = true;
-        app::SetStatusText(MeasureList::dateText(model_.rows[static_cast<std::size_t>(row)].MeasureDate), 3);
-        app::SetStatusText(model_.rows[static_cast<std::size_t>(row)].Eye, 4);
+        status_.SetStatusText(MeasureList::dateText(model_.rows[static_cast<std::size_t>(row)].MeasureDate), 3);
+        status_.SetStatusText(model_.rows[static_cast<std::size_t>(row)].Eye, 4);
     }
     for (auto hit = hits.rbegin(); hit != hits.rend(); ++hit) {
         const auto m = review::ReadMeasure(db_, hit->second);

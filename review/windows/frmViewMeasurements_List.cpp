@@ -11,7 +11,7 @@
 #include "review/windows/PictureBox.h"
 #include "review/windows/Shape.h"
 #include "review/windows/TitleBar.h"
-#include "widgets/AppServices.h"
+#include "widgets/StatusDisplay.h"
 #include "widgets/Navigator.h"
 #include "widgets/frmPopup.h"
 
@@ -97,7 +97,7 @@ bool frmViewMeasurements::LoadMeasurements(int patientId) {
     SetPlotScales(true);
     const bool any = model_.LoadMeasurements(patientId);
     const QString patientText = model_.patient.PatientName + QStringLiteral(" (") + model_.patient.GroupName + ')';
-    if (model_.patient.found) app::SetStatusText(model_.patient.PatientName, 2);
+    if (model_.patient.found) status_.SetStatusText(model_.patient.PatientName, 2);
     setWindowTitle(QStringLiteral("View measurement(s) from: ") + patientText);
     lblPatientData->setText(patientText);
     lblPatientData->adjustSize();
@@ -191,8 +191,8 @@ void frmViewMeasurements::ShowMeasureDetails(int row) {
         ColourSessionRows(r.MeasureID);
     }
     setNoteButtons(r.Checked && !GroupReadOnly());
-    app::SetStatusText(MeasureList::dateText(r.MeasureDate), 3);
-    app::SetStatusText(r.Eye, 4);
+    status_.SetStatusText(MeasureList::dateText(r.MeasureDate), 3);
+    status_.SetStatusText(r.Eye, 4);
 }
 
 void frmViewMeasurements::showMeasureValues(const review::StoredMeasure& m) {

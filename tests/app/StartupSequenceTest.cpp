@@ -173,9 +173,9 @@ TEST_F(StartupTest, AnOlderLayoutIsBackedUpThenConvertedWithoutAScheduledBackup)
     setSetting("Main", "DBFileName", defaultDatabase());
     QString shownWhileUpdating;
     DatabaseStartup::Operations ops = DatabaseStartup::standardOperations();
-    ops.upgradeDatabase = [&](db::Database& db, const QString& path) {
+    ops.upgradeDatabase = [&](db::Database& db, const QString& path, const db::RecalculateOptions& recalculation) {
         shownWhileUpdating = busyMessage();
-        return db::UpgradeDatabase(db, app::appContext(), path);
+        return db::UpgradeDatabase(db, app::appContext(), path, recalculation);
     };
     MainWithoutInstrument window;
     window.setDatabaseOperations(ops);
@@ -195,9 +195,9 @@ TEST_F(StartupTest, AnOlderVersionIsBackedUpRecomputedStampedAndThenTakesItsSche
     setSetting("Main", "DBBackupFreq", "0");
     QString shownWhileRecomputing;
     DatabaseStartup::Operations ops = DatabaseStartup::standardOperations();
-    ops.recalculateBestMeasures = [&](db::Database& db) {
+    ops.recalculateBestMeasures = [&](db::Database& db, const db::RecalculateOptions& recalculation) {
         shownWhileRecomputing = busyMessage();
-        db::RecalculateBestMeasures(db);
+        db::RecalculateBestMeasures(db, recalculation);
     };
     MainWithoutInstrument window;
     window.setDatabaseOperations(ops);
@@ -333,7 +333,8 @@ TEST_F(StartupTest, ADatabaseThatCannotBeMadeOrUpdatedEndsStartUpWithItsReason) 
     } cases[] = {
         {"new database", "", [&](auto& ops) { ops.createNewDatabase = throwing(db::err::DiskError); },
          app::CreateFailedText(defaultDatabase(), db::err::DiskError), ""},
-        {"layout conversion", older, [](auto& ops) { ops.upgradeDatabase = [](db::Database&, const QString&) { return 3000; }; },
+        {"layout conversion", older,
+         [](auto& ops) { ops.upgradeDatabase = [](auto&&...) { return 3000; }; },
          app::UpdateFailedText(older, 3000, true), older},
         {"version record", oldVersion, [&](auto& ops) { ops.addVersionRecord = throwing(3000); },
          app::UpdateFailedText(oldVersion, 3000, false), ""},

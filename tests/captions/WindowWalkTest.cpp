@@ -1,5 +1,6 @@
 #include "tests/captions/CaptionFit.h"
 #include "tests/support/DatabaseFiles.h"
+#include "tests/support/RecordingStatusDisplay.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SettingsTestFolder.h"
 
@@ -90,6 +91,7 @@ public:
     int patient = 0;
     testing_support::ScriptedPrompts prompts;
     NoRoads navigator;
+    testing_support::RecordingStatusDisplay status;
     patients::CachedPatientList cache;
     QMainWindow main;  // the measuring panel's host
     reports::FixedPrinterList printers{{"Office Laser"}, "Office Laser"};
@@ -176,7 +178,7 @@ const WindowEntry Windows[] = {
     // Review, statistics and the signal window.
     {"frmViewMeasurements",
      [](WindowWalk& f) {
-         auto w = std::make_unique<frmViewMeasurements>(f.db, app::appContext(), f.prompts, f.navigator);
+         auto w = std::make_unique<frmViewMeasurements>(f.db, app::appContext(), f.prompts, f.navigator, f.status);
          w->load();
          w->LoadMeasurements(f.patient);
          w->resize(1100, 760);
@@ -194,7 +196,7 @@ const WindowEntry Windows[] = {
     // The measuring session and the instrument's dialogs.
     {"frmMeasure",
      [](WindowWalk& f) {
-         auto w = std::make_unique<frmMeasure>(f.main, f.navigator, f.db, app::appContext(), f.prompts);
+         auto w = std::make_unique<frmMeasure>(f.main, f.navigator, f.status, f.db, app::appContext(), f.prompts);
          w->load();
          return w;
      }},
@@ -223,7 +225,7 @@ const WindowEntry Windows[] = {
          reports::ReviewPrintRequest request;
          request.PatientID = f.patient;
          auto w = std::make_unique<reports::frmPrint>(f.db, *f.printerChoice, app::appContext(),
-                                                      f.prompts, request);
+                                                      f.prompts, f.status, request);
          w->load();
          return w;
      }},
@@ -232,13 +234,13 @@ const WindowEntry Windows[] = {
          f.printerChoice = std::make_unique<reports::PrinterChoice>(
              f.printers, app::appContext().UserDataFolder + "Preferences.ini");
          auto w = std::make_unique<reports::frmPrint2>(*f.printerChoice, app::appContext(), f.prompts,
-                                                       session::LiveReadings{});
+                                                       f.status, session::LiveReadings{});
          w->load();
          return w;
      }},
     {"frmExport",
      [](WindowWalk& f) {
-         exporting::ExportWizardServices services(f.db, app::appContext(), f.prompts);
+         exporting::ExportWizardServices services(f.db, app::appContext(), f.prompts, f.status);
          services.databasePath = f.db.path();
          services.documentsFolder = f.folder.file("docs") + "/";
          auto w = std::make_unique<exporting::frmExport>(services);

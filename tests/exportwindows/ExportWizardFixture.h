@@ -6,6 +6,7 @@
 #include "database/engine/Database.h"
 #include "export/windows/frmExport.h"
 #include "tests/support/DatabaseFiles.h"
+#include "tests/support/RecordingStatusDisplay.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QCheckBox>
@@ -64,6 +65,7 @@ protected:
     db::Database db;
     app::AppContext context;
     testing_support::ScriptedPrompts script;
+    testing_support::RecordingStatusDisplay status;
     std::map<QString, exporting::DriveKind> drives;  // folder prefix -> kind
     bool removableReady = true;
     std::int64_t removableFree = 1 << 30;

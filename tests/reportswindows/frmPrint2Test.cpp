@@ -10,6 +10,7 @@
 #include "tests/reports/SessionReadingFixture.h"
 #include "tests/support/DatabaseFiles.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/RecordingStatusDisplay.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QFile>
@@ -34,6 +35,7 @@ std::shared_ptr<session::Reading> reading(int tag, const char* eye, float ws) {
 struct SessionPrintDialog : testing::Test {
     testing_db::Folder folder;
     testing_support::ScriptedPrompts prompts;
+    testing_support::RecordingStatusDisplay status;
     app::AppContext context;
     reports::FixedPrinterList printers{{"Office Laser", "Front Desk"}, "Front Desk"};
     std::unique_ptr<reports::PrinterChoice> choice;
@@ -51,7 +53,7 @@ struct SessionPrintDialog : testing::Test {
 
     std::unique_ptr<reports::frmPrint2> dialog(session::LiveReadings readings) {
         auto dlg = std::make_unique<reports::frmPrint2>(
-            *choice, context, prompts, std::move(readings),
+            *choice, context, prompts, status, std::move(readings),
             [](QWidget*, const reports::PrinterChoice&) { return std::optional<reports::PrinterSetupResult>(); });
         dlg->load();
         dlg->show();

@@ -6,6 +6,7 @@
 #include "reports/PrinterList.h"
 #include "tests/support/DatabaseFiles.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/RecordingStatusDisplay.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QCheckBox>
@@ -36,6 +37,7 @@ void clickCheck(QTreeWidget* tree, QTreeWidgetItem* item) {
 
 struct PrintDialog : testing_db::SeededFile {
     testing_support::ScriptedPrompts prompts;
+    testing_support::RecordingStatusDisplay status;
     app::AppContext context;
     reports::FixedPrinterList printers{{"Office Laser", "Front Desk"}, "Front Desk"};
     std::unique_ptr<reports::PrinterChoice> choice;
@@ -71,7 +73,7 @@ struct PrintDialog : testing_db::SeededFile {
     }
 
     std::unique_ptr<reports::frmPrint> dialog(reports::ReviewPrintRequest request) {
-        auto dlg = std::make_unique<reports::frmPrint>(db, *choice, context, prompts, std::move(request),
+        auto dlg = std::make_unique<reports::frmPrint>(db, *choice, context, prompts, status, std::move(request),
                                                        scriptedSetup());
         dlg->load();
         dlg->show();

@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "review/windows/frmViewMeasurements.h"
 #include "tests/support/DatabaseFiles.h"
+#include "tests/support/RecordingStatusDisplay.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "reports/ReviewPrintRequest.h"
 #include "widgets/Navigator.h"
@@ -103,6 +104,7 @@ protected:
     app::AppContext context;
     testing_support::ScriptedPrompts prompts;
     NavigatorDouble navigator;
+    testing_support::RecordingStatusDisplay status;
     std::unique_ptr<frmViewMeasurements> window;
     QString shared, user;
 };

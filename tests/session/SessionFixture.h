@@ -8,6 +8,7 @@
 #include "tests/support/DatabaseFiles.h"
 #include "tests/support/InstrumentSimulator.h"
 #include "tests/support/RecordBuilder.h"
+#include "tests/support/RecordingStatusDisplay.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SettingsTestFolder.h"
 
@@ -115,7 +116,7 @@ protected:
     // Opens the panel the way the main window does; true when it is idle afterwards.
     bool open(int patientId) {
         app::appContext().CurrentPatientID = patientId;
-        panel = new frmMeasure(main, main, db, app::appContext(), prompts, timings);
+        panel = new frmMeasure(main, main, status, db, app::appContext(), prompts, timings);
         panel->load();
         panel->InitializeComDataXfer(port);
         if (panel->OpenRS232(true) != 0) return false;
@@ -146,6 +147,7 @@ protected:
     instrument::SerialPort port{instrument::ComPortMap(
         [this](const QString& key) { return key == QStringLiteral("COM3") ? sim.devicePath() : QString(); })};
     testing_support::ScriptedPrompts prompts;
+    testing_support::RecordingStatusDisplay status;
     MeasureTimings timings;
     FakeMain main;
     QPointer<frmMeasure> panel;

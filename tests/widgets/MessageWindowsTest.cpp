@@ -1,4 +1,3 @@
-#include "core/FormRegistry.h"
 #include "core/Twips.h"
 #include "widgets/AppServices.h"
 #include "widgets/frmCAMsgBox.h"
@@ -17,10 +16,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QProgressBar>
-#include <QWindow>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -47,9 +43,7 @@ struct MainWithChildren {
     QList<QPointer<QMdiSubWindow>> children;
 
     explicit MainWithChildren(std::initializer_list<bool> refusals) {
-        main.setObjectName("frmMain");
         main.setCentralWidget(area);
-        forms().add(&main);
         for (bool refuse : refusals) {
             QMdiSubWindow* sub = area->addSubWindow(new Child(refuse));
             sub->show();
@@ -69,11 +63,12 @@ struct MainWithChildren {
 TEST(UnloadAllChildForms, ClosesEveryChildFromTheActiveOne) {
     MainWithChildren w({false, false, false});
     w.main.show();
-    EXPECT_TRUE(UnloadAllChildForms());
+    EXPECT_TRUE(UnloadAllChildForms(w.area));
     QApplication::processEvents();
     EXPECT_EQ(w.open(), 0);
     EXPECT_TRUE(w.area->subWindowList().isEmpty());
-    EXPECT_TRUE(UnloadAllChildForms()) << "no child window at all";
+    EXPECT_TRUE(UnloadAllChildForms(w.area)) << "no child window at all";
+    EXPECT_TRUE(UnloadAllChildForms(nullptr)) << "no window area at all";
 }
 
 TEST(UnloadAllChildForms, ARefusingChildStopsTheWalkAndKeepsWhatItClosed) {
@@ -81,7 +76,7 @@ TEST(UnloadAllChildForms, ARefusingChildStopsTheWalkAndKeepsWhatItClosed) {
     // first, the window area then makes R current, which refuses: Z is never reached.
     MainWithChildren w({true, false, false});
     w.main.show();
-    EXPECT_FALSE(UnloadAllChildForms());
+    EXPECT_FALSE(UnloadAllChildForms(w.area));
     QApplication::processEvents();
     EXPECT_TRUE(w.children[0] && w.children[0]->isVisible()) << "R refused";
     EXPECT_TRUE(w.children[1] && w.children[1]->isVisible()) << "Z is never reached";
@@ -96,7 +91,7 @@ TEST(UnloadAllChildForms, WorksWhileAnotherWindowIsActive) {
     other.show();
     other.activateWindow();
     QApplication::processEvents();
-    EXPECT_TRUE(UnloadAllChildForms());
+    EXPECT_TRUE(UnloadAllChildForms(w.area));
     EXPECT_TRUE(w.area->subWindowList().isEmpty());
 }
 
@@ -130,84 +125,6 @@ TEST(frmCAMsgBox, EscDoesNotLeaveAndLongMessagesAreCut) {
     EXPECT_GT(label->heightForWidth(label->width()), label->height()) << "the text runs past the label";
     EXPECT_NE(box.findChild<QLabel*>("imgMsg")->pixmap().toImage().pixel(15, 14), 0u);
     box.grab().save(QDir(testing_support::testOutputDir()).filePath("continue-or-abort-box.png"));
-}
-
-TEST(StatusMessage, WidensToTheTextAndChangesInPlace) {
-    ShowStatusMessage("Creating a new empty database...");
-    auto* window = forms().find<QWidget>("frmMessage");
-    ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    auto* label = window->findChild<QLabel*>("lblMsg");
-    EXPECT_EQ(label->text(), "Creating a new empty database...");
-    EXPECT_EQ(window->width(), label->width() + TwipsToPixels(480));
-    const int shortWidth = window->width();
-
-    ShowStatusMessage("Filling tables with their default values... and a much longer line of text");
-    EXPECT_EQ(forms().find<QWidget>("frmMessage"), window) << "the same window, changed in place";
-    EXPECT_GT(window->width(), shortWidth);
-    EXPECT_EQ(window->width() - label->width(), TwipsToPixels(480));
-
-    HideStatusMessage();
-    EXPECT_FALSE(forms().IsFormLoaded("frmMessage"));
-    HideStatusMessage();  // nothing shown: nothing happens
-    EXPECT_FALSE(forms().IsFormLoaded("frmMessage"));
-}
-
-TEST(ProgressMessage, CaptionTextAndABarThatFillsAndStartsAgain) {
-    ShowProgressMessage("Backing up database...");
-    auto* window = forms().find<QWidget>("frmProgressMsg");
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->windowTitle(), "Veltrano");
-    EXPECT_EQ(window->findChild<QLabel*>("lblMsg")->text(), "Backing up database...");
-    auto* bar = window->findChild<QProgressBar*>("prgBar");
-    auto* timer = window->findChild<QTimer*>("tmrProgress");
-    ASSERT_NE(bar, nullptr);
-    ASSERT_NE(timer, nullptr);
-    EXPECT_EQ(timer->interval(), 100);
-    EXPECT_TRUE(timer->isActive());
-    // Drive the ticks by hand: 0, 1, ... 10, then back to 0. Showing the window
-    // runs events, so on a loaded machine the timer may already have ticked:
-    // start the count from an empty bar.
-    timer->stop();
-    bar->setValue(0);
-    QList<int> seen;
-    for (int tick = 0; tick < 12; ++tick) {
-        seen.append(bar->value());
-        QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
-    }
-    EXPECT_EQ(seen, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0}));
-
-    ShowProgressMessage("Updating database...");
-    EXPECT_EQ(forms().find<QWidget>("frmProgressMsg"), window);
-    EXPECT_EQ(window->findChild<QLabel*>("lblMsg")->text(), "Updating database...");
-    HideProgressMessage();
-    EXPECT_FALSE(forms().IsFormLoaded("frmProgressMsg"));
-}
-
-TEST(ProgressMessage, TheBarMovesWhileEventsRun) {
-    ShowProgressMessage("Backing up database...");
-    auto* bar = forms().find<QWidget>("frmProgressMsg")->findChild<QProgressBar*>("prgBar");
-    QTest::qWait(450);
-    EXPECT_GE(bar->value(), 2);
-    HideProgressMessage();
-}
-
-TEST(StatusText, GoesIntoTheNamedPanelOfTheHiddenBar) {
-    QMainWindow main;
-    main.setObjectName("frmMain");
-    forms().add(&main);
-    auto* bar = new QStatusBar;
-    bar->setObjectName("staStatusBar");
-    auto* panel = new QLabel;
-    panel->setObjectName("Panels(2)");
-    bar->addWidget(panel);
-    main.setStatusBar(bar);
-    SetStatusText("Loading...", 2);
-    EXPECT_EQ(panel->text(), "Loading...");
-    EXPECT_EQ(StatusText(2), "Loading...");
-    SetStatusText("ignored", 12);
-    EXPECT_EQ(StatusText(12), "");
 }
 
 TEST(frmDSAMsgBox, EachClickWritesTheTickIntoTheGivenKey) {
@@ -253,16 +170,4 @@ TEST(MessageBoxes, PlayTheirSoundWhenTheyBecomeActive) {
     QApplication::sendEvent(&box, &activate);
     ASSERT_FALSE(script.shown().isEmpty());
     EXPECT_EQ(script.shown().back().kind, "beep");
-}
-
-TEST(BusyWindow, ItsTextIsOnTheScreenBeforeTheLongWorkStarts) {
-    // No event loop runs between the call and the check, as in the backup
-    // that follows it: the window must be mapped and painted by then.
-    app::ShowProgressMessage("Backing up database...");
-    auto* window = app::forms().find<QWidget>("frmProgressMsg");
-    ASSERT_NE(window, nullptr);
-    ASSERT_NE(window->windowHandle(), nullptr);
-    EXPECT_TRUE(window->windowHandle()->isExposed()) << "on the screen before the call returns";
-    app::HideProgressMessage();
-    QApplication::processEvents();
 }

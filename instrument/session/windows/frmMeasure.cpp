@@ -9,7 +9,7 @@
 #include "database/engine/Statement.h"
 #include "instrument/SerialPort.h"
 #include "instrument/session/windows/frmViewSignal.h"
-#include "widgets/AppServices.h"
+#include "widgets/StatusDisplay.h"
 #include "widgets/LocaleFont.h"
 #include "widgets/Navigator.h"
 #include "widgets/WaitCursor.h"
@@ -40,9 +40,9 @@ namespace {
 constexpr int kPanelWidthTwips = 4230;
 }
 
-frmMeasure::frmMeasure(QMainWindow& main, widgets::Navigator& navigator, db::Database& db,
-                       app::AppContext& context, app::Prompts& prompts, MeasureTimings timings)
-    : QWidget(&main), main_(main), navigator_(navigator), db_(db), context_(context), prompts_(prompts),
+frmMeasure::frmMeasure(QMainWindow& main, widgets::Navigator& navigator, widgets::StatusDisplay& status,
+                       db::Database& db, app::AppContext& context, app::Prompts& prompts, MeasureTimings timings)
+    : QWidget(&main), main_(main), navigator_(navigator), status_(status), db_(db), context_(context), prompts_(prompts),
       timings_(timings) {
     setObjectName("frmMeasure");
     setAutoFillBackground(true);
@@ -217,7 +217,7 @@ QAction* frmMeasure::mainAction(const QString& key) const { return main_.findChi
 
 QMdiArea* frmMeasure::mdiArea() const { return main_.findChild<QMdiArea*>(); }
 
-void frmMeasure::setStatusText(const QString& text) { app::SetStatusText(text, 1); }
+void frmMeasure::setStatusText(const QString& text) { status_.SetStatusText(text, 1); }
 
 void frmMeasure::SetWindowSizeAndPosition() {
     QMdiArea* area = mdiArea();
@@ -379,8 +379,8 @@ void frmMeasure::unloadSteps() {
     if (comDataXfer && comDataXfer->PortOpen()) comDataXfer->setPortOpen(false);
     delete m_frmPopup;
     m_frmPopup = nullptr;
-    app::SetStatusText(QString(), 1);
-    app::SetStatusText(QString(), 2);
+    status_.SetStatusText(QString(), 1);
+    status_.SetStatusText(QString(), 2);
     navigator_.enableMainMenu(true);
     if (QAction* exportButton = mainAction(QStringLiteral("export"))) exportButton->setEnabled(true);
     tmrIdle->stop();

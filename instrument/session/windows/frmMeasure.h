@@ -24,7 +24,7 @@ class frmViewSignal;
 namespace app { class Prompts; struct AppContext; enum class MsgIcon; class WaitCursor; }
 namespace db { class Database; }
 namespace instrument { class SerialPort; }
-namespace widgets { class Navigator; }
+namespace widgets { class Navigator; class StatusDisplay; }
 
 // How long the panel waits; the defaults are the instrument's, tests shorten them.
 struct MeasureTimings {
@@ -41,8 +41,8 @@ struct MeasureTimings {
 class frmMeasure : public QWidget {
     Q_OBJECT
 public:
-    frmMeasure(QMainWindow& main, widgets::Navigator& navigator, db::Database& db, app::AppContext& context,
-               app::Prompts& prompts, MeasureTimings timings = {});
+    frmMeasure(QMainWindow& main, widgets::Navigator& navigator, widgets::StatusDisplay& status, db::Database& db,
+               app::AppContext& context, app::Prompts& prompts, MeasureTimings timings = {});
     ~frmMeasure() override;
 
     // The load steps: settings, state, patient, captions, main menu.
@@ -175,6 +175,7 @@ private:
 
     QMainWindow& main_;
     widgets::Navigator& navigator_;
+    widgets::StatusDisplay& status_;
     db::Database& db_;
     app::AppContext& context_;
     app::Prompts& prompts_;

@@ -16,7 +16,7 @@
 #include "instrument/session/CornealThickness.h"
 #include "instrument/session/windows/frmViewCCT.h"
 #include "instrument/session/windows/frmViewSignal.h"
-#include "widgets/AppServices.h"
+#include "widgets/StatusDisplay.h"
 #include "widgets/WaitCursor.h"
 #include "widgets/WindowLayout.h"
 
@@ -204,7 +204,7 @@ void frmMeasure::MeasureCCT() {
     // A measuring run must not start while the pachymeter answers.
     const bool oneEnabled = cmdOneMeasure->isEnabled(), multiEnabled = cmdMultiMeasure->isEnabled();
     for (QPushButton* b : {cmdOneMeasure, cmdMultiMeasure, cmdNCTMeasure}) b->setEnabled(false);
-    app::ShowStatusMessage(QStringLiteral("Ready to Measure..."));
+    status_.ShowStatusMessage(QStringLiteral("Ready to Measure..."));
     setStatusText(QStringLiteral("Sending commands..."));
     link_->setTimedOut(false);
     const int interval = link_->timeOutInterval();
@@ -214,7 +214,7 @@ void frmMeasure::MeasureCCT() {
     QByteArray message;
     const PachyEnd end = awaitPachyRecord(message);
     if (end == PachyEnd::Unloaded || !alive(self)) return;
-    app::HideStatusMessage();
+    status_.HideStatusMessage();
     setStatusText(QString());
     if (end == PachyEnd::Record) {
         cctBusy_.reset();
@@ -262,7 +262,7 @@ frmMeasure::PachyEnd frmMeasure::awaitPachyRecord(QByteArray& message) {
             return PachyEnd::Stopped;
         case instrument::PachyProbeFailure:
             cctBusy_.reset();
-            app::HideStatusMessage();
+            status_.HideStatusMessage();
             setStatusText(QString());
             prompts_.message(QStringLiteral("Pachymeter probe failure, fix and retry."), app::MsgButtons::OK,
                              app::MsgIcon::Exclamation);
@@ -286,7 +286,7 @@ frmMeasure::PachyEnd frmMeasure::awaitPachyRecord(QByteArray& message) {
 frmMeasure::PachyEnd frmMeasure::pachyCancelled() {
     const QPointer<frmMeasure> self(this);
     cctBusy_.reset();
-    app::HideStatusMessage();
+    status_.HideStatusMessage();
     setStatusText(QString());
     prompts_.message(QStringLiteral("Measurement cancelled by the user."), app::MsgButtons::OK,
                      app::MsgIcon::Information);

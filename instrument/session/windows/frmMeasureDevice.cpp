@@ -10,7 +10,7 @@
 #include "instrument/DeviceFaults.h"
 #include "instrument/ReplyCodes.h"
 #include "instrument/SerialPort.h"
-#include "widgets/AppServices.h"
+#include "widgets/StatusDisplay.h"
 #include "widgets/WaitCursor.h"
 #include "widgets/frmDSAMsgBox.h"
 
@@ -69,11 +69,11 @@ void frmMeasure::Initialize() {
     app::WaitCursor busy;
     bIdle = false;
     setStatusText(QStringLiteral("Testing device..."));
-    app::ShowStatusMessage(QStringLiteral("Waiting for instrument response. Please wait..."));
+    status_.ShowStatusMessage(QStringLiteral("Waiting for instrument response. Please wait..."));
     const bool alive = link_ && link_->SendAndExpect(instrument::commands::AliveTest, {"?", "code"});
     if (!this->alive(self)) return;
     if (!alive) {
-        app::HideStatusMessage();
+        status_.HideStatusMessage();
         notResponding();
         bIdle = true;
         setStatusText(QString());
@@ -93,7 +93,7 @@ bool frmMeasure::deviceStatus() {
     if (!alive(self)) return false;
     if (reply.isEmpty()) {
         // Silence is no fault list: the instrument does not answer.
-        app::HideStatusMessage();
+        status_.HideStatusMessage();
         notResponding();
         bIdle = true;
         setStatusText(QString());
@@ -115,7 +115,7 @@ bool frmMeasure::deviceStatus() {
             prompt += instrument::GetDeviceErrorText(n) + QLatin1Char('\n');
     }
     setStatusText(QString());
-    app::HideStatusMessage();
+    status_.HideStatusMessage();
     if (bTonometerFault == bPachyFault) {
         prompts_.message(prompt, app::MsgButtons::OK, app::MsgIcon::Critical);
         bIdle = true;
@@ -167,7 +167,7 @@ void frmMeasure::applyInitialHeadrest() {
     startIdle();
     bDeviceReady = true;
     setStatusText(QStringLiteral("Ready to take a new measure..."));
-    app::HideStatusMessage();
+    status_.HideStatusMessage();
 }
 
 void frmMeasure::startIdle() {

@@ -10,7 +10,7 @@
 #include "instrument/RawMeasureRecord.h"
 #include "instrument/ReplyCodes.h"
 #include "instrument/session/windows/frmViewSignal.h"
-#include "widgets/AppServices.h"
+#include "widgets/StatusDisplay.h"
 #include "widgets/WaitCursor.h"
 
 #include <QApplication>
@@ -27,7 +27,7 @@ void frmMeasure::TakeMeasurements(int count) {
     if (!portReady()) return;
     app::WaitCursor busy;
     setStatusText(QStringLiteral("Sending commands..."));
-    app::ShowStatusMessage(QStringLiteral("Waiting for instrument response. Please wait..."));
+    status_.ShowStatusMessage(QStringLiteral("Waiting for instrument response. Please wait..."));
     for (int i = 1; i <= count; ++i) {
         const ReadingEnd end = takeOneReading(i, count);
         if (end == ReadingEnd::Unloaded || !alive(self)) return;
@@ -63,7 +63,7 @@ bool frmMeasure::headrestForReading() {
     const QPointer<frmMeasure> self(this);
     link_->SendCommand(instrument::commands::Headrest);
     QByteArray text = link_->ReadReply();
-    app::HideStatusMessage();
+    status_.HideStatusMessage();
     if (!alive(self)) return false;
     if (text.isEmpty()) {
         setStatusText(QString());

@@ -1,0 +1,123 @@
+#include "app/StatusWindows.h"
+#include "core/FormRegistry.h"
+#include "core/Twips.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+using app::StatusWindows;
+
+namespace {
+
+// The status display on a registry of its own, without a status bar.
+struct StatusWindowsTest : ::testing::Test {
+    app::FormRegistry forms;
+    StatusWindows status{forms, nullptr};
+};
+
+}  // namespace
+
+TEST_F(StatusWindowsTest, TheStatusMessageWidensToTheTextAndChangesInPlace) {
+    status.ShowStatusMessage("Creating a new empty database...");
+    auto* window = forms.find<QWidget>("frmMessage");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    auto* label = window->findChild<QLabel*>("lblMsg");
+    EXPECT_EQ(label->text(), "Creating a new empty database...");
+    EXPECT_EQ(window->width(), label->width() + app::TwipsToPixels(480));
+    const int shortWidth = window->width();
+    const QPoint placed = window->pos();
+
+    status.ShowStatusMessage("Filling tables with their default values... and a much longer line of text");
+    EXPECT_EQ(forms.find<QWidget>("frmMessage"), window) << "the same window, changed in place";
+    EXPECT_GT(window->width(), shortWidth);
+    EXPECT_EQ(window->width() - label->width(), app::TwipsToPixels(480));
+    EXPECT_EQ(window->pos(), placed) << "centred only when first shown";
+
+    status.HideStatusMessage();
+    EXPECT_FALSE(forms.IsFormLoaded("frmMessage"));
+    status.HideStatusMessage();  // nothing shown: nothing happens
+    EXPECT_FALSE(forms.IsFormLoaded("frmMessage"));
+}
+
+TEST_F(StatusWindowsTest, TheBusyWindowHasACaptionATextAndABarThatFillsAndStartsAgain) {
+    status.ShowProgressMessage("Backing up database...");
+    auto* window = forms.find<QWidget>("frmProgressMsg");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), "Veltrano");
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(window->findChild<QLabel*>("lblMsg")->text(), "Backing up database...");
+    auto* bar = window->findChild<QProgressBar*>("prgBar");
+    auto* timer = window->findChild<QTimer*>("tmrProgress");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->interval(), 100);
+    EXPECT_TRUE(timer->isActive());
+    // Drive the ticks by hand: 0, 1, ... 10, then back to 0. Showing the window
+    // runs events, so on a loaded machine the timer may already have ticked:
+    // start the count from an empty bar.
+    timer->stop();
+    bar->setValue(0);
+    QList<int> seen;
+    for (int tick = 0; tick < 12; ++tick) {
+        seen.append(bar->value());
+        QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+    }
+    EXPECT_EQ(seen, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0}));
+
+    status.ShowProgressMessage("Updating database...");
+    EXPECT_EQ(forms.find<QWidget>("frmProgressMsg"), window);
+    EXPECT_EQ(window->findChild<QLabel*>("lblMsg")->text(), "Updating database...");
+    status.HideProgressMessage();
+    EXPECT_FALSE(forms.IsFormLoaded("frmProgressMsg"));
+}
+
+TEST_F(StatusWindowsTest, TheBusyWindowsBarMovesWhileEventsRun) {
+    status.ShowProgressMessage("Backing up database...");
+    auto* bar = forms.find<QWidget>("frmProgressMsg")->findChild<QProgressBar*>("prgBar");
+    QTest::qWait(450);
+    EXPECT_GE(bar->value(), 2);
+    status.HideProgressMessage();
+}
+
+TEST_F(StatusWindowsTest, BothWindowsAreOnTheScreenBeforeTheLongWorkStarts) {
+    // No event loop runs between the call and the check, as in the backup
+    // that follows it: the window must be mapped and painted by then.
+    status.ShowProgressMessage("Backing up database...");
+    status.ShowStatusMessage("Printing measurements, please wait...");
+    for (const char* name : {"frmProgressMsg", "frmMessage"}) {
+        SCOPED_TRACE(name);
+        auto* window = forms.find<QWidget>(name);
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(window->windowHandle(), nullptr);
+        EXPECT_TRUE(window->windowHandle()->isExposed()) << "on the screen before the call returns";
+    }
+    status.HideProgressMessage();
+    status.HideStatusMessage();
+    QApplication::processEvents();
+}
+
+TEST_F(StatusWindowsTest, StatusTextGoesIntoTheNamedPanelOfTheBar) {
+    QMainWindow main;
+    auto* bar = new QStatusBar;
+    auto* panel = new QLabel;
+    panel->setObjectName("Panels(2)");
+    bar->addWidget(panel);
+    main.setStatusBar(bar);
+    StatusWindows withBar(forms, bar);
+    withBar.SetStatusText("Loading...", 2);
+    EXPECT_EQ(panel->text(), "Loading...");
+    withBar.SetStatusText("ignored", 12);  // a panel the bar does not have
+    EXPECT_EQ(panel->text(), "Loading...");
+    EXPECT_EQ(bar->findChildren<QLabel*>().size(), 1);
+    status.SetStatusText("nowhere", 2);  // no bar: nothing happens
+    EXPECT_EQ(panel->text(), "Loading...");
+}
