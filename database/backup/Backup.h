@@ -16,7 +16,7 @@ class Database;
 
 // What a scheduled backup shows while it works. The database layer has no
 // windows, so the caller hands in its own; an empty function shows nothing.
-// The windowed start-up passes ShowProgressMessage and HideProgressMessage
+// The windowed start-up passes its status display's busy window
 // (with the hourglass pointer) and hides its splash window.
 struct BackupProgress {
     std::function<void()> hideSplash;                  // before the first question

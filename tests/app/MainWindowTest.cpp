@@ -109,6 +109,8 @@ TEST_F(MainWindowTest, LoadHidesTheSixMenusAndTheStatusBar) {
     ASSERT_NE(status, nullptr);
     EXPECT_FALSE(status->isVisible());
     EXPECT_NE(status->findChild<QLabel*>("Panels(9)"), nullptr);
+    window.statusDisplay().SetStatusText("Testing device...", 9);  // the texts go into the hidden bar
+    EXPECT_EQ(status->findChild<QLabel*>("Panels(9)")->text(), "Testing device...");
     EXPECT_FALSE(appContext().bShowKeyboard);
     auto* print = window.menuBar()->findChild<QAction*>("mnuFilePrint");
     ASSERT_NE(print, nullptr);

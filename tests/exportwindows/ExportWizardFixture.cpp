@@ -54,7 +54,7 @@ std::unique_ptr<exporting::frmExport> ExportWizardTest::open(int contextWindow) 
     services.documentsFolder = folder.file("docs") + "/";
     services.tempFolder = tempFolder.isEmpty() ? folder.file("tmp") : tempFolder;
     services.now = [this] { return now; };
-    services.exportingMessageMs = 0;
+    services.exportingMessageMs = exportingMessageMs;
     auto w = std::make_unique<exporting::frmExport>(services);
     w->load();
     w->show();

@@ -71,6 +71,7 @@ protected:
     std::int64_t removableFree = 1 << 30;
     exporting::LiveReadings live;
     QString tempFolder;  // empty: the folder "tmp"
+    int exportingMessageMs = 0;  // how long the closing message stays; none by default
     std::unique_ptr<exporting::frmExport> wizard;
     const QDateTime now = QDateTime(QDate(2024, 1, 31), QTime(14, 25, 7));
     int jane = 0, john = 0, archived = 0, nobody = 0;

@@ -144,6 +144,7 @@ TEST_F(ExportWizardTest, ExportNeedsAPatientFieldAndAMeasureField) {
 }
 
 TEST_F(ExportWizardTest, ExportWritesTheFileEndsTheWizardAndRemembersTheChoices) {
+    exportingMessageMs = 1;
     wizard = open();
     clickCheck("lvwPatients", 1);  // Doe, Jane
     clickCheck("lvwPatients", 2);  // Smith, John
@@ -161,6 +162,8 @@ TEST_F(ExportWizardTest, ExportWritesTheFileEndsTheWizardAndRemembersTheChoices)
     EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join("|").toStdString();
     EXPECT_FALSE(wizard->isVisible());
     EXPECT_EQ(wizard->tag(), "");
+    EXPECT_EQ(status.log, (QStringList{"message: Exporting. Please wait...", "message hidden"}))
+        << "a few rows show no busy window; the closing message comes and goes";
     const auto rows = testing_support::ParseSeparatedValues(readText(dest), ',');
     ASSERT_EQ(rows.size(), 5u) << readText(dest).toStdString();
     EXPECT_EQ(rows[0], QStringList({"Last Name", " First Name", "Eye", "IOPg", ""}));
@@ -356,8 +359,25 @@ TEST_F(ExportWizardTest, AFullDiskStopsTheRunAndKeepsTheOldFile) {
               QStringList{"The export file could not be written to the temporary folder (the disk may be full). "
                           "Nothing was exported."});
     EXPECT_TRUE(wizard->isVisible());
+    EXPECT_TRUE(status.log.isEmpty()) << status.log.join(" | ").toStdString();
     EXPECT_EQ(navStates(), (std::vector<bool>{true, false, false, true}));
     EXPECT_EQ(testing_db::fileBytes(old), "old contents");
     EXPECT_TRUE(tempFiles().isEmpty());
     EXPECT_FALSE(QFile::exists(preferencesPath()));
+}
+
+TEST_F(ExportWizardTest, ALongExportShowsTheBusyWindowWhileItWritesAndHidesItAfter) {
+    ASSERT_EQ(db.Execute("BEGIN"), 0);
+    for (int i = 0; i < 1100; ++i) testing_db::addMeasure(db, {.patientId = jane, .iopg = 16});
+    ASSERT_EQ(db.Execute("COMMIT"), 0);
+    exportingMessageMs = 1;
+    wizard = open();
+    clickCheck("lvwPatients", 1);  // Doe, Jane
+    clickNav(3);
+    clickOption("opMeasures(1)");
+    typePath(folder.file("docs/long.csv"));
+    clickNav(4);
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join("|").toStdString();
+    EXPECT_EQ(status.log, (QStringList{"busy: Exporting measures: 500 written", "busy: Exporting measures: 1000 written",
+                                       "busy hidden", "message: Exporting. Please wait...", "message hidden"}));
 }

@@ -24,6 +24,9 @@ using reports::PrinterSetupResult;
 
 namespace {
 
+// The floating message of every print run, shown while the document is made.
+const QStringList PrintingShownAndHidden{"message: Printing measurements, please wait...", "message hidden"};
+
 // Clicks the check box of a row, as the user would.
 void clickCheck(QTreeWidget* tree, QTreeWidgetItem* item) {
     tree->scrollToItem(item);
@@ -200,6 +203,7 @@ TEST_F(PrintDialog, OkPrintsToTheChosenPdfFile) {
     QTest::mouseClick(dlg->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
     EXPECT_TRUE(dlg->printed());
     EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(status.log, PrintingShownAndHidden);
     const QString text = testing_support::pdfText(pdf);
     EXPECT_TRUE(text.contains("Doe, Jane")) << text.toStdString();
     EXPECT_EQ(app::ReadIniValue(prefs(), "Main", "PrinterName"), "PDF file");
@@ -213,6 +217,7 @@ TEST_F(PrintDialog, PdfFileThatCannotBeWrittenGivesThePrinterErrorAndNoFile) {
     QTest::mouseClick(dlg->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
     EXPECT_FALSE(dlg->printed());
     EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(status.log, PrintingShownAndHidden) << "gone again before the error is told";
     ASSERT_EQ(prompts.messages(), QStringList{"An error occurred with the selected printer."});
     EXPECT_EQ(prompts.shown().back().icon, app::MsgIcon::Critical);
 }

@@ -63,6 +63,9 @@ TEST_F(ReviewList, CheckBoxAndRowClicksInTheWaveformView) {
     clickRow(2);  // also when it was checked before
     EXPECT_EQ(checks(), (std::vector<bool>{false, false, true, false, false}));
     EXPECT_EQ(win().WaveformMeasureID(), ids[2]);
+    const auto& shown = win().model().rows[2];
+    EXPECT_EQ(status.panels[3], MeasureList::dateText(shown.MeasureDate)) << "the status bar follows the row";
+    EXPECT_EQ(status.panels[4], shown.Eye);
     EXPECT_FALSE(control<MeasureList>("lvwMeasurements")->isHighlighted(2));
 }
 

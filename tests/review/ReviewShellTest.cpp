@@ -32,7 +32,10 @@ TEST_F(ReviewShell, UnloadLeavesNoPatientNoPrintAndNoSignalWindows) {
     addReading(db, patient, {});
     ASSERT_TRUE(open(patient));
     EXPECT_TRUE(navigator.printEnabled);
+    EXPECT_EQ(status.panels[2], "Doe, Jane");
+    EXPECT_FALSE(status.panels[4].isEmpty()) << "the shown measure's eye";
     click("cmdClose");
+    for (int panel : {2, 3, 4, 5}) EXPECT_EQ(status.panels[panel], "") << panel;
     EXPECT_FALSE(navigator.printEnabled);
     EXPECT_EQ(context.CurrentPatientID, 0);
     ASSERT_EQ(navigator.closedSignals.size(), 1u);

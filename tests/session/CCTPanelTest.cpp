@@ -187,6 +187,7 @@ TEST_F(CCTPanelTest, PachymeterReadingsAsTheInstrumentAnswers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         openIdle();
+        status.log.clear();
         sim.answer("remotepachy", c.reply);
         bool reviewed = false;
         if (!c.review.isEmpty()) {
@@ -201,6 +202,8 @@ TEST_F(CCTPanelTest, PachymeterReadingsAsTheInstrumentAnswers) {
             });
         }
         measureCCT();
+        EXPECT_EQ(status.log.value(0), "message: Ready to Measure...");
+        EXPECT_EQ(status.statusMessage, "") << "hidden once the probe has answered";
         EXPECT_EQ(reviewed, !c.review.isEmpty());
         EXPECT_EQ(boxes("Right"), c.right);
         EXPECT_EQ(prompts.messages(), c.messages);

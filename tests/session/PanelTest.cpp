@@ -17,7 +17,12 @@ TEST_F(PanelTest, AFitInstrumentEndsIdleWithTheMeasureButtonsOfItsHeadRest) {
         {80, "LEFT EYE", true, true}, {81, "RIGHT EYE", true, true}, {82, "CENTER", false, false}};
     for (const auto& c : cases) {
         sim.actAsFitInstrument(c.headrest, readingRecord("R"));
+        status.log.clear();
         ASSERT_TRUE(open(patient)) << c.headrest;
+        EXPECT_EQ(status.log, (QStringList{"message: Waiting for instrument response. Please wait...",
+                                           "message hidden"}))
+            << "the floating message stays up while the instrument is tested";
+        EXPECT_EQ(status.panels[1], "Ready to take a new measure...");
         EXPECT_EQ(control<QLabel>("lblHeadRestStatus")->text(), c.label);
         EXPECT_EQ(control("cmdOneMeasure")->isEnabled(), c.oneX) << c.headrest;
         EXPECT_EQ(control("cmdMultiMeasure")->isEnabled(), c.multi) << c.headrest;
@@ -27,6 +32,8 @@ TEST_F(PanelTest, AFitInstrumentEndsIdleWithTheMeasureButtonsOfItsHeadRest) {
         EXPECT_FALSE(main.mainMenuEnabled);
         EXPECT_EQ(main.windowTitle(), "Veltrano - Measuring Doe, Jane");
         panel->unloadPanel();
+        EXPECT_EQ(status.panels[1], "");
+        EXPECT_EQ(status.panels[2], "");
         EXPECT_TRUE(main.mainMenuEnabled);
         EXPECT_EQ(main.windowTitle(), "Veltrano");
         EXPECT_FALSE(port.PortOpen());
@@ -161,6 +168,7 @@ TEST_F(PanelTest, AnInstrumentThatHangsUpWhileIdleEndsTheSessionWithItsMessage) 
 TEST_F(PanelTest, AnInstrumentThatDoesNotAnswerClosesThePanel) {
     ASSERT_FALSE(open(patient));
     EXPECT_EQ(prompts.messages(), QStringList{NotResponding});
+    EXPECT_EQ(status.statusMessage, "") << "the floating message goes with the panel";
     EXPECT_TRUE(panel.isNull() || !panel->isVisible());
     EXPECT_EQ(main.windowTitle(), "Veltrano");
 }

@@ -42,8 +42,8 @@ constexpr int kPanelWidthTwips = 4230;
 
 frmMeasure::frmMeasure(QMainWindow& main, widgets::Navigator& navigator, widgets::StatusDisplay& status,
                        db::Database& db, app::AppContext& context, app::Prompts& prompts, MeasureTimings timings)
-    : QWidget(&main), main_(main), navigator_(navigator), status_(status), db_(db), context_(context), prompts_(prompts),
-      timings_(timings) {
+    : QWidget(&main), main_(main), navigator_(navigator), status_(status), db_(db), context_(context),
+      prompts_(prompts), timings_(timings) {
     setObjectName("frmMeasure");
     setAutoFillBackground(true);
     buildControls();
