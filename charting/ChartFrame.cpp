@@ -198,6 +198,32 @@ QString AxisLabel(double value) {
     return FormatFixed(value, value == std::floor(value) ? 0 : 1);
 }
 
+AxesStyle LabelledAxes(const FrameLook& look, double xStep, double yStep, const QString& xTitle,
+                       const QString& yTitle) {
+    AxesStyle s;
+    s.chartColour = look.chartColour;
+    s.plotColour = look.plotColour;
+    s.lineColour = look.lineColour;
+    s.lineWidth = look.lineWidth;
+    s.xStep = xStep;
+    s.yStep = yStep;
+    s.xTitle = xTitle;
+    s.yTitle = yTitle;
+    s.showXLabels = s.showYLabels = true;
+    return s;
+}
+
+AxesStyle PlainSignalAxes(const QColor& plotColour) {
+    AxesStyle s;
+    s.chartColour = Qt::white;
+    s.plotColour = plotColour;
+    s.lineColour = Qt::black;
+    s.lineWidth = 1;
+    s.xStep = 2;
+    s.yStep = 100;
+    return s;
+}
+
 void DrawGraphAxes(Canvas& c, const ChartFrame& f, const AxesStyle& s) {
     BeginChart(c, 10 * FontScale(c.scaleWidth(), 360), s.lineColour, s.lineWidth);
 

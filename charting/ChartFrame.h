@@ -35,6 +35,22 @@ struct AxesStyle {
     bool xTitleAtBottom = false;  // x title along the picture's bottom edge
 };
 
+// A graph's frame colours and pen as the graph settings give them.
+struct FrameLook {
+    QColor chartColour;  // margins and grid
+    QColor plotColour;   // the plot area
+    QColor lineColour;   // axes, ticks, labels
+    int lineWidth = 1;   // the frame's pen (and the trend graph's series lines)
+};
+
+// A frame in a graph's look with labels on both axes, its tick steps and titles.
+AxesStyle LabelledAxes(const FrameLook& look, double xStep, double yStep, const QString& xTitle,
+                       const QString& yTitle);
+
+// The plain frame of a signal graph (0 to 30 ms by 2, 0 to 1000 by 100): white
+// margins, black lines of width 1, no labels.
+AxesStyle PlainSignalAxes(const QColor& plotColour = Qt::white);
+
 // Paints the frame: margins and plot area, the optional triangle, dotted grid
 // at every half step, ticks, labels, axis lines and titles. A step that is not
 // positive, or too small to move along its range, draws no grid on that axis.

@@ -46,6 +46,11 @@ double xValue(const analysis::MeasureSummary& m, const HistoryPlot& plot, const 
     return m.MeasureDate.time().hour() + m.MeasureDate.time().minute() / 60.0;
 }
 
+// The printed trend graph's frame from the drawing properties.
+charting::FrameLook frameLook(const PrintGraphStyle& style) {
+    return {style.GraphBackColor, style.GraphScaleBgColor, style.GraphLineColor, style.GraphLineWidth};
+}
+
 int fittedStep(double step) { return static_cast<int>(app::RoundHalfEven(app::RoundHalfEvenTo(step, 1))); }
 
 }  // namespace
@@ -94,17 +99,8 @@ std::vector<analysis::CurvePoint> DrawMainGraph(PictureBuffer& buffer, const His
     const int w = buffer.ScaleWidth(), h = buffer.ScaleHeight();
     const charting::ChartFrame chart{40, static_cast<int>(app::RoundHalfEven(w / 17.0)), static_cast<int>(app::RoundHalfEven(h / 6.0)),
                                      20, w, h, double(a.XMin), double(a.YMin), double(a.XMax), double(a.YMax)};
-    charting::AxesStyle axes;
-    axes.chartColour = style.GraphBackColor;
-    axes.plotColour = style.GraphScaleBgColor;
-    axes.lineColour = style.GraphLineColor;
-    axes.lineWidth = style.GraphLineWidth;
-    axes.xStep = a.XStep;
-    axes.yStep = a.YStep;
-    axes.yTitle = a.YTitle;
-    axes.xTitle = a.XTitle;
+    charting::AxesStyle axes = charting::LabelledAxes(frameLook(style), a.XStep, a.YStep, a.XTitle, a.YTitle);
     axes.chartTitle = isTime(plot.X) ? a.YTitle + QStringLiteral(" HISTORY") : QStringLiteral("VELTRANO");
-    axes.showXLabels = axes.showYLabels = true;
     charting::DrawGraphAxes(canvas, chart, axes);
     std::vector<analysis::CurvePoint> points;
     for (const analysis::MeasureSummary& m : measures) {

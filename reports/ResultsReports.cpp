@@ -34,15 +34,6 @@ analysis::Curve applanationCurve(const QString& text) {
     return curve;
 }
 
-charting::AxesStyle applanationAxes() {
-    charting::AxesStyle axes;
-    axes.chartColour = Qt::white;
-    axes.plotColour = Qt::white;
-    axes.xStep = 2;
-    axes.yStep = 100;
-    return axes;
-}
-
 QString dateAndTime(const QDateTime& when) {
     return app::FormatDate(when, app::GetShortDatePatternYY()) + QLatin1Char(' ') +
            app::FormatDate(when, app::GetShortTimePattern());
@@ -96,7 +87,7 @@ void PrintOverlayReport(ReportFrame& frame, const std::vector<analysis::MeasureS
         const int w = buffer.ScaleWidth(), h = buffer.ScaleHeight();
         const charting::ChartFrame chart{40, static_cast<int>(app::RoundHalfEven(w / 7.0)),
                                          static_cast<int>(app::RoundHalfEven(h / 6.0)), 20, w, h, 0, 0, 30, 1000};
-        charting::AxesStyle axes = applanationAxes();
+        charting::AxesStyle axes = charting::PlainSignalAxes();
         axes.yTitle = QStringLiteral("Applanation");
         axes.xTitle = QStringLiteral("TIME");
         axes.chartTitle = QStringLiteral("Signal overlay");
@@ -138,7 +129,7 @@ void PrintSequentialCell(ReportFrame& frame, double x, double rowTop, const anal
     {
         charting::Canvas canvas(&buffer.image());
         const charting::ChartFrame chart{0, 10, 10, 0, buffer.ScaleWidth(), buffer.ScaleHeight(), 0, 0, 30, 1000};
-        charting::DrawGraphAxes(canvas, chart, applanationAxes());
+        charting::DrawGraphAxes(canvas, chart, charting::PlainSignalAxes());
         charting::DrawSeries(canvas, chart, curve, curveColour, charting::msDot, false, 2);
     }
     buffer.pasteOn(page, x, rowTop);

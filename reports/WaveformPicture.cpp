@@ -34,12 +34,7 @@ bool PrintWaveformPicture(ReportFrame& frame, double x, double y, const QString&
     {
         charting::Canvas canvas(&buffer.image());
         charting::ChartFrame chart{0, 10, 10, 0, buffer.ScaleWidth(), buffer.ScaleHeight(), 0, 0, 30, 1000};
-        charting::AxesStyle axes;
-        axes.chartColour = Qt::white;
-        axes.plotColour = Qt::white;
-        axes.xStep = 2;
-        axes.yStep = 100;
-        charting::DrawGraphAxes(canvas, chart, axes);
+        charting::DrawGraphAxes(canvas, chart, charting::PlainSignalAxes());
         charting::DrawSeries(canvas, chart, applanation, style.CurveBBackColor, charting::msDot, false, 2);
         if (frame.setup.bShowFilteredWaveform)
             charting::DrawSeries(canvas, chart, filtered, style.CurveCBackColor, charting::msDot, false, 2);

@@ -34,17 +34,6 @@ void plotCurve(Canvas& c, const charting::ChartFrame& f, std::span<const CurvePo
     charting::DrawSeries(c, f, copy, colour, marker, filled, 1);
 }
 
-charting::AxesStyle plainStyle(const QColor& chart, const QColor& plot) {
-    charting::AxesStyle s;
-    s.chartColour = chart;
-    s.plotColour = plot;
-    s.lineColour = Qt::black;
-    s.lineWidth = 1;
-    s.xStep = 2;
-    s.yStep = 100;
-    return s;
-}
-
 // The curves of one measure inside a frame: applanation, optional gauge,
 // optional filtered curve, pressure without baseline, and the time marks.
 bool drawCurves(Canvas& c, const charting::ChartFrame& f, const StoredMeasure& m, const GraphPreferences& prefs,
@@ -110,7 +99,7 @@ charting::ChartFrame SignalFrame(double width, double height) { return signalFra
 
 void DrawEmptySignalGraph(Canvas& c, const GraphPreferences& prefs, const QString& chartTitle) {
     c.clear(Qt::white);
-    charting::AxesStyle s = plainStyle(Qt::white, ColourFromValue(prefs.GraphScaleBgColor));
+    charting::AxesStyle s = charting::PlainSignalAxes(ColourFromValue(prefs.GraphScaleBgColor));
     s.yTitle = QStringLiteral("Signal");
     s.xTitle = QStringLiteral("TIME");
     s.chartTitle = chartTitle;
@@ -124,7 +113,7 @@ bool DrawMeasureWaveform(Canvas& c, const StoredMeasure& m, const GraphPreferenc
 
 void DrawKCSignalAxes(Canvas& c) {
     c.clear(Qt::white);
-    charting::AxesStyle s = plainStyle(Qt::white, Qt::white);
+    charting::AxesStyle s = charting::PlainSignalAxes();
     s.xTitleAtBottom = true;
     charting::DrawGraphAxes(c, signalFrameWith(c.scaleWidth(), c.scaleHeight(), 20, 20, 20, 10), s);
     c.setFontName(QStringLiteral("Arial"));
@@ -163,7 +152,7 @@ void miniScale(Canvas& c) {
 
 void DrawEmptyMiniSignal(Canvas& c) {
     c.clear(Qt::white);
-    charting::DrawGraphAxes(c, miniFrame(c), plainStyle(Qt::white, Qt::white));
+    charting::DrawGraphAxes(c, miniFrame(c), charting::PlainSignalAxes());
 }
 
 void DrawMiniSignal(Canvas& c, const QString& applanation, const GraphPreferences& prefs) {
@@ -253,7 +242,7 @@ QImage sequentialCell(const analysis::MeasureSummary& m, const SequentialGrid& g
     buffer.fill(Qt::white);
     Canvas b(&buffer);
     charting::ChartFrame f = signalFrameWith(g.cw, g.ch, 0, 0, 1, 1);
-    charting::DrawGraphAxes(b, f, plainStyle(Qt::white, Qt::white));
+    charting::DrawGraphAxes(b, f, charting::PlainSignalAxes());
     analysis::Curve curve{};
     if (SignalCurve(m.Applanation, curve, true)) plotCurve(b, f, curve, colour);
     const QString date = MeasureDateText(m.MeasureDate);
@@ -336,16 +325,10 @@ void DrawTrendGraph(Canvas& c, const TrendSetup& s, const std::vector<analysis::
     markers.clear();
     const charting::ChartFrame f = TrendFrame(s, c.scaleWidth(), c.scaleHeight());
     c.clear(ColourFromValue(prefs.GraphBackColor));
-    charting::AxesStyle style;
-    style.chartColour = ColourFromValue(prefs.GraphBackColor);
-    style.plotColour = ColourFromValue(prefs.GraphScaleBgColor);
-    style.lineColour = ColourFromValue(prefs.GraphLineColor);
-    style.lineWidth = prefs.AxisLineWidth;
-    style.xStep = s.scales.XStep;
-    style.yStep = s.scales.YStep;
-    style.showXLabels = style.showYLabels = true;
-    style.xTitle = s.scales.XTitle;
-    style.yTitle = s.scales.YTitle;
+    const charting::FrameLook look{ColourFromValue(prefs.GraphBackColor), ColourFromValue(prefs.GraphScaleBgColor),
+                                   ColourFromValue(prefs.GraphLineColor), prefs.AxisLineWidth};
+    charting::AxesStyle style = charting::LabelledAxes(look, s.scales.XStep, s.scales.YStep, s.scales.XTitle,
+                                                       s.scales.YTitle);
     style.chartTitle = s.axes.xIsTime() ? QString() : QStringLiteral("VELTRANO");
     style.shade = s.axes.x == QLatin1String("IOPCC") && s.axes.y == QLatin1String("IOPG");
     charting::DrawGraphAxes(c, f, style);

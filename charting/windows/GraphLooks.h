@@ -1,5 +1,7 @@
 #pragma once
 
+#include "charting/ChartFrame.h"
+
 #include <QColor>
 
 #include <array>
@@ -17,14 +19,6 @@ struct MarkerLook {
     int shape = 0;
     bool filled = false;
     QColor colour;
-};
-
-// The chart frame's colours and pen (ChartFrame.h, AxesStyle).
-struct FrameLook {
-    QColor chartColour;  // margins and grid
-    QColor plotColour;   // the plot area
-    QColor lineColour;   // axes, ticks, labels
-    int lineWidth = 1;   // the frame's pen (and the trend graph's series lines)
 };
 
 // The review window's trend graph and the printed reports: set with the

@@ -67,6 +67,22 @@ charting::ChartFrame frameOf(int width, int height, const Margins& m, const Axis
     return f;
 }
 
+// The style's frame: the whole graph, the plot area, the axes and their pen.
+charting::FrameLook frameLook(const SignalGraphStyle& st) {
+    return {st.backColour, st.scaleBgColour, st.lineColour, st.lineWidth};
+}
+
+// The deviation and probability views in the style's frame colours, the grid
+// in the graph's own colour.
+charting::DiagnosticChartLook diagnosticLook(const SignalGraphStyle& st) {
+    charting::DiagnosticChartLook look;
+    look.gridColour = st.backColour;
+    look.plotColour = st.scaleBgColour;
+    look.foreColour = st.lineColour;
+    look.lineWidth = st.lineWidth;
+    return look;
+}
+
 void drawCurve(charting::Canvas& c, const charting::ChartFrame& f, const analysis::Curve& curve,
                const SignalGraphStyle::Curve& look) {
     analysis::Curve copy = curve;
@@ -96,17 +112,8 @@ void DrawSignalCurves(charting::Canvas& c, int width, int height, const session:
                       const SignalGraphStyle& st, const Margins& m, const AxisSettings& a) {
     c.clear(st.backColour);
     const charting::ChartFrame f = frameOf(width, height, m, a);
-    charting::AxesStyle axes;
-    axes.chartColour = st.backColour;
-    axes.plotColour = st.scaleBgColour;
-    axes.lineColour = st.lineColour;
-    axes.lineWidth = st.lineWidth;
-    axes.xStep = a.StepX;
-    axes.yStep = a.StepY;
-    axes.yTitle = QStringLiteral("Signal");
-    axes.xTitle = QStringLiteral("Time");
-    axes.showXLabels = axes.showYLabels = true;
-    charting::DrawGraphAxes(c, f, axes);
+    charting::DrawGraphAxes(
+        c, f, charting::LabelledAxes(frameLook(st), a.StepX, a.StepY, QStringLiteral("Time"), QStringLiteral("Signal")));
     drawCurve(c, f, r.ApplanationCurve, st.curves[1]);
     charting::DrawWaveformScoreBar(c, r.WS, m.left, m.right, m.top, m.bottom,
                                    static_cast<int>(app::RoundHalfEven(a.MinX)),
@@ -137,12 +144,8 @@ bool DrawDeviationView(charting::Canvas& c, int width, int height, const session
     if (!FillParameterTable(r, table)) return false;
     c.clear(st.backColour);
     const charting::ChartFrame f = frameOf(width, height, m, {});
-    charting::DeviationChartStyle look;
-    look.gridColour = st.backColour;
-    look.plotColour = st.scaleBgColour;
+    charting::DeviationChartStyle look{diagnosticLook(st)};
     look.plotArea = true;
-    look.foreColour = st.lineColour;
-    look.lineWidth = st.lineWidth;
     look.names = true;
     look.caption = true;
     charting::DrawDeviationChartFrame(c, f, look, table);
@@ -163,11 +166,7 @@ bool DrawKCView(charting::Canvas& c, int width, int height, const session::Readi
     const analysis::KCScore score = analysis::CalculateKCScore(features);
     c.clear(st.backColour);
     const charting::ChartFrame f = frameOf(width, height, m, {});
-    charting::ProbabilityChartStyle look;
-    look.gridColour = st.backColour;
-    look.plotColour = st.scaleBgColour;
-    look.foreColour = st.lineColour;
-    look.lineWidth = st.lineWidth;
+    charting::ProbabilityChartStyle look{diagnosticLook(st)};
     look.axisTitles = true;
     charting::DrawProbabilityChartFrame(c, f, look, names);
     charting::DrawProbabilityBars(c, f, score.Probabilities, colours);
