@@ -1,7 +1,7 @@
 #include "tests/support/DatabaseFiles.h"
+#include "tests/database/BackupList.h"
 
 #include "core/AppContext.h"
-#include "core/IniFile.h"
 #include "core/SettingsCatalog.h"
 #include "database/DatabasePassword.h"
 #include "database/MeasurementDatabase.h"
@@ -26,19 +26,24 @@ namespace {
 const QString kPassword = QStringLiteral("Killed4Copies");
 constexpr int kMeasures = 120;
 
+// "0001=<file name>" for each listed backup.
 QStringList backupList() {
-    app::IniFile ini;
-    ini.setPath(app::SettingsFilePath(app::appContext()));
-    ini.setSection(app::settings::BackupsSection);
-    QStringList keys;
-    std::int32_t count = 0;
-    ini.EnumerateKey(keys, count);
     QStringList listed;
-    for (const QString& key : keys) {
-        ini.setKey(key);
-        listed << key + "=" + QFileInfo(ini.Value()).fileName();
-    }
+    for (const QString& key : backupKeys()) listed << key + "=" + QFileInfo(backupListed(key)).fileName();
     return listed;
+}
+
+// The scheduled backup of the open database on the given day, its messages
+// answered by script; the database is closed afterwards and the day moves on.
+db::BackupStatus recordBackup(db::Database& connection, const QString& path, QDateTime& day) {
+    testing_support::ScriptedPrompts prompts;
+    db::BackupOptions options;
+    options.clock = [&] { return day; };
+    options.reports = db::ReportsThrough(prompts);
+    const db::BackupStatus status = db::BackupDatabase(connection, app::appContext(), path, options).status;
+    db::CloseMeasurementDatabase(connection);
+    day = day.addDays(1);
+    return status;
 }
 
 long long measuresIn(const QString& path, const QString& password) {
@@ -76,13 +81,7 @@ TEST(BackupKill, AKilledBackupLosesNoRowAndLeavesNoUnlistedCopyAfterTheNextOne) 
     {
         db::Database connection;
         ASSERT_EQ(db::OpenMeasurementDatabase(connection, path), 0);
-        testing_support::ScriptedPrompts prompts;
-        db::BackupOptions options;
-        options.clock = [&] { return day; };
-        options.reports = db::ReportsThrough(prompts);
-        ASSERT_EQ(db::BackupDatabase(connection, app::appContext(), path, options).status, db::BackupStatus::Made);
-        db::CloseMeasurementDatabase(connection);
-        day = day.addDays(1);
+        ASSERT_EQ(recordBackup(connection, path, day), db::BackupStatus::Made);
     }
     const unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
@@ -113,13 +112,7 @@ TEST(BackupKill, AKilledBackupLosesNoRowAndLeavesNoUnlistedCopyAfterTheNextOne) 
         ASSERT_EQ(db::OpenMeasurementDatabase(connection, path), 0);
         ASSERT_EQ(connection.OpenRecordset("PRAGMA integrity_check").field("integrity_check").toString(), "ok");
         ASSERT_EQ(connection.OpenRecordset("SELECT count(*) AS n FROM Measures").field("n").toLongLong(), kMeasures);
-        testing_support::ScriptedPrompts prompts;
-        db::BackupOptions options;
-        options.clock = [&] { return day; };
-        options.reports = db::ReportsThrough(prompts);
-        ASSERT_EQ(db::BackupDatabase(connection, app::appContext(), path, options).status, db::BackupStatus::Made);
-        db::CloseMeasurementDatabase(connection);
-        day = day.addDays(1);
+        ASSERT_EQ(recordBackup(connection, path, day), db::BackupStatus::Made);
 
         const QStringList listed = backupList();
         QStringList files = QDir(backups).entryList(QDir::Files | QDir::Hidden, QDir::Name);

@@ -1,4 +1,5 @@
 #include "tests/support/DatabaseFiles.h"
+#include "tests/database/BackupList.h"
 
 #include "core/AppContext.h"
 #include "core/DayNumbers.h"
@@ -30,24 +31,6 @@ using app::settings::DBLastBackupFileName;
 
 namespace {
 const QString kPassword = QStringLiteral("Kept4Backups0");
-
-QString backupListed(const QString& key) {
-    app::IniFile ini;
-    ini.setPath(app::SettingsFilePath(app::appContext()));
-    ini.setSection(app::settings::BackupsSection);
-    ini.setKey(key);
-    return ini.Value();
-}
-
-QStringList backupKeys() {
-    app::IniFile ini;
-    ini.setPath(app::SettingsFilePath(app::appContext()));
-    ini.setSection(app::settings::BackupsSection);
-    QStringList keys;
-    std::int32_t count = 0;
-    ini.EnumerateKey(keys, count);
-    return keys;
-}
 
 QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
