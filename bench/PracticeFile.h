@@ -106,4 +106,27 @@ inline qint64 practiceFile(const QString& path, int measures) {
     return st.next() ? st.value(0).toLongLong() : 0;
 }
 
+// Window benchmarks draw offscreen unless a platform is chosen; call before the
+// application is made.
+inline void drawOffscreenUnlessChosen() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// What a practice-file benchmark works on: its arguments, bench.mdb in their
+// folder (made and filled when it is not there yet) and the first patient's
+// key, 0 when the file could not be made.
+struct PracticeRun {
+    Arguments args;
+    QString path;
+    qint64 patient = 0;
+};
+
+inline PracticeRun startPracticeRun(int argc, char** argv) {
+    PracticeRun run;
+    run.args = argumentsOf(argc, argv);
+    run.path = run.args.folder + QStringLiteral("/bench.mdb");
+    run.patient = practiceFile(run.path, run.args.measures);
+    return run;
+}
+
 }  // namespace bench

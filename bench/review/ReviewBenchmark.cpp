@@ -168,11 +168,9 @@ double mean(const std::vector<double>& values) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::drawOffscreenUnlessChosen();
     QApplication application(argc, argv);
-    const bench::Arguments args = bench::argumentsOf(argc, argv);
-    const QString path = args.folder + QStringLiteral("/bench.mdb");
-    const qint64 patient = bench::practiceFile(path, args.measures);
+    const auto [args, path, patient] = bench::startPracticeRun(argc, argv);
     if (patient == 0 || !writeSettings(args.folder)) return 1;
 
     const QString listRows = QStringLiteral("SELECT MeasureID, MeasureDate, MeasureNumber, Eye, BestWeighted FROM "

@@ -44,11 +44,10 @@ void report(const QString& what, int values, double ms, double floorMs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::drawOffscreenUnlessChosen();
     QApplication application(argc, argv);
-    const bench::Arguments args = bench::argumentsOf(argc, argv);
-    const QString path = args.folder + QStringLiteral("/bench.mdb");
-    if (bench::practiceFile(path, args.measures) == 0) return 1;
+    const auto [args, path, patient] = bench::startPracticeRun(argc, argv);
+    if (patient == 0) return 1;
     db::Database db;
     if (db.open(path, true, false, QString()) != 0) return 1;
 
