@@ -78,9 +78,9 @@ public:
             values << value;
         }
         bound << QVariant() << QVariant();  // the range of MeasureIDs
-        return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM Measures LEFT JOIN temp.%4 ON r_id = MeasureID "
+        return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM main.Measures LEFT JOIN temp.%4 ON r_id = MeasureID "
                               "WHERE MeasureID BETWEEN ?%5 AND ?%6 ORDER BY MeasureID")
-            .arg(QuoteName(into), names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), kStaged)
+            .arg(into, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), kStaged)
             .arg(bound.size() - 1)
             .arg(bound.size());
     }
@@ -127,7 +127,8 @@ void copyRows(Database& db, const std::vector<Scored>& rows, const CopySql& sql,
 }
 }  // namespace
 
-void UpgradeMeasures(Database& db, const MeasuresUpgrade& upgrade, const RecalculateOptions& recalculation) {
+std::vector<Scored> CopyUpgradedMeasures(Database& db, const MeasuresUpgrade& upgrade, const QString& into,
+                                         const RecalculateOptions& recalculation) {
     LargerCache cache(db);
     const TableDef old = db.TableDefinition(QStringLiteral("Measures"));
     const CopySql sql(upgrade, old);
@@ -136,23 +137,20 @@ void UpgradeMeasures(Database& db, const MeasuresUpgrade& upgrade, const Recalcu
     RecalculateOptions options = recalculation;
     options.averages = upgrade.averages;
     if (report) options.progress = [&](qint64 done, qint64 all) { report(done / 2, all); };
-    const std::vector<Scored> rows =
-        RecalculateRows(db, options, [&](const QString& field) { return sql.oldValue(field); });
+    std::vector<Scored> rows = RecalculateRows(db, options, [&](const QString& field) { return sql.oldValue(field); });
     const qint64 total = static_cast<qint64>(rows.size());
     stage(db, rows, !upgrade.copiedFrom.isEmpty() || !upgrade.setTo.isEmpty());
-
-    // The indexes grow with the copy, in MeasureID order, rather than being sorted afterwards.
-    DropMeasuresIndexes(db);
-    TableRebuild rebuild(db, upgrade.target);
-    CreateMeasuresIndexes(db, rebuild.newName());
-    copyRows(db, rows, sql, rebuild.newName(), [&](qint64 copied) {
+    copyRows(db, rows, sql, into, [&](qint64 copied) {
         if (report) report((total + copied) / 2, total);
     });
     check(db, db.Execute(QStringLiteral("DROP TABLE temp.") + kStaged));
-    rebuild.replaceOld();
+    return rows;
+}
+
+void FinishUpgradedMeasures(Database& db, const std::vector<Scored>& rows) {
     AverageByLookup(db, rows);
     DeleteOrphanMeasures(db);
-    rebuild.checkRelations();
+    CheckRelationsOf(db, QStringLiteral("Measures"));
 }
 
 }  // namespace db

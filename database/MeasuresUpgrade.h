@@ -1,15 +1,17 @@
 #pragma once
 
+#include "database/RecalculatedRows.h"
 #include "database/engine/Definitions.h"
 
 #include <QHash>
 #include <QString>
 #include <QVariant>
 
+#include <vector>
+
 namespace db {
 
 class Database;
-struct RecalculateOptions;
 
 // What the upgrade makes of the measures table.
 struct MeasuresUpgrade {
@@ -22,12 +24,17 @@ struct MeasuresUpgrade {
     bool averages = false;  // the file had no averages: every best row gets its session's
 };
 
-// Brings Measures to upgrade.target with one write of every row: the rows are read
-// once for the analysis of their signals (on worker threads), WS, tear-film values
-// and best rows computed again (averages where asked), and every row is copied
-// once into the table's new form with its new values and the older rows' fills.
-// Measures without a patient are left behind; the session indexes are made. Part
-// of the caller's transaction, relations off. Throws db::Error.
-void UpgradeMeasures(Database& db, const MeasuresUpgrade& upgrade, const RecalculateOptions& recalculation);
+// Reads the rows of the measures table once for the analysis of their signals
+// (on worker threads), computes WS, tear-film values and best rows again
+// (averages where asked), and copies every row once into into, the measures
+// table of its new form in another file (a quoted, schema-qualified name), with
+// its new values and the older rows' fills. Part of the caller's transaction,
+// relations off. Returns the rows for FinishUpgradedMeasures. Throws db::Error.
+std::vector<Scored> CopyUpgradedMeasures(Database& db, const MeasuresUpgrade& upgrade, const QString& into,
+                                         const RecalculateOptions& recalculation);
+
+// On the new file, in its transaction: the averages of the sessions found by
+// lookup written, the measures without a patient removed, the relation checked.
+void FinishUpgradedMeasures(Database& db, const std::vector<Scored>& rows);
 
 }  // namespace db

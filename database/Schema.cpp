@@ -106,6 +106,12 @@ void CreateMeasuresIndexes(Database& db, const QString& table) {
     }
 }
 
+bool IsMeasuresIndex(const QString& name) {
+    for (const auto& index : kMeasuresIndexes)
+        if (name.compare(QLatin1String(index[0]), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
 void DropMeasuresIndexes(Database& db) {
     for (const auto& index : kMeasuresIndexes)
         if (db.Execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QString::fromLatin1(index[0]))) != 0)

@@ -39,6 +39,8 @@ void CreatePatientsRelation(Database& db);
 // names are the file's).
 void CreateMeasuresIndexes(Database& db, const QString& table = QStringLiteral("Measures"));
 void DropMeasuresIndexes(Database& db);
+// True for the name of one of those indexes.
+bool IsMeasuresIndex(const QString& name);
 
 // The seed rows of a new file: groups "All" (1) and "Default" (2), five races,
 // the version row. Each insert on its own; one that fails leaves its row out.

@@ -1,6 +1,8 @@
 #include "database/Upgrade.h"
 
 #include "database/BestMeasures.h"
+#include "database/CarriedSchema.h"
+#include "database/FileBuiltBeside.h"
 #include "database/engine/Database.h"
 #include "database/engine/JetErrors.h"
 #include "database/MeasurementDatabase.h"
@@ -8,6 +10,7 @@
 #include "database/Schema.h"
 #include "database/SchemaLookup.h"
 #include "database/engine/Statement.h"
+#include "database/engine/SchemaSql.h"
 #include "database/engine/TableRebuild.h"
 #include "database/engine/Transaction.h"
 
@@ -87,9 +90,8 @@ void rewriteLocations(Database& db, const app::AppContext& ctx) {
 MeasuresUpgrade measuresUpgrade(Database& db, const QStringList& fields, const Lacking& lacking) {
     const QString name = QStringLiteral("Measures");
     const TableDef current = CurrentTable(name);
-    if (!TableExists(db, name)) db.CreateTable(current);
     MeasuresUpgrade upgrade;
-    upgrade.target = db.TableDefinition(name);
+    upgrade.target = TableExists(db, name) ? db.TableDefinition(name) : current;
     for (const QString& field : fields) {
         if (!upgrade.target.field(field)) upgrade.target.Fields.push_back(*current.field(field));
         applySettings(*upgrade.target.field(field), *current.field(field));
@@ -109,41 +111,124 @@ MeasuresUpgrade measuresUpgrade(Database& db, const QStringList& fields, const L
     return upgrade;
 }
 
-void upgradeInside(Database& db, const app::AppContext& ctx, const Lacking& lacking,
-                   const RecalculateOptions& recalculation) {
-    for (const auto& [table, fields] : upgradedFields()) {
-        if (table == QLatin1String("Measures")) continue;  // below, with its one copy of every row
-        bringTable(db, table, fields);
-        if (table == QLatin1String("Patients")) rewriteLocations(db, ctx);
+// The new file attached to the old file's connection under a name, for the
+// copy. It is private until it is complete, so it is written without a journal:
+// a failure throws the whole file away.
+class Attached {
+public:
+    Attached(Database& db, const QString& path, const QString& name) : db_(db), name_(name) {
+        check(db, db.Execute(QStringLiteral("ATTACH DATABASE ? AS %1").arg(name), {path}));
+        check(db, db.Execute(QStringLiteral("PRAGMA %1.journal_mode = OFF").arg(name)));
+        check(db, db.Execute(QStringLiteral("PRAGMA %1.synchronous = OFF").arg(name)));
     }
-    if (!TableExists(db, QStringLiteral("VERSION"))) db.CreateTable(CurrentTable(QStringLiteral("Version")));
-    if (!TableExists(db, QStringLiteral("Races"))) createWithSeedRows(db, QStringLiteral("Races"));
-    UpgradeMeasures(db, measuresUpgrade(db, upgradedFields().back().second, lacking), recalculation);
-    AddVersionRecord(db);
+    ~Attached() { db_.Execute(QStringLiteral("DETACH DATABASE %1").arg(name_)); }
+    Attached(const Attached&) = delete;
+    Attached& operator=(const Attached&) = delete;
+
+private:
+    Database& db_;
+    QString name_;
+};
+
+// Relations off while rows are copied and tables rebuilt (they would cascade or
+// refuse rows whose parent comes later); on again however the work ends.
+class RelationsOff {
+public:
+    explicit RelationsOff(Database& db) : db_(db) { db_.Execute(QStringLiteral("PRAGMA foreign_keys=OFF")); }
+    ~RelationsOff() { db_.Execute(QStringLiteral("PRAGMA foreign_keys=ON")); }
+    RelationsOff(const RelationsOff&) = delete;
+    RelationsOff& operator=(const RelationsOff&) = delete;
+
+private:
+    Database& db_;
+};
+
+int pageSize(Database& db) {
+    Statement st(db, QStringLiteral("PRAGMA main.page_size"));
+    return st.next() ? st.value(0).toInt() : 4096;
+}
+
+// The new file's tables, empty: the carried ones as the old file has them,
+// Measures in its new form with its session indexes, which grow with the copy in
+// MeasureID order rather than being sorted afterwards.
+void createTables(Database& work, int pageBytes, const MeasuresUpgrade& upgrade, const CarriedSchema& carried) {
+    check(work, work.Execute(QStringLiteral("PRAGMA page_size = %1").arg(pageBytes)));
+    check(work, work.Execute(CreateTableSql(upgrade.target)));
+    CreateMeasuresIndexes(work);
+    CreateCarriedSchema(work, carried);
+}
+
+// Every row of the old file into the new one, the measures with their new values,
+// in one pass over the old file; the rows handed back for the finish.
+std::vector<Scored> copyRows(Database& db, const QString& built, const MeasuresUpgrade& upgrade,
+                             const CarriedSchema& carried, bool hasMeasures, const RecalculateOptions& recalculation) {
+    const QString into = QStringLiteral("upgraded");
+    const Attached attached(db, built, into);
+    const RelationsOff off(db);
+    Transaction tx(db);
+    check(db, tx.error());
+    CopyCarriedRows(db, carried, into);
+    std::vector<Scored> rows;
+    if (hasMeasures) rows = CopyUpgradedMeasures(db, upgrade, into + QStringLiteral(".Measures"), recalculation);
+    check(db, tx.commit());
+    return rows;
+}
+
+// On the new file: the smaller tables brought up to date, the measures finished,
+// the version stamped, in one transaction.
+void finish(Database& work, const app::AppContext& ctx, const CarriedSchema& carried, const std::vector<Scored>& rows) {
+    const RelationsOff off(work);
+    Transaction tx(work);
+    check(work, tx.error());
+    CreateCarriedTriggers(work, carried);
+    for (const auto& [table, fields] : upgradedFields()) {
+        if (table == QLatin1String("Measures")) continue;  // made in its new form, its rows copied
+        bringTable(work, table, fields);
+        if (table == QLatin1String("Patients")) rewriteLocations(work, ctx);
+    }
+    if (!TableExists(work, QStringLiteral("VERSION"))) work.CreateTable(CurrentTable(QStringLiteral("Version")));
+    if (!TableExists(work, QStringLiteral("Races"))) createWithSeedRows(work, QStringLiteral("Races"));
+    FinishUpgradedMeasures(work, rows);
+    AddVersionRecord(work);
+    check(work, tx.commit());
+}
+
+// The upgraded file is built beside the old one, which is only read, and takes
+// its place when it is complete: a failure or a crash at any point leaves the old
+// file as it was, and no copy of the old rows stays behind in the free pages of
+// the file in use.
+void upgradeBeside(Database& db, const app::AppContext& ctx, const QString& path,
+                   const RecalculateOptions& recalculation) {
+    const Lacking lacking{!FieldExists(db, "Measures", "SessionDate"), !FieldExists(db, "Measures", "PCSoftware"),
+                          !FieldExists(db, "Measures", "VTN_Generation"), !FieldExists(db, "Measures", "IA_CRF")};
+    const bool hasMeasures = TableExists(db, QStringLiteral("Measures"));
+    const MeasuresUpgrade upgrade = measuresUpgrade(db, upgradedFields().back().second, lacking);
+    const CarriedSchema carried = CarriedSchemaOf(db, QStringLiteral("Measures"));
+    FileBuiltBeside built(path);
+    Database work;
+    built.create(work);
+    createTables(work, pageSize(db), upgrade, carried);
+    work.Close();
+    const std::vector<Scored> rows = copyRows(db, built.path(), upgrade, carried, hasMeasures, recalculation);
+    check(work, OpenMeasurementDatabase(work, built.path()));
+    finish(work, ctx, carried, rows);
+    work.Close();
+    built.replaceTarget();
+    // The old file, gone from the folder, is let go; the connection takes the new one.
+    check(db, OpenMeasurementDatabase(db, path));
 }
 }  // namespace
 
 int UpgradeDatabase(Database& db, const app::AppContext& ctx, const QString& path,
                     const RecalculateOptions& recalculation) {
-    const int opened = OpenMeasurementDatabase(db, path);
-    if (opened != 0) {
-        app::EnsureBackupEnabled(ctx);
-        return opened;
+    int rc = OpenMeasurementDatabase(db, path);
+    if (rc == 0) {
+        try {
+            upgradeBeside(db, ctx, path, recalculation);
+        } catch (const Error& e) {
+            rc = e.number();
+        }
     }
-    const Lacking lacking{!FieldExists(db, "Measures", "SessionDate"), !FieldExists(db, "Measures", "PCSoftware"),
-                          !FieldExists(db, "Measures", "VTN_Generation"), !FieldExists(db, "Measures", "IA_CRF")};
-    // Tables are rebuilt while their rows are copied: relations would cascade.
-    db.Execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
-    int rc = 0;
-    try {
-        Transaction tx(db);
-        check(db, tx.error());
-        upgradeInside(db, ctx, lacking, recalculation);
-        check(db, tx.commit());
-    } catch (const Error& e) {
-        rc = e.number();
-    }
-    db.Execute(QStringLiteral("PRAGMA foreign_keys=ON"));
     app::EnsureBackupEnabled(ctx);
     return rc;
 }

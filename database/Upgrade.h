@@ -22,10 +22,12 @@ class Database;
 // Finally the scheduled backup is switched on. The names and the backup
 // settings are those of ctx.
 //
-// Opens the file itself with OpenMeasurementDatabase and leaves it open in db.
-// All changes to the file are one transaction: on any failure the file is left
-// as it was and the error number is returned (0 on success). Pending events run
-// during the row loops, so a busy window keeps repainting.
+// Opens the file itself with OpenMeasurementDatabase, only reads it, and builds
+// the upgraded file beside it, which takes its place (and its permissions) when
+// complete; db is left open on the upgraded file at path. On any failure the file
+// is left as it was, nothing of the new one stays behind, and the error number is
+// returned (0 on success). Pending events run during the row loops, so a busy
+// window keeps repainting.
 // recalculation: the workers of the recomputation of WS and best rows, and how
 // far it has come (the longest step by far).
 int UpgradeDatabase(Database& db, const app::AppContext& ctx, const QString& path,

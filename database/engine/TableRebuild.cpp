@@ -82,12 +82,14 @@ void TableRebuild::replaceOld() {
                                {counter_, name_}));
 }
 
-void TableRebuild::checkRelations() {
-    Statement broken(db_, QStringLiteral("SELECT count(*) FROM pragma_foreign_key_check(?)"));
-    broken.bind(1, name_);
+void CheckRelationsOf(Database& db, const QString& table) {
+    Statement broken(db, QStringLiteral("SELECT count(*) FROM pragma_foreign_key_check(?)"));
+    broken.bind(1, table);
     if (broken.next() && broken.value(0).toLongLong() > 0)
-        throw Error(err::RelatedRecordRequired, QStringLiteral("Rows of %1 break a relation.").arg(name_));
+        throw Error(err::RelatedRecordRequired, QStringLiteral("Rows of %1 break a relation.").arg(table));
 }
+
+void TableRebuild::checkRelations() { CheckRelationsOf(db_, name_); }
 
 void RebuildTable(Database& db, const TableDef& target) {
     if (!db.isOpen()) throw Error(err::ObjectClosed, QStringLiteral("The database is closed."));

@@ -22,6 +22,9 @@ struct TableDef;
 // table that other tables refer to while relations are enforced.
 void RebuildTable(Database& db, const TableDef& target);
 
+// Throws db::Error when a row of the table breaks one of its relations.
+void CheckRelationsOf(Database& db, const QString& table);
+
 // What a rebuild copies into a field from the old row's value (SQL): a yes/no
 // field is never empty in the new table, so an empty one reads as no.
 QString CopiedValueSql(const FieldDef& field, const QString& oldValue);

@@ -15,6 +15,10 @@
 #include "core/SettingsCatalog.h"
 #include "tests/analysis/SyntheticReading.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 using namespace testing_db;
@@ -193,6 +197,8 @@ TEST_F(Upgrade, AFailureLeavesTheFileAsItWasAndIsReported) {
     EXPECT_NE(db::UpgradeDatabase(connection, app::appContext(), path), 0);
     db::CloseMeasurementDatabase(connection);
     EXPECT_EQ(fileBytes(path), before);
+    for (const QString& name : QDir(folder.dir.path()).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_TRUE(name == "vtn.mdb" || name.endsWith(".ini")) << name.toStdString();  // nothing half-built
     EXPECT_NE(db::UpgradeDatabase(connection, app::appContext(), folder.file("missing.mdb")), 0);
 }
 
@@ -249,4 +255,71 @@ TEST_F(Upgrade, ASessionThatCannotBeAveragedKeepsNeitherKindAndTheOthersAreAvera
     for (const char* f : {"IA_WS", "IA_IOPCC", "SA_WS", "SA_IOPCC"}) EXPECT_EQ(fieldOf(best, f), QVariant(0.0f)) << f;
     EXPECT_EQ(fieldOf(other, "IA_IOPCC"), QVariant(19.0f));
     EXPECT_EQ(fieldOf(other, "SA_IOPCC"), QVariant(19.0f));
+}
+
+TEST_F(Upgrade, TheUpgradedFileTakesTheOldOnesPlaceAndModeLeavingNoTraceOfTheRowsItRemoved) {
+    const QString marker = "271828.5";  // the samples of a measure whose patient is gone
+    {
+        db::Database old = writeOlder({});
+        ASSERT_EQ(old.Execute("INSERT INTO Patients (GroupID, Name, ID, RaceID) VALUES (2, 'Old, Olga', 7, 1)"), 0);
+        insertOld(old, 1, "R", QDateTime(QDate(2009, 6, 1), QTime(9, 30, 0)), 15);
+        insertOld(old, 99, "L", QDateTime(QDate(2009, 6, 1), QTime(9, 31, 0)), 16, QStringList(400, marker).join(","));
+    }
+    ASSERT_TRUE(fileBytes(path).contains(marker.toLatin1()));
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    const QString interrupted = folder.file(".vtn.mdb-AbC123.new");  // a killed upgrade's file
+    writeFile(interrupted, "half a database");
+
+    ASSERT_EQ(db::UpgradeDatabase(connection, app::appContext(), path), 0);
+    EXPECT_FALSE(fileBytes(path).contains(marker.toLatin1()));
+    const QFile::Permissions modeBits(0x7077);  // owner, group, others
+    EXPECT_EQ(QFileInfo(path).permissions() & modeBits, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    EXPECT_FALSE(QFileInfo::exists(interrupted));
+    for (const QString& name : QDir(folder.dir.path()).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_TRUE(name == "vtn.mdb" || name.endsWith(".ini")) << name.toStdString();
+    // The connection works on the file at the path.
+    ASSERT_EQ(connection.Execute("INSERT INTO Patients (GroupID, Name, ID, RaceID) VALUES (2, 'New, Nora', 8, 1)"), 0);
+    db::CloseMeasurementDatabase(connection);
+    ASSERT_EQ(db::OpenMeasurementDatabase(connection, path), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM Patients"), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM Measures"), 1);
+}
+
+TEST_F(Upgrade, WhatTheFileHoldsBesideTheMeasuresComesAlongAndTheKeyCounterIsKept) {
+    int last = 0;
+    {
+        db::Database old = writeOlder({});
+        ASSERT_EQ(old.Execute("INSERT INTO Patients (GroupID, Name, ID, RaceID) VALUES (2, 'Old, Olga', 7, 1)"), 0);
+        for (int i = 0; i < 3; ++i) last = insertOld(old, 1, "R", QDateTime(QDate(2009, 6, 1), QTime(9, 30 + i, 0)), 15);
+        ASSERT_EQ(old.Execute("DELETE FROM Measures WHERE MeasureID = ?", {last}), 0);
+        for (const char* sql :
+             {"CREATE TABLE Extra (k INTEGER PRIMARY KEY AUTOINCREMENT, t TEXT)",
+              "INSERT INTO Extra (t) VALUES ('kept lower')", "CREATE INDEX ExtraByText ON Extra (t)",
+              "CREATE VIEW ExtraTexts AS SELECT t FROM Extra",
+              "CREATE TRIGGER ExtraUpper AFTER INSERT ON Extra BEGIN UPDATE Extra SET t = upper(t) WHERE k = new.k; END",
+              "CREATE INDEX MeasuresByEye ON Measures (Eye)"})
+            ASSERT_EQ(old.Execute(sql), 0) << sql;
+    }
+    ASSERT_EQ(db::UpgradeDatabase(connection, app::appContext(), path), 0);
+    // Rows come over as they were, without firing the triggers made for new rows.
+    EXPECT_EQ(count("SELECT count(*) FROM ExtraTexts WHERE t = 'kept lower'"), 1);
+    ASSERT_EQ(connection.Execute("INSERT INTO Extra (t) VALUES ('new')"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM Extra WHERE t = 'NEW'"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE name IN ('ExtraByText', 'MeasuresByEye')"), 2);
+    // A new measure does not take the key of one deleted before the upgrade.
+    ASSERT_EQ(connection.Execute("INSERT INTO Measures (PatientID, Eye, MeasureDate) VALUES (1, 'R', ?)",
+                                 {QDateTime(QDate(2010, 1, 1), QTime(8, 0, 0))}),
+              0);
+    EXPECT_EQ(count("SELECT max(MeasureID) FROM Measures"), last + 1);
+}
+
+TEST_F(Upgrade, AFileWithoutMeasuresGetsTheTableInItsCurrentForm) {
+    {
+        Layout layout = olderLayout({});
+        removeTable(layout, "Measures");
+        writeLayout(path, layout);
+    }
+    ASSERT_EQ(db::UpgradeDatabase(connection, app::appContext(), path), 0);
+    EXPECT_EQ(connection.TableDefinition("Measures").Fields.size(), 51u);
+    EXPECT_EQ(db::CheckDatabaseStructure(connection), 1);
 }
