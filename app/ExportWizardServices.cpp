@@ -28,7 +28,7 @@ exporting::DriveKind driveKind(const QString& folder) {
 
 exporting::ExportWizardServices MainExportServices(widgets::StatusDisplay& status, frmMeasure* measuringPanel) {
     app::AppContext& context = app::appContext();
-    exporting::ExportWizardServices services(db::DBConnection(), context, app::prompts(), status);
+    exporting::ExportWizardServices services(db::DBConnection(), context, app::prompts(), status, app::forms());
     if (measuringPanel) {
         services.contextWindow = 1;
         // Read when Export is pressed, so a reading taken meanwhile is in.

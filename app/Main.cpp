@@ -23,7 +23,7 @@ namespace app {
 namespace {
 // Restores the prompts service on every way out of Main.
 struct InstalledPrompts {
-    WindowPrompts windows;
+    WindowPrompts windows{forms()};
     InstalledPrompts() { setPrompts(&windows); }
     ~InstalledPrompts() { setPrompts(nullptr); }
 };

@@ -14,15 +14,10 @@
 
 namespace app {
 
-namespace {
-bool mayOpen(const AppContext& context, const FormRegistry& forms, const char* name) {
-    return context.bShowKeyboard && !forms.IsFormLoaded(QString::fromLatin1(name));
-}
-}  // namespace
-
 void InstallTouchPopups(AppContext& context, FormRegistry& forms) {
-    setOnScreenKeyboard([&context, &forms](QLineEdit* box, bool autoCapitalize) {
-        if (!box || !mayOpen(context, forms, "frmKeyboard")) return;
+    // OpenOnScreenKeyboard asks the context and the registry before it calls this.
+    setOnScreenKeyboard(context, forms, [&forms](QLineEdit* box, bool autoCapitalize) {
+        if (!box) return;
         touchui::frmKeyboard keyboard(box->window());
         forms.add(&keyboard);
         if (autoCapitalize) keyboard.setAutoCapitalize(true);
@@ -31,14 +26,14 @@ void InstallTouchPopups(AppContext& context, FormRegistry& forms) {
     });
     setUpDownPopup([&context, &forms](QWidget* control) {
         auto* spin = qobject_cast<charting::UpDownControl*>(control);
-        if (!spin || !mayOpen(context, forms, "frmUpDown")) return;
+        if (!spin || !TouchPopupMayOpen(context, forms, QStringLiteral("frmUpDown"))) return;
         touchui::frmUpDown popup(control->window());
         forms.add(&popup);
         popup.setUpDownControl(spin);
         popup.exec();
     });
     setDatePopup([&context, &forms](QDateEdit* field) {
-        if (!field || !mayOpen(context, forms, "frmDTPicker")) return;
+        if (!field || !TouchPopupMayOpen(context, forms, QStringLiteral("frmDTPicker"))) return;
         touchui::frmDTPicker popup(context, forms, field->window());
         forms.add(&popup);
         popup.setDTPickerControl(field);
@@ -47,7 +42,7 @@ void InstallTouchPopups(AppContext& context, FormRegistry& forms) {
 }
 
 void RemoveTouchPopups() {
-    setOnScreenKeyboard(nullptr);
+    removeOnScreenKeyboard();
     setUpDownPopup(nullptr);
     setDatePopup(nullptr);
 }

@@ -379,7 +379,7 @@ void frmMain::CheckCleanReminder() {
 // The patient list is loaded hidden here and stays loaded until shutdown.
 void frmMain::loadPatientListHidden() {
     if (frmSelectPatient_) return;
-    frmSelectPatient_ = new frmSelectPatient(db::DBConnection(), app::appContext(), app::prompts(),
+    frmSelectPatient_ = new frmSelectPatient(db::DBConnection(), app::appContext(), app::prompts(), app::forms(),
                                              CachedPatientList, this);
     app::forms().add(frmSelectPatient_);
     frmSelectPatient_->load();
@@ -508,7 +508,7 @@ void frmMain::openMeasuringPanel(int patientId) {
     closeAllChildWindows();
     app::appContext().CurrentPatientID = patientId;
     auto* panel = new frmMeasure(*this, *this, *statusWindows_, db::DBConnection(), app::appContext(),
-                                 app::prompts(), measureTimings_);
+                                 app::prompts(), app::forms(), measureTimings_);
     measuringPanel_ = panel;
     panel->load();
     panel->InitializeComDataXfer(*comDataXfer_);
@@ -533,7 +533,7 @@ bool frmMain::showStoredSignal(const widgets::StoredSignalRequest& request) {
         disconnect(window, &frmViewSignal::ShowPrevSignal, nullptr, nullptr);
         disconnect(window, &frmViewSignal::ShowNextSignal, nullptr, nullptr);
     } else {
-        window = new frmViewSignal(db::DBConnection(), app::prompts(), app::appContext());
+        window = new frmViewSignal(db::DBConnection(), app::prompts(), app::appContext(), app::forms());
         mdiArea_->addSubWindow(window);
     }
     window->setTag(QString::number(request.measureId));
@@ -568,8 +568,8 @@ void frmMain::closeSignalWindows(int measureId) {
 }
 
 frmViewMeasurements* frmMain::newReviewWindow() {
-    auto* review = new frmViewMeasurements(db::DBConnection(), app::appContext(), app::prompts(), *this,
-                                           *statusWindows_);
+    auto* review = new frmViewMeasurements(db::DBConnection(), app::appContext(), app::prompts(), app::forms(),
+                                           *this, *statusWindows_);
     review->setAttribute(Qt::WA_DeleteOnClose);
     app::forms().add(review);
     review->load();
@@ -701,7 +701,7 @@ void frmMain::options() {
     const int portBefore = app::appContext().ComPortNumber;
     bool restart = false;
     {
-        options::frmOptions dialog({app::appContext(), app::prompts(), *this, db::DBConnection(),
+        options::frmOptions dialog({app::appContext(), app::prompts(), app::forms(), *this, db::DBConnection(),
                                     optionsFileProbes(), comPortExists},
                                    this);
         dialog.load();

@@ -37,15 +37,7 @@ LOOKUP = re.compile(r'(?:app::|db::)?\b(appContext|forms|prompts|DBConnection)\(
 LOOKUP_HOMES = ('core/AppContext.cpp', 'core/Prompts.cpp', 'core/FormRegistry.cpp')
 # Calls not yet replaced by an argument: file -> number of calls. A file may
 # have fewer, never more, and none once it is off the list.
-NOT_YET_HANDED_DOWN = {
-    'charting/windows/frmDrawProp.cpp': 1,
-    'charting/windows/frmPointsProp.cpp': 1,
-    'widgets/DrawingUtils.cpp': 1,
-    'widgets/MessageBoxWindow.cpp': 2,
-    'widgets/OnScreenKeyboard.cpp': 2,
-    'widgets/frmFileDlg.cpp': 1,
-    'widgets/frmInput.cpp': 1,
-}
+NOT_YET_HANDED_DOWN = {}
 
 def widget_headers():
     for base in ('/usr/include/x86_64-linux-gnu/qt6/QtWidgets', '/usr/include/qt6/QtWidgets',

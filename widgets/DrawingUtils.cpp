@@ -1,7 +1,5 @@
 #include "widgets/DrawingUtils.h"
 
-#include "core/FormRegistry.h"
-
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -27,10 +25,6 @@ void CentreOnScreen(QWidget* window) {
     QRect frame = window->frameGeometry();
     frame.moveCenter(screen->geometry().center());
     window->move(frame.topLeft());
-}
-
-bool IsFormLoaded(const QString& formName) {
-    return forms().IsFormLoaded(formName);
 }
 
 }  // namespace app

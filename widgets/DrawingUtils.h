@@ -18,7 +18,4 @@ void SetTopMost(QWidget* window);
 // screen when it has none yet), whatever window owns it.
 void CentreOnScreen(QWidget* window);
 
-// True while the window of that name ("frmMeasure") is loaded; never loads it.
-bool IsFormLoaded(const QString& formName);
-
 }  // namespace app

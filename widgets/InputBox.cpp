@@ -6,8 +6,8 @@
 
 namespace app {
 
-std::optional<QString> RunInputBox(const InputRequest& r) {
-    frmInput box(dialogOwner());
+std::optional<QString> RunInputBox(FormRegistry& forms, const InputRequest& r) {
+    frmInput box(forms, dialogOwner());
     box.setAllowBlank(r.allowBlank);
     box.setAllowNumeric(r.numeric);
     box.setAllowDecimal(r.allowDecimal);

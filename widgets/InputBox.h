@@ -6,9 +6,12 @@
 
 namespace app {
 
-// Shows the input box for a request and gives the text without surrounding
-// blanks, or nothing when the user cancelled. The windowed Prompts service uses it.
-std::optional<QString> RunInputBox(const InputRequest& request);
+class FormRegistry;
+
+// Shows the input box for a request (registered in forms while it is open) and
+// gives the text without surrounding blanks, or nothing when the user
+// cancelled. The windowed Prompts service uses it.
+std::optional<QString> RunInputBox(FormRegistry& forms, const InputRequest& request);
 
 // The input box through the caller's prompts service (so that tests can answer
 // it): on OK the text receives the entry without leading and trailing blanks

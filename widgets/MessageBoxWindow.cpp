@@ -18,9 +18,11 @@ constexpr int MessageLeft = 720, MessageTop = 120, MessageWidth = 3735, MessageH
 }  // namespace
 
 MessageBoxWindow::MessageBoxWindow(const QString& name, int width, int height,
-                                   const QImage& picture, QRect pictureTwips, QWidget* parent)
+                                   const QImage& picture, QRect pictureTwips, FormRegistry& forms,
+                                   Prompts& prompts, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+                          Qt::WindowCloseButtonHint),
+      prompts_(prompts) {
     setObjectName(name);
     setWindowTitle(QStringLiteral("Message"));
     setFixedSizeTwips(this, width, height);
@@ -40,7 +42,7 @@ MessageBoxWindow::MessageBoxWindow(const QString& name, int width, int height,
     lblMsg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblMsg->setTextFormat(Qt::PlainText);
     ApplyLocaleFont(this);
-    forms().add(this);
+    forms.add(this);
 }
 
 void PaintMessagePanel(QWidget* panel) {
@@ -58,7 +60,7 @@ void MessageBoxWindow::setMessage(const QString& text) { lblMsg->setText(text); 
 QString MessageBoxWindow::message() const { return lblMsg->text(); }
 
 bool MessageBoxWindow::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) prompts().beep();
+    if (e->type() == QEvent::WindowActivate) prompts_.beep();
     return QDialog::event(e);
 }
 

@@ -7,14 +7,18 @@ class QLabel;
 
 namespace app {
 
+class FormRegistry;
+class Prompts;
+
 // Paints the top panel of a message window (picture and message) in the
 // window-background colour on current systems.
 void PaintMessagePanel(QWidget* panel);
 
 // The look the program's own message boxes share: a picture and a word-wrapped
 // message on a panel across the top, buttons on a strip below; the platform's
-// critical-stop sound each time the box becomes active. Enter presses the
-// focused button; Esc does nothing.
+// critical-stop sound (through the prompts it is handed) each time the box
+// becomes active. It registers itself in the registry it is handed. Enter
+// presses the focused button; Esc does nothing.
 class MessageBoxWindow : public QDialog {
     Q_OBJECT
 public:
@@ -25,10 +29,11 @@ public:
 protected:
     // width and height of the window in twips, the picture's box in twips.
     MessageBoxWindow(const QString& name, int width, int height, const QImage& picture,
-                     QRect pictureTwips, QWidget* parent);
+                     QRect pictureTwips, FormRegistry& forms, Prompts& prompts, QWidget* parent);
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
+    Prompts& prompts_;
     QWidget* picTop = nullptr;
     QLabel* imgMsg = nullptr;
     QLabel* lblMsg = nullptr;

@@ -6,17 +6,33 @@
 namespace app {
 
 namespace {
-KeyboardOpener& opener() {
-    static KeyboardOpener installed;
-    return installed;
+struct InstalledKeyboard {
+    const AppContext* context = nullptr;
+    const FormRegistry* forms = nullptr;
+    KeyboardOpener open;
+};
+
+InstalledKeyboard& installed() {
+    static InstalledKeyboard keyboard;
+    return keyboard;
 }
 }  // namespace
 
-void setOnScreenKeyboard(KeyboardOpener keyboard) { opener() = std::move(keyboard); }
+void setOnScreenKeyboard(const AppContext& context, const FormRegistry& forms, KeyboardOpener opener) {
+    installed() = {&context, &forms, std::move(opener)};
+}
+
+void removeOnScreenKeyboard() { installed() = {}; }
 
 void OpenOnScreenKeyboard(QLineEdit* textEdit, bool autoCapitalize) {
-    if (!appContext().bShowKeyboard || forms().IsFormLoaded(QStringLiteral("frmKeyboard"))) return;
-    if (opener()) opener()(textEdit, autoCapitalize);
+    const InstalledKeyboard& keyboard = installed();
+    if (!keyboard.open || !TouchPopupMayOpen(*keyboard.context, *keyboard.forms, QStringLiteral("frmKeyboard")))
+        return;
+    keyboard.open(textEdit, autoCapitalize);
+}
+
+bool TouchPopupMayOpen(const AppContext& context, const FormRegistry& forms, const QString& popupName) {
+    return context.bShowKeyboard && !forms.IsFormLoaded(popupName);
 }
 
 }  // namespace app

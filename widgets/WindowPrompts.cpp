@@ -70,7 +70,7 @@ MsgResult WindowPrompts::show(const MessageRequest& r) {
     return resultOf(answer);
 }
 
-std::optional<QString> WindowPrompts::input(const InputRequest& r) { return RunInputBox(r); }
+std::optional<QString> WindowPrompts::input(const InputRequest& r) { return RunInputBox(forms_, r); }
 
 QString WindowPrompts::openFile(const FileRequest& r) {
     return QFileDialog::getOpenFileName(dialogOwner(), r.title,

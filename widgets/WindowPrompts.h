@@ -6,10 +6,14 @@ class QWidget;
 
 namespace app {
 
+class FormRegistry;
+
 // The Prompts service on real dialogs: message boxes with the program's title,
 // icons and buttons, the input box, file and folder choosers, the colour dialog.
 class WindowPrompts : public Prompts {
 public:
+    // forms: where the input box registers itself while it is open.
+    explicit WindowPrompts(FormRegistry& forms) : forms_(forms) {}
     MsgResult show(const MessageRequest& request) override;
     std::optional<QString> input(const InputRequest& request) override;
     QString openFile(const FileRequest& request) override;
@@ -17,6 +21,9 @@ public:
     QString chooseFolder(const FileRequest& request) override;
     bool chooseColor(unsigned int& colour, const QString& title) override;
     void beep() override;
+
+private:
+    FormRegistry& forms_;
 };
 
 // The active window the dialogs are centred on, or nullptr.

@@ -9,9 +9,9 @@
 using app::makeControl;
 using app::place;
 
-frmCAMsgBox::frmCAMsgBox(QWidget* parent)
+frmCAMsgBox::frmCAMsgBox(app::FormRegistry& forms, app::Prompts& prompts, QWidget* parent)
     : MessageBoxWindow("frmCAMsgBox", 5175, 2295, resources::WarningPicture(),
-                       QRect(120, 120, 465, 420), parent) {
+                       QRect(120, 120, 465, 420), forms, prompts, parent) {
     cmdContinue = app::makeButton(this, "cmdContinue", QStringLiteral("Continue"),
                                   {1315, 1575, 1800, 600}, this, &frmCAMsgBox::cmdContinue_Click);
     cmdAbort = app::makeButton(this, "cmdAbort", QStringLiteral("Abort"), {3235, 1575, 1800, 600},

@@ -10,7 +10,8 @@ class QPushButton;
 class frmCAMsgBox : public app::MessageBoxWindow {
     Q_OBJECT
 public:
-    explicit frmCAMsgBox(QWidget* parent = nullptr);
+    // forms: where the box registers itself; prompts: its sound.
+    frmCAMsgBox(app::FormRegistry& forms, app::Prompts& prompts, QWidget* parent = nullptr);
     QString tag() const { return tag_; }
 
 private:

@@ -10,9 +10,9 @@
 using app::makeControl;
 using app::place;
 
-frmDSAMsgBox::frmDSAMsgBox(QWidget* parent)
+frmDSAMsgBox::frmDSAMsgBox(app::FormRegistry& forms, app::Prompts& prompts, QWidget* parent)
     : MessageBoxWindow("frmDSAMsgBox", 4800, 2295, resources::ErrorPicture(),
-                       QRect(120, 120, 480, 480), parent) {
+                       QRect(120, 120, 480, 480), forms, prompts, parent) {
     chkDSA = makeControl<QCheckBox>(this, "chkDSA", QStringLiteral("Don't show this message again"));
     place(chkDSA, 60, 1725, 2760, 300);
     cmdOK = app::makeButton(this, "cmdOK", QStringLiteral("OK"), {2880, 1575, 1800, 600}, this,

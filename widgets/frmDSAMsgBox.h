@@ -11,7 +11,8 @@ class QPushButton;
 class frmDSAMsgBox : public app::MessageBoxWindow {
     Q_OBJECT
 public:
-    explicit frmDSAMsgBox(QWidget* parent = nullptr);
+    // forms: where the box registers itself; prompts: its sound.
+    frmDSAMsgBox(app::FormRegistry& forms, app::Prompts& prompts, QWidget* parent = nullptr);
     void setSettingsFileName(const QString& path) { settingsFileName_ = path; }
     void setSectionName(const QString& section) { sectionName_ = section; }
     void setKeyName(const QString& key) { keyName_ = key; }

@@ -28,7 +28,7 @@ QLabel* makeCaption(QWidget* parent, const QString& name, const QString& text, i
 }
 }  // namespace
 
-frmFileDlg::frmFileDlg(QWidget* parent)
+frmFileDlg::frmFileDlg(app::FormRegistry& forms, QWidget* parent)
     : TagDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("frmFileDlg");
     app::setFixedSizeTwips(this, 8010, 5715);
@@ -60,7 +60,7 @@ frmFileDlg::frmFileDlg(QWidget* parent)
     connect(dirFolders, &QListWidget::itemActivated, this, &frmFileDlg::dirFolders_Change);
     setFolder(QDir::currentPath());
     app::ApplyLocaleFont(this);
-    app::forms().add(this);
+    forms.add(this);
 }
 
 void frmFileDlg::setFileName(const QString& path) {
@@ -145,6 +145,17 @@ void frmFileDlg::txtFileName_Change() {
 bool frmFileDlg::canAccept() const { return cmdOpen->isEnabled(); }
 
 namespace app {
+QString ChooseFileByTouch(FormRegistry& forms, QWidget* owner, const TouchFileRequest& request) {
+    frmFileDlg dialog(forms, owner);
+    dialog.setWindowTitle(request.title);
+    if (request.save) dialog.setOpenCaption(request.title);
+    dialog.setFileName(request.path);
+    dialog.setFileExtension(request.extension);
+    if (!request.save) dialog.setFileMustExists(true);
+    dialog.exec();
+    return dialog.tag().isEmpty() ? dialog.FileName() : QString();
+}
+
 QString FitTextToWidth(const QString& text, const QFontMetrics& metrics, int width) {
     const QString ellipsis = QStringLiteral("...");
     const int room = width - metrics.horizontalAdvance(ellipsis);

@@ -6,7 +6,7 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
-namespace app { class FilteredLineEdit; }
+namespace app { class FilteredLineEdit; class FormRegistry; }
 
 // The touch-friendly file dialog used while the pop-up keyboard is on: a name
 // box, the files of the current folder with the chosen extension and a folder
@@ -17,7 +17,8 @@ namespace app { class FilteredLineEdit; }
 class frmFileDlg : public app::TagDialog {
     Q_OBJECT
 public:
-    explicit frmFileDlg(QWidget* parent = nullptr);
+    // forms: where the dialog registers itself while it is loaded.
+    explicit frmFileDlg(app::FormRegistry& forms, QWidget* parent = nullptr);
 
     // The full path composed from the current folder and the name box, with
     // "." and the extension added when the name has none.
@@ -59,6 +60,18 @@ private:
 };
 
 namespace app {
+// What the touch file dialog opens on.
+struct TouchFileRequest {
+    QString title;      // "Open", "Save"
+    QString path;       // the file it starts on: its folder and its name
+    QString extension;  // the files listed, without the dot: "mdb"
+    bool save = false;  // Open is captioned "Save" and the file need not exist
+};
+
+// Shows the touch file dialog modally over owner, registered in forms while it
+// is open: the chosen path, or "" when the user cancelled.
+QString ChooseFileByTouch(FormRegistry& forms, QWidget* owner, const TouchFileRequest& request);
+
 // The text, or as many of its leading characters as fit into the width
 // followed by "...".
 QString FitTextToWidth(const QString& text, const QFontMetrics& metrics, int width);

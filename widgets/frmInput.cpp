@@ -14,7 +14,7 @@
 using app::makeControl;
 using app::place;
 
-frmInput::frmInput(QWidget* parent)
+frmInput::frmInput(app::FormRegistry& forms, QWidget* parent)
     : TagDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("frmInput");
     app::setFixedSizeTwips(this, 5310, 1515);
@@ -40,7 +40,7 @@ frmInput::frmInput(QWidget* parent)
     // In the middle of the screen, not over the window that asked: the box is
     // then always found in the same place.
     app::CentreOnScreen(this);
-    app::forms().add(this);
+    forms.add(this);
 }
 
 bool frmInput::accepts(QChar c) const {

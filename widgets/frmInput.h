@@ -4,7 +4,7 @@
 
 class QLabel;
 class QPushButton;
-namespace app { class FilteredLineEdit; }
+namespace app { class FilteredLineEdit; class FormRegistry; }
 
 // The input box: a prompt, one text box, OK and Cancel. OK needs a non-blank
 // text unless AllowBlank is set; AllowNumeric lets only digits in, FilterComma
@@ -14,7 +14,8 @@ namespace app { class FilteredLineEdit; }
 class frmInput : public app::TagDialog {
     Q_OBJECT
 public:
-    explicit frmInput(QWidget* parent = nullptr);
+    // forms: where the box registers itself while it is loaded.
+    explicit frmInput(app::FormRegistry& forms, QWidget* parent = nullptr);
 
     void setAllowNumeric(bool on) { allowNumeric_ = on; }
     // The decimal separator ("." or ",") is let in besides the digits.

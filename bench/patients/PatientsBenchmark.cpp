@@ -6,6 +6,7 @@
 
 #include "core/AppContext.h"
 #include "core/DateFormat.h"
+#include "core/FormRegistry.h"
 #include "core/LocaleFormats.h"
 #include "core/Prompts.h"
 #include "database/Schema.h"
@@ -71,7 +72,8 @@ int main(int argc, char** argv) {
     context.SharedDataFolder = dir.path() + "/";
     context.bPatientListDirty = false;
     patients::CachedPatientList cache;
-    frmSelectPatient list(db, context, app::prompts(), cache);
+    app::FormRegistry forms;
+    frmSelectPatient list(db, context, app::prompts(), forms, cache);
     const double first = millisecondsOf([&] { list.load(); });
     const double showing = millisecondsOf([&] { list.show(); });
     const int rows = list.listModel()->rowCount();

@@ -20,6 +20,7 @@
 
 #include "bench/PracticeFile.h"
 #include "core/AppContext.h"
+#include "core/FormRegistry.h"
 #include "core/Prompts.h"
 #include "review/MeasureStore.h"
 #include "review/windows/frmViewMeasurements.h"
@@ -80,7 +81,7 @@ public:
 
     // What the main window's Open does once the patient is chosen.
     frmViewMeasurements* open(qint64 patient) {
-        auto* review = new frmViewMeasurements(db_, context_, app::prompts(), navigator_, status_);
+        auto* review = new frmViewMeasurements(db_, context_, app::prompts(), forms_, navigator_, status_);
         review->setAttribute(Qt::WA_DeleteOnClose);
         review->load();
         if (!review->LoadMeasurements(static_cast<int>(patient))) return nullptr;
@@ -97,6 +98,7 @@ public:
 private:
     db::Database& db_;
     app::AppContext& context_;
+    app::FormRegistry forms_;
     BenchNavigator navigator_;
     BenchStatus status_;
     QMainWindow main_;

@@ -6,6 +6,7 @@
 // Usage: bench_session [measures in the file]
 
 #include "core/AppContext.h"
+#include "core/FormRegistry.h"
 #include "core/Prompts.h"
 #include "database/Schema.h"
 #include "database/engine/Database.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
     db::Database db;
     db.open(folder.filePath("bench.mdb"), true, false, QString());
     app::AppContext context;
+    app::FormRegistry forms;
     QMainWindow main;
     auto* area = new QMdiArea;
     main.setCentralWidget(area);
@@ -98,7 +100,7 @@ int main(int argc, char** argv) {
     const double reading = meanMs(50, [&] {
         instrument::RawMeasureRecord record;
         instrument::RawMeasureRecord::decode(message, record);
-        auto* w = new frmViewSignal(db, app::prompts(), context);
+        auto* w = new frmViewSignal(db, app::prompts(), context, forms);
         area->addSubWindow(w);
         w->measure().setFromRecord(record);
         w->ProcessSignal(record.samples.applanation, record.samples.pressure);
@@ -111,7 +113,7 @@ int main(int argc, char** argv) {
     });
     std::printf("one reading to a shown window and row: %.2f ms (target 50)\n", reading);
 
-    auto* big = new frmViewSignal(db, app::prompts(), context);
+    auto* big = new frmViewSignal(db, app::prompts(), context, forms);
     area->addSubWindow(big);
     *big->reading() = processed(message);
     big->show();

@@ -12,7 +12,8 @@ namespace charting {
 
 namespace st = app::settings;
 
-frmDrawProp::frmDrawProp(const app::AppContext& context, app::Prompts& prompts, QWidget* parent)
+frmDrawProp::frmDrawProp(const app::AppContext& context, app::Prompts& prompts, app::FormRegistry& forms,
+                         QWidget* parent)
     : GraphPropertiesDialog(GraphDialogText{"frmDrawProp", "Drawing Properties",
                                             {"Scales", "Markers"}, "Line width",
                                             "The values are not compatibles."},
@@ -27,7 +28,7 @@ frmDrawProp::frmDrawProp(const app::AppContext& context, app::Prompts& prompts, 
     picIconColorR = right.colour;
     chkIconFilledR = right.filled;
     app::ApplyLocaleFont(this);
-    app::forms().add(this);
+    forms.add(this);
 }
 
 frmDrawProp::EyeMarker frmDrawProp::buildEyeFrame(const QString& caption, int left, QChar side) {

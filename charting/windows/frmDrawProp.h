@@ -2,13 +2,15 @@
 
 #include "charting/windows/GraphPropertiesDialog.h"
 
+namespace app { class FormRegistry; }
+
 namespace charting {
 
 // "Drawing Properties": the look and the scale of the trend graph. The colours,
 // axis line width and the two eyes' markers live in "Preferences.ini"
 // [Graphics Properties]; the scale goes back to the opener.
 //
-//   frmDrawProp dlg(context, prompts, this);
+//   frmDrawProp dlg(context, prompts, forms, this);
 //   dlg.LoadValues();
 //   dlg.setScale(currentScale);          // whole numbers
 //   dlg.exec();
@@ -16,8 +18,10 @@ namespace charting {
 class frmDrawProp : public GraphPropertiesDialog {
     Q_OBJECT
 public:
-    // context: the settings files; prompts: the colour choices and the scale messages.
-    frmDrawProp(const app::AppContext& context, app::Prompts& prompts, QWidget* parent = nullptr);
+    // context: the settings files; prompts: the colour choices and the scale
+    // messages; forms: where the dialog registers itself while it is loaded.
+    frmDrawProp(const app::AppContext& context, app::Prompts& prompts, app::FormRegistry& forms,
+                QWidget* parent = nullptr);
 
     // Fills the controls from the settings; call before showing.
     void LoadValues();

@@ -14,7 +14,8 @@ namespace charting {
 
 namespace st = app::settings;
 
-frmPointsProp::frmPointsProp(const app::AppContext& context, app::Prompts& prompts, QWidget* parent)
+frmPointsProp::frmPointsProp(const app::AppContext& context, app::Prompts& prompts, app::FormRegistry& forms,
+                             QWidget* parent)
     : GraphPropertiesDialog(GraphDialogText{"frmPointsProp", "Points Properties",
                                             {"Scales", "Pressure", "App No Filtered", "App Filtered"},
                                             "Axis width", "The values are not compatible."},
@@ -24,7 +25,7 @@ frmPointsProp::frmPointsProp(const app::AppContext& context, app::Prompts& promp
     // The signal window only makes the dialog, fills the scale and shows it:
     // the dialog reads its own settings as it is made.
     loadSettings();
-    app::forms().add(this);
+    forms.add(this);
 }
 
 void frmPointsProp::buildCurvePage(int index) {

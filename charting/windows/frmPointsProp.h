@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace app { class FormRegistry; }
+
 namespace charting {
 
 // "Points Properties": the look and the scale of a measure's signal graph. The
@@ -12,15 +14,17 @@ namespace charting {
 // marker live in "Preferences.ini" [Graphics Properties]; the scale goes back
 // to the opener. The dialog reads its settings when it is made.
 //
-//   frmPointsProp dlg(context, prompts, this);
+//   frmPointsProp dlg(context, prompts, forms, this);
 //   dlg.setScale(currentScale);
 //   dlg.exec();
 //   if (dlg.tag().isEmpty()) { reread the settings; take dlg.scale(); redraw }
 class frmPointsProp : public GraphPropertiesDialog {
     Q_OBJECT
 public:
-    // context: the settings files; prompts: the colour choices and the scale messages.
-    frmPointsProp(const app::AppContext& context, app::Prompts& prompts, QWidget* parent = nullptr);
+    // context: the settings files; prompts: the colour choices and the scale
+    // messages; forms: where the dialog registers itself while it is loaded.
+    frmPointsProp(const app::AppContext& context, app::Prompts& prompts, app::FormRegistry& forms,
+                  QWidget* parent = nullptr);
 
 private:
     struct Curve {

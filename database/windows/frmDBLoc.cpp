@@ -33,6 +33,7 @@ frmDBLoc::frmDBLoc(const app::AppContext& ctx, app::Prompts& prompts, app::FormR
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       ctx_(ctx),
       prompts_(prompts),
+      forms_(forms),
       driveType_(db::GetDriveType) {
     setObjectName("frmDBLoc");
     app::setFixedSizeTwips(this, 7650, 2340);
@@ -79,13 +80,7 @@ void frmDBLoc::cmdDbLoc_Click() {
 }
 
 QString frmDBLoc::chooseWithTouchDialog() {
-    frmFileDlg dialog(this);
-    dialog.setWindowTitle(QStringLiteral("Open"));
-    dialog.setFileName(dlgFileName_);
-    dialog.setFileExtension(QStringLiteral("mdb"));
-    dialog.setFileMustExists(true);
-    dialog.exec();
-    return dialog.tag().isEmpty() ? dialog.FileName() : QString();
+    return app::ChooseFileByTouch(forms_, this, {QStringLiteral("Open"), dlgFileName_, QStringLiteral("mdb")});
 }
 
 QString frmDBLoc::chooseWithFileDialog() {

@@ -25,7 +25,7 @@ public:
 
     // ctx: whether the touch file dialog stands in for the system's; prompts:
     // the sound, the file choice and the messages; forms: the registry of the
-    // loaded windows the dialog joins.
+    // loaded windows the dialog, and the touch file dialog it opens, join.
     frmDBLoc(const app::AppContext& ctx, app::Prompts& prompts, app::FormRegistry& forms,
              QWidget* parent = nullptr);
 
@@ -57,6 +57,7 @@ private:
     QPushButton* cmdCancel = nullptr;
     const app::AppContext& ctx_;
     app::Prompts& prompts_;
+    app::FormRegistry& forms_;
     QString fileName_;
     QString dlgFileName_;
     DriveTypeSource driveType_;

@@ -242,13 +242,10 @@ void frmExport::setDestination(const QString& path) {
 void frmExport::cmdBrowse_Click() {
     const QString folder = destFolder_.isEmpty() ? services_.documentsFolder : destFolder_;
     if (services_.context.bShowKeyboard) {
-        frmFileDlg dlg(this);
-        dlg.setWindowTitle(QStringLiteral("Save"));
-        dlg.setOpenCaption(QStringLiteral("Save"));
-        dlg.setFileName(app::JoinPath(folder, destFileName_));
-        dlg.setFileExtension(QStringLiteral("csv"));
-        dlg.exec();
-        if (dlg.tag().isEmpty()) setDestination(dlg.FileName());
+        const QString path = app::ChooseFileByTouch(
+            services_.forms, this,
+            {QStringLiteral("Save"), app::JoinPath(folder, destFileName_), QStringLiteral("csv"), true});
+        if (!path.isEmpty()) setDestination(path);
         return;
     }
     const QString path = services_.prompts.saveFile(

@@ -23,6 +23,7 @@ class QTreeWidgetItem;
 class QWidget;
 namespace app {
 struct AppContext;
+class FormRegistry;
 class Prompts;
 }  // namespace app
 namespace db { class Database; }
@@ -33,12 +34,13 @@ namespace exporting {
 // What the export wizard works with, handed in by the main window.
 struct ExportWizardServices {
     ExportWizardServices(db::Database& database, app::AppContext& appContext, app::Prompts& appPrompts,
-                         widgets::StatusDisplay& statusDisplay)
-        : db(database), context(appContext), prompts(appPrompts), status(statusDisplay) {}
+                         widgets::StatusDisplay& statusDisplay, app::FormRegistry& formRegistry)
+        : db(database), context(appContext), prompts(appPrompts), status(statusDisplay), forms(formRegistry) {}
     db::Database& db;
     app::AppContext& context;
     app::Prompts& prompts;
     widgets::StatusDisplay& status;  // the busy window and the closing message
+    app::FormRegistry& forms;        // where the touch file dialog registers itself
     // 1 while the measuring panel is loaded, else 2 while a review window is,
     // else 0: the wizard then opens on its fields page with the current
     // patient ticked.

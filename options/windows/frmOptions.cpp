@@ -227,13 +227,7 @@ void frmOptions::txtBKPFolder_Change() {
 QString frmOptions::chooseDatabaseFile() {
     const QString current = txtDBFileName->text();
     if (services_.context.bShowKeyboard) {
-        frmFileDlg dialog(this);
-        dialog.setWindowTitle(QStringLiteral("Open"));
-        dialog.setFileName(current);
-        dialog.setFileExtension(QStringLiteral("mdb"));
-        dialog.setFileMustExists(true);
-        dialog.exec();
-        return dialog.tag().isEmpty() ? dialog.FileName() : QString();
+        return app::ChooseFileByTouch(services_.forms, this, {QStringLiteral("Open"), current, QStringLiteral("mdb")});
     }
     app::FileRequest request;
     request.title = QStringLiteral("Open");

@@ -17,6 +17,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 namespace app {
 struct AppContext;
+class FormRegistry;
 class Prompts;
 class FilteredLineEdit;
 }  // namespace app
@@ -32,6 +33,7 @@ class TablesPage;
 struct OptionsServices {
     app::AppContext& context;
     app::Prompts& prompts;
+    app::FormRegistry& forms;  // where the touch file dialog registers itself
     widgets::Navigator& navigator;
     db::Database& db;
     FileProbes probes;                      // database and backup folder rules

@@ -56,8 +56,8 @@ QString practiceLocation(const app::AppContext& context) {
 }  // namespace
 
 PatientRecordCommands::PatientRecordCommands(frmSelectPatient& list, db::Database& db, app::AppContext& context,
-                                             app::Prompts& prompts)
-    : list_(list), db_(db), context_(context), prompts_(prompts) {}
+                                             app::Prompts& prompts, app::FormRegistry& forms)
+    : list_(list), db_(db), context_(context), prompts_(prompts), forms_(forms) {}
 
 void PatientRecordCommands::reportFailure(const char* what, int error) {
     prompts_.message(QStringLiteral("%1 (error %2).").arg(QString::fromLatin1(what)).arg(error), app::MsgButtons::OK,
@@ -109,7 +109,7 @@ void PatientRecordCommands::NewPatient() {
     if (!editor.tag().isEmpty()) return;
 
     if (patients::NameAndBirthDateExist(db_, editor.lastName(), editor.birthDate(), shortDate)) {
-        frmCAMsgBox warning(&list_);
+        frmCAMsgBox warning(forms_, prompts_, &list_);
         warning.setWindowTitle(app::ApplicationTitle);
         warning.setMessage(DuplicateWarning);
         warning.exec();

@@ -2,14 +2,16 @@
 
 class frmEdit;
 class frmSelectPatient;
-namespace app { struct AppContext; class Prompts; }
+namespace app { struct AppContext; class FormRegistry; class Prompts; }
 namespace db { class Database; }
 
 // The patient list's four record commands: New Patient, Edit, Merge and Delete.
 // Each loads its dialogs, writes the Patients rows and brings the list up to date.
 class PatientRecordCommands {
 public:
-    PatientRecordCommands(frmSelectPatient& list, db::Database& db, app::AppContext& context, app::Prompts& prompts);
+    // forms: where the message boxes the commands show register themselves.
+    PatientRecordCommands(frmSelectPatient& list, db::Database& db, app::AppContext& context, app::Prompts& prompts,
+                          app::FormRegistry& forms);
 
     void NewPatient();
     void EditPatient();
@@ -28,4 +30,5 @@ private:
     db::Database& db_;
     app::AppContext& context_;
     app::Prompts& prompts_;
+    app::FormRegistry& forms_;
 };

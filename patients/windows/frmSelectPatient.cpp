@@ -48,7 +48,7 @@ QString shortDateText(const QDate& date) {
 }  // namespace
 
 frmSelectPatient::frmSelectPatient(db::Database& db, app::AppContext& context, app::Prompts& prompts,
-                                   patients::CachedPatientList& cache, QWidget* parent)
+                                   app::FormRegistry& forms, patients::CachedPatientList& cache, QWidget* parent)
     : QDialog(parent), db_(db), context_(context), prompts_(prompts), cache_(cache),
       model_(std::make_unique<PatientTableModel>(shortDateText)) {
     setObjectName("frmSelectPatient");
@@ -58,7 +58,7 @@ frmSelectPatient::frmSelectPatient(db::Database& db, app::AppContext& context, a
     app::setFixedSizeTwips(this, 10410, 7545);
     createControls();
     createToolbarAndMenu();
-    records_ = std::make_unique<PatientRecordCommands>(*this, db, context, prompts);
+    records_ = std::make_unique<PatientRecordCommands>(*this, db, context, prompts, forms);
     commands_ = {[this] { records_->NewPatient(); }, [this] { records_->EditPatient(); },
                  [this] { records_->MergePatient(); }, [this] { records_->DeletePatient(); }};
 }

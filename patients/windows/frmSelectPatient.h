@@ -18,7 +18,7 @@ class QMenu;
 class QPushButton;
 class QToolBar;
 class QTreeView;
-namespace app { struct AppContext; class Prompts; class FilteredLineEdit; }
+namespace app { struct AppContext; class FormRegistry; class Prompts; class FilteredLineEdit; }
 namespace db { class Database; }
 namespace patients { class CachedPatientList; }
 
@@ -28,7 +28,8 @@ namespace patients { class CachedPatientList; }
 class frmSelectPatient : public QDialog {
     Q_OBJECT
 public:
-    frmSelectPatient(db::Database& db, app::AppContext& context, app::Prompts& prompts,
+    // forms: where the message boxes the list's commands show register themselves.
+    frmSelectPatient(db::Database& db, app::AppContext& context, app::Prompts& prompts, app::FormRegistry& forms,
                      patients::CachedPatientList& cache, QWidget* parent = nullptr);
     ~frmSelectPatient() override;
 

@@ -91,10 +91,10 @@ QString indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(Q
 }  // namespace
 
 frmViewMeasurements::frmViewMeasurements(db::Database& db, app::AppContext& context, app::Prompts& prompts,
-                                         widgets::Navigator& navigator, widgets::StatusDisplay& status,
-                                         QWidget* parent)
-    : QWidget(parent), db_(db), context_(context), prompts_(prompts), navigator_(navigator), status_(status),
-      model_(db) {
+                                         app::FormRegistry& forms, widgets::Navigator& navigator,
+                                         widgets::StatusDisplay& status, QWidget* parent)
+    : QWidget(parent), db_(db), context_(context), prompts_(prompts), forms_(forms), navigator_(navigator),
+      status_(status), model_(db) {
     setObjectName("frmViewMeasurements");
     setWindowTitle(QStringLiteral("Review Measurements"));
     buildLeftColumn();

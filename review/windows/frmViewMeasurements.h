@@ -31,7 +31,7 @@ class QTimer;
 class Shape;
 class TitleBar;
 class frmPopup;
-namespace app { class Prompts; struct AppContext; }
+namespace app { class FormRegistry; class Prompts; struct AppContext; }
 namespace db { class Database; }
 namespace instrument { class SerialPort; }
 namespace widgets { class Navigator; class StatusDisplay; }
@@ -44,8 +44,10 @@ namespace widgets { class Navigator; class StatusDisplay; }
 class frmViewMeasurements : public QWidget {
     Q_OBJECT
 public:
+    // forms: where the dialogs the window opens register themselves.
     frmViewMeasurements(db::Database& db, app::AppContext& context, app::Prompts& prompts,
-                        widgets::Navigator& navigator, widgets::StatusDisplay& status, QWidget* parent = nullptr);
+                        app::FormRegistry& forms, widgets::Navigator& navigator, widgets::StatusDisplay& status,
+                        QWidget* parent = nullptr);
     ~frmViewMeasurements() override;
 
     // The load of the window: graph preferences, plot list, parameter table,
@@ -182,6 +184,7 @@ private:
     db::Database& db_;
     app::AppContext& context_;
     app::Prompts& prompts_;
+    app::FormRegistry& forms_;
     widgets::Navigator& navigator_;
     widgets::StatusDisplay& status_;
     instrument::SerialPort* comDataXfer_ = nullptr;

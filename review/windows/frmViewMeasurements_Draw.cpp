@@ -248,7 +248,7 @@ void frmViewMeasurements::cmdSizeScale_Click() {
 }
 
 void frmViewMeasurements::cmdDrawProperties_Click() {
-    charting::frmDrawProp dialog(context_, prompts_, this);
+    charting::frmDrawProp dialog(context_, prompts_, forms_, this);
     dialog.LoadValues();
     dialog.setScale({double(scales_.XMin), double(scales_.XMax), double(scales_.XStep), double(scales_.YMin),
                      double(scales_.YMax), double(scales_.YStep)});

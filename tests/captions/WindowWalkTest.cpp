@@ -90,6 +90,7 @@ public:
     db::Database db;
     int patient = 0;
     testing_support::ScriptedPrompts prompts;
+    app::FormRegistry forms;
     NoRoads navigator;
     testing_support::RecordingStatusDisplay status;
     patients::CachedPatientList cache;
@@ -114,11 +115,11 @@ Make made(Args... args) {
 // Every window of the program. A window added to the program gets its row here.
 const WindowEntry Windows[] = {
     // Shared dialogs and message windows.
-    {"frmCAMsgBox", made<frmCAMsgBox>()},
-    {"frmDSAMsgBox", made<frmDSAMsgBox>()},
+    {"frmCAMsgBox", [](WindowWalk& f) { return std::make_unique<frmCAMsgBox>(f.forms, f.prompts); }},
+    {"frmDSAMsgBox", [](WindowWalk& f) { return std::make_unique<frmDSAMsgBox>(f.forms, f.prompts); }},
     {"frmDelete", [](WindowWalk& f) { return std::make_unique<frmDelete>(f.prompts); }},
-    {"frmFileDlg", made<frmFileDlg>()},
-    {"frmInput", made<frmInput>()},
+    {"frmFileDlg", [](WindowWalk& f) { return std::make_unique<frmFileDlg>(f.forms); }},
+    {"frmInput", [](WindowWalk& f) { return std::make_unique<frmInput>(f.forms); }},
     {"frmMessage", made<frmMessage>()},
     {"frmProgressMsg", made<frmProgressMsg>()},
     {"frmEditList", made<frmEditList>()},
@@ -132,14 +133,14 @@ const WindowEntry Windows[] = {
          return w;
      }},
     {"frmDrawProp",
-     [](WindowWalk&) {
-         auto w = std::make_unique<charting::frmDrawProp>(app::appContext(), app::prompts());
+     [](WindowWalk& f) {
+         auto w = std::make_unique<charting::frmDrawProp>(app::appContext(), app::prompts(), f.forms);
          w->LoadValues();
          return w;
      }},
     {"frmPointsProp",
-     [](WindowWalk&) -> std::unique_ptr<QWidget> {
-         return std::make_unique<charting::frmPointsProp>(app::appContext(), app::prompts());
+     [](WindowWalk& f) -> std::unique_ptr<QWidget> {
+         return std::make_unique<charting::frmPointsProp>(app::appContext(), app::prompts(), f.forms);
      }},
     // Start-up.
     {"frmSplash", made<frmSplash>()},
@@ -163,7 +164,7 @@ const WindowEntry Windows[] = {
     // Patients.
     {"frmSelectPatient",
      [](WindowWalk& f) {
-         auto w = std::make_unique<frmSelectPatient>(f.db, app::appContext(), f.prompts, f.cache);
+         auto w = std::make_unique<frmSelectPatient>(f.db, app::appContext(), f.prompts, f.forms, f.cache);
          w->load();
          return w;
      }},
@@ -178,7 +179,8 @@ const WindowEntry Windows[] = {
     // Review, statistics and the signal window.
     {"frmViewMeasurements",
      [](WindowWalk& f) {
-         auto w = std::make_unique<frmViewMeasurements>(f.db, app::appContext(), f.prompts, f.navigator, f.status);
+         auto w = std::make_unique<frmViewMeasurements>(f.db, app::appContext(), f.prompts, f.forms, f.navigator,
+                                                        f.status);
          w->load();
          w->LoadMeasurements(f.patient);
          w->resize(1100, 760);
@@ -192,11 +194,12 @@ const WindowEntry Windows[] = {
          return w;
      }},
     {"frmViewSignal",
-     [](WindowWalk& f) { return std::make_unique<frmViewSignal>(f.db, f.prompts, app::appContext()); }},
+     [](WindowWalk& f) { return std::make_unique<frmViewSignal>(f.db, f.prompts, app::appContext(), f.forms); }},
     // The measuring session and the instrument's dialogs.
     {"frmMeasure",
      [](WindowWalk& f) {
-         auto w = std::make_unique<frmMeasure>(f.main, f.navigator, f.status, f.db, app::appContext(), f.prompts);
+         auto w = std::make_unique<frmMeasure>(f.main, f.navigator, f.status, f.db, app::appContext(), f.prompts,
+                                               f.forms);
          w->load();
          return w;
      }},
@@ -214,7 +217,7 @@ const WindowEntry Windows[] = {
          options::FileProbes probes = options::StandardProbes(
              f.db.path(), [](const QString&) { return options::DriveKind::Other; });
          auto w = std::make_unique<options::frmOptions>(options::OptionsServices{
-             app::appContext(), f.prompts, f.navigator, f.db, probes, [](int) { return false; }});
+             app::appContext(), f.prompts, f.forms, f.navigator, f.db, probes, [](int) { return false; }});
          w->load();
          return w;
      }},
@@ -240,7 +243,7 @@ const WindowEntry Windows[] = {
      }},
     {"frmExport",
      [](WindowWalk& f) {
-         exporting::ExportWizardServices services(f.db, app::appContext(), f.prompts, f.status);
+         exporting::ExportWizardServices services(f.db, app::appContext(), f.prompts, f.status, f.forms);
          services.databasePath = f.db.path();
          services.documentsFolder = f.folder.file("docs") + "/";
          auto w = std::make_unique<exporting::frmExport>(services);

@@ -87,14 +87,15 @@ TEST(DrawingUtils, BoldSurfaceGivesBoldRotatedText) {
 }
 
 TEST(DrawingUtils, IsFormLoadedAsksTheRegistryWithoutLoading) {
-    EXPECT_FALSE(app::IsFormLoaded("frmChartingNeverShown"));
+    app::FormRegistry forms;
+    EXPECT_FALSE(forms.IsFormLoaded("frmChartingNeverShown"));
     {
         QWidget w;
         w.setObjectName("frmChartingProbe");
-        app::forms().add(&w);
-        EXPECT_TRUE(app::IsFormLoaded("frmChartingProbe"));
+        forms.add(&w);
+        EXPECT_TRUE(forms.IsFormLoaded("frmChartingProbe"));
     }
-    EXPECT_FALSE(app::IsFormLoaded("frmChartingProbe"));
+    EXPECT_FALSE(forms.IsFormLoaded("frmChartingProbe"));
 }
 
 TEST(DrawingUtils, SetTopMostKeepsPlaceAndVisibility) {

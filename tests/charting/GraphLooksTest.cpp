@@ -5,6 +5,7 @@
 #include "charting/windows/UpDownControl.h"
 #include "charting/windows/frmDrawProp.h"
 #include "charting/windows/frmPointsProp.h"
+#include "core/FormRegistry.h"
 
 #include "tests/charting/GraphDialogTestSupport.h"
 
@@ -66,7 +67,8 @@ TEST_F(GraphLooks, TheTrendGraphIsDrawnWithWhatTheDrawingDialogShows) {
     for (const QByteArray& stored : storedFiles) {
         SCOPED_TRACE(stored.toStdString());
         writeRaw(preferencesPath(), stored);
-        charting::frmDrawProp dlg(app::appContext(), app::prompts());
+        app::FormRegistry forms;
+        charting::frmDrawProp dlg(app::appContext(), app::prompts(), forms);
         dlg.LoadValues();
         const charting::TrendGraphLook look = charting::ReadTrendGraphLook(app::appContext());
         EXPECT_EQ(look.frame.lineWidth, upDown(&dlg, "updLineWidth"));
@@ -86,7 +88,8 @@ TEST_F(GraphLooks, TheSignalGraphIsDrawnWithWhatThePointsDialogShows) {
     for (const QByteArray& stored : storedFiles) {
         SCOPED_TRACE(stored.toStdString());
         writeRaw(preferencesPath(), stored);
-        charting::frmPointsProp dlg(app::appContext(), app::prompts());  // reads its settings as it is made
+        app::FormRegistry forms;
+        charting::frmPointsProp dlg(app::appContext(), app::prompts(), forms);  // reads its settings as it is made
         const charting::SignalGraphLook look = charting::ReadSignalGraphLook(app::appContext());
         EXPECT_EQ(look.frame.lineWidth, upDown(&dlg, "updLineWidth"));
         EXPECT_EQ(look.frame.chartColour, swatch(&dlg, "picBackcolor"));

@@ -2,6 +2,7 @@
 #include "charting/windows/UpDownControl.h"
 #include "charting/windows/frmDrawProp.h"
 #include "charting/windows/frmPointsProp.h"
+#include "core/FormRegistry.h"
 
 #include "tests/charting/GraphDialogTestSupport.h"
 
@@ -24,8 +25,9 @@ const QString stepX = "The Step X value is too small.";
 
 class GraphPropertyDialogs : public GraphDialogTest {
 protected:
+    app::FormRegistry forms;
     std::unique_ptr<frmDrawProp> openDrawProp() {
-        auto dlg = std::make_unique<frmDrawProp>(app::appContext(), app::prompts());
+        auto dlg = std::make_unique<frmDrawProp>(app::appContext(), app::prompts(), forms);
         dlg->LoadValues();
         dlg->show();
         return dlg;
@@ -33,7 +35,7 @@ protected:
     // As the signal window opens it: made and shown, nothing called between;
     // the dialog reads its settings as it is made.
     std::unique_ptr<frmPointsProp> openPointsProp() {
-        auto dlg = std::make_unique<frmPointsProp>(app::appContext(), app::prompts());
+        auto dlg = std::make_unique<frmPointsProp>(app::appContext(), app::prompts(), forms);
         dlg->show();
         return dlg;
     }
@@ -123,6 +125,17 @@ TEST_F(GraphPropertyDialogs, ScaleBoxesTakeOnlyDigitsUpToTheirLength) {
     EXPECT_EQ(stepY->text(), "123");
     QTest::keyClick(stepY, Qt::Key_Backspace);
     EXPECT_EQ(stepY->text(), "12");
+}
+
+TEST_F(GraphPropertyDialogs, EachIsLoadedInTheHandedRegistryWhileItLives) {
+    for (const char* name : {"frmDrawProp", "frmPointsProp"}) {
+        std::unique_ptr<QWidget> dlg;
+        if (QString(name) == "frmDrawProp") dlg = openDrawProp();
+        else dlg = openPointsProp();
+        EXPECT_TRUE(forms.IsFormLoaded(name)) << name;
+        dlg.reset();
+        EXPECT_FALSE(forms.IsFormLoaded(name)) << name;
+    }
 }
 
 TEST_F(GraphPropertyDialogs, TheTabStripShowsOnePageAtATime) {
@@ -229,7 +242,7 @@ TEST_F(GraphPropertyDialogs, StatsModeKeepsTheLeftGroupInItsOwnKeys) {
     writeRaw(preferencesPath(),
               "[Graphics Properties]\nLeftIconShape=0\nLeftIconColor=255\n"
               "StatsIconShape=1\nStatsIconFilled=1\nStatsIconColor=4660\n");
-    frmDrawProp dlg(app::appContext(), app::prompts());
+    frmDrawProp dlg(app::appContext(), app::prompts(), forms);
     EXPECT_FALSE(dlg.StatsMode());
     dlg.setStatsMode(true);
     dlg.LoadValues();

@@ -39,7 +39,7 @@ void ExportWizardTest::TearDown() {
 }
 
 std::unique_ptr<exporting::frmExport> ExportWizardTest::open(int contextWindow) {
-    exporting::ExportWizardServices services(db, context, script, status);
+    exporting::ExportWizardServices services(db, context, script, status, forms);
     services.contextWindow = contextWindow;
     services.liveReadings = [this] { return live; };
     services.drives = {[this](const QString& f) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AppContext.h"
+#include "core/FormRegistry.h"
 #include "core/IniFile.h"
 #include "core/LocaleFormats.h"
 #include "database/engine/Database.h"
@@ -66,6 +67,7 @@ protected:
     app::AppContext context;
     testing_support::ScriptedPrompts script;
     testing_support::RecordingStatusDisplay status;
+    app::FormRegistry forms;
     std::map<QString, exporting::DriveKind> drives;  // folder prefix -> kind
     bool removableReady = true;
     std::int64_t removableFree = 1 << 30;

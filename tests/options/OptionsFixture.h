@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AppContext.h"
+#include "core/FormRegistry.h"
 #include "core/IniFile.h"
 #include "database/engine/Database.h"
 #include "options/FileLocations.h"
@@ -61,6 +62,7 @@ protected:
     }
 
     testing_support::ScriptedPrompts script;
+    app::FormRegistry forms;
     CountingNavigator navigator;
     db::Database db;
     std::map<QString, options::DriveKind> drives;  // folder prefix -> kind

@@ -23,7 +23,7 @@ class OptionsDialogTest : public OptionsTest {
 protected:
     std::unique_ptr<frmOptions> open() {
         auto dialog = std::make_unique<frmOptions>(
-            OptionsServices{app::appContext(), script, navigator, db, probes(),
+            OptionsServices{app::appContext(), script, forms, navigator, db, probes(),
                             [this](int port) { return ports.contains(port); }});
         dialog->load();
         dialog->show();

@@ -155,19 +155,15 @@ TEST_F(PatientEditorTest, AnEmptyRaceTableAsksForARaceAsTheEditorLoads) {
 
 TEST_F(PatientEditorTest, TouchHooksOpenTheKeyboardOnNameAndDataBoxesOnly) {
     QStringList opened;
-    app::setOnScreenKeyboard([&](QLineEdit* edit, bool capitals) {
+    app::setOnScreenKeyboard(context, forms, [&](QLineEdit* edit, bool capitals) {
         opened << edit->objectName() + (capitals ? "+caps" : "");
     });
     context.bShowKeyboard = true;
-    app::AppContext& program = app::appContext();
-    const bool saved = program.bShowKeyboard;
-    program.bShowKeyboard = true;
     auto e = makeEditor();
     e->show();
     for (const char* name : {"txtLastName", "txtID", "txtPF2"}) QTest::mouseClick(box(*e, name), Qt::LeftButton);
     EXPECT_EQ(opened, QStringList({"txtLastName+caps", "txtPF2"}));
-    program.bShowKeyboard = saved;
-    app::setOnScreenKeyboard(nullptr);
+    app::removeOnScreenKeyboard();
 }
 
 TEST(frmEditDates, CheckDateIsTrueOnlyBeforeToday) {

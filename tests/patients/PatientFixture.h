@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AppContext.h"
+#include "core/FormRegistry.h"
 #include "database/engine/Database.h"
 #include "patients/CachedPatientList.h"
 #include "tests/support/DatabaseFiles.h"
@@ -43,6 +44,7 @@ protected:
     app::AppContext context;
     patients::CachedPatientList cache;
     testing_support::ScriptedPrompts prompts;
+    app::FormRegistry forms;
 };
 
 // Runs `during` once a modal dialog is shown, then shows it with exec().

@@ -21,7 +21,7 @@ namespace {
 class PatientListWindowTest : public PatientTest {
 protected:
     std::unique_ptr<frmSelectPatient> makeWindow() {
-        auto w = std::make_unique<frmSelectPatient>(db, context, prompts, cache);
+        auto w = std::make_unique<frmSelectPatient>(db, context, prompts, forms, cache);
         w->load();
         return w;
     }

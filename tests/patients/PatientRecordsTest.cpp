@@ -25,7 +25,7 @@ class PatientRecordsTest : public PatientTest {
 protected:
     void SetUp() override {
         PatientTest::SetUp();
-        list = std::make_unique<frmSelectPatient>(db, context, prompts, cache);
+        list = std::make_unique<frmSelectPatient>(db, context, prompts, forms, cache);
         list->load();
     }
     int count(const char* sql, const QVariantList& values = {}) {

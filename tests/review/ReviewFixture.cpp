@@ -102,7 +102,7 @@ void ReviewWindowTest::TearDown() {
 }
 
 bool ReviewWindowTest::open(int patientId) {
-    window = std::make_unique<frmViewMeasurements>(db, context, prompts, navigator, status);
+    window = std::make_unique<frmViewMeasurements>(db, context, prompts, forms, navigator, status);
     navigator.child = window.get();
     window->load();
     context.CurrentPatientID = patientId;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AppContext.h"
+#include "core/FormRegistry.h"
 #include "review/windows/frmViewMeasurements.h"
 #include "tests/support/DatabaseFiles.h"
 #include "tests/support/RecordingStatusDisplay.h"
@@ -103,6 +104,7 @@ protected:
 
     app::AppContext context;
     testing_support::ScriptedPrompts prompts;
+    app::FormRegistry forms;
     NavigatorDouble navigator;
     testing_support::RecordingStatusDisplay status;
     std::unique_ptr<frmViewMeasurements> window;

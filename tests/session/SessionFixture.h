@@ -12,6 +12,7 @@
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SettingsTestFolder.h"
 
+#include "core/FormRegistry.h"
 #include "instrument/SerialPort.h"
 #include "instrument/session/windows/frmMeasure.h"
 #include "instrument/session/windows/frmViewSignal.h"
@@ -116,7 +117,7 @@ protected:
     // Opens the panel the way the main window does; true when it is idle afterwards.
     bool open(int patientId) {
         app::appContext().CurrentPatientID = patientId;
-        panel = new frmMeasure(main, main, status, db, app::appContext(), prompts, timings);
+        panel = new frmMeasure(main, main, status, db, app::appContext(), prompts, forms, timings);
         panel->load();
         panel->InitializeComDataXfer(port);
         if (panel->OpenRS232(true) != 0) return false;
@@ -148,6 +149,7 @@ protected:
         [this](const QString& key) { return key == QStringLiteral("COM3") ? sim.devicePath() : QString(); })};
     testing_support::ScriptedPrompts prompts;
     testing_support::RecordingStatusDisplay status;
+    app::FormRegistry forms;
     MeasureTimings timings;
     FakeMain main;
     QPointer<frmMeasure> panel;

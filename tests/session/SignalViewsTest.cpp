@@ -8,6 +8,7 @@
 
 #include "charting/ChartFrame.h"
 #include "core/AppContext.h"
+#include "core/FormRegistry.h"
 #include "instrument/session/Reading.h"
 #include "instrument/session/windows/SignalViews.h"
 #include "instrument/session/windows/frmViewSignal.h"
@@ -184,7 +185,7 @@ protected:
         return id;
     }
     frmViewSignal* window(int mode) {
-        auto* w = new frmViewSignal(db, prompts, app::appContext());
+        auto* w = new frmViewSignal(db, prompts, app::appContext(), forms);
         area->addSubWindow(w);
         w->setGraphMode(mode);
         w->show();
@@ -195,6 +196,7 @@ protected:
     db::Database db;
     int patient = 0;
     testing_support::ScriptedPrompts prompts;
+    app::FormRegistry forms;
     QMainWindow main;
     QMdiArea* area = new QMdiArea;
     session::Reading reading;

@@ -1,5 +1,7 @@
 #include "widgets/frmFileDlg.h"
 
+#include "core/FormRegistry.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
@@ -12,6 +14,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+app::FormRegistry forms;
 
 struct Folder {
     QTemporaryDir dir;
@@ -38,7 +42,7 @@ QStringList names(QListWidget* list) {
 }  // namespace
 
 TEST(frmFileDlg, StartsWithItsDefaultsInTheCurrentFolder) {
-    frmFileDlg dlg;
+    frmFileDlg dlg(forms);
     EXPECT_EQ(dlg.FileName(), "*.*");
     EXPECT_EQ(dlg.FileExtension(), "*");
     EXPECT_FALSE(dlg.FileMustExists());
@@ -48,7 +52,7 @@ TEST(frmFileDlg, StartsWithItsDefaultsInTheCurrentFolder) {
 
 TEST(frmFileDlg, ComposesThePathAndAddsTheExtensionOnlyWhenMissing) {
     Folder folder;
-    frmFileDlg dlg;
+    frmFileDlg dlg(forms);
     dlg.setFileExtension("mdb");
     dlg.setFileName(folder.path("vtn.mdb"));
     EXPECT_EQ(dlg.currentFolder(), QDir::cleanPath(folder.dir.path()));
@@ -70,7 +74,7 @@ TEST(frmFileDlg, ComposesThePathAndAddsTheExtensionOnlyWhenMissing) {
 
 TEST(frmFileDlg, AnExistingFileIsNeededWhenAskedFor) {
     Folder folder;
-    frmFileDlg dlg;
+    frmFileDlg dlg(forms);
     dlg.setFileExtension("mdb");
     dlg.setFileMustExists(true);
     dlg.setFileName(folder.path("missing.mdb"));
@@ -90,7 +94,7 @@ TEST(frmFileDlg, AnExistingFileIsNeededWhenAskedFor) {
 
 TEST(frmFileDlg, TheSamePathInAnotherCaseChangesNothingAndEscCancels) {
     Folder folder;
-    frmFileDlg dlg;
+    frmFileDlg dlg(forms);
     dlg.setFileName(folder.path("vtn.mdb"));
     nameBox(&dlg)->setText("typed.mdb");
     const QString composed = dlg.FileName();
@@ -103,7 +107,7 @@ TEST(frmFileDlg, TheSamePathInAnotherCaseChangesNothingAndEscCancels) {
 
 TEST(frmFileDlg, TheFolderListMovesIntoASubFolder) {
     Folder folder;
-    frmFileDlg dlg;
+    frmFileDlg dlg(forms);
     dlg.setFileName(folder.path("vtn.mdb"));
     auto* list = dlg.findChild<QListWidget*>("dirFolders");
     QListWidgetItem* sub = nullptr;

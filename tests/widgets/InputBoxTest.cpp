@@ -1,4 +1,5 @@
 #include "core/AppContext.h"
+#include "core/FormRegistry.h"
 #include "widgets/InputBox.h"
 #include "widgets/OnScreenKeyboard.h"
 #include "widgets/WindowPrompts.h"
@@ -32,9 +33,12 @@ void whenShown(std::function<void(frmInput*)> steps) {
 QLineEdit* textBox(QWidget* box) { return box->findChild<QLineEdit*>("txtEdit"); }
 QPushButton* ok(QWidget* box) { return box->findChild<QPushButton*>("cmdOK"); }
 
+FormRegistry registry;
+
 // The windowed prompts service shows frmInput for ShowInputBox.
 struct WithWindowPrompts {
-    WindowPrompts windows;
+    FormRegistry forms;
+    WindowPrompts windows{forms};
     WithWindowPrompts() { setPrompts(&windows); }
     ~WithWindowPrompts() { setPrompts(nullptr); }
 };
@@ -46,7 +50,7 @@ TEST(frmInput, OkNeedsANonBlankTextUnlessBlankIsAllowed) {
         {false, "", false}, {false, " ", false}, {false, "a", true}, {false, "  a ", true},
         {true, "", true},   {true, " ", true},   {true, "a", true}};
     for (const auto& c : cases) {
-        frmInput box;
+        frmInput box(registry);
         box.setAllowBlank(c.allowBlank);
         box.show();
         EXPECT_EQ(ok(&box)->isEnabled(), c.allowBlank) << "at load";
@@ -67,7 +71,7 @@ TEST(frmInput, KeyFiltersHoldForTypedAndPastedText) {
         {false, true, "O'Neil; \"Jr\"", "ONeil Jr"},
         {false, false, "a,b;'\"", "a,b;'\""}};
     for (const auto& c : cases) {
-        frmInput box;
+        frmInput box(registry);
         box.setAllowNumeric(c.numeric);
         box.setFilterComma(c.comma);
         box.show();
@@ -85,7 +89,7 @@ TEST(frmInput, NumericModeTakesOnlyTheDigitsZeroToNine) {
     // Digits of other scripts (Arabic-Indic three, full-width two) are refused,
     // typed or pasted alike.
     const QString other[] = {QString(QChar(0x0663)), QString(QChar(0xFF12))};
-    frmInput box;
+    frmInput box(registry);
     box.setAllowNumeric(true);
     box.show();
     QLineEdit* edit = textBox(&box);
@@ -103,7 +107,7 @@ TEST(frmInput, StandsInTheMiddleOfTheScreenNotOverItsOwner) {
     QWidget owner;
     owner.setGeometry(0, 0, 160, 120);
     owner.show();
-    frmInput box(&owner);
+    frmInput box(registry, &owner);
     box.show();
     const QPoint centre = box.screen()->geometry().center();
     // Within the few pixels of a frame that is known only once the box shows.
@@ -112,7 +116,7 @@ TEST(frmInput, StandsInTheMiddleOfTheScreenNotOverItsOwner) {
 }
 
 TEST(frmInput, BackspaceWorksInNumericMode) {
-    frmInput box;
+    frmInput box(registry);
     box.setAllowNumeric(true);
     box.show();
     QTest::keyClicks(textBox(&box), "123");
@@ -121,13 +125,15 @@ TEST(frmInput, BackspaceWorksInNumericMode) {
 }
 
 TEST(frmInput, TheOnScreenKeyboardBypassesTheFiltersButNotTheOkRule) {
-    appContext().bShowKeyboard = true;
+    AppContext context;
+    FormRegistry forms;
+    context.bShowKeyboard = true;
     int opened = 0;
-    setOnScreenKeyboard([&](QLineEdit* edit, bool) {
+    setOnScreenKeyboard(context, forms, [&](QLineEdit* edit, bool) {
         ++opened;
         edit->insert("x,y");
     });
-    frmInput box;
+    frmInput box(registry);
     box.setFilterComma(true);
     box.show();
     QTest::mouseClick(textBox(&box), Qt::LeftButton);
@@ -135,16 +141,24 @@ TEST(frmInput, TheOnScreenKeyboardBypassesTheFiltersButNotTheOkRule) {
     EXPECT_EQ(textBox(&box)->text(), "x,y");
     EXPECT_TRUE(ok(&box)->isEnabled());
 
-    appContext().bShowKeyboard = false;
+    context.bShowKeyboard = false;
     QTest::mouseClick(textBox(&box), Qt::LeftButton);
     EXPECT_EQ(opened, 1) << "the pop-up keyboard is off";
-    setOnScreenKeyboard(nullptr);
+
+    context.bShowKeyboard = true;
+    QWidget keyboard;
+    keyboard.setObjectName("frmKeyboard");
+    forms.add(&keyboard);
+    QTest::mouseClick(textBox(&box), Qt::LeftButton);
+    EXPECT_EQ(opened, 1) << "the keyboard is open already";
+    removeOnScreenKeyboard();
 }
 
 TEST(ShowInputBox, OkGivesTheTrimmedTextAndCancelLeavesTheCallersText) {
     WithWindowPrompts windows;
     QString text = "Glaucoma";
-    whenShown([](frmInput* box) {
+    whenShown([&windows](frmInput* box) {
+        EXPECT_TRUE(windows.forms.IsFormLoaded("frmInput")) << "registered where the prompts service was told";
         EXPECT_EQ(box->windowTitle(), "New group");
         EXPECT_EQ(box->findChild<QLabel*>("lblPrompt")->text(), "Group name:");
         EXPECT_TRUE(ok(box)->isEnabled()) << "the initial text is not blank";
@@ -154,6 +168,7 @@ TEST(ShowInputBox, OkGivesTheTrimmedTextAndCancelLeavesTheCallersText) {
     });
     EXPECT_TRUE(ShowInputBox(windows.windows, "New group", "Group name:", text, false, false, 50, true));
     EXPECT_EQ(text, "Cornea clinic");
+    EXPECT_FALSE(windows.forms.IsFormLoaded("frmInput")) << "unloaded once answered";
 
     whenShown([](frmInput* box) {
         QTest::keyClicks(textBox(box), "ignored");
@@ -209,7 +224,7 @@ TEST(ShowInputBox, StripsLeadingAndTrailingSpacesOnlyNotTabsOrLineBreaks) {
     }
 
     // A tab alone is no blank text for the window's OK either.
-    frmInput box;
+    frmInput box(registry);
     box.setText("\t");
     box.show();
     EXPECT_TRUE(ok(&box)->isEnabled());

@@ -1,3 +1,4 @@
+#include "core/FormRegistry.h"
 #include "core/Twips.h"
 #include "widgets/AppServices.h"
 #include "widgets/frmCAMsgBox.h"
@@ -20,6 +21,8 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <functional>
+#include <memory>
 
 using namespace app;
 
@@ -99,8 +102,9 @@ TEST(frmCAMsgBox, ContinueAbortAndTheCloseBox) {
     testing_support::ScriptedPrompts script;
     const struct { const char* button; QString tag; } cases[] = {
         {"cmdContinue", ""}, {"cmdAbort", "abort"}, {nullptr, ""}};
+    FormRegistry registry;
     for (const auto& c : cases) {
-        frmCAMsgBox box;
+        frmCAMsgBox box(registry, script);
         box.setWindowTitle("Veltrano");
         box.setMessage("WARNING: The patient's last name and date of birth already exist in the database.");
         QTimer::singleShot(0, &box, [&] {
@@ -114,7 +118,9 @@ TEST(frmCAMsgBox, ContinueAbortAndTheCloseBox) {
 }
 
 TEST(frmCAMsgBox, EscDoesNotLeaveAndLongMessagesAreCut) {
-    frmCAMsgBox box;
+    testing_support::ScriptedPrompts script;
+    FormRegistry registry;
+    frmCAMsgBox box(registry, script);
     box.setMessage(QString("A long warning. ").repeated(60));
     box.show();
     QTest::keyClick(&box, Qt::Key_Escape);
@@ -131,7 +137,8 @@ TEST(frmDSAMsgBox, EachClickWritesTheTickIntoTheGivenKey) {
     testing_support::ScriptedPrompts script;
     QTemporaryDir dir;
     const QString file = dir.filePath("Settings.ini");
-    frmDSAMsgBox box;
+    FormRegistry registry;
+    frmDSAMsgBox box(registry, script);
     box.setWindowTitle("Veltrano");
     box.setMessage("Pachymeter error.");
     box.setSettingsFileName(file);
@@ -163,11 +170,21 @@ TEST(frmDSAMsgBox, EachClickWritesTheTickIntoTheGivenKey) {
     EXPECT_FALSE(box.isVisible());
 }
 
-TEST(MessageBoxes, PlayTheirSoundWhenTheyBecomeActive) {
+TEST(MessageBoxes, PlayTheirSoundWhenTheyBecomeActiveAndAreLoadedWhileTheyLive) {
     testing_support::ScriptedPrompts script;
-    frmCAMsgBox box;
-    QEvent activate(QEvent::WindowActivate);
-    QApplication::sendEvent(&box, &activate);
-    ASSERT_FALSE(script.shown().isEmpty());
-    EXPECT_EQ(script.shown().back().kind, "beep");
+    FormRegistry registry;
+    const struct { const char* name; std::function<std::unique_ptr<MessageBoxWindow>()> make; } boxes[] = {
+        {"frmCAMsgBox", [&] { return std::make_unique<frmCAMsgBox>(registry, script); }},
+        {"frmDSAMsgBox", [&] { return std::make_unique<frmDSAMsgBox>(registry, script); }}};
+    for (const auto& b : boxes) {
+        script.clear();
+        auto box = b.make();
+        EXPECT_TRUE(registry.IsFormLoaded(b.name)) << b.name;
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(box.get(), &activate);
+        ASSERT_FALSE(script.shown().isEmpty()) << b.name;
+        EXPECT_EQ(script.shown().back().kind, "beep") << b.name;
+        box.reset();
+        EXPECT_FALSE(registry.IsFormLoaded(b.name)) << b.name;
+    }
 }

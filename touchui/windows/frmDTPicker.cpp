@@ -8,6 +8,7 @@
 #include "touchui/windows/frmKeyboard.h"
 #include "touchui/windows/frmUpDown.h"
 #include "widgets/FilteredLineEdit.h"
+#include "widgets/OnScreenKeyboard.h"
 #include "widgets/WindowLayout.h"
 
 #include <QApplication>
@@ -176,7 +177,7 @@ void frmDTPicker::txtDate_LostFocus(int column) {
 }
 
 void frmDTPicker::txtDate_MouseUp(int column) {
-    if (!context_.bShowKeyboard || forms_.IsFormLoaded(QStringLiteral("frmKeyboard"))) return;
+    if (!app::TouchPopupMayOpen(context_, forms_, QStringLiteral("frmKeyboard"))) return;
     app::FilteredLineEdit* box = txtDate[column];
     const QString before = box->text();
     {

@@ -41,9 +41,10 @@ constexpr int kPanelWidthTwips = 4230;
 }
 
 frmMeasure::frmMeasure(QMainWindow& main, widgets::Navigator& navigator, widgets::StatusDisplay& status,
-                       db::Database& db, app::AppContext& context, app::Prompts& prompts, MeasureTimings timings)
+                       db::Database& db, app::AppContext& context, app::Prompts& prompts, app::FormRegistry& forms,
+                       MeasureTimings timings)
     : QWidget(&main), main_(main), navigator_(navigator), status_(status), db_(db), context_(context),
-      prompts_(prompts), timings_(timings) {
+      prompts_(prompts), forms_(forms), timings_(timings) {
     setObjectName("frmMeasure");
     setAutoFillBackground(true);
     buildControls();

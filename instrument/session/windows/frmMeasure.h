@@ -21,7 +21,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class frmPopup;
 class frmViewSignal;
-namespace app { class Prompts; struct AppContext; enum class MsgIcon; class WaitCursor; }
+namespace app { class FormRegistry; class Prompts; struct AppContext; enum class MsgIcon; class WaitCursor; }
 namespace db { class Database; }
 namespace instrument { class SerialPort; }
 namespace widgets { class Navigator; class StatusDisplay; }
@@ -41,8 +41,9 @@ struct MeasureTimings {
 class frmMeasure : public QWidget {
     Q_OBJECT
 public:
+    // forms: where the windows and message boxes the panel opens register themselves.
     frmMeasure(QMainWindow& main, widgets::Navigator& navigator, widgets::StatusDisplay& status, db::Database& db,
-               app::AppContext& context, app::Prompts& prompts, MeasureTimings timings = {});
+               app::AppContext& context, app::Prompts& prompts, app::FormRegistry& forms, MeasureTimings timings = {});
     ~frmMeasure() override;
 
     // The load steps: settings, state, patient, captions, main menu.
@@ -179,6 +180,7 @@ private:
     db::Database& db_;
     app::AppContext& context_;
     app::Prompts& prompts_;
+    app::FormRegistry& forms_;
     MeasureTimings timings_;
     instrument::SerialPort* comDataXfer = nullptr;
     std::unique_ptr<instrument::DeviceLinkProtocol> link_;

@@ -133,7 +133,7 @@ bool frmMeasure::deviceStatus() {
         return alive(self);
     }
     if (!bIgnorePachyErrors) {
-        frmDSAMsgBox box(this);
+        frmDSAMsgBox box(forms_, prompts_, this);
         box.setWindowTitle(app::ApplicationTitle);
         box.setMessage(prompt);
         box.setSettingsFileName(app::JoinPath(context_.SharedDataFolder, QStringLiteral("Settings.ini")));

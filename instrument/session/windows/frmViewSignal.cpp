@@ -41,8 +41,8 @@ void SignalPicture::paintEvent(QPaintEvent*) {
 void SignalPicture::mouseMoveEvent(QMouseEvent* e) { emit mouseMoved(e->position().toPoint()); }
 
 frmViewSignal::frmViewSignal(db::Database& db, app::Prompts& prompts, const app::AppContext& context,
-                             QWidget* parent)
-    : QMdiSubWindow(parent), db_(db), prompts_(prompts), context_(context),
+                             app::FormRegistry& forms, QWidget* parent)
+    : QMdiSubWindow(parent), db_(db), prompts_(prompts), context_(context), forms_(forms),
       reading_(std::make_shared<session::Reading>()) {
     setObjectName("frmViewSignal");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -268,7 +268,7 @@ void frmViewSignal::picGraph_MouseMove(QPoint at) {
 }
 
 void frmViewSignal::cmdDrawProperties_Click() {
-    charting::frmPointsProp dlg(context_, prompts_, this);
+    charting::frmPointsProp dlg(context_, prompts_, forms_, this);
     dlg.setScale({axes_.MinX, axes_.MaxX, axes_.StepX, axes_.MinY, axes_.MaxY, axes_.StepY});
     dlg.exec();
     if (!dlg.tag().isEmpty()) return;

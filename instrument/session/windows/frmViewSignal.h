@@ -10,7 +10,7 @@
 
 class QLabel;
 class QPushButton;
-namespace app { class Prompts; struct AppContext; }
+namespace app { class FormRegistry; class Prompts; struct AppContext; }
 namespace db { class Database; }
 namespace session { struct Reading; }
 
@@ -34,7 +34,8 @@ protected:
 class frmViewSignal : public QMdiSubWindow {
     Q_OBJECT
 public:
-    frmViewSignal(db::Database& db, app::Prompts& prompts, const app::AppContext& context,
+    // forms: where the property dialog the window opens registers itself.
+    frmViewSignal(db::Database& db, app::Prompts& prompts, const app::AppContext& context, app::FormRegistry& forms,
                   QWidget* parent = nullptr);
     ~frmViewSignal() override;
 
@@ -106,6 +107,7 @@ private:
     db::Database& db_;
     app::Prompts& prompts_;
     const app::AppContext& context_;
+    app::FormRegistry& forms_;
     std::shared_ptr<session::Reading> reading_;
     QString tag_;
     bool selectWindow_ = false;
