@@ -33,10 +33,12 @@ protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
-    Prompts& prompts_;
     QWidget* picTop = nullptr;
     QLabel* imgMsg = nullptr;
     QLabel* lblMsg = nullptr;
+
+private:
+    Prompts& prompts_;
 };
 
 }  // namespace app
