@@ -21,8 +21,7 @@ The house, from the ground up:
 Widget-free folders (every folder but widgets/, app/ and */windows/) include
 no Qt Widgets header. Models of different subsystems form no cycle.
 The program-wide objects are looked up only in app/, which hands them down:
-no other folder calls appContext(), forms(), prompts() or DBConnection(),
-save the few calls listed in NOT_YET_HANDED_DOWN, which may only shrink.
+no other folder calls appContext(), forms(), prompts() or DBConnection().
 """
 import os, re, sys
 
@@ -35,9 +34,6 @@ SKIP = ('build', 'tests', 'bench', 'tools', '.git', '.ci')
 LOOKUP = re.compile(r'(?:app::|db::)?\b(appContext|forms|prompts|DBConnection)\(\)')
 # Where the look-ups are defined.
 LOOKUP_HOMES = ('core/AppContext.cpp', 'core/Prompts.cpp', 'core/FormRegistry.cpp')
-# Calls not yet replaced by an argument: file -> number of calls. A file may
-# have fewer, never more, and none once it is off the list.
-NOT_YET_HANDED_DOWN = {}
 
 def widget_headers():
     for base in ('/usr/include/x86_64-linux-gnu/qt6/QtWidgets', '/usr/include/qt6/QtWidgets',
@@ -99,7 +95,6 @@ def lookup_calls(line):
 def main():
     widgets = widget_headers()
     faults, edges = [], {}
-    lookups = {}
     inc = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
     for dirpath, dirnames, files in os.walk(ROOT):
         rel_dir = os.path.relpath(dirpath, ROOT)
@@ -115,7 +110,7 @@ def main():
             for n, line in enumerate(open(os.path.join(dirpath, f), encoding='utf-8', errors='replace'), 1):
                 if src != 'app' and rel not in LOOKUP_HOMES:
                     for name in lookup_calls(line):
-                        lookups.setdefault(rel, []).append(f'{rel}:{n}: only app/ looks up {name}(); take it as an argument')
+                        faults.append(f'{rel}:{n}: only app/ looks up {name}(); take it as an argument')
                 m = inc.match(line)
                 if not m:
                     continue
@@ -132,9 +127,6 @@ def main():
                     faults.append(f'{rel}:{n}: {src}{"/windows" if src_win else ""} may not include "{target}"')
                 if src in SUBSYSTEMS and dst in SUBSYSTEMS and src != dst:
                     edges.setdefault(src, set()).add(dst)
-    for rel, found in sorted(lookups.items()):
-        if len(found) > NOT_YET_HANDED_DOWN.get(rel, 0):
-            faults += found
     faults += cycles(edges)
     for f in faults:
         print(f)
