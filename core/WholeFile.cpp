@@ -76,13 +76,18 @@ bool writeTemporary(int fd, const QByteArray& bytes, mode_t mode) {
 
 }  // namespace
 
-bool SyncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+namespace {
+bool syncOpened(const QString& path, int flags) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | flags);
     if (fd < 0) return false;
     const bool synced = ::fsync(fd) == 0;
     ::close(fd);
     return synced;
 }
+}  // namespace
+
+bool SyncFolder(const QString& folder) { return syncOpened(folder, O_DIRECTORY); }
+bool SyncFile(const QString& path) { return syncOpened(path, 0); }
 
 bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* reason) {
     const auto failed = [reason](int error) {

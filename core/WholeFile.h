@@ -22,5 +22,7 @@ bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* reaso
 // Writes a folder's entries through to the disk, so a rename into it survives
 // a power cut. False when the folder cannot be opened or synced.
 bool SyncFolder(const QString& folder);
+// Writes a file's data through to the disk. False when it cannot be opened or synced.
+bool SyncFile(const QString& path);
 
 }  // namespace app

@@ -12,7 +12,6 @@
 #include <QRegularExpression>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,14 +44,6 @@ void removeInterruptedBuilds(const QFileInfo& target) {
         const QString file = folder.absoluteFilePath(name);
         if (!app::IsFileHeld(app::WithoutJournalSuffix(file))) QFile::remove(file);
     }
-}
-
-bool syncFile(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
 }
 
 // The new file takes the old one's mode and, where this user may give it, its
@@ -88,7 +79,7 @@ void FileBuiltBeside::create(Database& db) {
 }
 
 void FileBuiltBeside::sync() {
-    if (!syncFile(built_)) throw Error(err::DiskError, QStringLiteral("The new database cannot be written to the disk."));
+    if (!app::SyncFile(built_)) throw Error(err::DiskError, QStringLiteral("The new database cannot be written to the disk."));
 }
 
 void FileBuiltBeside::giveName() {

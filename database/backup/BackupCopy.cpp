@@ -2,6 +2,7 @@
 
 #include "core/FileLock.h"
 #include "core/Paths.h"
+#include "core/WholeFile.h"
 #include "database/engine/Database.h"
 #include "database/DatabasePassword.h"
 #include "database/engine/JetErrors.h"
@@ -12,8 +13,6 @@
 #include <QTemporaryFile>
 
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace db {
 
@@ -25,17 +24,6 @@ bool opensAsBackup(const QString& path) {
     if (copy.open(path, false, true, DatabasePassword()) != 0) return false;
     return copy.carriesPassword() == !DatabasePassword().isEmpty();
 }
-
-// Writes the file's data (or a folder's entries) through to the disk, so the
-// older copies are deleted only after the new one would survive a power cut.
-bool syncToDisk(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
-
 }  // namespace
 
 bool IsBackupCopyInProgress(const QString& file) {
@@ -60,11 +48,12 @@ bool MakeBackupCopy(const QString& source, const QString& destination) {
     temp.close();  // the empty file stays until temp is destroyed; the compaction fills it
     const QString copy = temp.fileName();
     if (CompactDatabase(source, copy, DatabasePassword(), DatabasePassword()) != 0) return false;
-    if (!opensAsBackup(copy) || !syncToDisk(copy)) return false;
+    // The older copies go only once the new one would survive a power cut.
+    if (!opensAsBackup(copy) || !app::SyncFile(copy)) return false;
     if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(destination).constData()) != 0)
         return false;
     temp.setAutoRemove(false);  // it carries the destination's name now
-    syncToDisk(target.absolutePath());
+    app::SyncFolder(target.absolutePath());
     return true;
 }
 
