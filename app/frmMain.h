@@ -19,10 +19,12 @@ class MDIBackground;
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QStatusBar;
 class QToolBar;
 class frmSelectPatient;
+class frmViewMeasurements;
 namespace instrument { class SerialPort; }
 namespace options { struct FileProbes; }
 namespace statistics { class frmViewStatistics; }
@@ -33,8 +35,6 @@ class PrinterList;
 
 // The multiple-document main window. Its menus and status bar are hidden when
 // it loads, so the toolbar is the way in; child windows live in its window area.
-class frmViewMeasurements;
-
 class frmMain : public QMainWindow, public widgets::Navigator {
     Q_OBJECT
 public:
@@ -126,6 +126,7 @@ public:
     bool bPCUnitcodeError = false;
 
 private:
+    // frmMainMenus.cpp: the toolbar, the hidden menus and the status bar.
     void createToolbar();
     void createMenus();
     void createStatusBar();
@@ -133,45 +134,61 @@ private:
     QAction* addMenuItem(QMenu* menu, const QString& name, const QString& caption,
                          void (frmMain::*command)() = nullptr, const QKeySequence& shortcut = {});
     void tlbToolBar_ButtonClick(QAction* button);
-    // A review window in the window area, loaded and wired; not yet showing a patient.
-    frmViewMeasurements* newReviewWindow();
-    void showChild(QWidget* child);
+    void setStatisticsMarks(bool on);
+
+    // frmMainStartup.cpp: the second half of start-up, the instrument handshake
+    // and the cleaning reminder.
     void prepareWindow();
     app::DatabasePathChoice readStartupSettings(int firstPort, QString& lineSettings);
     bool checkDatabaseFolder(QString& path);
     void applyLineSettings(const QString& text);
     bool quitStartup();
     void PromptPracticeInfo();
-    void setStatisticsMarks(bool on);
-    void statisticsUnloaded();
     void CheckCleanReminder();
     int ConnectToDevice();
-    options::FileProbes optionsFileProbes() const;
+    // Whether a COM port number names a port of this run's shared settings.
+    static bool comPortExists(int port);
+    void reportNotResponding();
+
+    // frmMainNavigator.cpp: the child windows and the patient list.
+    // A review window in the window area, loaded and wired; not yet showing a patient.
+    frmViewMeasurements* newReviewWindow();
+    // A child window in the window area, closed with its frame; shown by the caller.
+    QMdiSubWindow* addChild(QWidget* child);
+    void showChild(QWidget* child);
+    // Closes the splash and the child windows before a command that needs the
+    // window area to itself.
+    void clearWindowArea();
     void loadPatientListHidden();
     frmSelectPatient& patientList();
     // Shows the patient list modally in a mode; false when the use ended
     // without a choice (its tag is not empty).
     bool showPatientList(widgets::PatientListMode mode);
+
+    // frmMain.cpp: the window's own events, close and quit.
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
     bool queryUnload();
     void unload();
 
-    // The commands behind the toolbar and the menus; the windows they open
-    // arrive with their subsystems.
+    // frmMainCommands.cpp: the commands of the File, View, Window and Help menus.
     void NewMeasure();
     void NewQuickMeasure();
     void OpenPatient();
     void ReviewStatistics();
+    void statisticsUnloaded();
     void printMeasurements();
-    void ShowExportWizard();
-    void demoPuff();
-    void options();
     void about();
     void exitProgram();
     void cascade();
     void tileHorizontally();
+
+    // frmMainTools.cpp: the commands of the Tools menu.
+    void ShowExportWizard();
+    void demoPuff();
+    void options();
+    options::FileProbes optionsFileProbes() const;
 
     QMdiArea* mdiArea_ = nullptr;
     QToolBar* tlbToolBar = nullptr;
