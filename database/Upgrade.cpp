@@ -16,6 +16,8 @@
 
 #include "core/SettingsCatalog.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <vector>
 
@@ -204,7 +206,8 @@ void upgradeBeside(Database& db, const app::AppContext& ctx, const QString& path
     const bool hasMeasures = TableExists(db, QStringLiteral("Measures"));
     const MeasuresUpgrade upgrade = measuresUpgrade(db, upgradedFields().back().second, lacking);
     const CarriedSchema carried = CarriedSchemaOf(db, QStringLiteral("Measures"));
-    FileBuiltBeside built(path);
+    // A path that is a link leads to the file that is upgraded; the link stays.
+    FileBuiltBeside built(QFileInfo(path).canonicalFilePath());
     Database work;
     built.create(work);
     createTables(work, pageSize(db), upgrade, carried);

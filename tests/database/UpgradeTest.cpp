@@ -323,3 +323,18 @@ TEST_F(Upgrade, AFileWithoutMeasuresGetsTheTableInItsCurrentForm) {
     EXPECT_EQ(connection.TableDefinition("Measures").Fields.size(), 51u);
     EXPECT_EQ(db::CheckDatabaseStructure(connection), 1);
 }
+
+TEST_F(Upgrade, ADatabaseReachedThroughALinkIsUpgradedWhereItLiesAndTheLinkStays) {
+    const QString real = folder.file("elsewhere/vtn.mdb");
+    ASSERT_TRUE(QDir().mkpath(folder.file("elsewhere")));
+    writeLayout(real, olderLayout({}));
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::link(real, path));
+    ASSERT_EQ(db::UpgradeDatabase(connection, app::appContext(), path), 0);
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(QFileInfo(path).symLinkTarget(), real);
+    EXPECT_EQ(db::CheckDatabaseStructure(connection), 1);
+    db::CloseMeasurementDatabase(connection);
+    ASSERT_EQ(db::OpenMeasurementDatabase(connection, real), 0);
+    EXPECT_EQ(db::GetDatabaseVersion(connection), 502);
+}
