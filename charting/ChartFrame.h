@@ -35,12 +35,13 @@ struct AxesStyle {
     bool xTitleAtBottom = false;  // x title along the picture's bottom edge
 };
 
-// A graph's frame colours and pen as the graph settings give them.
+// A graph's frame colours and pen as the graph settings give them (at first
+// those of a new user).
 struct FrameLook {
-    QColor chartColour;  // margins and grid
-    QColor plotColour;   // the plot area
-    QColor lineColour;   // axes, ticks, labels
-    int lineWidth = 1;   // the frame's pen (and the trend graph's series lines)
+    QColor chartColour = Qt::white;               // margins and grid
+    QColor plotColour = QColor(239, 239, 239);    // the plot area
+    QColor lineColour = Qt::black;                // axes, ticks, labels
+    int lineWidth = 1;                            // the frame's pen
 };
 
 // A frame in a graph's look with labels on both axes, its tick steps and titles.

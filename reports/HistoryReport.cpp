@@ -46,16 +46,9 @@ double xValue(const analysis::MeasureSummary& m, const HistoryPlot& plot, const 
     return m.MeasureDate.time().hour() + m.MeasureDate.time().minute() / 60.0;
 }
 
-// The printed trend graph's frame from the drawing properties.
-charting::FrameLook frameLook(const PrintGraphStyle& style) {
-    return {style.GraphBackColor, style.GraphScaleBgColor, style.GraphLineColor, style.GraphLineWidth};
-}
-
 int fittedStep(double step) { return static_cast<int>(app::RoundHalfEven(app::RoundHalfEvenTo(step, 1))); }
 
 }  // namespace
-
-int MarkerCode(int iconShape) { return iconShape == 0 ? charting::msTriangle : iconShape; }
 
 HistoryAxes SetupHistoryAxes(const HistoryPlot& plot, const HistoryView& view) {
     HistoryAxes a;
@@ -91,7 +84,7 @@ HistoryAxes SetupHistoryAxes(const HistoryPlot& plot, const HistoryView& view) {
 }
 
 std::vector<analysis::CurvePoint> DrawMainGraph(PictureBuffer& buffer, const HistoryAxes& a,
-                                                const PrintGraphStyle& style, const HistoryPlot& plot,
+                                                const charting::TrendGraphLook& look, const HistoryPlot& plot,
                                                 const HistoryView& view,
                                                 const std::vector<analysis::MeasureSummary>& measures) {
     buffer.clear();
@@ -99,7 +92,7 @@ std::vector<analysis::CurvePoint> DrawMainGraph(PictureBuffer& buffer, const His
     const int w = buffer.ScaleWidth(), h = buffer.ScaleHeight();
     const charting::ChartFrame chart{40, static_cast<int>(app::RoundHalfEven(w / 17.0)), static_cast<int>(app::RoundHalfEven(h / 6.0)),
                                      20, w, h, double(a.XMin), double(a.YMin), double(a.XMax), double(a.YMax)};
-    charting::AxesStyle axes = charting::LabelledAxes(frameLook(style), a.XStep, a.YStep, a.XTitle, a.YTitle);
+    charting::AxesStyle axes = charting::LabelledAxes(look.frame, a.XStep, a.YStep, a.XTitle, a.YTitle);
     axes.chartTitle = isTime(plot.X) ? a.YTitle + QStringLiteral(" HISTORY") : QStringLiteral("VELTRANO");
     charting::DrawGraphAxes(canvas, chart, axes);
     std::vector<analysis::CurvePoint> points;
@@ -108,8 +101,8 @@ std::vector<analysis::CurvePoint> DrawMainGraph(PictureBuffer& buffer, const His
         points.push_back(p);
         const bool right = m.Eye == QLatin1String("R");
         analysis::CurvePoint one[] = {p};
-        charting::DrawSeries(canvas, chart, one, right ? style.RightIconColor : style.LeftIconColor,
-                             MarkerCode(right ? style.RightIconShape : style.LeftIconShape), m.Highlighted, 1);
+        const charting::MarkerLook& eye = right ? look.rightEye : look.leftEye;
+        charting::DrawSeries(canvas, chart, one, eye.colour, eye.shape, m.Highlighted, 1);
     }
     return points;
 }
@@ -159,16 +152,16 @@ void PrintHistoryReport(ReportFrame& frame, const HistoryPlot& plot, const Histo
     }
     buffer.setBackColor(Qt::white);
     buffer.resize(width, height);
-    const PrintGraphStyle& style = frame.setup.style;
+    const charting::TrendGraphLook& look = frame.setup.trend;
     HistoryAxes axes = SetupHistoryAxes(plot, view);
-    std::vector<analysis::CurvePoint> points = DrawMainGraph(buffer, axes, style, plot, view, measures);
+    std::vector<analysis::CurvePoint> points = DrawMainGraph(buffer, axes, look, plot, view, measures);
     if (view.AutoScale && !view.outOfScaleShown) {
         RescaleHistoryAxes(axes, points, isTime(plot.X));
         axes.XMax = axes.XMaxFitted;
         axes.YMax = axes.YMaxFitted;
         axes.XStep = axes.XStepFitted;
         axes.YStep = axes.YStepFitted;
-        points = DrawMainGraph(buffer, axes, style, plot, view, measures);
+        points = DrawMainGraph(buffer, axes, look, plot, view, measures);
     }
     if (view.outOfScaleShown) {
         charting::Canvas canvas(&buffer.image());
@@ -180,11 +173,11 @@ void PrintHistoryReport(ReportFrame& frame, const HistoryPlot& plot, const Histo
     const int H = buffer.Height() / 2;
     page.setFontSize(6);
     page.setFontBold(true);
-    DrawLegendMarker(page, 567, 2155 + H, style.LeftIconColor, MarkerCode(style.LeftIconShape), 4, 57);
-    DrawLegendMarker(page, 567, 2381 + H, style.RightIconColor, MarkerCode(style.RightIconShape), 4, 57);
-    page.setForeColor(style.LeftIconColor);
+    DrawLegendMarker(page, 567, 2155 + H, look.leftEye.colour, look.leftEye.shape, 4, 57);
+    DrawLegendMarker(page, 567, 2381 + H, look.rightEye.colour, look.rightEye.shape, 4, 57);
+    page.setForeColor(look.leftEye.colour);
     page.printAt(680, 2109 + H, QStringLiteral("LEFT EYE"));
-    page.setForeColor(style.RightIconColor);
+    page.setForeColor(look.rightEye.colour);
     page.printAt(680, 2336 + H, QStringLiteral("RIGHT EYE"));
 }
 

@@ -8,12 +8,13 @@
 
 #include <vector>
 
+namespace charting { struct TrendGraphLook; }
+
 namespace reports {
 
 class PictureBuffer;
 class ReportFrame;
 class ReportPage;
-struct PrintGraphStyle;
 
 // The printed trend graph's axes.
 struct HistoryAxes {
@@ -35,7 +36,7 @@ HistoryAxes SetupHistoryAxes(const HistoryPlot& plot, const HistoryView& view);
 // Clears the buffer, draws the frame and one marker per measure; gives the
 // plotted (X, Y) of each measure in order.
 std::vector<analysis::CurvePoint> DrawMainGraph(PictureBuffer& buffer, const HistoryAxes& axes,
-                                                const PrintGraphStyle& style, const HistoryPlot& plot,
+                                                const charting::TrendGraphLook& look, const HistoryPlot& plot,
                                                 const HistoryView& view,
                                                 const std::vector<analysis::MeasureSummary>& measures);
 
@@ -46,9 +47,6 @@ void RescaleHistoryAxes(HistoryAxes& axes, const std::vector<analysis::CurvePoin
 // One legend marker outline with its top-left corner at (x, y) twips: 0 a
 // square, 1 a circle, 5 a triangle; other codes draw nothing.
 void DrawLegendMarker(ReportPage& page, int x, int y, const QColor& colour, int code, int width, int size);
-
-// The plotter's marker for a stored icon shape: 0 is its triangle.
-int MarkerCode(int iconShape);
 
 // The history report: the trend graph on one page with its eye legend.
 void PrintHistoryReport(ReportFrame& frame, const HistoryPlot& plot, const HistoryView& view,

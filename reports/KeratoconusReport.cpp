@@ -63,12 +63,9 @@ void printWaveformPart(ReportFrame& frame, const StoredMeasure& m, double& y) {
     else PrintValues(page, L, y + 2665, y + 2892, KCPlacesWithCCT, m.values);
 }
 
-charting::DeviationChartStyle deviationStyle(const PrintGraphStyle& s) {
-    charting::DeviationChartStyle style;
-    style.plotColour = s.GraphScaleBgColor;
+charting::DeviationChartStyle deviationStyle(const charting::FrameLook& look) {
+    charting::DeviationChartStyle style{charting::DiagnosticLook(look)};
     style.plotArea = false;
-    style.foreColour = s.GraphLineColor;
-    style.lineWidth = s.GraphLineWidth;
     style.names = false;
     style.caption = false;
     style.legend = true;
@@ -79,13 +76,13 @@ void printDeviationChart(ReportFrame& frame, const charting::WaveformParameterTa
                          const charting::WaveformParameterOrder& order, double y) {
     ReportPage& page = frame.page;
     PictureBuffer& buffer = frame.picBuffer;
-    buffer.setBackColor(frame.setup.style.GraphBackColor);
+    buffer.setBackColor(frame.setup.trend.frame.chartColour);
     buffer.resize(9600, 4800);
     {
         charting::Canvas canvas(&buffer.image());
         const charting::ChartFrame chart{10, 40, 30, 0, buffer.ScaleWidth(), buffer.ScaleHeight()};
         std::array<charting::MarkerPosition, charting::kWaveformParameterCount> positions{};
-        charting::DrawDeviationChartFrame(canvas, chart, deviationStyle(frame.setup.style), table);
+        charting::DrawDeviationChartFrame(canvas, chart, deviationStyle(frame.setup.trend.frame), table);
         charting::PlotParameterDeviations(canvas, chart, table, order, positions);
     }
     buffer.pasteOn(page, nearest(page.ScaleWidth() - 5386 - 1), y);
@@ -118,21 +115,20 @@ std::array<QString, N> namesOf(const char* const (&names)[N]) {
 void printKeratoconusCharts(ReportFrame& frame, const analysis::KCScore& score, double y) {
     ReportPage& page = frame.page;
     PictureBuffer& buffer = frame.picBuffer;
-    const PrintGraphStyle& s = frame.setup.style;
+    const charting::FrameLook& look = frame.setup.trend.frame;
     const int width = static_cast<int>(2 * (page.ScaleWidth() - 1134));
     page.setFont(QStringLiteral("Arial"), 9, true);
     const double h = page.TextHeight(QStringLiteral("H"));
 
-    buffer.setBackColor(s.GraphBackColor);
+    buffer.setBackColor(look.chartColour);
     buffer.resize(width, 1200);
     double kmi = score.MatchIndex;
     {
         charting::Canvas canvas(&buffer.image());
         const charting::ChartFrame chart{20, 60, 20, 50, buffer.ScaleWidth(), buffer.ScaleHeight()};
         const auto names = namesOf(ScaleNames);
-        charting::DrawMatchIndexScale(canvas, chart, s.GraphScaleBgColor, s.GraphLineColor, s.GraphLineWidth, names,
-                                      false);
-        charting::DrawMatchIndexPointer(canvas, chart, s.GraphLineColor, kmi);
+        charting::DrawMatchIndexScale(canvas, chart, look.plotColour, look.lineColour, look.lineWidth, names, false);
+        charting::DrawMatchIndexPointer(canvas, chart, look.lineColour, kmi);
     }
     buffer.pasteOn(page, L, y + h);
     y += 1418;
@@ -142,10 +138,7 @@ void printKeratoconusCharts(ReportFrame& frame, const analysis::KCScore& score, 
     {
         charting::Canvas canvas(&buffer.image());
         const charting::ChartFrame chart{20, 60, 20, 50, buffer.ScaleWidth(), buffer.ScaleHeight()};
-        charting::ProbabilityChartStyle style;
-        style.plotColour = s.GraphScaleBgColor;
-        style.foreColour = s.GraphLineColor;
-        style.lineWidth = s.GraphLineWidth;
+        charting::ProbabilityChartStyle style{charting::DiagnosticLook(look)};
         const auto names = namesOf(ClassNames);
         charting::DrawProbabilityChartFrame(canvas, chart, style, names);
         QColor colours[5];

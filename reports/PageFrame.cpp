@@ -1,12 +1,9 @@
 #include "reports/PageFrame.h"
 
-#include "charting/ChartText.h"
-#include "core/Colours.h"
 #include "core/DateFormat.h"
-#include "core/IniFile.h"
 #include "core/LocaleFormats.h"
-#include "core/NumberText.h"
 #include "core/Numbers.h"
+#include "core/SettingsCatalog.h"
 #include "database/engine/Database.h"
 #include "database/engine/Statement.h"
 #include "reports/ReportPage.h"
@@ -17,24 +14,6 @@ namespace reports {
 namespace {
 
 constexpr int Margin = 567;  // 1 cm from the left and the right edge
-
-// A stored colour that is a plain colour, else the default.
-QColor colourSetting(const QString& path, const char* key, const QColor& fallback, bool withDefault = true) {
-    const QString text = app::ReadIniValue(path, QStringLiteral("Graphics Properties"), QString::fromLatin1(key),
-                                 withDefault ? QString::number(charting::ValueOfColour(fallback)) : QString());
-    const double value = app::ParseLeadingNumber(text);
-    if (value < -2147483648.0 || value > 2147483647.0) return fallback;
-    const std::int64_t whole = app::RoundHalfEven(value);
-    return app::IsRGBColor(whole) ? charting::ColourFromValue(static_cast<std::int32_t>(whole)) : fallback;
-}
-
-int rangeSetting(const QString& path, const char* key, int fallback, int low, int high) {
-    const double value = app::ParseLeadingNumber(
-        app::ReadIniValue(path, QStringLiteral("Graphics Properties"), QString::fromLatin1(key), QString::number(fallback)));
-    if (value < -32768.0 || value > 32767.0) return fallback;
-    const auto whole = app::RoundHalfEven(value);
-    return whole >= low && whole <= high ? static_cast<int>(whole) : fallback;
-}
 
 }  // namespace
 
@@ -56,32 +35,14 @@ PatientHeaderData LoadPatientHeader(db::Database& db, int patientId) {
     return header;
 }
 
-PrintGraphStyle LoadPrintGraphStyle(const QString& path) {
-    PrintGraphStyle s;
-    const PrintGraphStyle d;
-    s.LeftIconColor = colourSetting(path, "LeftIconColor", d.LeftIconColor);
-    s.LeftIconShape = rangeSetting(path, "LeftIconShape", d.LeftIconShape, 0, 2);
-    s.RightIconColor = colourSetting(path, "RightIconColor", d.RightIconColor);
-    s.RightIconShape = rangeSetting(path, "RightIconShape", d.RightIconShape, 0, 2);
-    s.CurveABackColor = colourSetting(path, "CurveABackColor", d.CurveABackColor);
-    s.CurveBBackColor = colourSetting(path, "CurveBBackColor", d.CurveBBackColor);
-    s.CurveCBackColor = colourSetting(path, "CurveCBackColor", d.CurveCBackColor);
-    s.GraphBackColor = colourSetting(path, "GraphBackColor", d.GraphBackColor);
-    s.GraphLineColor = colourSetting(path, "GraphLineColor", d.GraphLineColor, false);
-    s.GraphScaleBgColor = colourSetting(path, "GraphScaleBgColor", d.GraphScaleBgColor);
-    s.GraphLineWidth = rangeSetting(path, "GraphLineWidth", d.GraphLineWidth, 1, 5);
-    return s;
-}
-
-ReportSetup LoadReportSetup(const QString& settingsPath, const QString& preferencesPath, bool noPachymeter) {
+ReportSetup LoadReportSetup(const app::AppContext& ctx, bool noPachymeter) {
     ReportSetup setup;
-    setup.bShowFilteredWaveform =
-        app::ParseLeadingNumber(app::ReadIniValue(preferencesPath, "Main", "ShowFilteredWaveform", "0")) != 0;
-    setup.DoctorName = app::ReadIniValue(settingsPath, "Practice Info", "Doctor Name", {});
-    setup.PracticeName = app::ReadIniValue(settingsPath, "Practice Info", "Practice Name", {});
-    setup.style = LoadPrintGraphStyle(preferencesPath);
+    setup.DoctorName = app::ReadSetting(ctx, app::settings::DoctorName);
+    setup.PracticeName = app::ReadSetting(ctx, app::settings::PracticeName);
+    setup.trend = charting::ReadTrendGraphLook(ctx);
+    setup.waveform = charting::ReadSignalGraphLook(ctx);
     setup.bNoPachymeter = noPachymeter;
-    setup.settingsPath = settingsPath;
+    setup.settingsPath = app::SettingsFilePath(ctx);
     return setup;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "charting/GraphLooks.h"
 #include "reports/PictureBuffer.h"
 
 #include <QColor>
 #include <QDateTime>
 #include <QString>
 
+namespace app { struct AppContext; }
 namespace db { class Database; }
 
 namespace reports {
@@ -25,37 +27,19 @@ struct PatientHeaderData {
 // The patient and race of a patient, or the empty block when there is none.
 PatientHeaderData LoadPatientHeader(db::Database& db, int patientId);
 
-// Colours, line width and marker shapes of the printed graphs, from
-// "Preferences.ini" [Graphics Properties]; a stored value out of range takes
-// its default.
-struct PrintGraphStyle {
-    QColor GraphBackColor = Qt::white;
-    QColor GraphLineColor = Qt::black;
-    int GraphLineWidth = 1;
-    QColor GraphScaleBgColor = QColor(239, 239, 239);
-    int LeftIconShape = 0;
-    QColor LeftIconColor = QColor(255, 0, 0);
-    int RightIconShape = 0;
-    QColor RightIconColor = QColor(0, 0, 255);
-    QColor CurveABackColor = QColor(0, 255, 0);
-    QColor CurveBBackColor = QColor(255, 0, 0);
-    QColor CurveCBackColor = QColor(0, 0, 255);
-};
-PrintGraphStyle LoadPrintGraphStyle(const QString& preferencesPath);
-
 // What a print dialog reads when it loads and hands to every report.
 struct ReportSetup {
     QString DoctorName, PracticeName;
     QString settingsPath;  // "Settings.ini", where the history report finds its plot
-    bool bShowFilteredWaveform = false;
     bool bNoPachymeter = true;
-    PrintGraphStyle style;
+    charting::TrendGraphLook trend;      // the history graph, the eyes' colours and the diagnostic charts
+    charting::SignalGraphLook waveform;  // the waveform pictures' curve colours, the filtered curve
     PatientHeaderData patient;
     QDate today = QDate::currentDate();
 };
 
-// The practice's names and the filtered-curve choice from the settings files.
-ReportSetup LoadReportSetup(const QString& settingsPath, const QString& preferencesPath, bool noPachymeter);
+// The practice's names and the graphs' looks from the settings files of ctx.
+ReportSetup LoadReportSetup(const app::AppContext& ctx, bool noPachymeter);
 
 // The page frame every report sits in: the header with the banner, the page
 // number and the patient block (or, for a running session, today's date), the

@@ -152,11 +152,11 @@ void PrintSequentialReport(ReportFrame& frame, const std::vector<analysis::Measu
     double rowTop = 2155;
     int column = 0;
     bool newPageForEye = false;
-    const PrintGraphStyle& style = frame.setup.style;
+    const charting::TrendGraphLook& look = frame.setup.trend;
     for (const QString& eye : {QStringLiteral("L"), QStringLiteral("R")}) {
         bool headingDue = true;
         int printed = 0;
-        const QColor colour = eye == QLatin1String("L") ? style.LeftIconColor : style.RightIconColor;
+        const QColor colour = (eye == QLatin1String("L") ? look.leftEye : look.rightEye).colour;
         for (const analysis::MeasureSummary& m : measures) {
             if (m.Eye != eye) continue;
             ++printed;

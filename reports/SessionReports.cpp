@@ -150,7 +150,7 @@ std::vector<int> PrintSessionSequential(ReportFrame& frame, const session::LiveR
             PrintEyeHeading(frame, rowTop - 340, left ? QStringLiteral("L") : QStringLiteral("R"));
             page.setForeColor(Qt::black);
             page.setFontBold(false);
-            PrintSequentialCell(frame, X0, rowTop, recordOf(*r), frame.setup.style.CurveBBackColor);
+            PrintSequentialCell(frame, X0, rowTop, recordOf(*r), frame.setup.waveform.curves[1].colour);
             leftPrinted = leftPrinted || left;
         }
     }

@@ -30,20 +30,20 @@ bool PrintWaveformPicture(ReportFrame& frame, double x, double y, const QString&
     PictureBuffer& buffer = frame.picBuffer;
     buffer.setBackColor(Qt::white);
     buffer.resize(9600, 4800);
-    const PrintGraphStyle& style = frame.setup.style;
+    const charting::SignalGraphLook& look = frame.setup.waveform;
     {
         charting::Canvas canvas(&buffer.image());
         charting::ChartFrame chart{0, 10, 10, 0, buffer.ScaleWidth(), buffer.ScaleHeight(), 0, 0, 30, 1000};
         charting::DrawGraphAxes(canvas, chart, charting::PlainSignalAxes());
-        charting::DrawSeries(canvas, chart, applanation, style.CurveBBackColor, charting::msDot, false, 2);
-        if (frame.setup.bShowFilteredWaveform)
-            charting::DrawSeries(canvas, chart, filtered, style.CurveCBackColor, charting::msDot, false, 2);
-        charting::DrawSeries(canvas, chart, corrected, style.CurveABackColor, charting::msDot, false, 2);
+        charting::DrawSeries(canvas, chart, applanation, look.curves[1].colour, charting::msDot, false, 2);
+        if (look.showFiltered)
+            charting::DrawSeries(canvas, chart, filtered, look.curves[2].colour, charting::msDot, false, 2);
+        charting::DrawSeries(canvas, chart, corrected, look.curves[0].colour, charting::msDot, false, 2);
         for (float t : {timeIn, timeOut}) {
             const auto index = app::RoundHalfEven(static_cast<double>(t) * 400 / 30);
             if (index < 0 || index >= static_cast<std::int64_t>(analysis::kSampleCount)) return false;
             analysis::CurvePoint mark[] = {{t, corrected[index].Y}};
-            charting::DrawSeries(canvas, chart, mark, style.CurveCBackColor, charting::msSquare, true, 2);
+            charting::DrawSeries(canvas, chart, mark, look.curves[2].colour, charting::msSquare, true, 2);
         }
         charting::DrawWaveformScoreBar(canvas, ws, 10, 0, 0, 10, 0, 30, 0, 1000, gaugeLeft);
     }

@@ -104,7 +104,7 @@ void PrintEyeHeading(ReportFrame& frame, double y, const QString& eye) {
     ReportPage& page = frame.page;
     page.setFont(QStringLiteral("Arial"), 10, true);
     const bool right = eye == QLatin1String("R");
-    page.setForeColor(right ? frame.setup.style.RightIconColor : frame.setup.style.LeftIconColor);
+    page.setForeColor((right ? frame.setup.trend.rightEye : frame.setup.trend.leftEye).colour);
     page.printAt(X0, y, right ? QStringLiteral("RIGHT EYE") : QStringLiteral("LEFT EYE"));
 }
 

@@ -1,68 +1,20 @@
 #include "review/GraphPreferences.h"
 
-#include "charting/Series.h"
-#include "core/Colours.h"
 #include "core/IniFile.h"
 #include "core/NumberText.h"
 #include "core/Numbers.h"
+#include "core/SettingsCatalog.h"
 
 #include <map>
 
 namespace review {
 
-namespace {
-
-class PreferenceReader {
-public:
-    explicit PreferenceReader(const QString& path) { ini_.setPath(path); }
-
-    std::int64_t number(const char* section, const char* key, const char* defaultText) {
-        ini_.setSection(QString::fromLatin1(section));
-        ini_.setKey(QString::fromLatin1(key));
-        ini_.setDefault(QString::fromLatin1(defaultText));
-        return app::RoundHalfEven(app::ParseLeadingNumber(ini_.Value()));
-    }
-    int bounded(const char* key, const char* defaultText, int lo, int hi, int fallback) {
-        const std::int64_t v = number("Graphics Properties", key, defaultText);
-        return v >= lo && v <= hi ? static_cast<int>(v) : fallback;
-    }
-    std::int32_t colour(const char* key, const char* defaultText, std::int32_t fallback) {
-        const std::int64_t v = number("Graphics Properties", key, defaultText);
-        return app::IsRGBColor(v) ? static_cast<std::int32_t>(v) : fallback;
-    }
-
-private:
-    app::IniFile ini_;
-};
-
-}  // namespace
-
-GraphPreferences LoadGraphPreferences(const QString& path) {
-    PreferenceReader r(path);
+GraphPreferences LoadGraphPreferences(const app::AppContext& ctx) {
     GraphPreferences p;
-    p.GraphDefault = static_cast<int>(r.number("Main", "GraphDefault", "0"));
-    p.GraphBackColor = r.colour("GraphBackColor", "16777215", 0xFFFFFF);
-    p.GraphLineColor = r.colour("GraphLineColor", "", 0);
-    p.GraphScaleBgColor = r.colour("GraphScaleBgColor", "15724527", 0xEFEFEF);
-    p.AxisLineWidth = r.bounded("GraphLineWidth", "1", 1, 5, 1);
-    p.LeftIconShape = r.bounded("LeftIconShape", "0", 0, 2, 0);
-    p.LeftIconColor = r.colour("LeftIconColor", "255", 255);
-    p.RightIconShape = r.bounded("RightIconShape", "0", 0, 2, 0);
-    p.RightIconColor = r.colour("RightIconColor", "16711680", 0xFF0000);
-    p.CurveABackColor = r.colour("CurveABackColor", "65280", 65280);
-    p.CurveBBackColor = r.colour("CurveBBackColor", "255", 255);
-    p.CurveCBackColor = r.colour("CurveCBackColor", "16711680", 0xFF0000);
-    p.MarkerLineWidth = r.bounded("GraphLineWidth", "2", 1, 4, 2);
-    p.ShowFilteredWaveform = r.number("Main", "ShowFilteredWaveform", "0") != 0;
+    p.GraphDefault = static_cast<int>(app::RoundHalfEven(app::ReadNumberSetting(ctx, app::settings::GraphDefault)));
+    p.trend = charting::ReadTrendGraphLook(ctx);
+    p.waveform = charting::ReadSignalGraphLook(ctx);
     return p;
-}
-
-int MarkerOfIconShape(int iconShape) {
-    switch (iconShape) {
-    case 1: return charting::msCircle;
-    case 2: return charting::msDot;
-    default: return charting::msTriangle;
-    }
 }
 
 QStringList LoadPlotList(const QString& settingsPath, int& graphDefault) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charting/GraphLooks.h"
 #include "review/PlotScales.h"
 
 #include <QString>
@@ -7,32 +8,19 @@
 
 #include <cstdint>
 
+namespace app { struct AppContext; }
+
 namespace review {
 
 // The review window's graph settings from "Preferences.ini", read once when the
-// window loads. Colours are stored values (red in the low byte).
+// window loads and again after the drawing properties dialog.
 struct GraphPreferences {
-    int GraphDefault = 0;                          // plot chosen when a patient is loaded
-    std::int32_t GraphBackColor = 0xFFFFFF;        // chart area
-    std::int32_t GraphLineColor = 0;               // axes, grid and texts
-    std::int32_t GraphScaleBgColor = 0xEFEFEF;     // plot area
-    int AxisLineWidth = 1;                         // frame lines, 1..5
-    int LeftIconShape = 0, RightIconShape = 0;     // 0 triangle, 1 circle, 2 dot
-    std::int32_t LeftIconColor = 255;              // red
-    std::int32_t RightIconColor = 0xFF0000;        // blue
-    std::int32_t CurveABackColor = 65280;          // pressure, green
-    std::int32_t CurveBBackColor = 255;            // applanation, red
-    std::int32_t CurveCBackColor = 0xFF0000;       // filtered applanation and time marks, blue
-    int MarkerLineWidth = 2;                       // trend markers, 1..4
-    bool ShowFilteredWaveform = false;
+    int GraphDefault = 0;                // plot chosen when a patient is loaded
+    charting::TrendGraphLook trend;      // the trend graph, the eyes' colours and the analysis charts
+    charting::SignalGraphLook waveform;  // the waveform pictures' curve colours, the filtered curve
 };
 
-// Reads the preferences file; a missing key, a number out of bounds or a colour
-// that is not a plain one gives the fallback.
-GraphPreferences LoadGraphPreferences(const QString& preferencesPath);
-
-// The plotter's marker for an eye's shape setting: 0 triangle, 1 circle, 2 dot.
-int MarkerOfIconShape(int iconShape);
+GraphPreferences LoadGraphPreferences(const app::AppContext& ctx);
 
 // The plot names of "Settings.ini" [PlotOptions], each at the place its key's
 // number gives ("000" first). graphDefault outside the list becomes 0.

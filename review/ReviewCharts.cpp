@@ -45,18 +45,18 @@ bool drawCurves(Canvas& c, const charting::ChartFrame& f, const StoredMeasure& m
     analysis::RemovePressureBaseline(pressure, corrected);
     for (std::size_t i = 0; i < filtered.size(); ++i) filtered[i] = {0, 0};
     analysis::FilterApplanation(applanation, filtered, pressure);
-    plotCurve(c, f, applanation, ColourFromValue(prefs.CurveBBackColor));
+    plotCurve(c, f, applanation, prefs.waveform.curves[1].colour);
     if (gauge)
         charting::DrawWaveformScoreBar(c, static_cast<float>(m.QualityIndex.value_or(0)), 20, f.right, f.top, f.bottom,
                                        0, 30, 0, 1000, true);
-    if (prefs.ShowFilteredWaveform) plotCurve(c, f, filtered, ColourFromValue(prefs.CurveCBackColor));
-    plotCurve(c, f, corrected, ColourFromValue(prefs.CurveABackColor));
+    if (prefs.waveform.showFiltered) plotCurve(c, f, filtered, prefs.waveform.curves[2].colour);
+    plotCurve(c, f, corrected, prefs.waveform.curves[0].colour);
     for (const auto& t : {m.TimeIn, m.TimeOut}) {
         const float time = static_cast<float>(t.value_or(-1));
         const int k = TimeMarkIndex(time);
         if (k < 0) continue;
         const CurvePoint mark[1] = {{time, corrected[static_cast<std::size_t>(k)].Y}};
-        plotCurve(c, f, mark, ColourFromValue(prefs.CurveCBackColor), markShape, markShape == charting::msSquare);
+        plotCurve(c, f, mark, prefs.waveform.curves[2].colour, markShape, markShape == charting::msSquare);
     }
     return true;
 }
@@ -99,7 +99,7 @@ charting::ChartFrame SignalFrame(double width, double height) { return signalFra
 
 void DrawEmptySignalGraph(Canvas& c, const GraphPreferences& prefs, const QString& chartTitle) {
     c.clear(Qt::white);
-    charting::AxesStyle s = charting::PlainSignalAxes(ColourFromValue(prefs.GraphScaleBgColor));
+    charting::AxesStyle s = charting::PlainSignalAxes(prefs.trend.frame.plotColour);
     s.yTitle = QStringLiteral("Signal");
     s.xTitle = QStringLiteral("TIME");
     s.chartTitle = chartTitle;
@@ -158,7 +158,7 @@ void DrawEmptyMiniSignal(Canvas& c) {
 void DrawMiniSignal(Canvas& c, const QString& applanation, const GraphPreferences& prefs) {
     DrawEmptyMiniSignal(c);
     analysis::Curve curve{};
-    if (SignalCurve(applanation, curve)) plotCurve(c, miniFrame(c), curve, ColourFromValue(prefs.CurveBBackColor));
+    if (SignalCurve(applanation, curve)) plotCurve(c, miniFrame(c), curve, prefs.waveform.curves[1].colour);
 }
 
 void DrawEmptyMiniWaveformScore(Canvas& c) {
@@ -276,9 +276,9 @@ void DrawSequentialGraph(Canvas& c, const std::vector<analysis::MeasureSummary>&
     c.setFontSize(10);
     c.setFontBold(true);
     const double mx = c.textWidth(QStringLiteral("M")), hy = c.textHeight(QStringLiteral("H"));
-    c.setForeColor(ColourFromValue(prefs.LeftIconColor));
+    c.setForeColor(prefs.trend.leftEye.colour);
     c.print(mx, hy, QStringLiteral("LEFT EYE"));
-    c.setForeColor(ColourFromValue(prefs.RightIconColor));
+    c.setForeColor(prefs.trend.rightEye.colour);
     c.print(mx, middle + hy, QStringLiteral("RIGHT EYE"));
     const SequentialGrid g = SequentialGridOf(W, H);
     int left = 0, right = 0;
@@ -286,7 +286,7 @@ void DrawSequentialGraph(Canvas& c, const std::vector<analysis::MeasureSummary>&
         const bool leftEye = m.Eye == QLatin1String("L");
         const int n = leftEye ? ++left : ++right;
         if (n > 10 || g.cw < 1 || g.ch < 1) continue;  // the check rules keep ten per eye
-        const QColor colour = ColourFromValue(leftEye ? prefs.LeftIconColor : prefs.RightIconColor);
+        const QColor colour = (leftEye ? prefs.trend.leftEye : prefs.trend.rightEye).colour;
         const QPoint at = SequentialCell(g, leftEye, n);
         c.paintPicture(sequentialCell(m, g, colour, m.MeasureID == selectedMeasureId), QRectF(at, QSizeF(g.cw, g.ch)),
                        false);
@@ -324,11 +324,9 @@ void DrawTrendGraph(Canvas& c, const TrendSetup& s, const std::vector<analysis::
     points.clear();
     markers.clear();
     const charting::ChartFrame f = TrendFrame(s, c.scaleWidth(), c.scaleHeight());
-    c.clear(ColourFromValue(prefs.GraphBackColor));
-    const charting::FrameLook look{ColourFromValue(prefs.GraphBackColor), ColourFromValue(prefs.GraphScaleBgColor),
-                                   ColourFromValue(prefs.GraphLineColor), prefs.AxisLineWidth};
-    charting::AxesStyle style = charting::LabelledAxes(look, s.scales.XStep, s.scales.YStep, s.scales.XTitle,
-                                                       s.scales.YTitle);
+    c.clear(prefs.trend.frame.chartColour);
+    charting::AxesStyle style = charting::LabelledAxes(prefs.trend.frame, s.scales.XStep, s.scales.YStep,
+                                                       s.scales.XTitle, s.scales.YTitle);
     style.chartTitle = s.axes.xIsTime() ? QString() : QStringLiteral("VELTRANO");
     style.shade = s.axes.x == QLatin1String("IOPCC") && s.axes.y == QLatin1String("IOPG");
     charting::DrawGraphAxes(c, f, style);
@@ -338,9 +336,8 @@ void DrawTrendGraph(Canvas& c, const TrendSetup& s, const std::vector<analysis::
         markers.push_back(charting::MapPointToPixel(f, p));
         const bool right = m.Eye == QLatin1String("R");
         CurvePoint one[1] = {p};
-        charting::DrawSeries(c, f, one, ColourFromValue(right ? prefs.RightIconColor : prefs.LeftIconColor),
-                             MarkerOfIconShape(right ? prefs.RightIconShape : prefs.LeftIconShape), m.Highlighted,
-                             prefs.MarkerLineWidth);
+        const charting::MarkerLook& eye = right ? prefs.trend.rightEye : prefs.trend.leftEye;
+        charting::DrawSeries(c, f, one, eye.colour, eye.shape, m.Highlighted, prefs.trend.markerWidth);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "charting/windows/ColourSwatch.h"
 
 #include "core/Prompts.h"
-#include "charting/windows/GraphSettings.h"
+#include "charting/ChartText.h"
 
 #include <QMouseEvent>
 
@@ -17,7 +17,7 @@ ColourSwatch::ColourSwatch(app::Prompts& prompts, QWidget* parent) : QFrame(pare
 void ColourSwatch::setColour(std::int32_t colour) {
     colour_ = colour & 0xFFFFFF;
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, ColourFromSetting(colour_));
+    pal.setColor(QPalette::Window, ColourFromValue(colour_));
     setPalette(pal);
 }
 

@@ -5,7 +5,7 @@
 #include "widgets/FilteredLineEdit.h"
 #include "widgets/WindowLayout.h"
 #include "charting/windows/ColourSwatch.h"
-#include "charting/windows/GraphSettings.h"
+#include "charting/GraphSettings.h"
 #include "charting/windows/UpDownControl.h"
 
 #include <QCheckBox>

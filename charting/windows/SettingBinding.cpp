@@ -2,7 +2,7 @@
 
 #include "core/SettingsCatalog.h"
 #include "charting/windows/ColourSwatch.h"
-#include "charting/windows/GraphSettings.h"
+#include "charting/GraphSettings.h"
 #include "charting/windows/UpDownControl.h"
 
 #include <QCheckBox>

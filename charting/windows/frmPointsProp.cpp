@@ -4,7 +4,7 @@
 #include "core/SettingsCatalog.h"
 #include "widgets/LocaleFont.h"
 #include "charting/Series.h"
-#include "charting/windows/GraphSettings.h"
+#include "charting/GraphSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>

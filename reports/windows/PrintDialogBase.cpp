@@ -46,8 +46,7 @@ QString PrintDialogBase::preferencesPath() const {
 
 void PrintDialogBase::loadPrinter() {
     const QString stored = app::ReadIniValue(preferencesPath(), "Main", "PrinterName", printer_.current());
-    setup_ = LoadReportSetup(app::JoinPath(context_.SharedDataFolder, QStringLiteral("Settings.ini")),
-                             preferencesPath(), context_.bNoPachymeter);
+    setup_ = LoadReportSetup(context_, context_.bNoPachymeter);
     lblPrinterName->setText(printer_.current());
     if (!stored.isEmpty()) {
         lblPrinterName->setText(stored);

@@ -319,7 +319,7 @@ void frmViewMeasurements::load() {
     app::ApplyLocaleFont(this);
     model_.OverlayList.Clear();
     model_.CheckedMeasures.clear();
-    prefs_ = review::LoadGraphPreferences(app::JoinPath(context_.UserDataFolder, QStringLiteral("Preferences.ini")));
+    prefs_ = review::LoadGraphPreferences(context_);
     plotNames_ = review::LoadPlotList(app::JoinPath(context_.SharedDataFolder, QStringLiteral("Settings.ini")),
                                       prefs_.GraphDefault);
     {

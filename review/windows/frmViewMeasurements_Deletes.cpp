@@ -101,9 +101,7 @@ void frmViewMeasurements::DeleteBestSignalValue() {
 // The analysis page is never offered, but the overlay view draws it for the
 // selected measure. A row it cannot read leaves the charts as frames.
 void frmViewMeasurements::DrawAnalysisPage(int measureId) {
-    const QColor back = charting::ColourFromValue(prefs_.GraphBackColor);
-    const QColor plot = charting::ColourFromValue(prefs_.GraphScaleBgColor);
-    const QColor fore = charting::ColourFromValue(prefs_.GraphLineColor);
+    const charting::FrameLook& look = prefs_.trend.frame;
     const QString scaleNames[4] = {review::MatchIndexClassNames[0], review::MatchIndexClassNames[1],
                                    review::MatchIndexClassNames[2], review::MatchIndexClassNames[3]};
     const QString classNames[5] = {review::ProbabilityClassNames[0], review::ProbabilityClassNames[1],
@@ -111,32 +109,26 @@ void frmViewMeasurements::DrawAnalysisPage(int measureId) {
                                    review::ProbabilityClassNames[4]};
     int top = 0;
     picKMI->draw([&](charting::Canvas& c) {
-        c.clear(back);
+        c.clear(look.chartColour);
         c.setFontName(QStringLiteral("Arial"));
         c.setFontSize(8);
         c.setFontBold(true);
         top = static_cast<int>(app::RoundHalfEven(2 * c.textHeight(QStringLiteral("H"))));
         c.setFontBold(false);
         charting::ChartFrame f{top, 10, 2, 10, static_cast<int>(c.scaleWidth()), static_cast<int>(c.scaleHeight())};
-        charting::DrawMatchIndexScale(c, f, plot, fore, prefs_.AxisLineWidth, scaleNames, true);
+        charting::DrawMatchIndexScale(c, f, look.plotColour, look.lineColour, look.lineWidth, scaleNames, true);
     });
     charting::ChartFrame kmp{top, 50, 20, 50, picKMP->width(), picKMP->height()};
     picKMP->draw([&](charting::Canvas& c) {
-        c.clear(back);
-        charting::ProbabilityChartStyle style;
-        style.foreColour = fore;
-        style.plotColour = plot;
-        style.lineWidth = prefs_.AxisLineWidth;
+        c.clear(look.chartColour);
+        charting::ProbabilityChartStyle style{charting::DiagnosticLook(look)};
         style.caption = true;
         charting::DrawProbabilityChartFrame(c, kmp, style, classNames);
     });
     charting::ChartFrame dm{20, 40, 20, 10, picDM->width(), picDM->height()};
     picDM->draw([&](charting::Canvas& c) {
-        c.clear(back);
-        charting::DeviationChartStyle style;
-        style.foreColour = fore;
-        style.plotColour = plot;
-        style.lineWidth = prefs_.AxisLineWidth;
+        c.clear(look.chartColour);
+        charting::DeviationChartStyle style{charting::DiagnosticLook(look)};
         style.caption = true;
         style.legend = true;
         charting::DrawDeviationChartFrame(c, dm, style, parameterTable_);
@@ -150,7 +142,7 @@ void frmViewMeasurements::DrawAnalysisPage(int measureId) {
         picKMP->draw([&](charting::Canvas& c) { charting::DrawProbabilityBars(c, kmp, score.Probabilities, colours); });
         double kmi = score.MatchIndex;
         charting::ChartFrame f{top, 10, 2, 10, picKMI->width(), picKMI->height()};
-        picKMI->draw([&](charting::Canvas& c) { charting::DrawMatchIndexPointer(c, f, fore, kmi); });
+        picKMI->draw([&](charting::Canvas& c) { charting::DrawMatchIndexPointer(c, f, look.lineColour, kmi); });
     }
     if (review::ParameterTableFromRow(*m, parameterTable_))
         picDM->draw([&](charting::Canvas& c) {

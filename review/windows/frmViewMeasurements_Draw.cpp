@@ -254,7 +254,7 @@ void frmViewMeasurements::cmdDrawProperties_Click() {
                      double(scales_.YMax), double(scales_.YStep)});
     dialog.exec();
     if (dialog.tag().isEmpty()) {
-        prefs_ = review::LoadGraphPreferences(app::JoinPath(context_.UserDataFolder, QStringLiteral("Preferences.ini")));
+        prefs_ = review::LoadGraphPreferences(context_);
         const charting::UserScale s = dialog.scale();
         scales_.XMin = app::RoundHalfEvenToInt(s.minX);
         scales_.XMax = app::RoundHalfEvenToInt(s.maxX);
@@ -262,7 +262,7 @@ void frmViewMeasurements::cmdDrawProperties_Click() {
         scales_.YMin = app::RoundHalfEvenToInt(s.minY);
         scales_.YMax = app::RoundHalfEvenToInt(s.maxY);
         scales_.YStep = app::RoundHalfEvenToInt(s.stepY);
-        prefs_.MarkerLineWidth = dialog.lineWidth();
+        prefs_.trend.markerWidth = dialog.lineWidth();
         DrawTrendGraph(false);
         RedrawReview();
     }

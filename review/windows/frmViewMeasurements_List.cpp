@@ -211,9 +211,9 @@ void frmViewMeasurements::showMeasureValues(const review::StoredMeasure& m) {
 
 void frmViewMeasurements::setMarkerLook(const QString& eye) {
     const bool right = eye == QLatin1String("R");
-    shpSelection->setBorderColor(right ? prefs_.RightIconColor : prefs_.LeftIconColor);
-    const int shape = right ? prefs_.RightIconShape : prefs_.LeftIconShape;
-    shpSelection->setShape(shape != 0 ? Shape::Circle : Shape::Triangle);
+    const charting::MarkerLook& look = right ? prefs_.trend.rightEye : prefs_.trend.leftEye;
+    shpSelection->setBorderColor(charting::ValueOfColour(look.colour));
+    shpSelection->setShape(look.shape != charting::msTriangle ? Shape::Circle : Shape::Triangle);
 }
 
 void frmViewMeasurements::setNoteButtons(bool enabled) {

@@ -1,7 +1,8 @@
 #include "charting/Series.h"
 #include "charting/windows/ColourSwatch.h"
-#include "charting/windows/GraphLooks.h"
-#include "charting/windows/GraphSettings.h"
+#include "charting/ChartText.h"
+#include "charting/GraphLooks.h"
+#include "charting/GraphSettings.h"
 #include "charting/windows/UpDownControl.h"
 #include "charting/windows/frmDrawProp.h"
 #include "charting/windows/frmPointsProp.h"
@@ -18,7 +19,7 @@ namespace {
 class GraphLooks : public GraphDialogTest {
 protected:
     static QColor swatch(QWidget* dlg, const QString& name) {
-        return charting::ColourFromSetting(control<charting::ColourSwatch>(dlg, name)->colour());
+        return charting::ColourFromValue(control<charting::ColourSwatch>(dlg, name)->colour());
     }
     static int upDown(QWidget* dlg, const QString& name) {
         return control<charting::UpDownControl>(dlg, name)->value();
@@ -77,10 +78,16 @@ TEST_F(GraphLooks, TheTrendGraphIsDrawnWithWhatTheDrawingDialogShows) {
         EXPECT_EQ(look.frame.lineColour, swatch(&dlg, "picLineColor"));
         EXPECT_EQ(look.rightEye.colour, swatch(&dlg, "picIconColorR"));
         EXPECT_EQ(look.rightEye.filled, checked(&dlg, "chkIconFilledR"));
-        // "Triangle" and "Circle" are the plotter's triangle and circle.
-        const int shapes[] = {charting::msTriangle, charting::msCircle};
-        EXPECT_EQ(look.leftEye.shape, shapes[control<QComboBox>(&dlg, "cboIconShapeL")->currentIndex()]);
-        EXPECT_EQ(look.rightEye.shape, shapes[control<QComboBox>(&dlg, "cboIconShapeR")->currentIndex()]);
+        // "Triangle" and "Circle" are the plotter's triangle and circle; a
+        // stored 2, which the list cannot show (it shows "Triangle"), stays
+        // the dot the review window and the reports have always drawn.
+        const auto drawn = [&](const char* list, const app::SettingKey& key) {
+            if (app::ReadNumberSetting(app::appContext(), key) == 2) return int(charting::msDot);
+            const int shapes[] = {charting::msTriangle, charting::msCircle};
+            return shapes[control<QComboBox>(&dlg, list)->currentIndex()];
+        };
+        EXPECT_EQ(look.leftEye.shape, drawn("cboIconShapeL", app::settings::LeftIconShape));
+        EXPECT_EQ(look.rightEye.shape, drawn("cboIconShapeR", app::settings::RightIconShape));
     }
 }
 

@@ -1,7 +1,10 @@
 #include "PageFixture.h"
 
+#include "charting/Series.h"
+#include "core/AppContext.h"
 #include "core/IniFile.h"
 #include "core/LocaleFormats.h"
+#include "core/SettingsCatalog.h"
 #include "tests/support/DatabaseFiles.h"
 
 #include <QTemporaryDir>
@@ -125,22 +128,25 @@ TEST(PageFrame, SessionHeaderCarriesTodayAndARuleButNoPatientBlock) {
 
 TEST(PrintGraphStyle, ValuesOutOfRangeTakeTheirDefaults) {
     QTemporaryDir dir;
-    const QString prefs = dir.filePath("Preferences.ini");
+    app::AppContext ctx;
+    ctx.UserDataFolder = dir.path();
+    const QString prefs = app::PreferencesFilePath(ctx);
+    constexpr int triangle = charting::msTriangle, dot = charting::msDot;
     const struct {
         const char* key;
         const char* stored;
-        int width, leftShape;
+        int width, leftMarker;
         QColor left;
     } cases[] = {
-        {"GraphLineWidth", "6", 1, 0, QColor(255, 0, 0)},
-        {"GraphLineWidth", "0", 1, 0, QColor(255, 0, 0)},
-        {"GraphLineWidth", "-1", 1, 0, QColor(255, 0, 0)},
-        {"GraphLineWidth", "5", 5, 0, QColor(255, 0, 0)},
-        {"LeftIconShape", "3", 1, 0, QColor(255, 0, 0)},
-        {"LeftIconShape", "2", 1, 2, QColor(255, 0, 0)},
-        {"LeftIconColor", "-1", 1, 0, QColor(255, 0, 0)},
-        {"LeftIconColor", "16777216", 1, 0, QColor(255, 0, 0)},
-        {"LeftIconColor", "65280", 1, 0, QColor(0, 255, 0)},
+        {"GraphLineWidth", "6", 1, triangle, QColor(255, 0, 0)},
+        {"GraphLineWidth", "0", 1, triangle, QColor(255, 0, 0)},
+        {"GraphLineWidth", "-1", 1, triangle, QColor(255, 0, 0)},
+        {"GraphLineWidth", "5", 5, triangle, QColor(255, 0, 0)},
+        {"LeftIconShape", "3", 1, triangle, QColor(255, 0, 0)},
+        {"LeftIconShape", "2", 1, dot, QColor(255, 0, 0)},
+        {"LeftIconColor", "-1", 1, triangle, QColor(255, 0, 0)},
+        {"LeftIconColor", "16777216", 1, triangle, QColor(255, 0, 0)},
+        {"LeftIconColor", "65280", 1, triangle, QColor(0, 255, 0)},
     };
     for (const auto& c : cases) {
         QFile::remove(prefs);
@@ -149,10 +155,10 @@ TEST(PrintGraphStyle, ValuesOutOfRangeTakeTheirDefaults) {
         ini.setSection("Graphics Properties");
         ini.setKey(c.key);
         ini.setValue(c.stored);
-        const reports::PrintGraphStyle s = reports::LoadPrintGraphStyle(prefs);
-        EXPECT_EQ(s.GraphLineWidth, c.width) << c.key << "=" << c.stored;
-        EXPECT_EQ(s.LeftIconShape, c.leftShape) << c.key << "=" << c.stored;
-        EXPECT_EQ(s.LeftIconColor, c.left) << c.key << "=" << c.stored;
+        const reports::ReportSetup s = reports::LoadReportSetup(ctx, true);
+        EXPECT_EQ(s.trend.frame.lineWidth, c.width) << c.key << "=" << c.stored;
+        EXPECT_EQ(s.trend.leftEye.shape, c.leftMarker) << c.key << "=" << c.stored;
+        EXPECT_EQ(s.trend.leftEye.colour, c.left) << c.key << "=" << c.stored;
     }
 }
 

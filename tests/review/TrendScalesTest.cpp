@@ -1,4 +1,8 @@
 #include "review/GraphPreferences.h"
+
+#include "charting/Series.h"
+#include "core/AppContext.h"
+#include "core/SettingsCatalog.h"
 #include "review/PlotScales.h"
 
 #include <QDir>
@@ -76,24 +80,27 @@ TEST(PlotScales, PointsOnTheTimeAxis) {
 
 TEST(GraphPreferences, FallbacksForBadValues) {
     QTemporaryDir dir;
-    const QString path = dir.filePath("Preferences.ini");
-    const struct { const char* text; int frame, markers, leftShape; std::int32_t rightColour; } cases[] = {
-        {"", 1, 2, 0, 0xFF0000},
-        {"GraphLineWidth=5\r\n", 5, 2, 0, 0xFF0000},
-        {"GraphLineWidth=3\r\nLeftIconShape=3\r\nRightIconColor=-1\r\n", 3, 3, 0, 0xFF0000},
-        {"LeftIconShape=-1\r\nRightIconColor=16777216\r\n", 1, 2, 0, 0xFF0000},
-        {"LeftIconShape=2\r\nRightIconColor=65280\r\n", 1, 2, 2, 65280},
+    app::AppContext ctx;
+    ctx.UserDataFolder = dir.path();
+    const QString path = app::PreferencesFilePath(ctx);
+    constexpr int triangle = charting::msTriangle, dot = charting::msDot;
+    const struct { const char* text; int frame, markers, leftMarker; QColor rightColour; } cases[] = {
+        {"", 1, 2, triangle, Qt::blue},
+        {"GraphLineWidth=5\r\n", 5, 2, triangle, Qt::blue},
+        {"GraphLineWidth=3\r\nLeftIconShape=3\r\nRightIconColor=-1\r\n", 3, 3, triangle, Qt::blue},
+        {"LeftIconShape=-1\r\nRightIconColor=16777216\r\n", 1, 2, triangle, Qt::blue},
+        {"LeftIconShape=2\r\nRightIconColor=65280\r\n", 1, 2, dot, Qt::green},
     };
     for (const auto& c : cases) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(QByteArray("[Graphics Properties]\r\n") + c.text);
         f.close();
-        const review::GraphPreferences p = review::LoadGraphPreferences(path);
-        EXPECT_EQ(p.AxisLineWidth, c.frame) << c.text;
-        EXPECT_EQ(p.MarkerLineWidth, c.markers) << c.text;
-        EXPECT_EQ(p.LeftIconShape, c.leftShape) << c.text;
-        EXPECT_EQ(p.RightIconColor, c.rightColour) << c.text;
+        const review::GraphPreferences p = review::LoadGraphPreferences(ctx);
+        EXPECT_EQ(p.trend.frame.lineWidth, c.frame) << c.text;
+        EXPECT_EQ(p.trend.markerWidth, c.markers) << c.text;
+        EXPECT_EQ(p.trend.leftEye.shape, c.leftMarker) << c.text;
+        EXPECT_EQ(p.trend.rightEye.colour, c.rightColour) << c.text;
     }
 }
 

@@ -7,6 +7,9 @@
 #include "tests/support/SettingsTestFolder.h"
 
 #include "charting/ChartFrame.h"
+#include "charting/ChartText.h"
+#include "charting/windows/ColourSwatch.h"
+#include "charting/windows/frmPointsProp.h"
 #include "core/AppContext.h"
 #include "core/FormRegistry.h"
 #include "instrument/session/Reading.h"
@@ -19,6 +22,9 @@
 #include <QMdiArea>
 #include <QMouseEvent>
 #include <QTest>
+
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -45,45 +51,45 @@ void writePreferences(const QString& path, const QByteArray& graphics, const QBy
 class SignalViewsTest : public SettingsFolderTest {};
 
 TEST_F(SignalViewsTest, GraphPreferencesFallBackToTheirDefaults) {
-    using signalviews::SignalGraphStyle;
+    using charting::SignalGraphLook;
     struct Case {
         const char* what;
         QByteArray graphics, main;
-        std::function<void(const SignalGraphStyle&)> check;
+        std::function<void(const SignalGraphLook&)> check;
     };
     const Case cases[] = {
-        {"nothing stored", "", "", [](const SignalGraphStyle& s) {
-             EXPECT_EQ(s.backColour, QColor(Qt::white));
-             EXPECT_EQ(s.lineWidth, 1);
+        {"nothing stored", "", "", [](const SignalGraphLook& s) {
+             EXPECT_EQ(s.frame.chartColour, QColor(Qt::white));
+             EXPECT_EQ(s.frame.lineWidth, 1);
              EXPECT_EQ(s.curves[0].colour, QColor(0, 255, 0));
              EXPECT_EQ(s.curves[1].colour, QColor(255, 0, 0));
              EXPECT_EQ(s.curves[2].colour, QColor(0, 0, 255));
              EXPECT_EQ(s.curves[0].width, 2);
-             EXPECT_EQ(s.curves[0].shape, 2);
-             EXPECT_FALSE(s.curves[0].filled);
+             EXPECT_EQ(s.curves[0].marker.shape, 2);
+             EXPECT_FALSE(s.curves[0].marker.filled);
              EXPECT_FALSE(s.showFiltered);
          }},
-        {"a curve width of 0", "CurveAWidth=0", "", [](const SignalGraphStyle& s) { EXPECT_EQ(s.curves[0].width, 2); }},
-        {"a curve width of 11", "CurveAWidth=11", "", [](const SignalGraphStyle& s) { EXPECT_EQ(s.curves[0].width, 2); }},
-        {"a curve width of 7", "CurveAWidth=7", "", [](const SignalGraphStyle& s) { EXPECT_EQ(s.curves[0].width, 7); }},
-        {"an axis width of 6", "GraphCurveLineWidth=6", "", [](const SignalGraphStyle& s) { EXPECT_EQ(s.lineWidth, 1); }},
-        {"an axis width of 3", "GraphCurveLineWidth=3", "", [](const SignalGraphStyle& s) { EXPECT_EQ(s.lineWidth, 3); }},
+        {"a curve width of 0", "CurveAWidth=0", "", [](const SignalGraphLook& s) { EXPECT_EQ(s.curves[0].width, 2); }},
+        {"a curve width of 11", "CurveAWidth=11", "", [](const SignalGraphLook& s) { EXPECT_EQ(s.curves[0].width, 2); }},
+        {"a curve width of 7", "CurveAWidth=7", "", [](const SignalGraphLook& s) { EXPECT_EQ(s.curves[0].width, 7); }},
+        {"an axis width of 6", "GraphCurveLineWidth=6", "", [](const SignalGraphLook& s) { EXPECT_EQ(s.frame.lineWidth, 1); }},
+        {"an axis width of 3", "GraphCurveLineWidth=3", "", [](const SignalGraphLook& s) { EXPECT_EQ(s.frame.lineWidth, 3); }},
         {"a system colour", "CurveBBackColor=-2147483643", "",
-         [](const SignalGraphStyle& s) { EXPECT_EQ(s.curves[1].colour, QColor(255, 0, 0)); }},
+         [](const SignalGraphLook& s) { EXPECT_EQ(s.curves[1].colour, QColor(255, 0, 0)); }},
         {"a colour beyond RGB", "CurveCBackColor=16777216", "",
-         [](const SignalGraphStyle& s) { EXPECT_EQ(s.curves[2].colour, QColor(0, 0, 255)); }},
+         [](const SignalGraphLook& s) { EXPECT_EQ(s.curves[2].colour, QColor(0, 0, 255)); }},
         {"a plain colour", "GraphCurveBackColor=255", "",
-         [](const SignalGraphStyle& s) { EXPECT_EQ(s.backColour, QColor(255, 0, 0)); }},
-        {"a marker shape of 3", "CurveCNodeShape=3", "", [](const SignalGraphStyle& s) { EXPECT_EQ(s.curves[2].shape, 2); }},
+         [](const SignalGraphLook& s) { EXPECT_EQ(s.frame.chartColour, QColor(255, 0, 0)); }},
+        {"a marker shape of 3", "CurveCNodeShape=3", "", [](const SignalGraphLook& s) { EXPECT_EQ(s.curves[2].marker.shape, 2); }},
         {"any non-zero number fills", "CurveANodeFilled=5", "",
-         [](const SignalGraphStyle& s) { EXPECT_TRUE(s.curves[0].filled); }},
+         [](const SignalGraphLook& s) { EXPECT_TRUE(s.curves[0].marker.filled); }},
         {"the filtered curve asked for", "", "ShowFilteredWaveform=1",
-         [](const SignalGraphStyle& s) { EXPECT_TRUE(s.showFiltered); }},
+         [](const SignalGraphLook& s) { EXPECT_TRUE(s.showFiltered); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writePreferences(preferencesPath(), c.graphics, c.main);
-        c.check(signalviews::LoadGraphPreferences(app::appContext()));
+        c.check(charting::ReadSignalGraphLook(app::appContext()));
     }
 }
 
@@ -95,7 +101,7 @@ TEST(SignalViews, PeakMarkersStayInsideTheCurve) {
 TEST(SignalViews, CurvesGaugeAndPeakMarkersAtTheirPixelsWithoutChangingTheReading) {
     session::Reading r = processedReading();
     r.PressureCurve[5].Y = 1023;
-    const signalviews::SignalGraphStyle style;
+    const charting::SignalGraphLook style;
     const signalviews::Margins m;
     const signalviews::AxisSettings axes;
     const auto rendered = charting_tests::render(640, 440, [&](charting::Canvas& c) {
@@ -124,7 +130,7 @@ TEST(SignalViews, DeviationAndKeratoconusViewsNeedTheirParameters) {
     charting::WaveformParameterTable table{};
     charting::WaveformParameterOrder order{};
     std::array<charting::MarkerPosition, charting::kWaveformParameterCount> positions{};
-    const signalviews::SignalGraphStyle style;
+    const charting::SignalGraphLook style;
     const QString full = r.Indexes;
     const struct { const char* what; QString indexes; bool deviation, kc; } cases[] = {
         {"all 37", full, true, true},
@@ -287,4 +293,51 @@ TEST_F(StoredViewTest, HoveringAMarkerOfTheDeviationViewReadsItOut) {
     EXPECT_TRUE(label->text().contains(": "));
     hover(4);
     EXPECT_FALSE(label->isVisible());
+}
+
+namespace {
+
+// The most frequent colour inside a rectangle of an image: the fill of an
+// area that curves, grid dots and labels only cross.
+QColor dominantColour(const QImage& image, const QRect& area) {
+    std::map<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); y += 2)
+        for (int x = area.left(); x <= area.right(); x += 2) ++counts[image.pixel(x, y)];
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    return most == counts.end() ? QColor() : QColor(most->first);
+}
+
+}  // namespace
+
+TEST_F(StoredViewTest, ThePlotAreaIsDrawnInTheColourThePointsDialogShows) {
+    const int id = store(400, reading.Indexes);
+    const struct { const char* stored; QColor shown; } cases[] = {
+        {"3368601", QColor(0x99, 0x66, 0x33)},      // a plain colour, red in the low byte
+        {"-2147483633", QColor(239, 239, 239)},     // a system colour reference
+        {"16777216", QColor(239, 239, 239)},        // beyond white
+        {"1e300", QColor(239, 239, 239)},           // far beyond any colour
+        {"abc", QColor(Qt::black)},                 // reads as 0
+        {"255.4", QColor(Qt::red)},                 // rounded
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        writePreferences(preferencesPath(), QByteArray("GraphCurveScaleBgColor=") + c.stored);
+        charting::frmPointsProp dialog(app::appContext(), prompts);
+        const QColor shown =
+            charting::ColourFromValue(dialog.findChild<charting::ColourSwatch*>("picScaleBg")->colour());
+        EXPECT_EQ(shown.name(), c.shown.name());
+
+        frmViewSignal* w = window(0);
+        ASSERT_TRUE(w->ReadAir(id));
+        QCoreApplication::processEvents();
+        auto* graph = w->findChild<QWidget*>("picGraph");
+        const QImage drawn = graph->grab().toImage();
+        const signalviews::Margins& m = w->margins();
+        const QRect plot(QPoint(m.left + 2, m.top + 2),
+                         QPoint(graph->width() - m.right - 3, graph->height() - m.bottom - 3));
+        ASSERT_TRUE(plot.isValid());
+        EXPECT_EQ(dominantColour(drawn, plot).name(), shown.name());
+        w->unload();
+    }
 }

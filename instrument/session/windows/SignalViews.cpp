@@ -8,11 +8,9 @@
 #include "charting/KeratoconusCharts.h"
 #include "charting/Series.h"
 #include "charting/WaveformScoreBar.h"
-#include "charting/windows/GraphSettings.h"
 #include "core/LocaleFormats.h"
 #include "core/NumberText.h"
 #include "core/Numbers.h"
-#include "core/SettingsCatalog.h"
 #include "instrument/session/Reading.h"
 
 #include <QStringList>
@@ -21,27 +19,6 @@
 #include <vector>
 
 namespace signalviews {
-
-namespace s = app::settings;
-
-SignalGraphStyle LoadGraphPreferences(const app::AppContext& ctx) {
-    using charting::ColourFromSetting;
-    SignalGraphStyle st;
-    st.backColour = ColourFromSetting(charting::ReadColourSetting(ctx, s::GraphCurveBackColor));
-    st.lineColour = ColourFromSetting(charting::ReadColourSetting(ctx, s::GraphCurveLineColor));
-    st.scaleBgColour = ColourFromSetting(
-        static_cast<std::int32_t>(app::RoundHalfEven(app::ReadNumberSetting(ctx, s::GraphCurveScaleBgColor))));
-    st.lineWidth = charting::ReadWholeSetting(ctx, s::GraphCurveLineWidth, 1, charting::MaxAxisLineWidth);
-    for (size_t i = 0; i < st.curves.size(); ++i) {
-        const charting::CurveSettingKeys& keys = charting::SignalCurveKeys[i];
-        st.curves[i].colour = ColourFromSetting(charting::ReadColourSetting(ctx, *keys.colour));
-        st.curves[i].width = charting::ReadWholeSetting(ctx, *keys.width, 1, charting::MaxCurveWidth);
-        st.curves[i].shape = charting::ReadWholeSetting(ctx, *keys.shape, 0, 2);
-        st.curves[i].filled = app::ReadFlagSetting(ctx, *keys.filled);
-    }
-    st.showFiltered = app::ReadFlagSetting(ctx, s::ShowFilteredWaveform);
-    return st;
-}
 
 int PeakSampleIndex(float timeMs) {
     const double at = static_cast<double>(timeMs) * 400.0 / 30.0;
@@ -67,30 +44,14 @@ charting::ChartFrame frameOf(int width, int height, const Margins& m, const Axis
     return f;
 }
 
-// The style's frame: the whole graph, the plot area, the axes and their pen.
-charting::FrameLook frameLook(const SignalGraphStyle& st) {
-    return {st.backColour, st.scaleBgColour, st.lineColour, st.lineWidth};
-}
-
-// The deviation and probability views in the style's frame colours, the grid
-// in the graph's own colour.
-charting::DiagnosticChartLook diagnosticLook(const SignalGraphStyle& st) {
-    charting::DiagnosticChartLook look;
-    look.gridColour = st.backColour;
-    look.plotColour = st.scaleBgColour;
-    look.foreColour = st.lineColour;
-    look.lineWidth = st.lineWidth;
-    return look;
-}
-
 void drawCurve(charting::Canvas& c, const charting::ChartFrame& f, const analysis::Curve& curve,
-               const SignalGraphStyle::Curve& look) {
+               const charting::CurveLook& look) {
     analysis::Curve copy = curve;
-    charting::DrawSeries(c, f, copy, look.colour, look.shape, look.filled, look.width);
+    charting::DrawSeries(c, f, copy, look.colour, look.marker.shape, look.marker.filled, look.width);
 }
 
 void drawPeakMarker(charting::Canvas& c, const charting::ChartFrame& f, const session::Reading& r, float time,
-                    const SignalGraphStyle& st) {
+                    const charting::SignalGraphLook& st) {
     analysis::CurvePoint point{time, r.CorrectedPressureCurve[static_cast<size_t>(PeakSampleIndex(time))].Y};
     charting::DrawSeries(c, f, std::span<analysis::CurvePoint>(&point, 1), st.curves[2].colour, charting::msSquare,
                          true, st.curves[0].width);
@@ -109,11 +70,11 @@ std::vector<double> parameterValues(const QString& indexes) {
 }  // namespace
 
 void DrawSignalCurves(charting::Canvas& c, int width, int height, const session::Reading& r,
-                      const SignalGraphStyle& st, const Margins& m, const AxisSettings& a) {
-    c.clear(st.backColour);
+                      const charting::SignalGraphLook& st, const Margins& m, const AxisSettings& a) {
+    c.clear(st.frame.chartColour);
     const charting::ChartFrame f = frameOf(width, height, m, a);
     charting::DrawGraphAxes(
-        c, f, charting::LabelledAxes(frameLook(st), a.StepX, a.StepY, QStringLiteral("Time"), QStringLiteral("Signal")));
+        c, f, charting::LabelledAxes(st.frame, a.StepX, a.StepY, QStringLiteral("Time"), QStringLiteral("Signal")));
     drawCurve(c, f, r.ApplanationCurve, st.curves[1]);
     charting::DrawWaveformScoreBar(c, r.WS, m.left, m.right, m.top, m.bottom,
                                    static_cast<int>(app::RoundHalfEven(a.MinX)),
@@ -136,15 +97,15 @@ bool FillParameterTable(const session::Reading& r, charting::WaveformParameterTa
 }
 
 bool DrawDeviationView(charting::Canvas& c, int width, int height, const session::Reading& r,
-                       const SignalGraphStyle& st, const Margins& m, charting::WaveformParameterTable& table,
-                       charting::WaveformParameterOrder& order,
+                       const charting::SignalGraphLook& st, const Margins& m,
+                       charting::WaveformParameterTable& table, charting::WaveformParameterOrder& order,
                        std::array<charting::MarkerPosition, charting::kWaveformParameterCount>& positions) {
     positions.fill({});
     charting::InitWaveformParameterOrder(order);
     if (!FillParameterTable(r, table)) return false;
-    c.clear(st.backColour);
+    c.clear(st.frame.chartColour);
     const charting::ChartFrame f = frameOf(width, height, m, {});
-    charting::DeviationChartStyle look{diagnosticLook(st)};
+    charting::DeviationChartStyle look{charting::DiagnosticLook(st.frame)};
     look.plotArea = true;
     look.names = true;
     look.caption = true;
@@ -153,8 +114,8 @@ bool DrawDeviationView(charting::Canvas& c, int width, int height, const session
     return true;
 }
 
-bool DrawKCView(charting::Canvas& c, int width, int height, const session::Reading& r, const SignalGraphStyle& st,
-                const Margins& m) {
+bool DrawKCView(charting::Canvas& c, int width, int height, const session::Reading& r,
+                const charting::SignalGraphLook& st, const Margins& m) {
     static const std::array<QColor, analysis::kKCClassCount> colours = {
         QColor(0, 255, 0), QColor(255, 255, 0), QColor(255, 228, 230), QColor(255, 152, 152), QColor(255, 0, 0)};
     static const std::array<QString, analysis::kKCClassCount> names = {
@@ -164,9 +125,9 @@ bool DrawKCView(charting::Canvas& c, int width, int height, const session::Readi
     if (v.size() < static_cast<size_t>(analysis::kWaveformIndexCount)) return false;
     const analysis::KCFeatures features = {r.CRF, v[3], v[8], v[13], r.WS, v[24], v[2]};
     const analysis::KCScore score = analysis::CalculateKCScore(features);
-    c.clear(st.backColour);
+    c.clear(st.frame.chartColour);
     const charting::ChartFrame f = frameOf(width, height, m, {});
-    charting::ProbabilityChartStyle look{diagnosticLook(st)};
+    charting::ProbabilityChartStyle look{charting::DiagnosticLook(st.frame)};
     look.axisTitles = true;
     charting::DrawProbabilityChartFrame(c, f, look, names);
     charting::DrawProbabilityBars(c, f, score.Probabilities, colours);

@@ -1,39 +1,19 @@
 #pragma once
 
 #include "charting/DeviationChart.h"
+#include "charting/GraphLooks.h"
 #include "charting/WaveformNorms.h"
 
-#include <QColor>
 #include <array>
 
-namespace app { struct AppContext; }
 namespace charting { class Canvas; }
 namespace session { struct Reading; }
 
 // The three views of a signal window, drawn on any canvas: the signal curves
 // with the WS gauge, the waveform parameters' deviation from the mean, and the
-// keratoconus class probabilities. The reading's own curves are never changed:
-// the plotter gets copies.
+// keratoconus class probabilities, in the look the points properties dialog
+// sets. The reading's own curves are never changed: the plotter gets copies.
 namespace signalviews {
-
-// How the signal graph looks ("Preferences.ini" [Graphics Properties]).
-struct SignalGraphStyle {
-    QColor backColour = Qt::white;               // GraphCurveBackColor: the whole graph
-    QColor lineColour = Qt::black;               // GraphCurveLineColor: axes and their text
-    QColor scaleBgColour = QColor(239, 239, 239);// GraphCurveScaleBgColor: the plot area
-    int lineWidth = 1;                           // GraphCurveLineWidth
-    struct Curve {
-        QColor colour;
-        int width = 2;
-        int shape = 2;     // 0 square, 1 circle, 2 dot
-        bool filled = false;
-    };
-    std::array<Curve, 3> curves{{{QColor(0, 255, 0)}, {QColor(255, 0, 0)}, {QColor(0, 0, 255)}}};  // A, B, C
-    bool showFiltered = false;                   // [Main] ShowFilteredWaveform
-};
-
-// Reads the style from the preferences of ctx with every fallback of its keys.
-SignalGraphStyle LoadGraphPreferences(const app::AppContext& ctx);
 
 struct Margins {
     int top = 40, bottom = 40, left = 20, right = 20;
@@ -49,7 +29,7 @@ int PeakSampleIndex(float timeMs);
 
 // View 0.
 void DrawSignalCurves(charting::Canvas& c, int width, int height, const session::Reading& r,
-                      const SignalGraphStyle& style, const Margins& m, const AxisSettings& axes);
+                      const charting::SignalGraphLook& style, const Margins& m, const AxisSettings& axes);
 
 // The parameter table of view 1 filled from a reading; false when it has no
 // waveform parameters (nothing is drawn then).
@@ -57,13 +37,13 @@ bool FillParameterTable(const session::Reading& r, charting::WaveformParameterTa
 
 // View 1; fills the marker positions. False (nothing drawn) without parameters.
 bool DrawDeviationView(charting::Canvas& c, int width, int height, const session::Reading& r,
-                       const SignalGraphStyle& style, const Margins& m, charting::WaveformParameterTable& table,
-                       charting::WaveformParameterOrder& order,
+                       const charting::SignalGraphLook& style, const Margins& m,
+                       charting::WaveformParameterTable& table, charting::WaveformParameterOrder& order,
                        std::array<charting::MarkerPosition, charting::kWaveformParameterCount>& positions);
 
 // View 2. False (nothing drawn) without the full parameter list.
 bool DrawKCView(charting::Canvas& c, int width, int height, const session::Reading& r,
-                const SignalGraphStyle& style, const Margins& m);
+                const charting::SignalGraphLook& style, const Margins& m);
 
 // The read-out text of a parameter row (" name: value " and "(Out of range)"
 // at 3.8 SD or more).

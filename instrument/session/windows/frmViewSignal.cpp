@@ -158,7 +158,7 @@ void frmViewSignal::buildDataPanel() {
 }
 
 void frmViewSignal::LoadGraphPreferences() {
-    style_ = signalviews::LoadGraphPreferences(context_);
+    style_ = charting::ReadSignalGraphLook(context_);
     for (size_t i = 0; i < legendLines_.size(); ++i) {
         QPalette p = legendLines_[i]->palette();
         p.setColor(QPalette::Window, style_.curves[i].colour);
@@ -219,7 +219,7 @@ void frmViewSignal::redraw() {
     if (w <= 0 || h <= 0) return;
     if (picGraph->picture.size() != QSize(w, h)) {
         QImage fresh(w, h, QImage::Format_RGB32);
-        fresh.fill(style_.backColour);
+        fresh.fill(style_.frame.chartColour);
         picGraph->picture = fresh;
     }
     charting::Canvas canvas(&picGraph->picture);

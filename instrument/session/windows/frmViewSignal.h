@@ -114,7 +114,7 @@ private:
     bool readOnly_ = false;
     int graphMode_ = 0;
     bool referencesExpanded_ = true;
-    signalviews::SignalGraphStyle style_;
+    charting::SignalGraphLook style_;
     signalviews::Margins margins_;
     signalviews::AxisSettings axes_;
     charting::WaveformParameterTable parameterTable_{};

@@ -1,8 +1,9 @@
-#include "charting/windows/GraphLooks.h"
+#include "charting/GraphLooks.h"
 
-#include "core/SettingsCatalog.h"
+#include "charting/ChartText.h"
+#include "charting/GraphSettings.h"
 #include "charting/Series.h"
-#include "charting/windows/GraphSettings.h"
+#include "core/SettingsCatalog.h"
 
 namespace charting {
 
@@ -11,7 +12,7 @@ namespace st = app::settings;
 namespace {
 
 QColor colourSetting(const app::AppContext& ctx, const app::SettingKey& key) {
-    return ColourFromSetting(ReadColourSetting(ctx, key));
+    return ColourFromValue(ReadColourSetting(ctx, key));
 }
 
 FrameLook frameLook(const app::AppContext& ctx, const app::SettingKey& chart, const app::SettingKey& plot,
@@ -20,12 +21,13 @@ FrameLook frameLook(const app::AppContext& ctx, const app::SettingKey& chart, co
                      ReadWholeSetting(ctx, width, 1, MaxAxisLineWidth)};
 }
 
-// The drawing dialog's list offers "Triangle" (0) and "Circle" (1).
+// The drawing dialog's list offers "Triangle" (0) and "Circle" (1); the
+// graphs also take 2 as the dot.
 MarkerLook eyeMarker(const app::AppContext& ctx, const app::SettingKey& shape, const app::SettingKey& filled,
                      const app::SettingKey& colour) {
-    const int entry = ReadWholeSetting(ctx, shape, 0, 1);
-    return MarkerLook{entry == 0 ? msTriangle : msCircle, app::ReadFlagSetting(ctx, filled),
-                      colourSetting(ctx, colour)};
+    static constexpr int markers[] = {msTriangle, msCircle, msDot};
+    const int entry = ReadWholeSetting(ctx, shape, 0, 2);
+    return MarkerLook{markers[entry], app::ReadFlagSetting(ctx, filled), colourSetting(ctx, colour)};
 }
 
 // The points dialog's list offers the plotter's own square, circle and dot.
@@ -38,6 +40,9 @@ CurveLook curve(const app::AppContext& ctx, const CurveSettingKeys& k) {
     return look;
 }
 
+constexpr int MaxMarkerWidth = 4;
+constexpr int MarkerWidthFallback = 2;
+
 }  // namespace
 
 TrendGraphLook ReadTrendGraphLook(const app::AppContext& ctx) {
@@ -46,6 +51,7 @@ TrendGraphLook ReadTrendGraphLook(const app::AppContext& ctx) {
                            st::GraphLineWidth);
     look.leftEye = eyeMarker(ctx, st::LeftIconShape, st::LeftIconFilled, st::LeftIconColor);
     look.rightEye = eyeMarker(ctx, st::RightIconShape, st::RightIconFilled, st::RightIconColor);
+    look.markerWidth = ReadWholeSetting(ctx, st::GraphLineWidth, 1, MaxMarkerWidth, MarkerWidthFallback);
     return look;
 }
 
@@ -54,6 +60,16 @@ SignalGraphLook ReadSignalGraphLook(const app::AppContext& ctx) {
     look.frame = frameLook(ctx, st::GraphCurveBackColor, st::GraphCurveScaleBgColor,
                            st::GraphCurveLineColor, st::GraphCurveLineWidth);
     for (size_t i = 0; i < look.curves.size(); ++i) look.curves[i] = curve(ctx, SignalCurveKeys[i]);
+    look.showFiltered = app::ReadFlagSetting(ctx, st::ShowFilteredWaveform);
+    return look;
+}
+
+DiagnosticChartLook DiagnosticLook(const FrameLook& frame) {
+    DiagnosticChartLook look;
+    look.gridColour = frame.chartColour;
+    look.plotColour = frame.plotColour;
+    look.foreColour = frame.lineColour;
+    look.lineWidth = frame.lineWidth;
     return look;
 }
 

@@ -2,8 +2,6 @@
 
 #include "core/SettingsCatalog.h"
 
-#include <QColor>
-
 #include <array>
 #include <cstdint>
 
@@ -39,13 +37,12 @@ inline constexpr std::array<CurveSettingKeys, 3> SignalCurveKeys{{
 // The stored number rounded to a whole number when that lies in lo..hi
 // (a marker shape, a width), else the key's default.
 int ReadWholeSetting(const app::AppContext& ctx, const app::SettingKey& key, int lo, int hi);
+// The same with a fallback of its own, for a missing key too.
+int ReadWholeSetting(const app::AppContext& ctx, const app::SettingKey& key, int lo, int hi, int fallback);
 
 // The stored colour (0x00BBGGRR) when it is a plain colour, else the key's
 // default; system-colour references and other numbers are not plain colours.
 std::int32_t ReadColourSetting(const app::AppContext& ctx, const app::SettingKey& key);
-
-// A stored colour (red in the low byte) as the painter takes it.
-QColor ColourFromSetting(std::int32_t colour);
 
 // Writes a number as its decimal text.
 void WriteNumberSetting(const app::AppContext& ctx, const app::SettingKey& key, std::int64_t value);

@@ -1,4 +1,4 @@
-#include "charting/windows/GraphSettings.h"
+#include "charting/GraphSettings.h"
 
 #include "core/Colours.h"
 #include "core/NumberText.h"
@@ -30,14 +30,15 @@ int ReadWholeSetting(const app::AppContext& ctx, const app::SettingKey& key, int
     return static_cast<int>(wholeInRange(app::ReadNumberSetting(ctx, key), lo, hi, defaultOf(key)));
 }
 
+int ReadWholeSetting(const app::AppContext& ctx, const app::SettingKey& key, int lo, int hi, int fallback) {
+    const double stored = app::ParseLeadingNumber(app::ReadSetting(ctx, key, QString::number(fallback)));
+    return static_cast<int>(wholeInRange(stored, lo, hi, fallback));
+}
+
 std::int32_t ReadColourSetting(const app::AppContext& ctx, const app::SettingKey& key) {
     constexpr std::int64_t white = app::RGBColour(255, 255, 255);
     return static_cast<std::int32_t>(
         wholeInRange(app::ReadNumberSetting(ctx, key), 0, white, defaultOf(key)));
-}
-
-QColor ColourFromSetting(std::int32_t colour) {
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
 void WriteNumberSetting(const app::AppContext& ctx, const app::SettingKey& key, std::int64_t value) {
