@@ -323,7 +323,7 @@ TEST_F(StoredViewTest, ThePlotAreaIsDrawnInTheColourThePointsDialogShows) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         writePreferences(preferencesPath(), QByteArray("GraphCurveScaleBgColor=") + c.stored);
-        charting::frmPointsProp dialog(app::appContext(), prompts);
+        charting::frmPointsProp dialog(app::appContext(), prompts, forms);
         const QColor shown =
             charting::ColourFromValue(dialog.findChild<charting::ColourSwatch*>("picScaleBg")->colour());
         EXPECT_EQ(shown.name(), c.shown.name());
