@@ -7,6 +7,7 @@
 #include "widgets/frmPopup.h"
 
 #include <QAction>
+#include <QFile>
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -133,6 +134,29 @@ TEST_F(ReviewAnalysis, AnUnreadableRowLeavesFramesAndTheOverlayStillDraws) {
         window->close();
         window.reset();
     }
+}
+
+// The deviation chart's dotted levels are drawn in the chart colour, as the
+// signal window draws its own, never in a grey of their own.
+TEST_F(ReviewAnalysis, TheDeviationChartsGridIsDrawnInTheChartColour) {
+    QFile prefs(user + "Preferences.ini");
+    ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+    prefs.write("[Graphics Properties]\r\nGraphBackColor=10079487\r\n");  // RGB(255, 204, 153)
+    prefs.close();
+    addReading(db, patient, Reading{});
+    ASSERT_TRUE(open(patient));
+    enlargeAnalysisPage();
+    chooseView(1);
+    const QImage dm = picture("picDM")->image();
+    ASSERT_EQ(dm.size(), QSize(480, 400));
+    // Inside the coloured bands (margins 20, 40, 20, 10; 43 columns of 10
+    // pixels, the bands from column 5.5) only the grid shows the chart colour.
+    int gridDots = 0;
+    for (int y = 25; y <= 375; ++y)
+        for (int x = 100; x <= 460; ++x) gridDots += QColor(dm.pixel(x, y)) == QColor(255, 204, 153);
+    EXPECT_GT(gridDots, 50);
+    EXPECT_FALSE(holdsAny(dm, {QColor(192, 192, 192)}));
+    EXPECT_FALSE(holdsAny(picture("picKMP")->image(), {QColor(192, 192, 192)}));
 }
 
 }  // namespace
