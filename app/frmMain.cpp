@@ -70,11 +70,6 @@ void frmMain::quit() {
     close();
 }
 
-bool frmMain::quitStartup() {
-    quit();
-    return false;
-}
-
 void frmMain::closeEvent(QCloseEvent* e) {
     if (!queryUnload()) {
         e->ignore();

@@ -98,7 +98,7 @@ public:
     static ProcessEnd standardProcessEnd();
     void setProcessEnd(ProcessEnd end) { processEnd_ = std::move(end); }
 
-    // Navigator: the roads between the subsystems' windows.
+    // Navigator: the roads between the subsystems' windows (frmMainNavigator.cpp).
     int choosePatient(widgets::PatientListMode mode) override;
     void openMeasuringPanel(int patientId) override;
     void openReview(int patientId, const QDateTime& sessionDate) override;

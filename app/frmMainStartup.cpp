@@ -51,6 +51,11 @@ bool frmMain::load() {
     return true;
 }
 
+bool frmMain::quitStartup() {
+    quit();
+    return false;
+}
+
 bool frmMain::comPortExists(int port) {
     return instrument::ComPortExists(port, instrument::ComPortMap::fromSharedSettings(app::appContext()));
 }
