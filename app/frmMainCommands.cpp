@@ -72,7 +72,7 @@ void frmMain::ReviewStatistics() {
     }
     setStatisticsMarks(true);
     clearWindowArea();
-    auto* view = new statistics::frmViewStatistics(db::DBConnection(), app::PreferencesFilePath(app::appContext()));
+    auto* view = new statistics::frmViewStatistics(db::DBConnection(), app::appContext());
     statistics_ = view;
     connect(view, &statistics::frmViewStatistics::unloaded, this, &frmMain::statisticsUnloaded);
     QMdiSubWindow* sub = addChild(view);

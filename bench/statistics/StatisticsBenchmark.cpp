@@ -7,6 +7,7 @@
 // temporary folder; a bench.mdb already in the folder is used as it is).
 
 #include "bench/PracticeFile.h"
+#include "core/AppContext.h"
 #include "statistics/Statistics.h"
 #include "statistics/windows/frmViewStatistics.h"
 
@@ -52,7 +53,9 @@ int main(int argc, char** argv) {
     if (db.open(path, true, false, QString()) != 0) return 1;
 
     const QTemporaryDir preferences;  // a group picked in an earlier run would narrow this one
-    statistics::frmViewStatistics view(db, preferences.filePath(QStringLiteral("Preferences.ini")));
+    app::AppContext context;
+    context.UserDataFolder = preferences.path();
+    statistics::frmViewStatistics view(db, context);
     view.load();
     view.resize(1000, 700);
     const double first = bench::millisecondsWithEvents([&] { view.show(); });

@@ -1,11 +1,13 @@
 #include "statistics/windows/frmViewStatistics.h"
 
 #include "charting/Canvas.h"
+#include "charting/GraphLooks.h"
 #include "core/Colours.h"
 #include "core/IniFile.h"
 #include "core/LocaleFormats.h"
 #include "core/NumberText.h"
 #include "core/Numbers.h"
+#include "core/SettingsCatalog.h"
 #include "database/engine/Database.h"
 #include "database/engine/Statement.h"
 #include "statistics/Statistics.h"
@@ -27,13 +29,6 @@ using app::place;
 namespace statistics {
 
 namespace {
-QColor colourSetting(const QString& path, const char* key, QColor fallback) {
-    const QString text = app::ReadIniValue(path, "Graphics Properties", key);
-    const auto value = app::RoundHalfEven(app::ParseLeadingNumber(text));
-    if (text.isEmpty() || !app::IsRGBColor(value)) return fallback;
-    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
-}
-
 QComboBox* list(QWidget* parent, const char* name, const QString& caption, int top) {
     auto* label = new QLabel(caption, parent);
     place(label, 120, top, 1800, 240);
@@ -61,8 +56,8 @@ void HistogramView::paintEvent(QPaintEvent*) {
     DrawHistogramBars(canvas, bins_, top_);
 }
 
-frmViewStatistics::frmViewStatistics(db::Database& db, const QString& preferencesPath, QWidget* parent)
-    : QWidget(parent), db_(db), preferencesPath_(preferencesPath) {
+frmViewStatistics::frmViewStatistics(db::Database& db, const app::AppContext& context, QWidget* parent)
+    : QWidget(parent), db_(db), context_(context), preferencesPath_(app::PreferencesFilePath(context)) {
     setObjectName("frmViewStatistics");
     setWindowTitle(QStringLiteral("View Statistics"));
     picOptions = makeControl<QWidget>(this, "picOptions");
@@ -125,8 +120,9 @@ void frmViewStatistics::announceUnload() {
 void frmViewStatistics::LoadStatisticsSettings() {
     LastGroupIndex = static_cast<int>(
         app::RoundHalfEven(app::ParseLeadingNumber(app::ReadIniValue(preferencesPath_, "Main", "LastGroup", "0"))));
-    looks_.scaleBack = colourSetting(preferencesPath_, "GraphScaleBgColor", QColor(239, 239, 239));
-    looks_.line = colourSetting(preferencesPath_, "GraphLineColor", Qt::black);
+    const charting::FrameLook frame = charting::ReadTrendGraphLook(context_).frame;
+    looks_.scaleBack = frame.plotColour;
+    looks_.line = frame.lineColour;
 }
 
 void frmViewStatistics::load() {

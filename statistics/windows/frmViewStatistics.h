@@ -10,6 +10,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+namespace app { struct AppContext; }
 namespace db { class Database; }
 
 namespace statistics {
@@ -37,8 +38,9 @@ private:
 class frmViewStatistics : public QWidget {
     Q_OBJECT
 public:
-    // preferencesPath: "Preferences.ini", where "LastGroup" and the colours live.
-    frmViewStatistics(db::Database& db, const QString& preferencesPath, QWidget* parent = nullptr);
+    // context: the settings files; its "Preferences.ini" holds "LastGroup" and
+    // the trend graph's colours, which the histogram takes.
+    frmViewStatistics(db::Database& db, const app::AppContext& context, QWidget* parent = nullptr);
     static constexpr int kMinimumHeightTwips = 6495;
 
     // Fills the lists; the first activation computes.
@@ -67,6 +69,7 @@ private:
     void fillRaces();
 
     db::Database& db_;
+    const app::AppContext& context_;
     QString preferencesPath_;
     QWidget* picOptions = nullptr;
     QComboBox* cboGroups = nullptr;

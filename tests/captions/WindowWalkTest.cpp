@@ -188,8 +188,7 @@ const WindowEntry Windows[] = {
      }},
     {"frmViewStatistics",
      [](WindowWalk& f) {
-         auto w = std::make_unique<statistics::frmViewStatistics>(
-             f.db, app::appContext().UserDataFolder + "Preferences.ini");
+         auto w = std::make_unique<statistics::frmViewStatistics>(f.db, app::appContext());
          w->load();
          return w;
      }},

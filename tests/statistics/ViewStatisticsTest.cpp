@@ -1,5 +1,7 @@
+#include "core/AppContext.h"
 #include "core/IniFile.h"
 #include "core/LocaleFormats.h"
+#include "core/SettingsCatalog.h"
 #include "core/Twips.h"
 #include "statistics/windows/frmViewStatistics.h"
 #include "tests/support/DatabaseFiles.h"
@@ -26,7 +28,8 @@ protected:
     void SetUp() override {
         SeededFile::SetUp();
         app::setLocaleSource([] { return app::LocaleSettings{}; });
-        prefs = folder.file("Preferences.ini");
+        context.UserDataFolder = folder.dir.path();
+        prefs = app::PreferencesFilePath(context);
         ASSERT_EQ(db.Execute("INSERT INTO Groups ([Group], ReadOnly) VALUES ('Trial', 0)"), 0);
         trial = static_cast<int>(db.lastInsertId());
         for (double v : {10.0, 12.0, 14.0}) measure(patient, v);
@@ -50,6 +53,7 @@ protected:
         ini.setKey(key);
         return ini.Value();
     }
+    app::AppContext context;
     QString prefs;
     int trial = 0;
     int seconds = 0;
@@ -58,7 +62,7 @@ protected:
 }  // namespace
 
 TEST_F(ViewStatisticsTest, ComputesAtTheFirstActivationAndAGroupPickIsRemembered) {
-    frmViewStatistics view(db, prefs);
+    frmViewStatistics view(db, context);
     view.load();
     view.resize(800, 600);
     EXPECT_TRUE(view.quantityValues().empty()) << "no query before the first activation";
@@ -85,7 +89,7 @@ TEST_F(ViewStatisticsTest, ComputesAtTheFirstActivationAndAGroupPickIsRemembered
     const QImage shot = view.grab().toImage();
     ASSERT_TRUE(shot.save(QDir(testing_support::testOutputDir()).filePath("statistics-view.png")));
 
-    frmViewStatistics again(db, prefs);
+    frmViewStatistics again(db, context);
     again.load();
     EXPECT_EQ(again.findChild<QComboBox*>("cboGroups")->currentIndex(), 1);
 }
@@ -96,7 +100,7 @@ TEST_F(ViewStatisticsTest, AStoredGroupBeyondTheListSelectsAllAndCloseUnloads) {
     ini.setSection("Main");
     ini.setKey("LastGroup");
     ini.setValue("9");
-    frmViewStatistics view(db, prefs);
+    frmViewStatistics view(db, context);
     view.load();
     EXPECT_EQ(view.findChild<QComboBox*>("cboGroups")->currentText(), "All");
     int unloads = 0;
@@ -111,7 +115,7 @@ TEST_F(ViewStatisticsTest, ShrinkingBelowTheMinimumHeightKeepsItAndTheLayout) {
     QMdiArea area;
     area.resize(1000, 800);
     area.show();
-    auto* view = new frmViewStatistics(db, prefs);
+    auto* view = new frmViewStatistics(db, context);
     view->load();
     QMdiSubWindow* sub = area.addSubWindow(view);
     sub->show();
@@ -127,5 +131,30 @@ TEST_F(ViewStatisticsTest, ShrinkingBelowTheMinimumHeightKeepsItAndTheLayout) {
         EXPECT_EQ(view->height(), std::max(asked, lowest)) << asked;
         EXPECT_EQ(graph->height(), view->height() - graphMargin) << asked;
         EXPECT_EQ(close->geometry().bottom() + 1, view->height() - closeMargin) << asked;
+    }
+}
+
+TEST_F(ViewStatisticsTest, TheHistogramTakesThePlotColourTheDrawingDialogShows) {
+    const struct { const char* stored; QColor plot; } cases[] = {
+        {"3368601", QColor(0x99, 0x66, 0x33)},
+        {"16777216", QColor(239, 239, 239)},     // beyond white
+        {"-2147483633", QColor(239, 239, 239)},  // a system colour reference
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        app::IniFile ini;
+        ini.setPath(prefs);
+        ini.setSection("Graphics Properties");
+        ini.setKey("GraphScaleBgColor");
+        ini.setValue(c.stored);
+        frmViewStatistics view(db, context);
+        view.load();
+        view.resize(800, 600);
+        view.show();
+        const QImage graph = view.findChild<QWidget*>("picGraph")->grab().toImage();
+        int plot = 0;
+        for (int y = 0; y < graph.height(); y += 2)
+            for (int x = 0; x < graph.width(); x += 2) plot += QColor(graph.pixel(x, y)) == c.plot;
+        EXPECT_GT(plot, graph.width() * graph.height() / 16);
     }
 }
