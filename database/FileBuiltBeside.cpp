@@ -48,11 +48,11 @@ void removeInterruptedBuilds(const QFileInfo& target) {
 
 // The new file takes the old one's mode and, where this user may give it, its
 // group, so that the users who shared the old file share the new one.
-void takeOwnershipOf(const QByteArray& from, const QByteArray& to) {
+void giveAccessOf(const QByteArray& oldFile, const QByteArray& newFile) {
     struct stat old {};
-    if (::stat(from.constData(), &old) != 0) return;
-    ::chmod(to.constData(), old.st_mode & 07777);
-    if (::chown(to.constData(), static_cast<uid_t>(-1), old.st_gid) != 0) {
+    if (::stat(oldFile.constData(), &old) != 0) return;
+    ::chmod(newFile.constData(), old.st_mode & 07777);
+    if (::chown(newFile.constData(), static_cast<uid_t>(-1), old.st_gid) != 0) {
         // Not a group of this user: the folder's or the user's group stays.
     }
 }
@@ -98,7 +98,7 @@ void FileBuiltBeside::giveName() {
 
 void FileBuiltBeside::replaceTarget() {
     const QByteArray from = QFile::encodeName(built_), to = QFile::encodeName(target_);
-    takeOwnershipOf(to, from);
+    giveAccessOf(to, from);
     sync();
     if (::rename(from.constData(), to.constData()) != 0)
         throw Error(err::NoPermission, QStringLiteral("The updated database cannot take the place of the old one."));
