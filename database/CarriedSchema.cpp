@@ -9,12 +9,8 @@
 namespace db {
 
 namespace {
-void check(Database& db, int rc) {
-    if (rc != 0) throw Error(rc, db.lastErrorText());
-}
-
 void executeAll(Database& db, const QStringList& statements) {
-    for (const QString& sql : statements) check(db, db.Execute(sql));
+    for (const QString& sql : statements) ThrowOnFailure(db, db.Execute(sql));
 }
 
 bool isEngines(const QString& name) { return name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive); }
@@ -44,7 +40,7 @@ CarriedSchema CarriedSchemaOf(Database& db, const QString& rebuilt) {
             schema.triggerSql << sql;
         }
     }
-    check(db, st.error());
+    ThrowOnFailure(db, st.error());
     return schema;
 }
 
@@ -56,10 +52,10 @@ void CreateCarriedSchema(Database& db, const CarriedSchema& schema) {
 
 void CopyCarriedRows(Database& db, const CarriedSchema& schema, const QString& attached) {
     for (const QString& table : schema.tables)
-        check(db, db.Execute(QStringLiteral("INSERT INTO %1.%2 SELECT * FROM main.%2").arg(attached, QuoteName(table))));
+        ThrowOnFailure(db, db.Execute(QStringLiteral("INSERT INTO %1.%2 SELECT * FROM main.%2").arg(attached, QuoteName(table))));
     if (!hasSequence(db, QStringLiteral("main")) || !hasSequence(db, attached)) return;
-    check(db, db.Execute(QStringLiteral("DELETE FROM %1.sqlite_sequence").arg(attached)));
-    check(db, db.Execute(QStringLiteral("INSERT INTO %1.sqlite_sequence SELECT * FROM main.sqlite_sequence").arg(attached)));
+    ThrowOnFailure(db, db.Execute(QStringLiteral("DELETE FROM %1.sqlite_sequence").arg(attached)));
+    ThrowOnFailure(db, db.Execute(QStringLiteral("INSERT INTO %1.sqlite_sequence SELECT * FROM main.sqlite_sequence").arg(attached)));
 }
 
 void CreateCarriedTriggers(Database& db, const CarriedSchema& schema) { executeAll(db, schema.triggerSql); }

@@ -15,10 +15,6 @@
 namespace db {
 
 namespace {
-void check(Database& db, int rc) {
-    if (rc != 0) throw Error(rc, db.lastErrorText());
-}
-
 // The new values of the rows the recomputation writes, kept for the copy in a
 // temporary table keyed by MeasureID; its columns carry a prefix so that no name
 // of the measures table is ambiguous beside them.
@@ -39,7 +35,7 @@ int writeOf(const QString& field) {
 void stage(Database& db, const std::vector<Scored>& rows, bool everyRow) {
     QStringList columns{QStringLiteral("r_id INTEGER PRIMARY KEY"), QStringLiteral("r_write")};
     for (const QString& f : kScoreFields + kAverageFields) columns << stagedName(f);
-    check(db, db.Execute(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(kStaged, columns.join(QStringLiteral(", ")))));
+    ThrowOnFailure(db, db.Execute(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(kStaged, columns.join(QStringLiteral(", ")))));
     Statement insert(db, QStringLiteral("INSERT INTO temp.%1 VALUES (%2)")
                              .arg(kStaged, QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
     const QVariantList noAverages(kAverageFields.size());
@@ -49,7 +45,7 @@ void stage(Database& db, const std::vector<Scored>& rows, bool everyRow) {
         if (write == RowWrite::None) continue;
         const QVariantList values = write == RowWrite::ScoresAndAverages ? AverageFieldValues(*s.averages) : noAverages;
         insert.reset();
-        check(db, insert.bindAll(QVariantList{s.id, static_cast<int>(write)} + ScoreValues(s) + values).run());
+        ThrowOnFailure(db, insert.bindAll(QVariantList{s.id, static_cast<int>(write)} + ScoreValues(s) + values).run());
         if (++written % 1024 == 0) PumpEvents();
     }
 }
@@ -117,7 +113,7 @@ void copyRows(Database& db, const std::vector<Scored>& rows, const CopySql& sql,
         bound[bound.size() - 2] = rows[first].id;
         bound[bound.size() - 1] = rows[last].id;
         insert.reset();
-        check(db, insert.bindAll(bound).run());
+        ThrowOnFailure(db, insert.bindAll(bound).run());
         total += db.changes();
         copied(static_cast<qint64>(last + 1));
         PumpEvents();
@@ -143,7 +139,7 @@ std::vector<Scored> CopyUpgradedMeasures(Database& db, const MeasuresUpgrade& up
     copyRows(db, rows, sql, into, [&](qint64 copied) {
         if (report) report((total + copied) / 2, total);
     });
-    check(db, db.Execute(QStringLiteral("DROP TABLE temp.") + kStaged));
+    ThrowOnFailure(db, db.Execute(QStringLiteral("DROP TABLE temp.") + kStaged));
     return rows;
 }
 

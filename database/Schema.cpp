@@ -98,10 +98,10 @@ namespace {
 const char* const kMeasuresIndexes[][2] = {{"MeasuresBySession", "SessionDate, Eye"}, {"MeasuresByPatient", "PatientID"}};
 }
 
-void CreateMeasuresIndexes(Database& db, const QString& table) {
+void CreateMeasuresIndexes(Database& db) {
     for (const auto& [name, fields] : kMeasuresIndexes) {
-        const QString sql = QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                                .arg(QString::fromLatin1(name), QuoteName(table), QString::fromLatin1(fields));
+        const QString sql = QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON Measures (%2)")
+                                .arg(QString::fromLatin1(name), QString::fromLatin1(fields));
         if (db.Execute(sql) != 0) throw Error(db.lastError(), db.lastErrorText());
     }
 }
@@ -110,12 +110,6 @@ bool IsMeasuresIndex(const QString& name) {
     for (const auto& index : kMeasuresIndexes)
         if (name.compare(QLatin1String(index[0]), Qt::CaseInsensitive) == 0) return true;
     return false;
-}
-
-void DropMeasuresIndexes(Database& db) {
-    for (const auto& index : kMeasuresIndexes)
-        if (db.Execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QString::fromLatin1(index[0]))) != 0)
-            throw Error(db.lastError(), db.lastErrorText());
 }
 
 void FillDefaultRows(Database& db, const QString& table) {

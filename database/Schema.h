@@ -34,11 +34,7 @@ void CreatePatientsRelation(Database& db);
 // averages, best marks, the review window's sessions) and by patient (a patient's
 // measures, the relation's cascades), made unless the file has them. Files
 // without them are still ours, only slower. Throws db::Error.
-// table: another name the measures table has for now (a rebuild's new table,
-// which keeps them when it gets its name; DropMeasuresIndexes first, as index
-// names are the file's).
-void CreateMeasuresIndexes(Database& db, const QString& table = QStringLiteral("Measures"));
-void DropMeasuresIndexes(Database& db);
+void CreateMeasuresIndexes(Database& db);
 // True for the name of one of those indexes.
 bool IsMeasuresIndex(const QString& name);
 

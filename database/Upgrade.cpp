@@ -24,10 +24,6 @@
 namespace db {
 
 namespace {
-void check(Database& db, int rc) {
-    if (rc != 0) throw Error(rc, db.lastErrorText());
-}
-
 // The fields the upgrade brings to each table, in the order it adds them.
 const std::vector<std::pair<QString, QStringList>>& upgradedFields() {
     static const std::vector<std::pair<QString, QStringList>> fields{
@@ -119,9 +115,9 @@ MeasuresUpgrade measuresUpgrade(Database& db, const QStringList& fields, const L
 class Attached {
 public:
     Attached(Database& db, const QString& path, const QString& name) : db_(db), name_(name) {
-        check(db, db.Execute(QStringLiteral("ATTACH DATABASE ? AS %1").arg(name), {path}));
-        check(db, db.Execute(QStringLiteral("PRAGMA %1.journal_mode = OFF").arg(name)));
-        check(db, db.Execute(QStringLiteral("PRAGMA %1.synchronous = OFF").arg(name)));
+        ThrowOnFailure(db, db.Execute(QStringLiteral("ATTACH DATABASE ? AS %1").arg(name), {path}));
+        ThrowOnFailure(db, db.Execute(QStringLiteral("PRAGMA %1.journal_mode = OFF").arg(name)));
+        ThrowOnFailure(db, db.Execute(QStringLiteral("PRAGMA %1.synchronous = OFF").arg(name)));
     }
     ~Attached() { db_.Execute(QStringLiteral("DETACH DATABASE %1").arg(name_)); }
     Attached(const Attached&) = delete;
@@ -130,19 +126,6 @@ public:
 private:
     Database& db_;
     QString name_;
-};
-
-// Relations off while rows are copied and tables rebuilt (they would cascade or
-// refuse rows whose parent comes later); on again however the work ends.
-class RelationsOff {
-public:
-    explicit RelationsOff(Database& db) : db_(db) { db_.Execute(QStringLiteral("PRAGMA foreign_keys=OFF")); }
-    ~RelationsOff() { db_.Execute(QStringLiteral("PRAGMA foreign_keys=ON")); }
-    RelationsOff(const RelationsOff&) = delete;
-    RelationsOff& operator=(const RelationsOff&) = delete;
-
-private:
-    Database& db_;
 };
 
 int pageSize(Database& db) {
@@ -154,8 +137,8 @@ int pageSize(Database& db) {
 // Measures in its new form with its session indexes, which grow with the copy in
 // MeasureID order rather than being sorted afterwards.
 void createTables(Database& work, int pageBytes, const MeasuresUpgrade& upgrade, const CarriedSchema& carried) {
-    check(work, work.Execute(QStringLiteral("PRAGMA page_size = %1").arg(pageBytes)));
-    check(work, work.Execute(CreateTableSql(upgrade.target)));
+    ThrowOnFailure(work, work.Execute(QStringLiteral("PRAGMA page_size = %1").arg(pageBytes)));
+    ThrowOnFailure(work, work.Execute(CreateTableSql(upgrade.target)));
     CreateMeasuresIndexes(work);
     CreateCarriedSchema(work, carried);
 }
@@ -168,11 +151,11 @@ std::vector<Scored> copyRows(Database& db, const QString& built, const MeasuresU
     const Attached attached(db, built, into);
     const RelationsOff off(db);
     Transaction tx(db);
-    check(db, tx.error());
+    ThrowOnFailure(db, tx.error());
     CopyCarriedRows(db, carried, into);
     std::vector<Scored> rows;
     if (hasMeasures) rows = CopyUpgradedMeasures(db, upgrade, into + QStringLiteral(".Measures"), recalculation);
-    check(db, tx.commit());
+    ThrowOnFailure(db, tx.commit());
     return rows;
 }
 
@@ -181,7 +164,7 @@ std::vector<Scored> copyRows(Database& db, const QString& built, const MeasuresU
 void finish(Database& work, const app::AppContext& ctx, const CarriedSchema& carried, const std::vector<Scored>& rows) {
     const RelationsOff off(work);
     Transaction tx(work);
-    check(work, tx.error());
+    ThrowOnFailure(work, tx.error());
     CreateCarriedTriggers(work, carried);
     for (const auto& [table, fields] : upgradedFields()) {
         if (table == QLatin1String("Measures")) continue;  // made in its new form, its rows copied
@@ -192,7 +175,7 @@ void finish(Database& work, const app::AppContext& ctx, const CarriedSchema& car
     if (!TableExists(work, QStringLiteral("Races"))) createWithSeedRows(work, QStringLiteral("Races"));
     FinishUpgradedMeasures(work, rows);
     AddVersionRecord(work);
-    check(work, tx.commit());
+    ThrowOnFailure(work, tx.commit());
 }
 
 // The upgraded file is built beside the old one, which is only read, and takes
@@ -213,12 +196,12 @@ void upgradeBeside(Database& db, const app::AppContext& ctx, const QString& path
     createTables(work, pageSize(db), upgrade, carried);
     work.Close();
     const std::vector<Scored> rows = copyRows(db, built.path(), upgrade, carried, hasMeasures, recalculation);
-    check(work, OpenMeasurementDatabase(work, built.path()));
+    ThrowOnFailure(work, OpenMeasurementDatabase(work, built.path()));
     finish(work, ctx, carried, rows);
     work.Close();
     built.replaceTarget();
     // The old file, gone from the folder, is let go; the connection takes the new one.
-    check(db, OpenMeasurementDatabase(db, path));
+    ThrowOnFailure(db, OpenMeasurementDatabase(db, path));
 }
 }  // namespace
 

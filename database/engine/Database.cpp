@@ -251,4 +251,8 @@ int Database::NewPassword(const QString& oldPassword, const QString& newPassword
 
 bool Database::carriesPassword() const { return isOpen() && CarriesPassword(const_cast<Database&>(*this)); }
 
+void ThrowOnFailure(Database& db, int rc) {
+    if (rc != 0) throw Error(rc, db.lastErrorText());
+}
+
 }  // namespace db

@@ -77,4 +77,7 @@ private:
     std::shared_ptr<Connection> conn_;
 };
 
+// Throws db::Error with the engine's words when rc, a result of db, is not 0.
+void ThrowOnFailure(Database& db, int rc);
+
 }  // namespace db

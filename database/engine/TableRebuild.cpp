@@ -8,15 +8,12 @@
 #include "database/engine/Transaction.h"
 
 #include <QStringList>
+#include <optional>
 #include <sqlite3.h>
 
 namespace db {
 
 namespace {
-void check(Database& db, int rc) {
-    if (rc != 0) throw Error(rc, db.lastErrorText());
-}
-
 bool foreignKeysOn(Database& db) {
     Statement st(db, QStringLiteral("PRAGMA foreign_keys"));
     return st.next() && st.value(0).toInt() == 1;
@@ -44,7 +41,7 @@ void copyRows(Database& db, const TableDef& target, const QString& temporary) {
         values << CopiedValueSql(f, QuoteName(f.Name));
     }
     if (!names.isEmpty())
-        check(db, db.Execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+        ThrowOnFailure(db, db.Execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
                                  .arg(QuoteName(temporary), names.join(QStringLiteral(", ")),
                                       values.join(QStringLiteral(", ")), QuoteName(old.Name))));
 }
@@ -57,29 +54,24 @@ QStringList indexSql(Database& db, const QString& table) {
     st.bind(1, table);
     QStringList sql;
     while (st.next()) sql << st.value(0).toString();
-    check(db, st.error());
+    ThrowOnFailure(db, st.error());
     return sql;
 }
 
+// Drops the old table and gives the new one its name, indexes and key counter.
+void replaceOld(Database& db, const QString& name, const QString& temporary, const QVariant& counter,
+                const QStringList& indexes) {
+    ThrowOnFailure(db, db.Execute(QStringLiteral("DROP TABLE ") + QuoteName(name)));
+    ThrowOnFailure(db, db.Execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(QuoteName(temporary), QuoteName(name))));
+    for (const QString& sql : indexes) ThrowOnFailure(db, db.Execute(sql));
+    if (!counter.isNull())
+        ThrowOnFailure(db, db.Execute(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"),
+                             {counter, name}));
+}
 }  // namespace
 
 QString CopiedValueSql(const FieldDef& field, const QString& oldValue) {
     return field.Type == jet::Boolean ? QStringLiteral("coalesce(%1, 0)").arg(oldValue) : oldValue;
-}
-
-TableRebuild::TableRebuild(Database& db, const TableDef& target)
-    : db_(db), name_(target.Name), temporary_(QStringLiteral("veltrano_rebuild_") + target.Name),
-      counter_(keyCounter(db, target.Name)), indexes_(indexSql(db, target.Name)) {
-    check(db, db.Execute(CreateTableSql(target, temporary_)));
-}
-
-void TableRebuild::replaceOld() {
-    check(db_, db_.Execute(QStringLiteral("DROP TABLE ") + QuoteName(name_)));
-    check(db_, db_.Execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(QuoteName(temporary_), QuoteName(name_))));
-    for (const QString& sql : indexes_) check(db_, db_.Execute(sql));
-    if (!counter_.isNull())
-        check(db_, db_.Execute(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"),
-                               {counter_, name_}));
 }
 
 void CheckRelationsOf(Database& db, const QString& table) {
@@ -89,7 +81,8 @@ void CheckRelationsOf(Database& db, const QString& table) {
         throw Error(err::RelatedRecordRequired, QStringLiteral("Rows of %1 break a relation.").arg(table));
 }
 
-void TableRebuild::checkRelations() { CheckRelationsOf(db_, name_); }
+RelationsOff::RelationsOff(Database& db) : db_(db) { db_.Execute(QStringLiteral("PRAGMA foreign_keys=OFF")); }
+RelationsOff::~RelationsOff() { db_.Execute(QStringLiteral("PRAGMA foreign_keys=ON")); }
 
 void RebuildTable(Database& db, const TableDef& target) {
     if (!db.isOpen()) throw Error(err::ObjectClosed, QStringLiteral("The database is closed."));
@@ -97,20 +90,18 @@ void RebuildTable(Database& db, const TableDef& target) {
     const bool enforced = foreignKeysOn(db);
     if (enforced && !outside && isReferenced(db, target.Name))
         throw Error(err::ValidationRule, QStringLiteral("Table %1 is referred to; switch relations off first.").arg(target.Name));
-    if (enforced && outside) db.Execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
-    try {
-        Transaction tx(db);
-        check(db, tx.error());
-        TableRebuild rebuild(db, target);
-        copyRows(db, target, rebuild.newName());
-        rebuild.replaceOld();
-        rebuild.checkRelations();
-        check(db, tx.commit());
-    } catch (...) {
-        if (enforced && outside) db.Execute(QStringLiteral("PRAGMA foreign_keys=ON"));
-        throw;
-    }
-    if (enforced && outside) db.Execute(QStringLiteral("PRAGMA foreign_keys=ON"));
+    std::optional<RelationsOff> off;
+    if (enforced && outside) off.emplace(db);
+    Transaction tx(db);
+    ThrowOnFailure(db, tx.error());
+    const QString temporary = QStringLiteral("veltrano_rebuild_") + target.Name;
+    const QVariant counter = keyCounter(db, target.Name);
+    const QStringList indexes = indexSql(db, target.Name);
+    ThrowOnFailure(db, db.Execute(CreateTableSql(target, temporary)));
+    copyRows(db, target, temporary);
+    replaceOld(db, target.Name, temporary, counter, indexes);
+    CheckRelationsOf(db, target.Name);
+    ThrowOnFailure(db, tx.commit());
 }
 
 }  // namespace db

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QVariant>
-#include <QStringList>
 
 namespace db {
 
@@ -29,27 +27,18 @@ void CheckRelationsOf(Database& db, const QString& table);
 // field is never empty in the new table, so an empty one reads as no.
 QString CopiedValueSql(const FieldDef& field, const QString& oldValue);
 
-// The same rebuild in steps, for a caller that fills the new table itself (with
-// values of its own in the one copy of each row) inside its own transaction,
-// relations switched off: the constructor makes the new table under newName(),
-// replaceOld() drops the old table and gives the new one its name, indexes and
-// key counter, checkRelations() throws db::Error when a row breaks a relation.
-class TableRebuild {
+// Relations off while it lives (rows copied before their parents, tables
+// dropped and made again, which would cascade), on again however the work ends.
+// Outside a transaction only: the engine ignores the switch inside one.
+class RelationsOff {
 public:
-    TableRebuild(Database& db, const TableDef& target);
-    TableRebuild(const TableRebuild&) = delete;
-    TableRebuild& operator=(const TableRebuild&) = delete;
-
-    QString newName() const { return temporary_; }
-    void replaceOld();
-    void checkRelations();
+    explicit RelationsOff(Database& db);
+    ~RelationsOff();
+    RelationsOff(const RelationsOff&) = delete;
+    RelationsOff& operator=(const RelationsOff&) = delete;
 
 private:
     Database& db_;
-    QString name_;
-    QString temporary_;
-    QVariant counter_;
-    QStringList indexes_;
 };
 
 }  // namespace db
