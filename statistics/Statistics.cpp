@@ -85,8 +85,13 @@ Summary Summarize(const std::vector<double>& values, int top) {
     s.average = sum / n;
     s.minimum = minimum;
     s.maximum = maximum;
-    const double r = squares - sum * sum / n;
-    if (values.size() > 1 && r >= 0) s.deviation = app::RoundHalfEvenTo(std::sqrt(r / (n - 1)), 3);
+    // The sum of squared deviations is rounded before the root, and the root
+    // is left whole for its caption, which rounds once: rounding the root too
+    // would shift a caption by a tenth (13.0504 would read 13.0). The
+    // rounding also absorbs the cancellation that leaves equal values a tiny
+    // negative sum.
+    const double r = app::RoundHalfEvenTo(squares - sum * sum / n, 3);
+    if (values.size() > 1 && r >= 0) s.deviation = std::sqrt(r / (n - 1));
     return s;
 }
 

@@ -38,7 +38,9 @@ std::vector<int> BinCounts(const std::vector<double>& values, int top);
 
 // Average, standard deviation, minimum and maximum; each empty when it cannot
 // be computed (nothing at all when the top is 0; no deviation of one value).
-// The sums run in double precision, so the deviation of many values is sound.
+// The sums run in double precision, so the deviation of many values is sound;
+// the deviation is the root of the sum of squared deviations, rounded to three
+// decimals, over n - 1.
 struct Summary {
     std::optional<double> average, deviation, minimum, maximum;
 };

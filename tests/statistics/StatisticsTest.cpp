@@ -102,3 +102,24 @@ TEST_F(StatisticsQuery, FiltersByGroupSexAndRaceAndDropsPatientsWithoutARaceRow)
     for (const auto& c : cases)
         EXPECT_EQ(QueryValues(db, Quantity::IOPg, c.filter), c.values) << QuerySql(Quantity::IOPg, c.filter).toStdString();
 }
+
+// The deviation caption rounds once, from the true deviation: the rows below
+// give deviations of 13.0504, 19.3497, 11.9496 and 9.4504, each a hair from a
+// caption's halfway point. Equal values cancel to a tiny negative sum, which
+// the rounding of the sum of squared deviations makes 0.
+TEST_F(StatisticsQuery, DeviationCaptionOfStoredRowsRoundsOnlyOnce) {
+    const struct { std::vector<double> values; const char* caption; } cases[] = {
+        {{11.3, 28.1, 36.6, 40.8}, "13.1"},
+        {{7.4, 9.8, 41.2, 42.9}, "19.3"},
+        {{12.1, 18.5, 29.1, 32.4, 42.6}, "11.9"},
+        {{14.0, 23.3, 32.9}, "9.5"},
+        {std::vector<double>(21, 13.124), "0.0"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(db.Execute("DELETE FROM Measures"), 0);
+        for (double v : c.values) measure(SeededFile::patient, v);
+        const std::vector<double> stored = QueryValues(db, Quantity::IOPg, Filter{});
+        ASSERT_EQ(stored.size(), c.values.size());
+        EXPECT_EQ(SummaryText(Summarize(stored, 50).deviation, ".").toStdString(), c.caption) << c.values.front();
+    }
+}
