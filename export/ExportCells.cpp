@@ -4,6 +4,7 @@
 #include "core/LocaleFormats.h"
 #include "core/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace exporting {
@@ -62,6 +63,15 @@ QString numberText(double value, std::chars_format form, int precision) {
     return QString::fromLatin1(buffer, end - buffer);
 }
 
+// A number written as zero carries no sign: a negative value that rounds to
+// zero ("-0.0000") and a zero stored with a sign ("-0") both read as 0.
+QString withoutSignOfZero(QString text) {
+    const bool zero = std::all_of(text.cbegin() + (text.isEmpty() ? 0 : 1), text.cend(),
+                                  [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('.'); });
+    if (zero && text.startsWith(QLatin1Char('-'))) text.remove(0, 1);
+    return text;
+}
+
 }  // namespace
 
 CellFormat CurrentCellFormat() {
@@ -81,16 +91,14 @@ QString FormatLine(const Row& row, const CellFormat& format) {
 
 Cell FixedCell(const std::optional<double>& value, int decimals, const CellFormat& format) {
     if (!value) return {};
-    QString text = numberText(*value, std::chars_format::fixed, decimals);
-    if (text.startsWith(QLatin1Char('-')) && text.mid(1).remove(QLatin1Char('0')).remove(QLatin1Char('.')).isEmpty())
-        text.remove(0, 1);  // a value that rounds to zero carries no sign
-    return {withDecimal(text, format)};
+    return {withDecimal(withoutSignOfZero(numberText(*value, std::chars_format::fixed, decimals)), format)};
 }
 
 Cell GeneralCell(const std::optional<double>& value, bool single, const CellFormat& format) {
     if (!value) return {};
     const double v = single ? static_cast<double>(static_cast<float>(*value)) : *value;
-    return {withDecimal(numberText(v, std::chars_format::general, single ? 7 : 15).toUpper(), format)};
+    const QString text = numberText(v, std::chars_format::general, single ? 7 : 15).toUpper();
+    return {withDecimal(withoutSignOfZero(text), format)};
 }
 
 namespace {

@@ -108,6 +108,36 @@ TEST_F(ExportFile, SexAndIOPgOnlyGiveTheShortFile) {
     EXPECT_EQ(buffer.data(), "Sex,IOPg,\r\nMale,15.3,\r\nMale,15.3,\r\n");
 }
 
+// A stored parameter that is zero with a sign is written as a plain 0, like
+// any other zero; a negative parameter keeps its sign.
+TEST_F(ExportFile, SignedZeroParametersAreWrittenZeroUnderBothSeparators) {
+    QStringList indexes = {"-0.000", "-0", "-1.250", "0.500"};
+    while (indexes.size() < 37) indexes << "2.000";
+    ASSERT_EQ(db.Execute("UPDATE Measures SET Indexes = ? WHERE MeasureID = ?", {indexes.join(","), measure}), 0);
+    ExportRequest request;
+    request.choice = {{}, {"paramdata"}, true};
+    request.tickedPatients = {patient};
+    const struct { CellFormat format; QString line; } cases[] = {
+        {{",", "."}, "0,0,-1.25,0.5," + QString("2,").repeated(33) + "\r\n"},
+        {{";", ","}, "0;0;-1,25;0,5;" + QString("2;").repeated(33) + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        exporting::WriteExportFile(buffer, db, request, c.format);
+        const QStringList lines = QString::fromUtf8(buffer.data()).split("\r\n");
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ((lines[1] + "\r\n").toStdString(), c.line.toStdString());
+    }
+    // The fixed form agrees: what rounds to zero has no sign; tiny negatives keep theirs.
+    const CellFormat comma{";", ","};
+    EXPECT_EQ(exporting::FixedCell(-0.00004, 4, comma).text, "0,0000");
+    EXPECT_EQ(exporting::FixedCell(-0.04, 1, comma).text, "0,0");
+    EXPECT_EQ(exporting::FixedCell(-0.06, 1, comma).text, "-0,1");
+    EXPECT_EQ(exporting::GeneralCell(-0.0, true, comma).text, "0");
+    EXPECT_EQ(exporting::GeneralCell(-1e-20, false, comma).text, "-1E-20");
+}
+
 TEST(ExportNames, CleanedNamesAndStampedFileName) {
     EXPECT_EQ(exporting::CleanPatientName("Smith, John, Jr."), "Smith, John");
     EXPECT_EQ(exporting::CleanPatientName("Doe, \"Jay\""), "Doe, -Jay-");
