@@ -2,15 +2,14 @@
 // from the files: every word and drawing stays inside the printable area, the
 // page's blocks (header, headings, charts with their captions, footer) do not
 // overlap, and every caption is on the page.
+#include "KeratoconusFixture.h"
 #include "PrintedPdf.h"
-#include "SessionReadingFixture.h"
 
 #include "charting/ChartDrawing.h"
 #include "core/LocaleFormats.h"
 #include "reports/HistoryReport.h"
 #include "reports/KeratoconusReport.h"
 #include "reports/SessionReports.h"
-#include "tests/support/DatabaseFiles.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -68,41 +67,13 @@ void expectLaidOut(const PrintedPdf& pdf, int page, const std::vector<PageBlock>
         ADD_FAILURE() << paper << ": " << fault.toStdString();
 }
 
-QString samples(bool applanation) { return reports_tests::smoothSamples(applanation); }
-
-QString waveformValues() {
-    QStringList items;
-    for (int i = 0; i < 37; ++i) items << QString::number(0.5 + i, 'f', 3);
-    return items.join(",");
-}
-
-struct KeratoconusPages : testing_db::SeededFile {
-    int addMeasure() {
-        testing_db::MeasureRow row;
-        row.patientId = patient;
-        row.eye = "R";
-        row.sessionDate = when;
-        row.iopg = 15.5;
-        row.iopcc = 16.5;
-        row.ch = 10.5;
-        row.crf = 9.5;
-        row.ws = 6.5;
-        row.pressure = samples(false);
-        row.applanation = samples(true);
-        const int id = testing_db::addMeasure(db, row);
-        EXPECT_EQ(db.Execute("UPDATE Measures SET PCSoftware = '5.02', Indexes = ?, MeasureNumber = 1, TimeIn = 10.5, "
-                             "TimeOut = 19.5, QualityIndex = 6.5, MeasureDate = ? WHERE MeasureID = ?",
-                             {waveformValues(), when.addSecs(60), id}),
-                  0);
-        return id;
-    }
-};
+struct KeratoconusPages : reports_tests::KeratoconusMeasures {};
 
 }  // namespace
 
 TEST_F(KeratoconusPages, FitThePrintableAreaOfEveryPaper) {
     LocaleScope locale;
-    const int id = addMeasure();
+    const int id = add("R", 1, "5.02", reports_tests::waveformValues());
     QTemporaryDir dir;
     for (const auto& paper : ReportPapers) {
         const PrintedPdf pdf = reports_tests::PrintToPdf(paper, dir.path(), practiceSetup(),
