@@ -87,6 +87,7 @@ QPoint Canvas::toDevice(QPointF p) const {
 }
 
 double Canvas::deviceWidth() const {
+    if (widthInDots_) return drawWidth_;
     return std::max(1, RoundHalfEvenToInt(drawWidth_ * sx_));
 }
 
@@ -206,11 +207,11 @@ double Canvas::textHeight(const QString& text) const {
     return lines * QFontMetricsF(font_, painter_->device()).height() / sy_;
 }
 
-void Canvas::polygon(std::span<const QPointF> corners) {
+void Canvas::polygon(std::span<const QPointF> corners, FillStyle fill) {
     QPolygon device;
     for (const QPointF& p : corners) device << toDevice(p);
     applyPen(fore_, false);
-    painter_->setBrush(fill_);
+    if (fill == FillStyle::Solid) painter_->setBrush(fill_);
     painter_->drawPolygon(device);
 }
 

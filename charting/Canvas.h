@@ -67,6 +67,9 @@ public:
     FillStyle fillStyle() const { return fillStyle_; }
     void setDrawWidth(int w) { drawWidth_ = w < 1 ? 1 : w; }
     int drawWidth() const { return drawWidth_; }
+    // A printer counts its draw width in its own dots, whatever the scale;
+    // a picture counts it in scale units, so it stretches with the picture.
+    void setDrawWidthInDeviceDots(bool dots) { widthInDots_ = dots; }
     void setDrawStyle(DrawStyle s) { drawStyle_ = s; }
     DrawStyle drawStyle() const { return drawStyle_; }
 
@@ -96,8 +99,9 @@ public:
                       const QString& text);
     double textWidth(const QString& text) const;
     double textHeight(const QString& text) const;
-    // A polygon filled with the fill colour and outlined in the fore colour.
-    void polygon(std::span<const QPointF> corners);
+    // A polygon outlined in the fore colour; filled with the fill colour unless
+    // fill is Transparent, which leaves its inside as it was.
+    void polygon(std::span<const QPointF> corners, FillStyle fill = FillStyle::Solid);
     // The picture stretched over target; andBlend combines its colours with
     // what is there by a bitwise AND (white leaves the surface unchanged).
     void paintPicture(const QImage& picture, const QRectF& target, bool andBlend);
@@ -133,6 +137,7 @@ private:
     FillStyle fillStyle_ = FillStyle::Transparent;
     int drawWidth_ = 1;
     DrawStyle drawStyle_ = DrawStyle::Solid;
+    bool widthInDots_ = false;
     std::vector<PrintedText>* log_ = nullptr;
 };
 

@@ -17,6 +17,7 @@
 #include "reports/WaveformReport.h"
 #include "reports/StoredMeasures.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace reports {
@@ -112,6 +113,34 @@ std::array<QString, N> namesOf(const char* const (&names)[N]) {
     return out;
 }
 
+// Where the keratoconus graphs go below the thick rule. On the paper the page
+// was drawn for (portrait) the match index caption stands 1418 twips below the
+// rule and the bars are 3600 twips high. Where less room is left above the
+// footers (landscape), what is missing comes first out of the white under the
+// match-index scale, whose own height cannot shrink (its margins are pixels),
+// and then out of the bars, down to a floor that keeps them readable.
+struct KeratoconusRows {
+    double indexCaption = 1418;  // from the rule
+    double bars = 3600;
+};
+
+constexpr double BarsHeight = 3600;
+constexpr double LeastBarsHeight = 1134;
+constexpr double LeastGapUnderScale = 113;
+constexpr double FooterClearance = 113;
+
+KeratoconusRows keratoconusRows(double room, double captionHeight) {
+    KeratoconusRows rows;
+    const double needed = rows.indexCaption + 3969 + captionHeight;
+    double missing = std::max(0.0, std::ceil(needed - room));
+    const double whiteUnderScale = rows.indexCaption - captionHeight - 600 - LeastGapUnderScale;
+    const double fromWhite = std::clamp(missing, 0.0, std::max(0.0, whiteUnderScale));
+    rows.indexCaption -= fromWhite;
+    missing -= fromWhite;
+    rows.bars = std::max(LeastBarsHeight, BarsHeight - missing);
+    return rows;
+}
+
 void printKeratoconusCharts(ReportFrame& frame, const analysis::KCScore& score, double y) {
     ReportPage& page = frame.page;
     PictureBuffer& buffer = frame.picBuffer;
@@ -119,6 +148,7 @@ void printKeratoconusCharts(ReportFrame& frame, const analysis::KCScore& score, 
     const int width = static_cast<int>(2 * (page.ScaleWidth() - 1134));
     page.setFont(QStringLiteral("Arial"), 9, true);
     const double h = page.TextHeight(QStringLiteral("H"));
+    const KeratoconusRows rows = keratoconusRows(frame.FooterTop() - FooterClearance - y, h);
 
     buffer.setBackColor(look.chartColour);
     buffer.resize(width, 1200);
@@ -131,10 +161,10 @@ void printKeratoconusCharts(ReportFrame& frame, const analysis::KCScore& score, 
         charting::DrawMatchIndexPointer(canvas, chart, look.lineColour, kmi);
     }
     buffer.pasteOn(page, L, y + h);
-    y += 1418;
+    y += rows.indexCaption;
     printGraphCaption(page, y, QStringLiteral("Keratoconus Match Index"));
 
-    buffer.resize(width, 7200);
+    buffer.resize(width, static_cast<int>(2 * rows.bars));
     {
         charting::Canvas canvas(&buffer.image());
         const charting::ChartFrame chart{20, 60, 20, 50, buffer.ScaleWidth(), buffer.ScaleHeight()};
@@ -146,7 +176,7 @@ void printKeratoconusCharts(ReportFrame& frame, const analysis::KCScore& score, 
         charting::DrawProbabilityBars(canvas, chart, score.Probabilities, colours);
     }
     buffer.pasteOn(page, L, y + h);
-    y += 3969;
+    y += 3969 - (BarsHeight - rows.bars);
     printGraphCaption(page, y, QStringLiteral("Keratoconus Match Probabilities"));
 }
 

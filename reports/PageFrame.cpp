@@ -9,6 +9,8 @@
 #include "reports/ReportPage.h"
 #include "resources/ScenePictures.h"
 
+#include <algorithm>
+
 namespace reports {
 
 namespace {
@@ -93,25 +95,39 @@ void ReportFrame::PrintSessionPageHeader() {
     page.setFontBold(false);
 }
 
-void ReportFrame::PrintPracticeFooter() {
+double ReportFrame::practiceFooterTop() {
     page.setFont(QStringLiteral("Arial"), 10, false);
+    return page.ScaleHeight() - 3 * page.TextHeight(QStringLiteral("H"));
+}
+
+double ReportFrame::unitsNoteTop() {
+    page.setFont(QStringLiteral("Arial"), 8, false);
+    // The note with the pachymeter's unit is printed one line higher.
+    return page.ScaleHeight() - 567 - (setup.bNoPachymeter ? 0 : page.TextHeight(QStringLiteral("H")));
+}
+
+void ReportFrame::PrintPracticeFooter() {
+    const double top = practiceFooterTop();
     page.setForeColor(Qt::black);
-    const double h = page.TextHeight(QStringLiteral("H"));
-    page.printAt(Margin, page.ScaleHeight() - 3 * h, setup.DoctorName);
+    page.printAt(Margin, top, setup.DoctorName);
     page.printAt(Margin, page.CurrentY, setup.PracticeName);
 }
 
 void ReportFrame::PrintUnitsNote() {
     page.setForeColor(Qt::black);
-    page.setFont(QStringLiteral("Arial"), 8, false);
-    if (setup.bNoPachymeter) {
-        printRightAligned(page.ScaleHeight() - 567, QStringLiteral("IOPg, IOPcc, CH and CRF values are expressed in mmHg."));
-    } else {
-        const double h = page.TextHeight(QStringLiteral("H"));
-        printRightAligned(page.ScaleHeight() - 567 - h,
-                          QStringLiteral("IOPg, IOPcc, CH and CRF values are expressed in mmHg. "
-                                         "CCT values are expressed in \u00b5m."));
-    }
+    const double top = unitsNoteTop();
+    printRightAligned(top, setup.bNoPachymeter ? QStringLiteral("IOPg, IOPcc, CH and CRF values are expressed in mmHg.")
+                                               : QStringLiteral("IOPg, IOPcc, CH and CRF values are expressed in mmHg. "
+                                                                "CCT values are expressed in \u00b5m."));
+}
+
+double ReportFrame::FooterTop() {
+    const QString face = page.fontName();
+    const double size = page.fontSize();
+    const bool bold = page.fontBold();
+    const double top = std::min(practiceFooterTop(), unitsNoteTop());
+    page.setFont(face, size, bold);
+    return top;
 }
 
 void ReportFrame::printHeader() {

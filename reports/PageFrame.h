@@ -57,6 +57,9 @@ public:
     void PrintSessionPageHeader();
     void PrintUnitsNote();
     void PrintPracticeFooter();
+    // Where the units note and the practice footer begin at the page's
+    // bottom, so that a report can keep its last lines above them.
+    double FooterTop();
     // The header of this frame's kind.
     void printHeader();
     // Units note, practice footer, a new page and its header.
@@ -65,6 +68,9 @@ public:
 private:
     void printBannerAndPage();
     void printRightAligned(double y, const QString& text);
+    // The tops of the footer's two parts; each sets the font it is printed in.
+    double practiceFooterTop();
+    double unitsNoteTop();
     const Header header_;
 };
 

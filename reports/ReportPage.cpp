@@ -25,6 +25,7 @@ ReportPage::ReportPage(QPainter& painter, QPagedPaintDevice* device, QSizeF prin
     canvas_ = std::make_unique<charting::Canvas>(painter_, target, width_ / Unit, height_ / Unit);
     canvas_->setFontName(QStringLiteral("Arial"));
     canvas_->setFontSize(10);
+    canvas_->setDrawWidthInDeviceDots(true);
 }
 
 ReportPage::~ReportPage() = default;
@@ -36,6 +37,7 @@ void ReportPage::setFont(const QString& face, double points, bool bold) {
 }
 void ReportPage::setFontSize(double points) { canvas_->setFontSize(points); }
 void ReportPage::setFontBold(bool bold) { canvas_->setFontBold(bold); }
+QString ReportPage::fontName() const { return canvas_->fontName(); }
 double ReportPage::fontSize() const { return canvas_->fontSize(); }
 bool ReportPage::fontBold() const { return canvas_->fontBold(); }
 void ReportPage::setForeColor(const QColor& colour) { canvas_->setForeColor(colour); }
@@ -88,7 +90,7 @@ void ReportPage::triangle(double x1, double y1, double x2, double y2, const QCol
     const QColor fore = canvas_->foreColor();
     canvas_->setForeColor(colour);
     const QPointF corners[] = {at((x1 + x2) / 2, y1), at(x2, y2), at(x1, y2)};
-    canvas_->polygon(corners);
+    canvas_->polygon(corners, charting::FillStyle::Transparent);
     canvas_->setForeColor(fore);
     log(PageItem::Kind::Box, QRectF(QPointF(x1, y1), QPointF(x2, y2)), QStringLiteral("triangle"));
     items_.back().colour = colour;

@@ -52,11 +52,12 @@ public:
     void setFont(const QString& face, double points, bool bold);
     void setFontSize(double points);
     void setFontBold(bool bold);
+    QString fontName() const;
     double fontSize() const;
     bool fontBold() const;
     void setForeColor(const QColor& colour);
     QColor foreColor() const;
-    void setDrawWidth(int width);  // device pixels
+    void setDrawWidth(int width);  // the device's own dots (a printer's, not the screen's)
     int drawWidth() const;
 
     double CurrentX = 0;
@@ -71,6 +72,8 @@ public:
     void line(double x1, double y1, double x2, double y2, const QColor& colour);
     void box(double x1, double y1, double x2, double y2, const QColor& colour, bool filled);
     void circle(double cx, double cy, double radius, const QColor& colour);
+    // The outline of a triangle standing in the box from (x1, y1) to (x2, y2):
+    // its apex in the middle of the top edge, its base along the bottom.
     void triangle(double x1, double y1, double x2, double y2, const QColor& colour);
     void PaintPicture(const QImage& picture, double x, double y, double width, double height);
     void NewPage();

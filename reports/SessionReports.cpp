@@ -8,6 +8,7 @@
 #include "reports/WaveformReport.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace reports {
 
@@ -76,6 +77,23 @@ analysis::MeasureSummary recordOf(const session::Reading& r) {
     return m;
 }
 
+// How far below the left eye's row the right eye's row starts: one row of the
+// page's grid, and at least far enough that the "RIGHT EYE" heading, 340
+// twips above the row, clears the left cell's last line of values. Rows are
+// low on landscape paper, where the grid's row alone would put the heading
+// on that line.
+double rightEyeRowOffset(ReportPage& page) {
+    constexpr double LastValuesLine = 2608;  // below the cell's top
+    constexpr double HeadingAboveRow = 340;
+    constexpr double Clearance = 113;
+    const double grid = SequentialRowHeight(page.ScaleHeight(), SequentialColumns(page.ScaleWidth()));
+    page.setFont(QStringLiteral("Arial"), 9, false);
+    const double cellBottom = LastValuesLine + page.TextHeight(QStringLiteral("H"));
+    page.setFont(QStringLiteral("Arial"), 10, false);
+    return std::max(static_cast<double>(app::RoundHalfEven(567 * grid)),
+                    std::ceil(cellBottom + Clearance + HeadingAboveRow));
+}
+
 std::vector<int> tagsOf(const session::LiveReadings& readings) {
     std::vector<int> tags;
     for (const auto& r : readings) tags.push_back(r->Tag);
@@ -139,14 +157,13 @@ std::vector<int> PrintSessionSequential(ReportFrame& frame, const session::LiveR
     const session::LiveReadings best = BestReadingPerEye(readings);
     if (best.empty()) return {};
     ReportPage& page = frame.page;
-    const double rowHeight = SequentialRowHeight(page.ScaleHeight(), SequentialColumns(page.ScaleWidth()));
-    page.setFont(QStringLiteral("Arial"), 10, false);
+    const double rowOffset = rightEyeRowOffset(page);
     double rowTop = 2155;
     bool leftPrinted = false;
     for (const bool left : {true, false}) {
         for (const auto& r : best) {
             if (isLeft(*r) != left) continue;
-            if (!left && leftPrinted) rowTop += static_cast<double>(app::RoundHalfEven(567 * rowHeight));
+            if (!left && leftPrinted) rowTop += rowOffset;
             PrintEyeHeading(frame, rowTop - 340, left ? QStringLiteral("L") : QStringLiteral("R"));
             page.setForeColor(Qt::black);
             page.setFontBold(false);

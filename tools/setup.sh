@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libbenchmark-dev python3
   fonts-liberation fonts-dejavu-core
   xvfb xauth
+  poppler-utils
 )
 
 sudo=""

@@ -66,6 +66,42 @@ TEST(Canvas, BoxIncludesBothCornersAndFillsOnlyWhenSolid) {
     EXPECT_EQ(at(img, 34, 34), QColor(Qt::white));
 }
 
+TEST(Canvas, PolygonIsFilledOrOnlyOutlined) {
+    QImage img = whiteImage(80, 40);
+    {
+        Canvas c(&img);
+        c.setForeColor(Qt::blue);
+        c.setFillColor(Qt::yellow);
+        const QPointF filled[] = {{20, 2}, {38, 36}, {2, 36}};
+        c.polygon(filled);
+        const QPointF outlined[] = {{60, 2}, {78, 36}, {42, 36}};
+        c.polygon(outlined, FillStyle::Transparent);
+    }
+    EXPECT_EQ(at(img, 20, 25), QColor(Qt::yellow));
+    EXPECT_EQ(at(img, 60, 25), QColor(Qt::white));
+    EXPECT_EQ(at(img, 60, 36), QColor(Qt::blue));  // the base
+    EXPECT_EQ(at(img, 60, 2), QColor(Qt::blue));   // the apex
+}
+
+// A printer's draw width is in its own dots: on a canvas stretched twice over
+// its device, a width of 3 paints 3 device pixels, not 6.
+TEST(Canvas, DrawWidthInDeviceDotsDoesNotStretch) {
+    const auto thickness = [](bool dots) {
+        QImage img = whiteImage(100, 100);
+        {
+            Canvas c(&img, 50, 50);
+            c.setDrawWidthInDeviceDots(dots);
+            c.setDrawWidth(3);
+            c.line({5, 25}, {45, 25}, Qt::black);
+        }
+        int n = 0;
+        for (int y = 0; y < 100; ++y) n += at(img, 50, y) == QColor(Qt::black) ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(thickness(true), 3);
+    EXPECT_EQ(thickness(false), 6);
+}
+
 TEST(Canvas, ScaledCanvasStretchesOverTheDevice) {
     QImage img = whiteImage(200, 100);
     {

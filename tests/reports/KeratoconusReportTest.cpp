@@ -2,7 +2,7 @@
 // part for every stored measure and the analysis part for those stored with
 // their waveform parameters.
 #include "PageFixture.h"
-#include "SessionReadingFixture.h"
+#include "KeratoconusFixture.h"
 
 #include "core/LocaleFormats.h"
 #include "analysis/StoredWaveformValues.h"
@@ -24,39 +24,14 @@ using reports_tests::RecordedPage;
 
 namespace {
 
-QString samples(bool applanation) { return reports_tests::smoothSamples(applanation); }
-
-QString waveformValues() {
-    QStringList items;
-    for (int i = 0; i < 37; ++i) items << QString::number(0.5 + i, 'f', 3);
-    return items.join(",");
-}
+using reports_tests::waveformValues;
 
 struct LocaleScope {
     LocaleScope() { app::setLocaleSource([] { return app::LocaleSettings{}; }); }
     ~LocaleScope() { app::resetLocaleSource(); }
 };
 
-struct KeratoconusReport : testing_db::SeededFile {
-    int add(const char* eye, int number, const QVariant& pcSoftware, const QVariant& indexes) {
-        testing_db::MeasureRow row;
-        row.patientId = patient;
-        row.eye = eye;
-        row.sessionDate = when;
-        row.iopg = 15.5;
-        row.iopcc = 16.5;
-        row.ch = 10.5;
-        row.crf = 9.5;
-        row.ws = 6.5;
-        row.pressure = samples(false);
-        row.applanation = samples(true);
-        const int id = testing_db::addMeasure(db, row);
-        EXPECT_EQ(db.Execute("UPDATE Measures SET PCSoftware = ?, Indexes = ?, MeasureNumber = ?, TimeIn = 10.5, "
-                             "TimeOut = 19.5, QualityIndex = 6.5, MeasureDate = ? WHERE MeasureID = ?",
-                             {pcSoftware, indexes, number, when.addSecs(60 * number), id}),
-                  0);
-        return id;
-    }
+struct KeratoconusReport : reports_tests::KeratoconusMeasures {
     static int countOn(const std::vector<PageItem>& items, int page) {
         return static_cast<int>(std::count_if(items.begin(), items.end(), [page](const auto& i) { return i.page == page; }));
     }

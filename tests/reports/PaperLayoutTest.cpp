@@ -1,0 +1,210 @@
+// The reports printed to PDF files on the papers a practice uses, read back
+// from the files: every word and drawing stays inside the printable area, the
+// page's blocks (header, headings, charts with their captions, footer) do not
+// overlap, and every caption is on the page.
+#include "KeratoconusFixture.h"
+#include "PrintedPdf.h"
+
+#include "charting/ChartDrawing.h"
+#include "core/LocaleFormats.h"
+#include "reports/HistoryReport.h"
+#include "reports/KeratoconusReport.h"
+#include "reports/SessionReports.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using reports_tests::PageBlock;
+using reports_tests::PrintedPdf;
+using reports_tests::ReportPapers;
+
+namespace {
+
+struct LocaleScope {
+    LocaleScope() { app::setLocaleSource([] { return app::LocaleSettings{}; }); }
+    ~LocaleScope() { app::resetLocaleSource(); }
+};
+
+reports::ReportSetup practiceSetup() {
+    reports::ReportSetup s;
+    s.DoctorName = "Dr. Hale";
+    s.PracticeName = "Hale Eye Care";
+    s.today = QDate(2024, 3, 5);
+    return s;
+}
+
+constexpr const char* UnitsNote = "IOPg, IOPcc, CH and CRF values are expressed in mmHg.";
+
+// Builds the blocks of one page from words and pictures, reporting every
+// phrase the page does not show.
+struct Blocks {
+    explicit Blocks(const PrintedPdf& pdf) : pdf(pdf) {}
+    const PrintedPdf& pdf;
+    const int page = 1;
+    std::vector<PageBlock> list;
+
+    QRectF phrase(const QString& text) const {
+        const auto box = pdf.phrase(page, text);
+        if (!box) ADD_FAILURE() << "\"" << text.toStdString() << "\" is not on page " << page;
+        return box.value_or(QRectF());
+    }
+    Blocks& add(const QString& name, std::initializer_list<const char*> phrases, std::vector<QRectF> pictures = {}) {
+        QRectF box;
+        for (const char* p : phrases) pictures.push_back(phrase(QString::fromUtf8(p)));
+        for (const QRectF& r : pictures)
+            if (!r.isNull()) box = box.isNull() ? r : box.united(r);
+        list.push_back({name, box});
+        return *this;
+    }
+    Blocks& headerAndFooter() {
+        list.push_back({QStringLiteral("page header"), pdf.headerBox()});
+        return add(QStringLiteral("footer"), {"Dr. Hale", "Hale Eye Care", UnitsNote});
+    }
+};
+
+void expectLaidOut(const PrintedPdf& pdf, int page, const std::vector<PageBlock>& blocks, const char* paper) {
+    for (const QString& fault : reports_tests::LayoutFaults(pdf, page, blocks))
+        ADD_FAILURE() << paper << ": " << fault.toStdString();
+}
+
+struct KeratoconusPages : reports_tests::KeratoconusMeasures {};
+
+}  // namespace
+
+TEST_F(KeratoconusPages, FitThePrintableAreaOfEveryPaper) {
+    LocaleScope locale;
+    const int id = add("R", 1, "5.02", reports_tests::waveformValues());
+    QTemporaryDir dir;
+    for (const auto& paper : ReportPapers) {
+        const PrintedPdf pdf = reports_tests::PrintToPdf(paper, dir.path(), practiceSetup(),
+                                                         reports::ReportFrame::Header::Patient,
+                                                         [&](reports::ReportFrame& frame) {
+                                                             reports::PrintKCAnalysisReport(frame, db, {id});
+                                                         });
+        const auto pictures = pdf.pictures(1);
+        ASSERT_EQ(pictures.size(), 4u) << paper.name << ": waveform, deviations, match index, probabilities";
+        Blocks b{pdf};
+        b.headerAndFooter()
+            .add("date heading", {"Measurement Date: 3/5/24"})
+            .add("eye heading", {"RIGHT EYE"})
+            .add("waveform", {"Waveform #1 (10:16 AM)", "15.5", "16.5", "10.5", "9.5", "6.5"}, {pictures[0]})
+            .add("deviation chart", {}, {pictures[1]})
+            .add("waveform caption", {"Waveform and measurement values"})
+            .add("parameters caption", {"Waveform Parameters", "Deviation From Mean"})
+            .add("match index scale", {}, {pictures[2]})
+            .add("match index caption", {"Keratoconus Match Index"})
+            .add("probability bars", {}, {pictures[3]})
+            .add("probabilities caption", {"Keratoconus Match Probabilities"});
+        expectLaidOut(pdf, 1, b.list, paper.name);
+        // Portrait paper keeps the bars' full 6.35 cm; landscape leaves them at least 2 cm.
+        if (paper.orientation == 1) EXPECT_NEAR(pictures[3].height(), 180, 0.01) << paper.name;  // points
+        else EXPECT_GE(pictures[3].height(), 56.7) << paper.name;
+    }
+}
+
+namespace {
+
+std::shared_ptr<session::Reading> bestReading(int tag, const char* eye, float base) {
+    auto r = reports_tests::sessionReading(tag, eye, tag, 5, QDateTime(QDate(2024, 3, 5), QTime(10, 40)));
+    r->IOPg = base + 1;
+    r->IOPCC = base + 2;
+    r->CH = base + 3;
+    r->CRF = base + 4;
+    return r;
+}
+
+}  // namespace
+
+TEST(SessionSequentialPage, FitsThePrintableAreaOfEveryPaper) {
+    LocaleScope locale;
+    const session::LiveReadings readings = {bestReading(1, "R", 20), bestReading(2, "L", 10)};
+    QTemporaryDir dir;
+    for (const auto& paper : ReportPapers) {
+        const PrintedPdf pdf = reports_tests::PrintToPdf(paper, dir.path(), practiceSetup(),
+                                                         reports::ReportFrame::Header::Session,
+                                                         [&](reports::ReportFrame& frame) {
+                                                             reports::PrintSessionSequential(frame, readings);
+                                                         });
+        const auto pictures = pdf.pictures(1);
+        ASSERT_EQ(pictures.size(), 2u) << paper.name;
+        Blocks b{pdf};
+        b.headerAndFooter()
+            .add("LEFT EYE", {"LEFT EYE"})
+            .add("left cell", {"#2 - 3/5/24 10:40 AM", "11.0", "12.0", "13.0", "14.0"}, {pictures[0]})
+            .add("RIGHT EYE", {"RIGHT EYE"})
+            .add("right cell", {"#1 - 3/5/24 10:40 AM", "21.0", "22.0", "23.0", "24.0"}, {pictures[1]});
+        expectLaidOut(pdf, 1, b.list, paper.name);
+    }
+}
+
+namespace {
+
+bool isWhite(QRgb p) { return (p & 0xFFFFFF) == 0xFFFFFF; }
+
+// Pixels of colour in a square of the given half side around (x, y).
+int countAround(const QImage& image, QPoint at, int half, QColor colour) {
+    int n = 0;
+    for (int y = at.y() - half; y <= at.y() + half; ++y)
+        for (int x = at.x() - half; x <= at.x() + half; ++x)
+            if (image.valid(x, y) && (image.pixel(x, y) & 0xFFFFFF) == (colour.rgb() & 0xFFFFFF)) ++n;
+    return n;
+}
+
+bool whiteAround(const QImage& image, QPoint at, int half) {
+    for (int y = at.y() - half; y <= at.y() + half; ++y)
+        for (int x = at.x() - half; x <= at.x() + half; ++x)
+            if (!image.valid(x, y) || !isWhite(image.pixel(x, y))) return false;
+    return true;
+}
+
+}  // namespace
+
+// The eye legend's markers are outlines in the eye's colour: a triangle for
+// the left eye and a circle for the right, their insides left white.
+TEST(HistoryLegendMarkers, AreOutlinesWithAWhiteInside) {
+    LocaleScope locale;
+    reports::ReportSetup setup = practiceSetup();
+    setup.trend.leftEye.shape = charting::msTriangle;
+    setup.trend.leftEye.colour = Qt::red;
+    setup.trend.rightEye.shape = charting::msCircle;
+    setup.trend.rightEye.colour = Qt::blue;
+    reports::HistoryView view;
+    view.FirstDate = QDate(2024, 3, 1);
+    view.LastDate = QDate(2024, 3, 20);
+    QTemporaryDir dir;
+    constexpr int Dpi = 1200;
+    // The markers' size does not follow the paper; two papers show they are
+    // drawn the same on both orientations.
+    for (const auto& paper : {ReportPapers[0], ReportPapers[2]}) {
+        const PrintedPdf pdf = reports_tests::PrintToPdf(
+            paper, dir.path(), setup, reports::ReportFrame::Header::Patient,
+            [&](reports::ReportFrame& frame) { reports::PrintHistoryReport(frame, {"TIME", "IOPG"}, view, {}); });
+        std::vector<reports::PageItem> markers;
+        for (const auto& item : pdf.drawn)
+            if (item.kind == reports::PageItem::Kind::Box) markers.push_back(item);
+        ASSERT_EQ(markers.size(), 2u) << paper.name;
+        const struct {
+            QColor colour;
+            QPointF inner;  // a point well inside the shape, as a fraction of its box
+        } expected[] = {{Qt::red, {0.5, 0.68}}, {Qt::blue, {0.5, 0.5}}};
+        const QRectF area = markers[0].rect.united(markers[1].rect).adjusted(-3, -3, 3, 3);
+        const QImage cut = pdf.render(1, area, Dpi);
+        ASSERT_FALSE(cut.isNull()) << paper.name;
+        for (size_t i = 0; i < 2; ++i) {
+            const QRectF box = markers[i].rect;  // points on the paper
+            const auto px = [&](QPointF pt) {
+                return QPoint(int((pt.x() - area.left()) * Dpi / 72.0), int((pt.y() - area.top()) * Dpi / 72.0));
+            };
+            const QPointF inner(box.left() + expected[i].inner.x() * box.width(),
+                                box.top() + expected[i].inner.y() * box.height());
+            EXPECT_TRUE(whiteAround(cut, px(inner), 3)) << paper.name << ", marker " << i << ": filled inside";
+            const QPointF bottomMiddle(box.center().x(), box.bottom());
+            EXPECT_GT(countAround(cut, px(bottomMiddle), 4, expected[i].colour), 0)
+                << paper.name << ", marker " << i << ": no outline at the bottom";
+            int outside = 0;  // nothing drawn left of the box
+            for (int y = 0; y < cut.height(); ++y)
+                for (int x = 0; x < px(box.topLeft()).x() - 4; ++x) outside += isWhite(cut.pixel(x, y)) ? 0 : 1;
+            EXPECT_EQ(outside, 0) << paper.name << ", marker " << i << ": wider than its box";
+        }
+    }
+}
