@@ -1,10 +1,11 @@
 #include "core/WholeFile.h"
 
+#include "core/PrivateFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -44,34 +45,44 @@ QByteArray readAll(int fd, off_t size) {
     return old;
 }
 
-// The folder takes no new files: rewrite the file itself, claiming the room
-// for a longer text before anything is overwritten.
-bool rewriteInPlace(const QByteArray& name, const QByteArray& bytes) {
+// Puts text at the start of the open file, whose length is now `length`, so
+// that a kill at any moment leaves no stale text after it: a shorter text is
+// written padded with line ends to the file's length (the settings reader
+// skips blank lines) and synced before the file is cut to the text's length.
+bool overwrite(int fd, const QByteArray& text, off_t length) {
+    QByteArray padded = text;
+    if (padded.size() < length) padded.append(length - padded.size(), '\n');
+    return writeAllAt(fd, padded, 0) && ::fsync(fd) == 0 && ::ftruncate(fd, text.size()) == 0 && ::fsync(fd) == 0;
+}
+
+// Claims the disk room for a file of `length` bytes without changing its
+// length, so that a full disk refuses the longer text before anything is
+// overwritten. A file system that cannot claim room ahead is written anyway:
+// a write that then fails puts the old text back.
+bool claimRoom(int fd, off_t length) {
+    return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length) == 0 || errno == EOPNOTSUPP || errno == ENOSYS;
+}
+
+// The folder takes no new files: rewrite the file itself. 0, or the system's error number.
+int rewriteInPlace(const QByteArray& name, const QByteArray& bytes) {
     const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return errno;
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0;
-    const QByteArray old = ok ? readAll(fd, st.st_size) : QByteArray();
-    ok = ok && old.size() == st.st_size;
-    if (ok && bytes.size() > old.size()) {
-        ok = ::posix_fallocate(fd, 0, bytes.size()) == 0;
-        if (!ok) (void)::ftruncate(fd, old.size());  // an emulated claim may have grown it
+    int error = ::fstat(fd, &st) == 0 ? 0 : errno;
+    const QByteArray old = error == 0 ? readAll(fd, st.st_size) : QByteArray();
+    if (error == 0 && old.size() != st.st_size) error = EIO;
+    if (error == 0 && bytes.size() > old.size() && !claimRoom(fd, bytes.size())) error = errno;
+    if (error == 0 && !overwrite(fd, bytes, old.size())) {
+        error = errno;
+        struct stat now {};
+        (void)(::fstat(fd, &now) == 0 && overwrite(fd, old, now.st_size));
     }
-    if (ok) {
-        const bool written = writeAllAt(fd, bytes, 0) && ::ftruncate(fd, bytes.size()) == 0 && ::fsync(fd) == 0;
-        if (!written) {
-            (void)writeAllAt(fd, old, 0);
-            (void)::ftruncate(fd, old.size());
-            (void)::fsync(fd);
-        }
-        ok = written;
-    }
-    return ::close(fd) == 0 && ok;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    return error;
 }
 
 bool writeTemporary(int fd, const QByteArray& bytes, mode_t mode) {
-    const bool ok = ::fchmod(fd, mode) == 0 && writeAllAt(fd, bytes, 0) && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
+    return ::fchmod(fd, mode) == 0 && writeAllAt(fd, bytes, 0) && ::fsync(fd) == 0;
 }
 
 }  // namespace
@@ -103,20 +114,19 @@ bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* reaso
     if (exists && ::access(name.constData(), W_OK) != 0) return failed(errno);
     const mode_t mode = exists ? (st.st_mode & 07777) : modeForNewFile();
 
-    QByteArray temp = QFile::encodeName(info.absolutePath() + "/." + info.fileName() + "-XXXXXX");
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        const int error = errno;
+    const QString nameTemplate = info.absolutePath() + "/." + info.fileName() + "-XXXXXX";
+    RemoveLeftovers(nameTemplate);
+    PrivateFile temp(nameTemplate);
+    if (temp.isOpen()) {
+        if (!writeTemporary(temp.handle(), bytes, mode) || !temp.renameTo(info.absoluteFilePath()))
+            return failed(errno);
+        SyncFolder(info.absolutePath());
+    } else {
+        const int error = temp.error();
         const bool folderRefuses = error == EACCES || error == EPERM || error == EROFS;
         if (!exists || !folderRefuses) return failed(error);
-        return rewriteInPlace(name, bytes) || failed(errno);
+        if (const int inPlace = rewriteInPlace(name, bytes)) return failed(inPlace);
     }
-    if (!writeTemporary(fd, bytes, mode) || std::rename(temp.constData(), name.constData()) != 0) {
-        const int error = errno;
-        ::unlink(temp.constData());
-        return failed(error);
-    }
-    SyncFolder(info.absolutePath());
     if (reason) reason->clear();
     return true;
 }

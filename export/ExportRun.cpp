@@ -1,11 +1,12 @@
 #include "export/ExportRun.h"
 
+#include "core/PrivateFile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTemporaryFile>
 
 namespace exporting {
 
@@ -30,22 +31,25 @@ TemporaryExport::~TemporaryExport() = default;
 TemporaryExport::TemporaryExport(TemporaryExport&&) noexcept = default;
 TemporaryExport& TemporaryExport::operator=(TemporaryExport&&) noexcept = default;
 
-QString TemporaryExport::path() const { return file ? file->fileName() : QString(); }
+QString TemporaryExport::path() const { return file ? file->path() : QString(); }
 
 TemporaryExport WriteTemporaryExport(db::Database& db, const ExportRequest& request, const CellFormat& format,
                                      ExportProgress* progress) {
     TemporaryExport temp;
     const QString folder = request.tempFolder.isEmpty() ? QDir::tempPath() : request.tempFolder;
-    temp.file = std::make_unique<QTemporaryFile>(folder + QStringLiteral("/VTN_K7_EXP.XXXXXX.csv"));
+    const QString nameTemplate = folder + QStringLiteral("/VTN_K7_EXP.XXXXXX.csv");
+    app::RemoveLeftovers(nameTemplate);
+    temp.file = std::make_unique<app::PrivateFile>(nameTemplate);
     temp.result.outcome = ExportOutcome::TemporaryFileFailed;
-    if (!temp.file->open()) {
+    QFile out;
+    if (!temp.file->isOpen() || !out.open(temp.file->handle(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
         temp.file.reset();
         return temp;
     }
-    const int error = WriteExportFile(*temp.file, db, request, format, progress);
-    const bool written = error != WriteFailed && temp.file->flush() && temp.file->error() == QFileDevice::NoError;
-    temp.result.size = temp.file->size();
-    temp.file->close();
+    const int error = WriteExportFile(out, db, request, format, progress);
+    const bool written = error != WriteFailed && out.flush() && out.error() == QFileDevice::NoError;
+    temp.result.size = out.size();
+    out.close();
     if (!written) return temp;
     temp.result.error = error;
     temp.result.outcome = error == 0 ? ExportOutcome::Exported : ExportOutcome::ReadFailed;

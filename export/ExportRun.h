@@ -9,7 +9,7 @@
 #include <vector>
 
 class QDateTime;
-class QTemporaryFile;
+namespace app { class PrivateFile; }
 
 namespace exporting {
 
@@ -43,15 +43,17 @@ struct ExportResult {
 int WriteExportFile(QIODevice& out, db::Database& db, const ExportRequest& request, const CellFormat& format,
                     ExportProgress* progress = nullptr);
 
-// The whole file written into a private temporary file, which lives (and is
-// removed) with this object. outcome is Exported when every byte went out.
+// The whole file written into a private temporary file ("VTN_K7_EXP.XXXXXX.csv"
+// in the temporary folder), which lives (held, and then removed) with this
+// object; the ones killed exports left there go first. outcome is Exported
+// when every byte went out.
 struct TemporaryExport {
     TemporaryExport();
     ~TemporaryExport();
     TemporaryExport(TemporaryExport&&) noexcept;
     TemporaryExport& operator=(TemporaryExport&&) noexcept;
 
-    std::unique_ptr<QTemporaryFile> file;
+    std::unique_ptr<app::PrivateFile> file;
     ExportResult result;
     QString path() const;
 };

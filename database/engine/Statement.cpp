@@ -56,6 +56,7 @@ Statement& Statement::bind(int index, const QVariant& value) {
     if (!BindValue(stmt_, index, value)) {
         error_ = err::ValidationRule;
         errorText_ = QStringLiteral("Value %1 cannot be bound.").arg(index);
+        conn_->setError(error_, errorText_);  // the connection's last error, as a failed step is
     }
     return *this;
 }

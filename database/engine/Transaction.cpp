@@ -15,6 +15,13 @@ int runSql(Connection& conn, const QString& sql) {
     return rc == SQLITE_OK ? 0 : JetErrorOf(conn.handle, rc);
 }
 
+// Keeps the engine's words for a failure where the caller reads them as the
+// database's last error; a rollback that follows leaves them standing.
+int recorded(Connection& conn, int rc) {
+    if (rc != 0 && conn.handle) conn.setError(rc, QString::fromUtf8(sqlite3_errmsg(conn.handle)));
+    return rc;
+}
+
 QString savepointName(int depth) { return QStringLiteral("veltrano_%1").arg(depth); }
 }  // namespace
 
@@ -25,7 +32,7 @@ Transaction::Transaction(Database& db) : conn_(db.connection()) {
     }
     depth_ = conn_->savepointDepth + 1;
     outermost_ = sqlite3_get_autocommit(conn_->handle) != 0;
-    error_ = runSql(*conn_, QStringLiteral("SAVEPOINT ") + savepointName(depth_));
+    error_ = recorded(*conn_, runSql(*conn_, QStringLiteral("SAVEPOINT ") + savepointName(depth_)));
     if (error_ == 0) {
         open_ = true;
         conn_->savepointDepth = depth_;
@@ -36,7 +43,7 @@ Transaction::~Transaction() { rollback(); }
 
 int Transaction::commit() {
     if (!open_) return error_ != 0 ? error_ : err::ObjectClosed;
-    const int rc = runSql(*conn_, QStringLiteral("RELEASE ") + savepointName(depth_));
+    const int rc = recorded(*conn_, runSql(*conn_, QStringLiteral("RELEASE ") + savepointName(depth_)));
     if (rc != 0) {
         rollback();
         return rc;

@@ -36,17 +36,27 @@ void saveEye(db::Database& db, MeasuringSession& session, const QString& eye, in
     db::WriteSessionAverages(db, {&key, 1});
 }
 
+// The reason the user is given: the engine's own words, or where it gave none
+// what its number stands for.
+SaveOutcome failure(int number, QString text) {
+    if (text.isEmpty())
+        text = number == db::err::DiskError
+                   ? QStringLiteral("The database file could not be written; the disk may be full.")
+                   : QStringLiteral("The database refused the change.");
+    return {number, text};
+}
+
 }  // namespace
 
 SaveOutcome SaveSession(db::Database& db, MeasuringSession& session, int patientId) {
     try {
         db::Transaction tx(db);
-        if (tx.error() != 0) return {tx.error(), db.lastErrorText()};
+        if (tx.error() != 0) return failure(tx.error(), db.lastErrorText());
         saveEye(db, session, QStringLiteral("L"), patientId);
         saveEye(db, session, QStringLiteral("R"), patientId);
-        if (const int rc = tx.commit(); rc != 0) return {rc, db.lastErrorText()};
+        if (const int rc = tx.commit(); rc != 0) return failure(rc, db.lastErrorText());
     } catch (const db::Error& e) {
-        return {e.number(), QString::fromStdString(e.what())};
+        return failure(e.number(), QString::fromStdString(e.what()));
     }
     session.markSaved(patientId);
     return {};

@@ -18,7 +18,7 @@ int BestReadingTag(const std::vector<std::shared_ptr<Reading>>& readings);
 
 struct SaveOutcome {
     int error = 0;       // 0, or the engine's error number
-    QString errorText;
+    QString errorText;   // why, never empty on a failure: the engine's words or what its number means
 };
 
 // Stores the session for a patient as one transaction: per eye (left, then

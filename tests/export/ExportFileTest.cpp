@@ -1,6 +1,7 @@
 #include "export/ExportRun.h"
 
 #include "core/LocaleFormats.h"
+#include "core/PrivateFile.h"
 #include "tests/support/LiveReading.h"
 #include "tests/support/CsvReader.h"
 #include "tests/support/DatabaseFiles.h"
@@ -8,6 +9,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using exporting::CellFormat;
@@ -243,4 +245,27 @@ TEST_F(ExportFile, TemporaryFileThatCannotBeWrittenCopiesNothing) {
     const auto result = exporting::RunExport(db, request, {",", "."});
     EXPECT_EQ(result.outcome, exporting::ExportOutcome::TemporaryFileFailed);
     EXPECT_FALSE(QFile::exists(request.destination));
+}
+
+TEST_F(ExportFile, WhatKilledExportsLeftInTheTemporaryFolderGoesWithTheNextExport) {
+    const QString temp = folder.file("temp");
+    QDir().mkpath(temp);
+    const QStringList leftovers{"VTN_K7_EXP.a1B2c3.csv", "VTN_K7_EXP.QQQQQQ.csv"};
+    const QStringList others{"VTN_K7_EXP.a1B2c3.txt", "VTN_K7_EXP.a1B2c.csv", "VTN_K7_EXP_20240305101530.csv",
+                             "other.a1B2c3.csv"};
+    for (const QString& name : leftovers + others) testing_db::writeFile(temp + "/" + name, "left behind");
+    // An export still at work in another window or process holds its file.
+    const app::PrivateFile running(temp + "/VTN_K7_EXP.XXXXXX.csv");
+    ASSERT_TRUE(running.isOpen());
+
+    ExportRequest request;
+    request.tempFolder = temp;
+    request.choice = {{"sex"}, {"iopg"}, true};
+    request.tickedPatients = {patient};
+    request.destination = folder.file("out.csv");
+    EXPECT_EQ(exporting::RunExport(db, request, {",", "."}).outcome, exporting::ExportOutcome::Exported);
+
+    QStringList kept = others + QStringList{QFileInfo(running.path()).fileName()};
+    kept.sort();
+    EXPECT_EQ(QDir(temp).entryList(QDir::Files | QDir::Hidden, QDir::Name), kept);
 }

@@ -3,10 +3,13 @@
 #include "reports/PrinterList.h"
 #include "reports/ReportPage.h"
 
+#include "core/PrivateFile.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/PdfText.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -26,7 +29,24 @@ struct PrintJob : ::testing::Test {
         s.PracticeName = "Hale Eye Care";
         return s;
     }();
+
+    // A report of `pages` pages into the PDF file at pdf.
+    reports::PrintResult print(const QString& pdf, int pages) {
+        return reports::PrintDocument(choice, pdf, setup, reports::ReportFrame::Header::Patient,
+                                      [pages](reports::ReportFrame& frame) {
+                                          for (int page = 1; page < pages; ++page) frame.NewReportPage();
+                                      });
+    }
 };
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
 
 }  // namespace
 
@@ -78,4 +98,42 @@ TEST_F(PrintJob, ReportThatFailsLeavesTheOldFileAndNoPartialOne) {
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "old report");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST_F(PrintJob, AReportThatDoesNotFitOnTheDiskFailsAndKeepsTheEarlierFileByteForByte) {
+    testing_support::FullDisk disk(dir.filePath("disk"));
+    const QString pdf = dir.filePath("disk/report.pdf");
+    ASSERT_EQ(print(pdf, 1).outcome, reports::PrintOutcome::Printed);
+    const QByteArray earlier = bytesOf(pdf);
+    disk.fill(8 * 1024);  // room for a page or two, not for forty
+
+    const reports::PrintResult result = print(pdf, 40);
+    disk.empty();
+
+    EXPECT_EQ(result.outcome, reports::PrintOutcome::Failed) << (disk.mounted() ? "full tmpfs" : "file-size limit");
+    EXPECT_EQ(bytesOf(pdf), earlier);
+    EXPECT_EQ(filesIn(dir.filePath("disk")), QStringList{"report.pdf"});
+    // With room again the same report goes through whole.
+    ASSERT_EQ(print(pdf, 40).outcome, reports::PrintOutcome::Printed);
+    EXPECT_EQ(testing_support::pdfPageCount(pdf), 40);
+}
+
+TEST_F(PrintJob, WhatKilledPrintsLeftBesideTheFileGoesWithTheNextPrint) {
+    const QString pdf = dir.filePath("report.pdf");
+    const QStringList leftovers{".report.pdf.a1B2c3", ".report.pdf.QQQQQQ"};
+    const QStringList others{".report.pdf.a1B2c", ".other.pdf.a1B2c3", "report.pdf.a1B2c3", ".report.pdf-a1B2c3"};
+    for (const QString& name : leftovers + others) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("left behind");
+    }
+    // A print of the same file still at work holds its temporary file.
+    const app::PrivateFile running(dir.filePath(".report.pdf.XXXXXX"));
+    ASSERT_TRUE(running.isOpen());
+
+    ASSERT_EQ(print(pdf, 1).outcome, reports::PrintOutcome::Printed);
+
+    QStringList kept = others + QStringList{QFileInfo(running.path()).fileName(), "report.pdf"};
+    kept.sort();
+    EXPECT_EQ(filesIn(dir.path()), kept);
 }

@@ -5,6 +5,7 @@
 #include "reports/PrinterChoice.h"
 #include "reports/PrinterList.h"
 #include "tests/support/DatabaseFiles.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/RecordingStatusDisplay.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -207,6 +208,23 @@ TEST_F(PrintDialog, OkPrintsToTheChosenPdfFile) {
     const QString text = testing_support::pdfText(pdf);
     EXPECT_TRUE(text.contains("Doe, Jane")) << text.toStdString();
     EXPECT_EQ(app::ReadIniValue(prefs(), "Main", "PrinterName"), "PDF file");
+}
+
+TEST_F(PrintDialog, APdfFileOnAFullDiskGivesThePrinterErrorAndKeepsTheEarlierFile) {
+    app::WriteIniValue(prefs(), "Main", "PrinterName", "PDF file");
+    testing_support::FullDisk disk(folder.file("disk"));
+    const QString pdf = folder.file("disk/printed.pdf");
+    testing_db::writeFile(pdf, "the report printed yesterday");
+    disk.fill(4096);
+    prompts.answerPath(pdf);
+    auto dlg = dialog(requestWithRows(2, 1));
+    QTest::mouseClick(dlg->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+    disk.empty();
+    EXPECT_FALSE(dlg->printed());
+    EXPECT_EQ(testing_db::fileBytes(pdf), "the report printed yesterday");
+    EXPECT_EQ(QDir(folder.file("disk")).entryList(QDir::Files | QDir::Hidden), QStringList{"printed.pdf"});
+    ASSERT_EQ(prompts.messages(), QStringList{"An error occurred with the selected printer."});
+    EXPECT_EQ(prompts.shown().back().icon, app::MsgIcon::Critical);
 }
 
 TEST_F(PrintDialog, PdfFileThatCannotBeWrittenGivesThePrinterErrorAndNoFile) {

@@ -2,9 +2,12 @@
 // one transaction, and Done's questions and roads.
 #include "tests/session/SessionFixture.h"
 
+#include "database/engine/JetErrors.h"
 #include "database/engine/Statement.h"
 #include "instrument/session/MeasuringSession.h"
 #include "instrument/session/SessionSaving.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TestFiles.h"
 
 #include <QApplication>
@@ -118,6 +121,30 @@ TEST_F(SavingModelTest, AFailureInTheMiddleLeavesNothingStored) {
     EXPECT_EQ(s.count(), 2);
 }
 
+TEST_F(SavingModelTest, ASaveThatFindsTheDiskFullGivesTheEnginesReasonAndLeavesTheFileAsItWas) {
+    testing_support::FullDisk disk(folder.file("disk"));
+    const QString path = folder.file("disk/vtn.mdb");
+    db::Database onDisk;
+    testing_db::createSeeded(path, onDisk);
+    const int owner = testing_db::addPatient(onDisk, "Doe, Jane");
+    session::MeasuringSession s;
+    for (int tag = 1; tag <= 12; ++tag)
+        s.add(reading(tag, tag % 2 ? "L" : "R", 5.0f + tag))->Indexes = QString(4000, '7');
+    const QByteArray before = testing_db::fileBytes(path);
+    // Room for the rollback journal, not for the session's new pages: the
+    // engine finds the disk full as the transaction is committed.
+    disk.fill(24 * 1024);
+
+    const session::SaveOutcome outcome = session::SaveSession(onDisk, s, owner);
+    disk.empty();
+
+    EXPECT_EQ(outcome.error, db::err::DiskError);
+    EXPECT_EQ(outcome.errorText, disk.mounted() ? "database or disk is full" : "disk I/O error");
+    EXPECT_EQ(testing_db::fileBytes(path), before);
+    EXPECT_EQ(s.count(), 12);
+    EXPECT_EQ(session::SaveSession(onDisk, s, owner).error, 0) << "with room again the same session is stored";
+}
+
 class DoneTest : public PanelTest {
 protected:
     // Takes readings at the given eyes ("R", "L") in a session already open.
@@ -179,6 +206,24 @@ TEST_F(DoneTest, AFailedSaveKeepsThePanelEveryReadingAndTheFileAsItWas) {
     EXPECT_TRUE(control("cmdDone")->isEnabled());
     EXPECT_TRUE(control("cmdCancel")->isEnabled());
     EXPECT_TRUE(main.reviews.isEmpty());
+    EXPECT_TRUE(storedRows(db).isEmpty());
+    EXPECT_EQ(testing_db::fileBytes(folder.file("vtn.mdb")), before);
+}
+
+TEST_F(DoneTest, ASaveThatFindsTheDiskFullTellsTheReason) {
+    openSession(patient);
+    take({"R", "R", "L"});
+    const QByteArray before = testing_db::fileBytes(folder.file("vtn.mdb"));
+    {
+        // The file may not grow: the session's new rows fail as it is committed.
+        testing_support::FileSizeLimit full(before.size());
+        click("cmdDone");
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(panel.isNull());
+    EXPECT_EQ(prompts.messages(), QStringList{"The session could not be saved (error 3043).\n\ndisk I/O error\n\n"
+                                              "Nothing of it was stored; the readings are kept."});
+    EXPECT_EQ(panel->signalWindows().size(), 3);
     EXPECT_TRUE(storedRows(db).isEmpty());
     EXPECT_EQ(testing_db::fileBytes(folder.file("vtn.mdb")), before);
 }
