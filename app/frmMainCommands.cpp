@@ -45,8 +45,10 @@ void frmMain::OpenPatient() {
         showChild(review);
         return;
     }
-    app::prompts().message(QStringLiteral("There are no measurements for this patient."), app::MsgButtons::OK,
-                           app::MsgIcon::Information);
+    // A read that failed has been told by the window: the patient may well have measures.
+    if (!review->readFailed())
+        app::prompts().message(QStringLiteral("There are no measurements for this patient."), app::MsgButtons::OK,
+                               app::MsgIcon::Information);
     enablePrint(false);
     review->close();
 }

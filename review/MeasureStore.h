@@ -26,8 +26,10 @@ struct PatientHeader {
 PatientHeader ReadPatientHeader(db::Database& db, std::int32_t patientId);
 
 // The rows of the measures list: the patient's measures by date, right eye
-// before left at an equal date, then by number. A failed read gives no rows.
-ListRows ReadMeasureRows(db::Database& db, std::int32_t patientId);
+// before left at an equal date, then by number. A read that fails (a damaged
+// file) gives no rows, never some of them, and its error number in error; 0
+// when the read went through.
+ListRows ReadMeasureRows(db::Database& db, std::int32_t patientId, int& error);
 
 // One stored measure with the fields the review window shows. Numbers that are
 // empty in the file are empty here; empty texts read as "".

@@ -14,7 +14,7 @@ bool ReviewModel::LoadMeasurements(std::int32_t patientId) {
     const bool wasReadOnly = patient.GroupReadOnly;
     patient = ReadPatientHeader(db_, patientId);
     if (!patient.found) patient.GroupReadOnly = wasReadOnly;
-    rows = ReadMeasureRows(db_, patientId);
+    rows = ReadMeasureRows(db_, patientId, readError);
     return !rows.empty();
 }
 

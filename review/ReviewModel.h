@@ -25,12 +25,14 @@ public:
     db::Database& database() { return db_; }
 
     // Reads the patient and the list rows (none checked). True when the
-    // patient has at least one measure.
+    // patient has at least one measure; false also when the rows could not be
+    // read (readError).
     bool LoadMeasurements(std::int32_t patientId);
 
     std::int32_t ViewPatientID = 0;
     PatientHeader patient;
     ListRows rows;
+    int readError = 0;  // the error number of the last load's failed read of the rows; 0 when it went through
     app::IntegerList OverlayList;
     std::vector<analysis::MeasureSummary> CheckedMeasures;
     QDate FirstDate, LastDate;  // first and last checked row; invalid: none

@@ -9,6 +9,7 @@
 #include "database/engine/TableRebuild.h"
 #include "database/engine/Transaction.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <sqlite3.h>
@@ -45,6 +46,24 @@ int takeFile(sqlite3* handle, bool exclusive) {
     if (basic == SQLITE_BUSY || basic == SQLITE_LOCKED) return err::NoPermission;
     return JetErrorOf(handle, rc);
 }
+// A journal that a killed holder left behind after its last transaction
+// (its header zeroed, as exclusive locking leaves it) is no hot journal: SQLite
+// passes over it and would leave it beside the file for good. Called while the
+// exclusive lock is held, so no other connection can be writing a journal; one
+// that SQLite has open itself (a hot journal it has just rolled back) is its
+// own to delete when the file closes.
+void removeStaleJournal(sqlite3* handle) {
+    sqlite3_file* journal = nullptr;
+    if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_JOURNAL_POINTER, &journal) != SQLITE_OK) return;
+    if (!journal || journal->pMethods) return;
+    const char* name = sqlite3_filename_journal(sqlite3_db_filename(handle, "main"));
+    if (!name || !*name) return;
+    QFile file(QFile::decodeName(name));
+    if (!file.open(QIODevice::ReadOnly)) return;
+    const QByteArray header = file.read(1);
+    file.close();
+    if (header.isEmpty() || header.at(0) == 0) file.remove();
+}
 }  // namespace
 
 Database::Database() : conn_(std::make_shared<Connection>()) {}
@@ -78,6 +97,7 @@ int Database::open(const QString& path, bool exclusive, bool readOnly, const QSt
         if (!readOnly && sqlite3_db_readonly(conn_->handle, "main") == 1) rc = err::NoPermission;
     }
     if (rc == 0) rc = takeFile(conn_->handle, exclusive);
+    if (rc == 0 && exclusive && !readOnly) removeStaleJournal(conn_->handle);
     if (rc == 0 && !PasswordMatches(*this, password)) rc = err::WrongPassword;
     if (rc != 0) {
         conn_->close();

@@ -58,8 +58,11 @@ public:
     void InitializeComDataXfer(instrument::SerialPort* port) { comDataXfer_ = port; }
     // The session just measured: its measures are marked in the trend graph.
     void SelectDate(const QDateTime& sessionDate);
-    // Loads the patient; true when the patient has at least one measure.
+    // Loads the patient; true when the patient has at least one measure. A
+    // read of the measures that fails is told to the user, with its number,
+    // and gives an empty list (false, and readFailed()).
     bool LoadMeasurements(int patientId);
+    bool readFailed() const { return model_.readError != 0; }
     // Opens the report dialog on what the window shows.
     void PrintMeasurements();
     // Steps the signal window to the next or previous checked measure.

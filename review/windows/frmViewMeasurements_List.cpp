@@ -96,6 +96,10 @@ bool frmViewMeasurements::LoadMeasurements(int patientId) {
     model_.FirstDate = model_.LastDate = QDate();
     SetPlotScales(true);
     const bool any = model_.LoadMeasurements(patientId);
+    if (readFailed())
+        prompts_.message(QStringLiteral("The measurements could not be read from the database (error %1).")
+                             .arg(model_.readError),
+                         app::MsgButtons::OK, app::MsgIcon::Critical);
     const QString patientText = model_.patient.PatientName + QStringLiteral(" (") + model_.patient.GroupName + ')';
     if (model_.patient.found) status_.SetStatusText(model_.patient.PatientName, 2);
     setWindowTitle(QStringLiteral("View measurement(s) from: ") + patientText);

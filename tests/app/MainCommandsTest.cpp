@@ -159,6 +159,35 @@ TEST_F(MainCommandsTest, OpenWithAPatientWithoutMeasuresSaysSoAndLeavesNoReviewW
     EXPECT_NE(app::forms().find<QWidget>("frmSelectPatient"), nullptr) << "the list is only hidden";
 }
 
+// Damaged pages under the patient's measures: the review window tells the
+// failed read, and Open does not add that the patient has no measurements.
+TEST_F(MainCommandsTest, OpenOnDamagedPagesTellsTheFailedReadAndNotThatThereAreNoMeasurements) {
+    {
+        db::Database file;
+        ASSERT_EQ(file.open(defaultDatabase(), true, false, QString()), 0);
+        ASSERT_EQ(file.Execute("BEGIN"), 0);
+        testing_db::MeasureRow row;
+        row.patientId = measured;
+        row.pressure = row.applanation = QString(1600, '7');
+        for (int i = 0; i < 400; ++i) {
+            row.sessionDate = QDateTime(QDate(2020, 1, 1), QTime(9, 0)).addSecs(i * 3600);
+            testing_db::addMeasure(file, row);
+        }
+        ASSERT_EQ(file.Execute("COMMIT"), 0);
+    }
+    testing_db::damageMiddle(defaultDatabase());
+    setSetting("Main", "DBBackupFreq", "0");
+    MainWithoutInstrument window;
+    start(window);
+    ModalSteps modals;
+    modals.on("frmSelectPatient", openPatient(measured));
+    clickToolbar(window, "open");
+    EXPECT_EQ(script.messages(), QStringList{"The measurements could not be read from the database (error 3343)."});
+    QApplication::processEvents();
+    EXPECT_TRUE(window.mdiArea()->subWindowList().isEmpty());
+    EXPECT_FALSE(window.toolbarButton("print")->isEnabled());
+}
+
 TEST_F(MainCommandsTest, OpenCancelledKeepsTheOpenChildWindows) {
     MainWithoutInstrument window;
     start(window);

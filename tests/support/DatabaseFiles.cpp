@@ -5,6 +5,7 @@
 #include "database/engine/Values.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 namespace testing_db {
@@ -18,6 +19,17 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
+}
+
+void damageMiddle(const QString& path, int bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_GT(f.size(), 2 * bytes) << "a file larger than the damage";
+    QRandomGenerator random(48);
+    QByteArray junk(bytes, '\0');
+    for (char& c : junk) c = static_cast<char>(random.bounded(256));
+    ASSERT_TRUE(f.seek(f.size() / 2 - bytes / 2));
+    ASSERT_EQ(f.write(junk), bytes);
 }
 
 void createSeeded(const QString& path, db::Database& db) {

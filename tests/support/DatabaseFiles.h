@@ -21,6 +21,10 @@ struct Folder {
 QByteArray fileBytes(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
 
+// Writes `bytes` random bytes (the same at every run) over the middle of the
+// file: damaged pages, as a failing disk or a stray write leaves them.
+void damageMiddle(const QString& path, int bytes = 64 * 1024);
+
 // A new file in the current layout with its seed rows, opened exclusively.
 void createSeeded(const QString& path, db::Database& db);
 
