@@ -1,6 +1,7 @@
 #include "analysis/PeakShape.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -30,23 +31,27 @@ bool fitsWholeSums(std::span<const CurvePoint> curve, int n) {
     return true;
 }
 
-// Running sums of the last n + 1 values (fewer at the start).
-std::vector<std::int64_t> boxSums(const std::vector<std::int64_t>& values, int n) {
-    std::vector<std::int64_t> out(values.size());
-    std::int64_t sum = 0;
-    for (std::size_t j = 0; j < values.size(); ++j) {
-        sum += values[j];
-        if (j >= static_cast<std::size_t>(n + 1)) sum -= values[j - static_cast<std::size_t>(n + 1)];
-        out[j] = sum;
+// The triangle as two running boxes of n + 1 samples (fewer at the start), for
+// the samples and for the weights alike, in one pass: the samples' box sums
+// are kept in a ring of n + 1, the weights' follow from the position.
+void smoothWhole(std::span<const CurvePoint> curve, std::span<CurvePoint> smoothed, int n) {
+    const std::size_t width = static_cast<std::size_t>(n) + 1;
+    // The last n + 1 box sums: on the stack for the widths readings use.
+    std::array<std::int64_t, 64> small{};
+    std::vector<std::int64_t> large(width > small.size() ? width : 0, 0);
+    std::int64_t* const boxes = width > small.size() ? large.data() : small.data();
+    std::int64_t box = 0, triangle = 0, weights = 0;  // weights: the same triangle over ones
+    std::size_t slot = 0;  // j modulo n + 1
+    for (std::size_t j = 0; j < curve.size(); ++j) {
+        box += static_cast<std::int64_t>(curve[j].Y);
+        if (j >= width) box -= static_cast<std::int64_t>(curve[j - width].Y);
+        triangle += box - boxes[slot];  // less the box sum of j - (n + 1), 0 before the start
+        boxes[slot] = box;
+        if (++slot == width) slot = 0;
+        weights += static_cast<std::int64_t>(std::min(j + 1, width));
+        if (j >= width) weights -= static_cast<std::int64_t>(std::min(j + 1 - width, width));
+        smoothed[j] = CurvePoint{SampleTime(j), static_cast<float>(triangle) / static_cast<float>(weights)};
     }
-    return out;
-}
-
-std::vector<std::int64_t> triangleSums(std::span<const CurvePoint> curve, int n, bool weightsOnly) {
-    std::vector<std::int64_t> values(curve.size());
-    for (std::size_t i = 0; i < curve.size(); ++i)
-        values[i] = weightsOnly ? 1 : static_cast<std::int64_t>(curve[i].Y);
-    return boxSums(boxSums(values, n), n);
 }
 
 void smoothInSingles(std::span<const CurvePoint> curve, std::span<CurvePoint> smoothed, int n) {
@@ -70,10 +75,7 @@ bool SmoothApplanation(std::span<const CurvePoint> curve, std::span<CurvePoint> 
         smoothInSingles(curve, smoothed, n);
         return true;
     }
-    const std::vector<std::int64_t> acc = triangleSums(curve, n, false);
-    const std::vector<std::int64_t> weights = triangleSums(curve, n, true);
-    for (std::size_t j = 0; j < curve.size(); ++j)
-        smoothed[j] = CurvePoint{SampleTime(j), static_cast<float>(acc[j]) / static_cast<float>(weights[j])};
+    smoothWhole(curve, smoothed, n);
     return true;
 }
 
@@ -114,6 +116,7 @@ std::optional<PeakSegment> ExtractPeakSegment(std::span<const double> half, int 
     if (l < 0) return std::nullopt;  // a peak on the first element has no rising side
     int r = last;
     while (r > 0 && half[r] < seg.cut) --r;
+    seg.values.reserve(static_cast<std::size_t>(std::max(0, r - l + 1)));
     for (int i = l; i <= r; ++i)
         if (half[i] > seg.cut) seg.values.push_back(half[i]);
     const auto at = std::find(seg.values.begin(), seg.values.end(), d);

@@ -3,6 +3,7 @@
 #include "analysis/PeakShape.h"
 #include "core/Numbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace analysis {
@@ -66,6 +67,7 @@ std::optional<double> HighFrequencyNoise(std::span<const CurvePoint> applanation
     const double mean = start / 20.0;
 
     std::vector<double> residue;
+    residue.reserve(static_cast<std::size_t>(std::max(0, e - c - 9)));
     for (int j = c + 5; j <= e - 5; ++j)
         residue.push_back((applanation[j].Y - mean) - (shifted[j] - mean));
     const double n = static_cast<double>(residue.size());

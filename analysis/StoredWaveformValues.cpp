@@ -1,8 +1,11 @@
 #include "analysis/StoredWaveformValues.h"
 
+#include "analysis/WaveformParameters.h"
 #include "core/NumberText.h"
 
 #include <QStringList>
+
+#include <utility>
 
 namespace analysis {
 
@@ -24,15 +27,25 @@ std::optional<StoredWaveformValues> ReadStoredWaveformValues(const std::optional
     return v;
 }
 
+namespace {
+// Where the score's waveform parameters stand in the stored list.
+constexpr std::pair<KCFeature, int> kListedFeatures[] = {
+    {kcP2Area, 3}, {kcDSlope1, 8}, {kcH2, 13}, {kcP2Area50, 24}, {kcP1Area, 2}};
+}  // namespace
+
 KCFeatures KCFeaturesOf(const StoredWaveformValues& v) {
     KCFeatures f{};
     f[kcCRF] = v.CRF;
-    f[kcP2Area] = v.items[3];
-    f[kcDSlope1] = v.items[8];
-    f[kcH2] = v.items[13];
     f[kcWS] = v.WS;
-    f[kcP2Area50] = v.items[24];
-    f[kcP1Area] = v.items[2];
+    for (const auto& [feature, position] : kListedFeatures) f[feature] = v.items[static_cast<std::size_t>(position)];
+    return f;
+}
+
+KCFeatures KCFeaturesOf(double crf, double ws, const PeakPair& peaks) {
+    KCFeatures f{};
+    f[kcCRF] = crf;
+    f[kcWS] = ws;
+    for (const auto& [feature, position] : kListedFeatures) f[feature] = StoredIndexValue(peaks, position);
     return f;
 }
 

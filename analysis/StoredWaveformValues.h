@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/KeratoconusScore.h"
+#include "analysis/PeakFeatures.h"
 
 #include <QString>
 
@@ -28,5 +29,9 @@ std::optional<StoredWaveformValues> ReadStoredWaveformValues(const std::optional
 // The seven inputs of the keratoconus score from those values, in the score's
 // order: CRF, p2area, dslope1, h2, WS, p2area1, p1area.
 KCFeatures KCFeaturesOf(const StoredWaveformValues& v);
+
+// The same for a reading just analysed, from its CRF, WS and features: each
+// parameter the number its stored text reads back as, the text not made.
+KCFeatures KCFeaturesOf(double crf, double ws, const PeakPair& peaks);
 
 }  // namespace analysis

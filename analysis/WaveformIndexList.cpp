@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <string>
 
 namespace analysis {
 
@@ -9,8 +10,17 @@ namespace {
 
 using Member = double PeakFeatures::*;
 
+// One value of the stored text: a member of one peak and how it is written.
+struct Listed {
+    Member member;
+    int peak;
+    std::chars_format format;
+    int precision;
+};
+
 // The stored order: each member for the first peak, then for the second; the
-// noise of the first peak alone after the slews.
+// noise of the first peak alone after the slews. Every value "0.000" but the
+// noise, which keeps its shortest form.
 constexpr std::array<Member, 18> kPairs = {
     &PeakFeatures::Index,    &PeakFeatures::Area,     &PeakFeatures::Aspect,  &PeakFeatures::USlope,
     &PeakFeatures::DSlope,   &PeakFeatures::Width,    &PeakFeatures::Height,  &PeakFeatures::Dive,
@@ -18,27 +28,50 @@ constexpr std::array<Member, 18> kPairs = {
     &PeakFeatures::Aspect50, &PeakFeatures::USlope50, &PeakFeatures::DSlope50, &PeakFeatures::Width50,
     &PeakFeatures::Height50, &PeakFeatures::Path50};
 
+constexpr std::array<Listed, kWaveformIndexCount> listed() {
+    std::array<Listed, kWaveformIndexCount> list{};
+    int k = 0;
+    for (Member m : kPairs) {
+        list[k++] = {m, 0, std::chars_format::fixed, 3};
+        list[k++] = {m, 1, std::chars_format::fixed, 3};
+        if (m == &PeakFeatures::Slew) list[k++] = {&PeakFeatures::Noise, 0, std::chars_format::general, 15};
+    }
+    return list;
+}
+constexpr std::array<Listed, kWaveformIndexCount> kListed = listed();
+
 // std::to_chars ignores the locale and rounds the exact binary value, halves to
-// even, so the stored text is the same on every computer.
-void append(QString& text, double value, std::chars_format format, int precision) {
-    char buffer[400];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
-    if (!text.isEmpty()) text += QLatin1Char(',');
-    text += error == std::errc() ? QString::fromLatin1(buffer, end - buffer) : QStringLiteral("0");
+// even, so the stored text is the same on every computer. Values too large for
+// the buffer are written "0".
+std::string_view written(const PeakPair& peaks, const Listed& item, std::array<char, 400>& buffer) {
+    const auto [end, error] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), peaks[item.peak].*item.member, item.format,
+                      item.precision);
+    if (error != std::errc()) return "0";
+    return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
 }
 
 }  // namespace
 
 QString FormatIndexes(const PeakPair& peaks) {
-    QString text;
-    for (Member m : kPairs) {
-        append(text, peaks[0].*m, std::chars_format::fixed, 3);
-        append(text, peaks[1].*m, std::chars_format::fixed, 3);
-        if (m == &PeakFeatures::Slew) append(text, peaks[0].Noise, std::chars_format::general, 15);
+    std::string text;
+    text.reserve(kWaveformIndexCount * 10);
+    std::array<char, 400> buffer;
+    for (const Listed& item : kListed) {
+        if (!text.empty()) text += ',';
+        text += written(peaks, item, buffer);
     }
-    return text;
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QString FormatIndexes() { return FormatIndexes(ApplanationPeaks()); }
+
+double StoredIndexValue(const PeakPair& peaks, int position) {
+    std::array<char, 400> buffer;
+    const std::string_view text = written(peaks, kListed[static_cast<std::size_t>(position)], buffer);
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
 
 }  // namespace analysis

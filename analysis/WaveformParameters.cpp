@@ -24,6 +24,8 @@ struct Half {
 
 Half firstHalf(const Curve& smoothed, std::span<const CurvePoint> applanation, int pmax) {
     Half h;
+    h.smoothed.reserve(static_cast<std::size_t>(pmax) + 1);
+    h.raw.reserve(static_cast<std::size_t>(pmax) + 1);
     for (int i = 0; i <= pmax; ++i) {
         h.smoothed.push_back(smoothed[i].Y);
         h.raw.push_back(applanation[i].Y);
@@ -33,6 +35,8 @@ Half firstHalf(const Curve& smoothed, std::span<const CurvePoint> applanation, i
 
 Half secondHalf(const Curve& smoothed, std::span<const CurvePoint> applanation, int pmax) {
     Half h;
+    h.smoothed.reserve(static_cast<std::size_t>(kLast - pmax));
+    h.raw.reserve(static_cast<std::size_t>(kLast - pmax));
     for (int i = 0; i <= kLast - pmax - 1; ++i) {
         h.smoothed.push_back(smoothed[kLast - i].Y);
         h.raw.push_back(applanation[kLast - i].Y);

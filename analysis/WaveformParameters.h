@@ -43,4 +43,8 @@ QString FormatIndexes();  // of ApplanationPeaks()
 // Number of values in the stored text.
 inline constexpr int kWaveformIndexCount = 37;
 
+// Value number position (0 to 36) of the stored text as that text reads back,
+// without making the rest of the text.
+double StoredIndexValue(const PeakPair& peaks, int position);
+
 }  // namespace analysis

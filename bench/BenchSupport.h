@@ -93,10 +93,35 @@ inline double shellReadSignalsSeconds(const QString& path) {
     return shellSeconds(path, QStringLiteral("SELECT MeasureID, Pressure, Applanation, IOPG FROM Measures"));
 }
 
+// The process's own high-water mark of resident memory (the kernel's count).
 inline long peakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024;
+}
+
+// The line every benchmark ends with; target in MB, 0 for none.
+inline void printPeakMemory(long targetMegabytes = 0) {
+    const long peak = peakMegabytes();
+    if (targetMegabytes > 0)
+        std::printf("peak memory (process high-water mark): %ld MB (target < %ld)%s\n", peak, targetMegabytes,
+                    peak < targetMegabytes ? "" : "  MISSED");
+    else
+        std::printf("peak memory (process high-water mark): %ld MB\n", peak);
+}
+
+// Seconds an open connection takes to run sql with its values bound and step
+// through every row, reading each column: the floor of work that runs a query
+// on a connection already open.
+inline double querySeconds(db::Database& db, const QString& sql, const QVariantList& values = {}) {
+    QElapsedTimer timer;
+    timer.start();
+    db::Statement st(db, sql);
+    st.bindAll(values);
+    while (st.next())
+        for (int c = 0; c < st.columnCount(); ++c) st.bytes(c);
+    if (st.error() != 0) return -1;
+    return timer.nsecsElapsed() / 1e9;
 }
 
 // Milliseconds a piece of window work takes, the events it posted (repaints) handled.

@@ -47,8 +47,7 @@ private:
     Statement full_, withAverages_, mark_;
 };
 
-void store(Database& db, const std::vector<Scored>& rows) {
-    RowWriter writer(db);
+void store(RowWriter& writer, const std::vector<Scored>& rows) {
     int written = 0;
     for (const Scored& s : rows) {
         writer.write(s);
@@ -61,9 +60,10 @@ void RecalculateBestMeasures(Database& db, const RecalculateOptions& options) {
     LargerCache cache(db);
     Transaction tx(db);
     if (tx.error() != 0) throw Error(tx.error(), db.lastErrorText());
-    const std::vector<Scored> rows = RecalculateRows(db, options, QuoteName);
-    store(db, rows);
-    AverageByLookup(db, rows);
+    RowWriter writer(db);
+    const Recalculated done =
+        RecalculateRows(db, options, QuoteName, [&](const std::vector<Scored>& rows) { store(writer, rows); });
+    AverageByLookup(db, done.byLookup);
     const int rc = tx.commit();
     if (rc != 0) throw Error(rc, db.lastErrorText());
 }

@@ -25,6 +25,11 @@ struct RecalculateOptions {
     // upgrade of a file that had none); a session that cannot be averaged keeps
     // what it has.
     bool averages = false;
+    // Rows analysed, marked and written at a time: a batch ends at the first
+    // change of session time after this many rows, so it holds whole sessions
+    // and the memory used follows it rather than the file. The results are the
+    // same, bit for bit, whatever the size.
+    int batchSize = 8192;
 };
 
 // Computes WS and the tear-film value of every stored measure again from its

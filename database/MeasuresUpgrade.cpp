@@ -12,6 +12,8 @@
 
 #include <QStringList>
 
+#include <memory>
+
 namespace db {
 
 namespace {
@@ -32,23 +34,45 @@ int writeOf(const QString& field) {
     return static_cast<int>(RowWrite::ScoresAndAverages);
 }
 
-void stage(Database& db, const std::vector<Scored>& rows, bool everyRow) {
-    QStringList columns{QStringLiteral("r_id INTEGER PRIMARY KEY"), QStringLiteral("r_write")};
-    for (const QString& f : kScoreFields + kAverageFields) columns << stagedName(f);
-    ThrowOnFailure(db, db.Execute(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(kStaged, columns.join(QStringLiteral(", ")))));
-    Statement insert(db, QStringLiteral("INSERT INTO temp.%1 VALUES (%2)")
-                             .arg(kStaged, QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
-    const QVariantList noAverages(kAverageFields.size());
-    int written = 0;
-    for (const Scored& s : rows) {
-        const RowWrite write = RowWriteOf(s, everyRow);
-        if (write == RowWrite::None) continue;
-        const QVariantList values = write == RowWrite::ScoresAndAverages ? AverageFieldValues(*s.averages) : noAverages;
-        insert.reset();
-        ThrowOnFailure(db, insert.bindAll(QVariantList{s.id, static_cast<int>(write)} + ScoreValues(s) + values).run());
-        if (++written % 1024 == 0) PumpEvents();
+// Keeps the new values of each batch of rows that the copy is to take.
+class Staging {
+public:
+    Staging(Database& db, bool everyRow) : db_(db), everyRow_(everyRow) {
+        QStringList columns{QStringLiteral("r_id INTEGER PRIMARY KEY"), QStringLiteral("r_write")};
+        for (const QString& f : kScoreFields + kAverageFields) columns << stagedName(f);
+        ThrowOnFailure(db, db.Execute(QStringLiteral("CREATE TEMP TABLE %1 (%2)")
+                                          .arg(kStaged, columns.join(QStringLiteral(", ")))));
+        insert_ = std::make_unique<Statement>(
+            db, QStringLiteral("INSERT INTO temp.%1 VALUES (%2)")
+                    .arg(kStaged, QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
     }
-}
+    ~Staging() {
+        insert_.reset();
+        db_.Execute(QStringLiteral("DROP TABLE IF EXISTS temp.") + kStaged);
+    }
+    Staging(const Staging&) = delete;
+    Staging& operator=(const Staging&) = delete;
+
+    void add(const std::vector<Scored>& rows) {
+        const QVariantList noAverages(kAverageFields.size());
+        for (const Scored& s : rows) {
+            const RowWrite write = RowWriteOf(s, everyRow_);
+            if (write == RowWrite::None) continue;
+            const QVariantList values =
+                write == RowWrite::ScoresAndAverages ? AverageFieldValues(*s.averages) : noAverages;
+            insert_->reset();
+            ThrowOnFailure(db_, insert_->bindAll(QVariantList{s.id, static_cast<int>(write)} + ScoreValues(s) + values)
+                                    .run());
+            if (++written_ % 1024 == 0) PumpEvents();
+        }
+    }
+
+private:
+    Database& db_;
+    bool everyRow_;
+    std::unique_ptr<Statement> insert_;
+    int written_ = 0;
+};
 
 // The SQL of the copy of every row into the new table, one range of MeasureIDs
 // at a time: the recomputed values where the recomputation writes them, the
@@ -99,26 +123,31 @@ private:
     const TableDef& old_;
 };
 
-constexpr std::size_t kCopyChunk = 2048;
+constexpr qint64 kCopyChunk = 2048;
 
 // Copies the rows in ranges of MeasureIDs, so that the busy window repaints and
-// counts between them; every row read must arrive.
-void copyRows(Database& db, const std::vector<Scored>& rows, const CopySql& sql,
-              const QString& into, const std::function<void(qint64)>& copied) {
+// counts between them; every row read (expected) must arrive.
+void copyRows(Database& db, qint64 expected, const CopySql& sql, const QString& into,
+              const std::function<void(qint64)>& copied) {
     QVariantList bound;
     Statement insert(db, sql.insert(into, bound));
-    qint64 total = 0;
-    for (std::size_t first = 0; first < rows.size(); first += kCopyChunk) {
-        const std::size_t last = std::min(rows.size(), first + kCopyChunk) - 1;
-        bound[bound.size() - 2] = rows[first].id;
-        bound[bound.size() - 1] = rows[last].id;
+    Statement ids(db, QStringLiteral("SELECT MeasureID FROM main.Measures ORDER BY MeasureID"));
+    qint64 seen = 0, total = 0;
+    const auto copyRange = [&] {
         insert.reset();
         ThrowOnFailure(db, insert.bindAll(bound).run());
         total += db.changes();
-        copied(static_cast<qint64>(last + 1));
+        copied(seen);
         PumpEvents();
+    };
+    while (ids.next()) {
+        if (seen % kCopyChunk == 0) bound[bound.size() - 2] = ids.value(0);
+        bound[bound.size() - 1] = ids.value(0);
+        if (++seen % kCopyChunk == 0) copyRange();
     }
-    if (total != static_cast<qint64>(rows.size()))
+    ThrowOnFailure(db, ids.error());
+    if (seen % kCopyChunk != 0) copyRange();
+    if (total != expected || seen != expected)
         throw Error(err::EngineFailure, QStringLiteral("Not every measure could be copied into the new table."));
 }
 }  // namespace
@@ -133,18 +162,17 @@ std::vector<Scored> CopyUpgradedMeasures(Database& db, const MeasuresUpgrade& up
     RecalculateOptions options = recalculation;
     options.averages = upgrade.averages;
     if (report) options.progress = [&](qint64 done, qint64 all) { report(done / 2, all); };
-    std::vector<Scored> rows = RecalculateRows(db, options, [&](const QString& field) { return sql.oldValue(field); });
-    const qint64 total = static_cast<qint64>(rows.size());
-    stage(db, rows, !upgrade.copiedFrom.isEmpty() || !upgrade.setTo.isEmpty());
-    copyRows(db, rows, sql, into, [&](qint64 copied) {
-        if (report) report((total + copied) / 2, total);
+    Staging staging(db, !upgrade.copiedFrom.isEmpty() || !upgrade.setTo.isEmpty());
+    Recalculated done = RecalculateRows(db, options, [&](const QString& field) { return sql.oldValue(field); },
+                                        [&](const std::vector<Scored>& rows) { staging.add(rows); });
+    copyRows(db, done.rows, sql, into, [&](qint64 copied) {
+        if (report) report((done.rows + copied) / 2, done.rows);
     });
-    ThrowOnFailure(db, db.Execute(QStringLiteral("DROP TABLE temp.") + kStaged));
-    return rows;
+    return std::move(done.byLookup);
 }
 
-void FinishUpgradedMeasures(Database& db, const std::vector<Scored>& rows) {
-    AverageByLookup(db, rows);
+void FinishUpgradedMeasures(Database& db, const std::vector<Scored>& byLookup) {
+    AverageByLookup(db, byLookup);
     DeleteOrphanMeasures(db);
     CheckRelationsOf(db, QStringLiteral("Measures"));
 }

@@ -19,8 +19,7 @@ Rescored RescoreReading(const StoredReading& reading) {
     try {
         std::array<std::int16_t, 400> pressure{};
         std::array<std::int16_t, 400> applanation{};
-        if (!ParseSignalString(QString::fromUtf8(reading.pressure), pressure)
-            || !ParseSignalString(QString::fromUtf8(reading.applanation), applanation))
+        if (!ParseSignalBytes(reading.pressure, pressure) || !ParseSignalBytes(reading.applanation, applanation))
             return {};
         const analysis::Curve pressureCurve = analysis::CurveFromSamples(pressure);
         const analysis::Curve applanationCurve = analysis::CurveFromSamples(applanation);
@@ -60,6 +59,7 @@ void RescorePool::submit(Batch* batch) {
     if (threads_.empty()) {
         rescoreBatch(*batch);
         finishedReadings_ += batch->results.size();
+        batch->done = true;
         return;
     }
     {
@@ -70,16 +70,24 @@ void RescorePool::submit(Batch* batch) {
     wake_.notify_one();
 }
 
-void RescorePool::waitUntil(std::size_t pending, const std::function<void()>& idle) {
+void RescorePool::waitWhile(const std::function<bool()>& busy, const std::function<void()>& idle) {
     std::unique_lock lock(mutex_);
-    while (unfinished_ > pending) {
-        done_.wait_for(lock, std::chrono::milliseconds(20), [&] { return unfinished_ <= pending; });
-        if (unfinished_ > pending && idle) {
+    while (busy()) {
+        done_.wait_for(lock, std::chrono::milliseconds(20), [&] { return !busy(); });
+        if (busy() && idle) {
             lock.unlock();
             idle();
             lock.lock();
         }
     }
+}
+
+void RescorePool::waitUntil(std::size_t pending, const std::function<void()>& idle) {
+    waitWhile([&] { return unfinished_ > pending; }, idle);
+}
+
+void RescorePool::waitFor(const Batch& batch, const std::function<void()>& idle) {
+    waitWhile([&] { return !batch.done; }, idle);
 }
 
 std::size_t RescorePool::finished() const {
@@ -102,6 +110,7 @@ void RescorePool::work() {
             std::lock_guard lock(mutex_);
             --unfinished_;
             finishedReadings_ += batch->results.size();
+            batch->done = true;
         }
         done_.notify_all();
     }

@@ -41,6 +41,7 @@ public:
     struct Batch {
         std::vector<StoredReading> readings;  // dropped once rescored
         std::vector<Rescored> results;        // one per reading, in order
+        bool done = false;                    // the pool's to set; read through waitFor
     };
 
     explicit RescorePool(int workers);
@@ -55,10 +56,13 @@ public:
     // Waits until at most `pending` batches are unfinished, running `idle` (the
     // caller's event pump) about every 20 ms meanwhile.
     void waitUntil(std::size_t pending, const std::function<void()>& idle);
+    // Waits until this batch is rescored, running `idle` meanwhile as above.
+    void waitFor(const Batch& batch, const std::function<void()>& idle);
     std::size_t finished() const;  // readings rescored so far
 
 private:
     void work();
+    void waitWhile(const std::function<bool()>& busy, const std::function<void()>& idle);
 
     std::vector<std::thread> threads_;
     mutable std::mutex mutex_;

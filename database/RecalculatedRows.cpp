@@ -11,7 +11,9 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QTimeZone>
+#include <algorithm>
 #include <deque>
+#include <memory>
 #include <limits>
 #include <map>
 
@@ -59,9 +61,9 @@ qint64 countMeasures(Database& db) {
     return st.next() ? st.value(0).toLongLong() : 0;
 }
 
-// Readings go to the workers in batches; a few batches per worker are under way
-// at once, so the texts of only those rows are held.
-constexpr std::size_t kBatchSize = 256;
+// Readings go to the workers in parts; a few parts per worker are under way at
+// once, so the texts of only those rows are held.
+constexpr std::size_t kPartSize = 256;
 
 // Reports the readings analysed, at most ten times a second and once at the end.
 class Progress {
@@ -87,7 +89,16 @@ QString scoringSql(const FieldSql& field) {
         columns << field(QString::fromLatin1(name));
     columns << field(QStringLiteral("BestWeighted")) + QStringLiteral(" = -1");
     for (const char* name : {"IOPCC", "CH", "CRF"}) columns << field(QString::fromLatin1(name));
-    return QStringLiteral("SELECT %1 FROM Measures ORDER BY MeasureID").arg(columns.join(QStringLiteral(", ")));
+    return QStringLiteral("SELECT %1 FROM Measures WHERE MeasureID = ?").arg(columns.join(QStringLiteral(", ")));
+}
+
+// The rows in session order, the session time as text: rows of one session
+// time come together, so a batch can end between two of them. The session
+// index gives this order without sorting the table.
+QString sessionOrderSql(const FieldSql& field) {
+    const QString session = field(QStringLiteral("SessionDate"));
+    return QStringLiteral("SELECT MeasureID, %1 FROM Measures ORDER BY %1, %2")
+        .arg(session, field(QStringLiteral("Eye")));
 }
 
 Scored scoredOf(const Statement& st) {
@@ -107,42 +118,12 @@ Scored scoredOf(const Statement& st) {
     return s;
 }
 
-// Every row read in the calling thread, its signals analysed on the workers, the
-// results taken back in row order.
-std::vector<Scored> scoreAll(Database& db, const RecalculateOptions& options, const FieldSql& field) {
-    Progress progress(options, countMeasures(db));
-    Statement st(db, scoringSql(field));
+// One batch of whole sessions: its rows, and their readings in parts handed
+// to the workers.
+struct SessionBatch {
     std::vector<Scored> rows;
-    std::deque<RescorePool::Batch> batches;  // made before the pool, so they outlive its workers
-    const int workers = options.workers < 0 ? RescorePool::allCores() : options.workers;
-    RescorePool pool(workers);
-    const auto idle = [&] {
-        PumpEvents();
-        progress.update(static_cast<qint64>(pool.finished()));
-    };
-    const auto handOver = [&] {
-        pool.submit(&batches.back());
-        pool.waitUntil(2 * static_cast<std::size_t>(workers) + 1, idle);
-    };
-    batches.emplace_back();
-    while (st.next()) {
-        rows.push_back(scoredOf(st));
-        batches.back().readings.push_back({st.bytes(1), st.bytes(2), st.value(3).toFloat()});
-        if (batches.back().readings.size() == kBatchSize) {
-            handOver();
-            batches.emplace_back();
-        }
-        if (rows.size() % 64 == 0) idle();
-    }
-    handOver();
-    pool.waitUntil(0, idle);
-    progress.update(static_cast<qint64>(rows.size()), true);
-    if (st.error() != 0) throw Error(st.error(), st.errorText());
-    std::size_t i = 0;
-    for (const RescorePool::Batch& batch : batches)
-        for (const Rescored& r : batch.results) apply(r, rows[i++]);
-    return rows;
-}
+    std::deque<RescorePool::Batch> parts;
+};
 
 // Per session of "L" or "R" (exactly), the row with the highest WS; on equal WS
 // the first stored. Rows without WS come last, as in a sorted query.
@@ -210,10 +191,9 @@ private:
 // session's lookup would find them once the new scores and marks are stored:
 // the same session time, the eye in either case, stored order. A session that
 // cannot be averaged keeps what it has.
-void averageSessions(std::vector<Scored>& rows) {
+void averageSessions(std::vector<Scored>& rows, StoredForm& storedForm) {
     std::map<std::pair<QString, QString>, std::vector<std::size_t>> sessions;
     for (std::size_t i = 0; i < rows.size(); ++i) sessions[{rows[i].session, rows[i].eye.toUpper()}].push_back(i);
-    StoredForm storedForm;
     for (Scored& best : rows) {
         if (!best.best) continue;
         if (!storedForm(best.session)) {
@@ -232,13 +212,115 @@ void averageSessions(std::vector<Scored>& rows) {
         }
     }
 }
+
+// Reads the rows in session order, a batch of whole sessions at a time. While
+// the workers analyse one batch, the batch before it is marked, averaged and
+// handed to the caller, so no more than two batches are held at once.
+class Recalculation {
+public:
+    Recalculation(Database& db, const RecalculateOptions& options, const FieldSql& field, const BatchSink& store)
+        : options_(options),
+          store_(store),
+          progress_(options, countMeasures(db)),
+          keys_(db, sessionOrderSql(field)),
+          row_(db, scoringSql(field)),
+          workers_(options.workers < 0 ? RescorePool::allCores() : options.workers),
+          pool_(workers_) {}
+
+    Recalculated run() {
+        startBatch();
+        QString last;
+        qint64 read = 0;
+        while (keys_.next()) {
+            const QString session = keys_.text(1);
+            // Times that differ in letter case alone may sort together; a batch never ends between them.
+            if (filling_->rows.size() >= static_cast<std::size_t>(std::max(1, options_.batchSize))
+                && session.compare(last, Qt::CaseInsensitive) != 0)
+                nextBatch();
+            last = session;
+            readRow(keys_.value(0));
+            if (++read % 64 == 0) idle();
+        }
+        if (keys_.error() != 0) throw Error(keys_.error(), keys_.errorText());
+        nextBatch();
+        finish(*pending_);
+        progress_.update(done_.rows, true);
+        return std::move(done_);
+    }
+
+private:
+    void idle() {
+        PumpEvents();
+        progress_.update(static_cast<qint64>(pool_.finished()));
+    }
+
+    void startBatch() {
+        filling_ = std::make_unique<SessionBatch>();
+        filling_->parts.emplace_back();
+    }
+
+    void handOver(RescorePool::Batch& part) {
+        pool_.submit(&part);
+        pool_.waitUntil(2 * static_cast<std::size_t>(workers_) + 1, [this] { idle(); });
+    }
+
+    void readRow(const QVariant& id) {
+        row_.reset();
+        if (!row_.bind(1, id).next()) {
+            if (row_.error() != 0) throw Error(row_.error(), row_.errorText());
+            return;
+        }
+        filling_->rows.push_back(scoredOf(row_));
+        RescorePool::Batch& part = filling_->parts.back();
+        part.readings.push_back({row_.bytes(1), row_.bytes(2), row_.value(3).toFloat()});
+        if (part.readings.size() == kPartSize) {
+            handOver(part);
+            filling_->parts.emplace_back();
+        }
+    }
+
+    // The batch being read goes to the workers whole; the one before it is done.
+    void nextBatch() {
+        handOver(filling_->parts.back());
+        if (pending_) finish(*pending_);
+        pending_ = std::move(filling_);
+        startBatch();
+    }
+
+    // The results taken back in reading order, then the rows in stored order,
+    // as the marks and averages of a whole file take them.
+    void finish(SessionBatch& batch) {
+        std::size_t i = 0;
+        for (const RescorePool::Batch& part : batch.parts) {
+            pool_.waitFor(part, [this] { idle(); });
+            for (const Rescored& r : part.results) apply(r, batch.rows[i++]);
+        }
+        std::sort(batch.rows.begin(), batch.rows.end(), [](const Scored& a, const Scored& b) { return a.id < b.id; });
+        markBest(batch.rows);
+        if (options_.averages) averageSessions(batch.rows, storedForm_);
+        for (const Scored& s : batch.rows)
+            if (s.averagesByLookup) done_.byLookup.push_back(s);
+        done_.rows += static_cast<qint64>(batch.rows.size());
+        store_(batch.rows);
+        batch = SessionBatch();
+    }
+
+    const RecalculateOptions& options_;
+    const BatchSink& store_;
+    Progress progress_;
+    Statement keys_, row_;
+    StoredForm storedForm_;
+    Recalculated done_;
+    int workers_;
+    // The batches outlive the pool, whose workers may hold their parts.
+    std::unique_ptr<SessionBatch> pending_, filling_;
+    RescorePool pool_;
+};
 }  // namespace
 
-std::vector<Scored> RecalculateRows(Database& db, const RecalculateOptions& options, const FieldSql& field) {
-    std::vector<Scored> rows = scoreAll(db, options, field);
-    markBest(rows);
-    if (options.averages) averageSessions(rows);
-    return rows;
+Recalculated RecalculateRows(Database& db, const RecalculateOptions& options, const FieldSql& field,
+                             const BatchSink& store) {
+    return Recalculation(db, options, field, store).run();
 }
 
 void AverageByLookup(Database& db, const std::vector<Scored>& rows) {

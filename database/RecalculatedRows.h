@@ -46,11 +46,26 @@ QVariantList ScoreValues(const Scored& row);
 // table does not hold the field yet (an upgrade), the value it is to get.
 using FieldSql = std::function<QString(const QString& field)>;
 
-// Every row of Measures read once in the calling thread (in MeasureID order),
-// its signals analysed on the workers, the best row of every session marked and,
-// with options.averages, the averages of every best row's session computed.
-// Writes nothing. Throws db::Error on the engine's failure.
-std::vector<Scored> RecalculateRows(Database& db, const RecalculateOptions& options, const FieldSql& field);
+// Receives one batch of rows: whole sessions (every row of a session time),
+// scored, marked and, where asked, averaged; in MeasureID order within it.
+using BatchSink = std::function<void(const std::vector<Scored>& rows)>;
+
+// What is left once every batch is handed over: the number of rows read, and
+// the best rows whose session averages are found by lookup (AverageByLookup)
+// once everything is written.
+struct Recalculated {
+    qint64 rows = 0;
+    std::vector<Scored> byLookup;
+};
+
+// Every row of Measures read once in the calling thread, in batches of whole
+// sessions (options.batchSize), its signals analysed on the workers, the best
+// row of every session marked and, with options.averages, the averages of every
+// best row's session computed; each batch then goes to store. Memory follows
+// the batch, not the file. Writes nothing itself. Throws db::Error on the
+// engine's failure.
+Recalculated RecalculateRows(Database& db, const RecalculateOptions& options, const FieldSql& field,
+                             const BatchSink& store);
 
 // The averages of the sessions whose time is not in the stored form, found by the
 // session lookup on the rows as the table holds them now and written onto their

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -12,5 +13,8 @@ namespace db {
 // unchanged, when the text does not hold exactly 400 fields or a value lies
 // outside the 16-bit range.
 bool ParseSignalString(const QString& text, std::array<std::int16_t, 400>& values);
+
+// The same on the text as the file holds it (UTF-8), without making a QString.
+bool ParseSignalBytes(QByteArrayView text, std::array<std::int16_t, 400>& values);
 
 }  // namespace db

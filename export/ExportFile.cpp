@@ -97,14 +97,25 @@ QString CleanPatientName(const QString& name) {
     return text;
 }
 
-Row BuildPatientCells(db::Database& db, int patientId, const ExportChoice& choice, const CellFormat& format,
-                      bool& found, int* error) {
-    found = false;
-    db::Statement st(db, QStringLiteral(
+QString PatientCellsSql() {
+    return QStringLiteral(
         "SELECT Patients.Name, Patients.ID, Patients.BirthDate, Patients.Location, Patients.Sex, Patients.PF1, "
         "Patients.PF2, Races.Race, Groups.[Group], Groups.ReadOnly FROM (Patients INNER JOIN Races ON "
         "Patients.RaceID = Races.RaceID) INNER JOIN Groups ON Patients.GroupID = Groups.GroupID "
-        "WHERE Patients.PatientID = ?"));
+        "WHERE Patients.PatientID = ?");
+}
+
+QString MeasureRowsSql(bool bestOnly) {
+    return bestOnly ? QStringLiteral("SELECT * FROM Measures WHERE PatientID = ? AND BestWeighted = -1 "
+                                     "ORDER BY MeasureDate ASC, Eye DESC, MeasureNumber ASC")
+                    : QStringLiteral("SELECT * FROM Measures WHERE PatientID = ? "
+                                     "ORDER BY MeasureDate ASC, Eye DESC, MeasureNumber ASC");
+}
+
+Row BuildPatientCells(db::Database& db, int patientId, const ExportChoice& choice, const CellFormat& format,
+                      bool& found, int* error) {
+    found = false;
+    db::Statement st(db, PatientCellsSql());
     st.bind(1, patientId);
     if (!st.next()) {
         if (error) *error = st.error();
@@ -245,11 +256,7 @@ int WritePatientRows(QIODevice& out, db::Database& db, int patientId, const Expo
     int error = 0;
     const Row cells = BuildPatientCells(db, patientId, choice, format, found, &error);
     if (!found) return error;
-    db::Statement st(db, choice.bestOnly
-                             ? QStringLiteral("SELECT * FROM Measures WHERE PatientID = ? AND BestWeighted = -1 "
-                                              "ORDER BY MeasureDate ASC, Eye DESC, MeasureNumber ASC")
-                             : QStringLiteral("SELECT * FROM Measures WHERE PatientID = ? "
-                                              "ORDER BY MeasureDate ASC, Eye DESC, MeasureNumber ASC"));
+    db::Statement st(db, MeasureRowsSql(choice.bestOnly));
     st.bind(1, patientId);
     MeasureColumns columns(st);
     const std::vector<MeasureKey> keys = measureKeysOf(choice.measureFields);

@@ -39,6 +39,11 @@ QString HeaderLine(const ExportChoice& choice, const CellFormat& format);
 // double quote becomes "-".
 QString CleanPatientName(const QString& name);
 
+// The queries an export runs for each ticked patient, its key bound: the
+// patient's cells, then its measures (all, or the best of each session and eye).
+QString PatientCellsSql();
+QString MeasureRowsSql(bool bestOnly);
+
 // Counts the measure lines written and tells the caller every `step` lines,
 // so a long export can show how far it has come.
 struct ExportProgress {

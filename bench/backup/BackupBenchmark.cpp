@@ -3,8 +3,11 @@
 // sqlite3 shell's plain VACUUM INTO of the same file in the same run.
 // Usage: bench_backup [measures] [folder]; default 100000 measures in a
 // temporary folder (a bench.mdb already in the given folder is used as it is).
-// Target: the backup within twice the shell's time.
+// Target: the backup within twice the shell's time. Each round times the shell
+// and the backup one after the other, so the ratio pairs the two of one round
+// (the machine as busy for both); the headline is the best round's ratio.
 
+#include "bench/BenchSupport.h"
 #include "core/AppContext.h"
 #include "core/SettingsCatalog.h"
 #include "database/backup/Backup.h"
@@ -119,20 +122,25 @@ int main(int argc, char** argv) {
     db::Database connection;
     if (db::OpenMeasurementDatabase(connection, path) != 0) return 1;
 
-    double shellBest = 1e300, backupBest = 1e300;
+    double bestRatio = 1e300, bestShell = 0, bestBackup = 0;
     QDateTime when(QDate(2024, 3, 15), QTime(9, 30, 12));
-    for (int round = 1; round <= 2; ++round) {
+    for (int round = 1; round <= 3; ++round) {
         db::CloseMeasurementDatabase(connection);  // the shell needs the file free
         const double shell = shellVacuumSeconds(path, QDir(folder).filePath(QStringLiteral("shell-copy.mdb")));
         if (db::OpenMeasurementDatabase(connection, path) != 0) return 1;
         const double backup = backupSeconds(connection, path, when = when.addDays(1));
-        std::printf("round %d: sqlite3 VACUUM INTO %.2f s, BackupDatabase %.2f s\n", round, shell, backup);
-        if (shell < 0 || backup < 0) return 1;
-        shellBest = std::min(shellBest, shell);
-        backupBest = std::min(backupBest, backup);
+        if (shell <= 0 || backup < 0) return 1;
+        std::printf("round %d: sqlite3 VACUUM INTO %.2f s, BackupDatabase %.2f s, ratio %.2f\n", round, shell, backup,
+                    backup / shell);
+        if (backup / shell < bestRatio) {
+            bestRatio = backup / shell;
+            bestShell = shell;
+            bestBackup = backup;
+        }
     }
-    std::printf("best: sqlite3 %.2f s, backup %.2f s, ratio %.2f (target <= 2)\n", shellBest, backupBest,
-                backupBest / shellBest);
+    std::printf("best round: sqlite3 %.2f s, backup %.2f s, ratio %.2f (target <= 2)\n", bestShell, bestBackup,
+                bestRatio);
     db::CloseMeasurementDatabase(connection);
+    bench::printPeakMemory();
     return 0;
 }

@@ -1,13 +1,16 @@
 // Times RecalculateBestMeasures over a database of realistic measures against
-// its floor measured in the same run: the sqlite3 shell reading the same signal
-// rows. Usage: bench_database [measures] [folder] (default 100000 measures in a
+// floors measured in the same run with the sqlite3 shell on the same file.
+// Usage: bench_database [measures] [folder] (default 100000 measures in a
 // temporary folder; a bench.mdb already in the given folder is used as it is).
-// Target on 8 cores: within 2 times the floor, the process under 200 MB.
 //
 // The file is first brought to the state the measuring sessions leave (WS,
-// tear-film values and best rows as stored), so the timed runs are the start-up
-// recomputation after a program update. The run where every stored WS differs
-// (each row written back) is timed too.
+// tear-film values and best rows as stored). Two runs make the headline:
+// - nothing to write (the start-up recomputation after a program update),
+//   against the shell reading the same signal rows; target <= 2 on 8 cores;
+// - every stored WS different, so every row is written back, against the shell
+//   reading the same rows and writing each back (one UPDATE that reads both
+//   signals of every row and changes its WS); target <= 3.
+// The process stays under 200 MB either way.
 
 #include "database/BestMeasures.h"
 #include "database/engine/Database.h"
@@ -23,6 +26,7 @@
 #include <QProcess>
 #include <QThread>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -57,10 +61,13 @@ double recalculateSeconds(const QString& path, int workers) {
     return timer.nsecsElapsed() / 1e9;
 }
 
-bool changeEveryStoredScore(const QString& path) {
-    db::Database db;
-    return db.open(path, true, false, QString()) == 0
-           && db.Execute(QStringLiteral("UPDATE Measures SET QualityIndex = QualityIndex + 1")) == 0;
+// The floor of the writing run, which also leaves every stored WS different
+// from what the recomputation finds: each row's signals read, the row written
+// back with the fields the recomputation writes, one changed.
+double shellRewriteSeconds(const QString& path) {
+    return bench::shellSeconds(path, QStringLiteral(
+        "UPDATE Measures SET QualityIndex = QualityIndex + 1, TearFilmValue = TearFilmValue, "
+        "BestWeighted = BestWeighted WHERE length(Pressure) + length(Applanation) + IOPG IS NOT NULL"));
 }
 
 }  // namespace
@@ -82,12 +89,20 @@ int main(int argc, char** argv) {
     const double floor = bench::fastestOf(3, [&] { return bench::shellReadSignalsSeconds(path); });
     const double parallel = bench::fastestOf(3, [&] { return recalculateSeconds(path, -1); });
     const double single = recalculateSeconds(path, 0);
+    // Each writing floor leaves every score changed, so the run after it writes every row.
+    double writeFloor = 1e300, rewrite = 1e300;
+    for (int round = 0; round < 3; ++round) {
+        writeFloor = std::min(writeFloor, shellRewriteSeconds(path));
+        rewrite = std::min(rewrite, recalculateSeconds(path, -1));
+    }
     std::printf("floor, sqlite3 reading the signal rows: %.2f s\n", floor);
-    std::printf("RecalculateBestMeasures, all cores: %.2f s, ratio %.2f (target <= 2)\n", parallel, parallel / floor);
-    std::printf("RecalculateBestMeasures, calling thread only: %.2f s, ratio %.2f\n", single, single / floor);
-    if (!changeEveryStoredScore(path)) return 1;
-    const double rewrite = recalculateSeconds(path, -1);
-    std::printf("every stored WS different (each row written back): %.2f s, ratio %.2f\n", rewrite, rewrite / floor);
-    std::printf("peak memory: %ld MB (target < 200)\n", bench::peakMegabytes());
-    return floor > 0 && parallel > 0 ? 0 : 1;
+    std::printf("floor, sqlite3 reading the rows and writing each back: %.2f s\n", writeFloor);
+    std::printf("RecalculateBestMeasures, all cores, nothing to write: %.2f s, ratio %.2f (target <= 2)\n", parallel,
+                parallel / floor);
+    std::printf("RecalculateBestMeasures, all cores, every row written back: %.2f s, ratio %.2f (target <= 3)\n",
+                rewrite, rewrite / writeFloor);
+    std::printf("RecalculateBestMeasures, calling thread only, nothing to write: %.2f s, ratio %.2f\n", single,
+                single / floor);
+    bench::printPeakMemory(200);
+    return floor > 0 && parallel > 0 && writeFloor > 0 ? 0 : 1;
 }

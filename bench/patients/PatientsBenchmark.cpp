@@ -4,6 +4,7 @@
 // scans, the insert). Usage: bench_patients [patients] (default 50000).
 // Targets: each fill under 300 ms, New Patient's work under 100 ms.
 
+#include "bench/BenchSupport.h"
 #include "core/AppContext.h"
 #include "core/DateFormat.h"
 #include "core/FormRegistry.h"
@@ -101,5 +102,6 @@ int main(int argc, char** argv) {
     std::printf("re-query of a showing            %8.1f ms  (target < 300)\n", showing);
     std::printf("re-query of the next showing     %8.1f ms  (target < 300)\n", again);
     std::printf("New Patient's database work      %8.1f ms  (target < 100)\n", newPatient);
+    bench::printPeakMemory();
     return 0;
 }

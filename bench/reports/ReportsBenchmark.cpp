@@ -2,6 +2,7 @@
 // sessions, both eyes) to a PDF file through QPrinter and reports the time and
 // the page count. Usage: bench_reports [measures]; target: under 5 s.
 
+#include "bench/BenchSupport.h"
 #include "reports/PrintJob.h"
 #include "reports/PrinterChoice.h"
 #include "reports/PrinterList.h"
@@ -66,5 +67,6 @@ int main(int argc, char** argv) {
     const double seconds = timer.elapsed() / 1000.0;
     std::printf("waveform results report: %d measures, %d pages, %.2f s (target under 5 s)%s\n", count,
                 result.pages, seconds, result.outcome == reports::PrintOutcome::Printed ? "" : " FAILED");
+    bench::printPeakMemory();
     return result.outcome == reports::PrintOutcome::Printed ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 // 100,000 measures (under 20 ms and 250 ms).
 // Usage: bench_session [measures in the file]
 
+#include "bench/BenchSupport.h"
 #include "core/AppContext.h"
 #include "core/FormRegistry.h"
 #include "core/Prompts.h"
@@ -138,5 +139,6 @@ int main(int argc, char** argv) {
     db.Execute(QStringLiteral("PRAGMA synchronous = FULL"));
     std::printf("SaveSession of 8 readings, committed: %.2f ms (target 250)\n",
                 meanMs(5, [&] { session::SaveSession(db, s, 1); }));
+    bench::printPeakMemory();
     return 0;
 }

@@ -1,7 +1,8 @@
 // Times the statistics view over a file of 100,000 measures: for each quantity
 // the view's query, histogram and summary, from the pick in the plot list to
-// the drawn window, beside the sqlite3 shell running the same query on the
-// same file (the floor, measured in the same run). Aim: under 1 s each. The
+// the drawn window, beside the same query run on the same open connection,
+// its values bound and every row stepped through (the floor, measured in the
+// same run). Aim: under 1 s each. The
 // narrowest filter (a group, a sex and a race) is timed too.
 // Usage: bench_statistics [measures] [folder] (default 100000 measures in a
 // temporary folder; a bench.mdb already in the folder is used as it is).
@@ -19,15 +20,13 @@ namespace {
 
 const char* const QuantityNames[5] = {"IOPg", "IOPcc", "CH", "CRF", "WS"};
 
-// The statement with its bound values written in, for the shell.
-QString shellText(statistics::Quantity quantity, const statistics::Filter& filter) {
-    QString sql = statistics::QuerySql(quantity, filter);
-    QStringList values;
-    if (filter.sex) values << QString::number(*filter.sex);
-    if (filter.raceId) values << QString::number(*filter.raceId);
-    if (filter.groupId != 0) values << QString::number(filter.groupId);
-    for (const QString& v : values) sql.replace(sql.indexOf(QLatin1Char('?')), 1, v);
-    return sql;
+// The values the view binds to its query, in its order.
+QVariantList boundValues(const statistics::Filter& filter) {
+    QVariantList values;
+    if (filter.sex) values << *filter.sex;
+    if (filter.raceId) values << *filter.raceId;
+    if (filter.groupId != 0) values << filter.groupId;
+    return values;
 }
 
 // Picks an item of one of the view's lists as a click would.
@@ -38,7 +37,7 @@ void pick(statistics::frmViewStatistics& view, const char* list, int index) {
 }
 
 void report(const QString& what, int values, double ms, double floorMs) {
-    std::printf("%-30s %7d values %8.1f ms, shell %8.1f ms, ratio %5.2f (aim < 1000 ms)%s\n", qPrintable(what),
+    std::printf("%-30s %7d values %8.1f ms, query floor %8.1f ms, ratio %5.2f (aim < 1000 ms)%s\n", qPrintable(what),
                 values, ms, floorMs, ms / floorMs, ms < 1000 ? "" : "  MISSED");
 }
 
@@ -63,17 +62,17 @@ int main(int argc, char** argv) {
                 "in this process): %.1f ms\n",
                 args.measures, first);
 
-    auto shell = [&](statistics::Quantity q, const statistics::Filter& f) {
-        db.Close();  // the shell must read the file while the view is idle
-        const double s = 1000 * bench::fastestOf(3, [&] { return bench::shellSeconds(path, shellText(q, f)); });
-        db.open(path, true, false, QString());
-        return s;
+    // The floor: the view's own query on the view's open connection.
+    auto floor = [&](statistics::Quantity q, const statistics::Filter& f) {
+        return 1000 * bench::fastestOf(3, [&] {
+            return bench::querySeconds(db, statistics::QuerySql(q, f), boundValues(f));
+        });
     };
     for (int q = 4; q >= 0; --q) {
         const auto quantity = static_cast<statistics::Quantity>(q);
         const double ms = bench::fastestOf(3, [&] { return bench::millisecondsWithEvents([&] { pick(view, "cboGraph", q); }); });
         report(QString::fromLatin1(QuantityNames[q]) + QStringLiteral(", all groups"),
-               static_cast<int>(view.quantityValues().size()), ms, shell(quantity, {}));
+               static_cast<int>(view.quantityValues().size()), ms, floor(quantity, {}));
     }
     // The narrowest form: the first group of the list, male, the second race.
     pick(view, "cboGroups", 1);
@@ -84,6 +83,7 @@ int main(int argc, char** argv) {
     filter.sex = view.findChild<QComboBox*>(QStringLiteral("cboSex"))->currentData().toInt();
     filter.raceId = view.findChild<QComboBox*>(QStringLiteral("cboRaces"))->currentData().toInt();
     report(QStringLiteral("IOPg, a group, a sex, a race"), static_cast<int>(view.quantityValues().size()), narrow,
-           shell(statistics::Quantity::IOPg, filter));
+           floor(statistics::Quantity::IOPg, filter));
+    bench::printPeakMemory();
     return 0;
 }

@@ -84,6 +84,6 @@ int main(int argc, char** argv) {
     const double upgrade = bench::fastestOf(2, [&] { return upgradeSeconds(old, work); });
     std::printf("floor, sqlite3 VACUUM INTO plus reading the signal rows: %.2f s\n", floor);
     std::printf("UpgradeDatabase: %.2f s, ratio %.2f (target <= 3)\n", upgrade, upgrade / floor);
-    std::printf("peak memory: %ld MB (target < 200)\n", bench::peakMegabytes());
+    bench::printPeakMemory(200);
     return floor > 0 && upgrade > 0 ? 0 : 1;
 }

@@ -2,8 +2,7 @@
 
 #include "analysis/MeasureSummary.h"
 #include "analysis/ResultsChain.h"
-#include "analysis/WaveformParameters.h"
-#include "analysis/WaveformScore.h"
+#include "analysis/WaveformAnalysis.h"
 #include "core/Numbers.h"
 #include "database/engine/Statement.h"
 #include "database/engine/Values.h"
@@ -65,13 +64,12 @@ bool ProcessSignal(Reading& r, app::Prompts& prompts, std::span<const std::int16
     r.TimeIn = results.TimeIn;
     r.TimeOut = results.TimeOut;
     r.TearFilmValue = app::ToSingle(results.TearFilmValue);
-    // The score is taken at the wider window, the stored text at the narrower one.
-    std::int16_t window = 5;
-    analysis::CalculateWaveformIndexes(r.ApplanationCurve, r.PressureCurve, r.IOPg, window);
-    r.WS = results.CHClipped ? 0.11f : app::ToSingle(analysis::CalculateWaveformScore());
-    window = 3;
-    analysis::CalculateWaveformIndexes(r.ApplanationCurve, r.PressureCurve, r.IOPg, window);
-    r.Indexes = analysis::FormatIndexes();
+    // The parameters are measured at one window whatever the caller asks, so the
+    // score and the stored text come from a single run of them.
+    const analysis::WaveformAnalysis waveform =
+        analysis::AnalyseWaveform(r.ApplanationCurve, r.PressureCurve, r.IOPg);
+    r.WS = results.CHClipped ? 0.11f : app::ToSingle(waveform.ws);
+    r.Indexes = waveform.indexes;
     r.Pressure_String = SampleList(r.PressureCurve);
     r.Appl_String = SampleList(r.ApplanationCurve);
     return true;

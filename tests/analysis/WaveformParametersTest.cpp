@@ -1,4 +1,6 @@
 #include "analysis/ResultsChain.h"
+#include "analysis/StoredWaveformValues.h"
+#include "analysis/WaveformAnalysis.h"
 #include "analysis/WaveformParameters.h"
 #include "analysis/WaveformScore.h"
 #include "tests/analysis/SyntheticReading.h"
@@ -8,6 +10,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 using namespace analysis;
 
@@ -201,4 +205,43 @@ TEST(FormatIndexes, RoundsExactHalvesToEvenAndWritesTheNoiseShort) {
     EXPECT_EQ(values[22], "1.3");
     peaks[0].Noise = 0;
     EXPECT_EQ(FormatIndexes(peaks).split(',')[22], "0");
+}
+
+// The one run of the features a new reading gets: WS, the stored text and the
+// keratoconus inputs are those of the routine run on its own and of the text
+// read back, bit for bit, for readings that score and readings that cannot.
+TEST(AnalyseWaveform, GivesWhatTheRoutineAndTheStoredTextGive) {
+    std::vector<std::pair<Curve, Curve>> readings;
+    for (int variant = 0; variant < 6; ++variant) {
+        const auto r = testing_support::syntheticReading(variant);
+        readings.emplace_back(r.applanationCurve(), r.pressureCurve());
+    }
+    readings.emplace_back(Triangles().applanation, Triangles().pressure);
+    readings.emplace_back(Triangles(399).applanation, Triangles(399).pressure);  // cannot be measured
+    for (std::size_t k = 0; k < readings.size(); ++k) {
+        const auto& [applanation, pressure] = readings[k];
+        const WaveformAnalysis w = AnalyseWaveform(applanation, pressure, 17.1f);
+        EXPECT_EQ(w.measured, CalculateWaveformIndexes(applanation, pressure, 17.1f)) << k;
+        EXPECT_EQ(w.ws, CalculateWaveformScore()) << k;
+        EXPECT_EQ(w.indexes, FormatIndexes()) << k;
+        const auto stored = ReadStoredWaveformValues(QString("5.02"), 16, 17, 10.5, 9.5, w.ws, w.indexes);
+        ASSERT_TRUE(stored) << k;
+        EXPECT_EQ(KCFeaturesOf(10.5, w.ws, w.peaks), KCFeaturesOf(*stored)) << k;
+    }
+}
+
+TEST(StoredIndexValue, IsEachValueOfTheTextReadBack) {
+    PeakPair peaks;
+    peaks[0].Index = 0.5625;     // an exact half of the third decimal
+    peaks[1].Area = 1.0005;      // just below the half in binary
+    peaks[0].Noise = 1.0 / 3.0;  // fifteen digits
+    peaks[1].Height = -0.0004;   // "-0.000"
+    peaks[0].DSlope = 123456.78949;
+    peaks[1].Area50 = 7.1235;
+    const QStringList text = FormatIndexes(peaks).split(',');
+    for (int i = 0; i < kWaveformIndexCount; ++i) {
+        const double value = StoredIndexValue(peaks, i);
+        const double read = text[i].toDouble();
+        EXPECT_EQ(std::memcmp(&value, &read, sizeof value), 0) << i << " " << text[i].toStdString();
+    }
 }

@@ -78,13 +78,16 @@ struct Many : SeededFile {
         ASSERT_EQ(db.Execute("COMMIT"), 0);
         db.Close();
     }
-    // The file after a recomputation with this many workers, as bytes.
-    QByteArray recalculated(int workers, const QString& name) {
+    // The file after a recomputation with this many workers (and rows to a
+    // batch), as bytes.
+    QByteArray recalculated(int workers, const QString& name, int batchSize = 1 << 30) {
         const QString copy = folder.file(name);
         EXPECT_TRUE(QFile::copy(folder.file("vtn.mdb"), copy));
         db::Database file;
         EXPECT_EQ(file.open(copy, true, false, QString()), 0);
-        db::RecalculateBestMeasures(file, db::RecalculateOptions::withWorkers(workers));
+        db::RecalculateOptions options = db::RecalculateOptions::withWorkers(workers);
+        options.batchSize = batchSize;
+        db::RecalculateBestMeasures(file, options);
         file.Close();
         return fileBytes(copy);
     }
@@ -105,6 +108,38 @@ TEST_F(Many, OneWorkerAndManyWriteTheSameFileAsTheAnalysisRunOnItsOwn) {
         EXPECT_EQ(st.value(0).toDouble(), e.ws) << "row " << i;
         EXPECT_EQ(st.value(1).toFloat(), e.tearFilm) << "row " << i;
     }
+}
+
+// Batches smaller than a session, ending inside the patient's visits, and one
+// session time whose rows lie all over the file: every batch size gives the
+// file the recomputation of all rows at once gives, and the scattered session
+// one best row, its highest.
+TEST_F(Many, SmallBatchesWriteTheSameFileAsOneBatchOfAllRows) {
+    ASSERT_EQ(db.open(folder.file("vtn.mdb"), true, false, QString()), 0);
+    const QDateTime scattered(QDate(2016, 1, 15), QTime(7, 0, 0));
+    ASSERT_EQ(db.Execute("UPDATE Measures SET SessionDate = ?, Eye = 'R' WHERE MeasureID % 50 = 7", {scattered}), 0);
+    db.Close();
+    const QByteArray whole = recalculated(3, "whole.mdb");
+    EXPECT_EQ(recalculated(3, "three.mdb", 3), whole);
+    EXPECT_EQ(recalculated(0, "one.mdb", 1), whole);
+    EXPECT_EQ(recalculated(2, "hundred.mdb", 100), whole);
+
+    db::Database file;
+    ASSERT_EQ(file.open(folder.file("three.mdb"), true, false, QString()), 0);
+    db::Statement st(file, "SELECT MeasureID, BestWeighted FROM Measures WHERE SessionDate = ? ORDER BY MeasureID");
+    st.bind(1, scattered);
+    double highest = -1;
+    int expectedBest = 0, rows = 0;
+    std::vector<int> marked;
+    while (st.next()) {
+        const int i = static_cast<int>(std::find(ids.begin(), ids.end(), st.value(0).toInt()) - ids.begin());
+        const double ws = expectedOf(i, 0.25 + i % 3, 2.5f).ws;
+        if (ws > highest) highest = ws, expectedBest = ids[i];
+        if (st.value(1).toBool()) marked.push_back(ids[i]);
+        ++rows;
+    }
+    EXPECT_EQ(rows, kMeasures / 50);
+    EXPECT_EQ(marked, std::vector<int>{expectedBest});
 }
 
 TEST_F(Many, ReadingsThatFailInTheWorkersKeepTheirScoresAndProgressIsReportedToTheEnd) {
@@ -157,11 +192,13 @@ struct OldestFile : ::testing::Test {
     }
     void TearDown() override { app::appContext().SharedDataFolder = saved; }
 
-    QByteArray upgraded(int workers, const QString& name) {
+    QByteArray upgraded(int workers, const QString& name, int batchSize = 1 << 30) {
         const QString copy = folder.file(name);
         EXPECT_TRUE(QFile::copy(folder.file("old.mdb"), copy));
         db::Database db;
-        EXPECT_EQ(db::UpgradeDatabase(db, app::appContext(), copy, db::RecalculateOptions::withWorkers(workers)), 0);
+        db::RecalculateOptions options = db::RecalculateOptions::withWorkers(workers);
+        options.batchSize = batchSize;
+        EXPECT_EQ(db::UpgradeDatabase(db, app::appContext(), copy, options), 0);
         db.Close();
         return fileBytes(copy);
     }
@@ -180,6 +217,7 @@ QStringList averagesOf(db::Database& db) {
 TEST_F(OldestFile, TheUpgradeGivesTheRowsBestMarksAndAveragesOfTheAnalysisRunOnItsOwn) {
     const QByteArray inline_ = upgraded(0, "inline.mdb");
     EXPECT_EQ(upgraded(-1, "all-cores.mdb"), inline_);
+    EXPECT_EQ(upgraded(3, "batches.mdb", 5), inline_);  // batch ends inside a patient's visits
 
     db::Database db;
     ASSERT_EQ(db.open(folder.file("all-cores.mdb"), true, false, QString()), 0);
