@@ -113,6 +113,7 @@ private:
     // Session averages panel.
     void ClearSessionAverages();
     void ShowSessionAverages(int measureId, bool intelligent, const QDateTime& sessionDate);
+    void showAverages(const review::SessionAveragesOfSession& averages);
     void optAverage_Click(bool intelligent);
 
     // The list and its rules (frmViewMeasurements_List.cpp).
@@ -131,6 +132,7 @@ private:
     void CheckMeasureByID(int measureId);
     void CheckLastMeasure();
     void ColourSessionRows(int measureId);
+    void colourSession(const std::vector<std::int32_t>& ids);
     void ClearSessionColouring();
     void lvwMeasurements_ItemCheck(int row);
     void lvwMeasurements_ItemClick(int row);
@@ -167,6 +169,7 @@ private:
     void DrawMeasureWaveform(int measureId);
     void DrawMiniSignal(const QString& applanation);
     void DrawMiniWaveformScore(int measureId);
+    void drawMiniScore(float ws);
     void ClearMeasureValues();
     void DrawOverlayGraph();
     void DrawSequentialGraph(int selectedMeasureId);
