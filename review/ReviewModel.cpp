@@ -10,6 +10,7 @@ bool ReviewModel::LoadMeasurements(std::int32_t patientId) {
     AutoScale = false;
     CheckedMeasures.clear();
     lastRebuild_.reset();
+    readouts.reset(patientId);
     OverlayList.Clear();
     const bool wasReadOnly = patient.GroupReadOnly;
     patient = ReadPatientHeader(db_, patientId);
@@ -45,13 +46,16 @@ void ReviewModel::RenewDates() {
 
 void ReviewModel::RebuildCheckedMeasures(bool highlight) {
     std::vector<std::int32_t> ids = checkedIDs();
+    const FileVersion version = CurrentFileVersion(db_);
     if (!lastRebuild_ || lastRebuild_->ids != ids || lastRebuild_->highlight != highlight
-        || lastRebuild_->selectDate != SelectDate) {
-        LastRebuild built{std::move(ids), highlight, SelectDate, {}};
-        for (const StoredMeasure& m : ReadMeasures(db_, ViewPatientID, built.ids)) {
+        || lastRebuild_->selectDate != SelectDate || !version.unchangedSince(lastRebuild_->version)) {
+        LastRebuild built{std::move(ids), highlight, SelectDate, version, {}};
+        const std::vector<StoredMeasure> stored = ReadMeasures(db_, ViewPatientID, built.ids);
+        for (const StoredMeasure& m : stored) {
             const bool marked = highlight && SelectDate && m.SessionDate == *SelectDate;
             built.measures.push_back(SummaryOf(m, marked));
         }
+        readouts.keep(stored, version);
         lastRebuild_ = std::move(built);
     }
     CheckedMeasures = lastRebuild_->measures;

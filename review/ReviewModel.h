@@ -2,7 +2,9 @@
 
 #include "analysis/MeasureSummary.h"
 #include "core/TypedLists.h"
+#include "review/FileVersion.h"
 #include "review/MeasureStore.h"
+#include "review/ReadoutCache.h"
 #include "review/ReviewTypes.h"
 
 #include <QDate>
@@ -20,7 +22,7 @@ namespace review {
 // which the views, the trend graph's read-out and the reports work from.
 class ReviewModel {
 public:
-    explicit ReviewModel(db::Database& db) : db_(db) {}
+    explicit ReviewModel(db::Database& db) : readouts(db), db_(db) {}
 
     db::Database& database() { return db_; }
 
@@ -38,6 +40,8 @@ public:
     QDate FirstDate, LastDate;  // first and last checked row; invalid: none
     bool AutoScale = false;
     std::optional<QDateTime> SelectDate;  // the session just measured, to the second
+    // What the trend graph's read-out shows of the checked measures.
+    ReadoutCache readouts;
 
     bool anyChecked() const;
     std::vector<std::int32_t> checkedIDs() const;
@@ -49,9 +53,9 @@ public:
     // Rebuilds CheckedMeasures from the file for the checked rows, in list
     // order, with one query; a row whose measure is gone adds nothing.
     // highlight marks the measures of the session in SelectDate. The same
-    // checks as the last rebuild take its result without a query: nothing the
-    // window writes while it shows a patient changes a summary's fields, and
-    // a load or a removed row starts afresh.
+    // checks as the last rebuild, with no row of the file changed since, take
+    // its result without a query; a load or a removed row starts afresh. The
+    // measures read are kept for the read-out.
     void RebuildCheckedMeasures(bool highlight);
 
     // Takes a measure out of the overlay order before its row goes.
@@ -69,6 +73,7 @@ private:
         std::vector<std::int32_t> ids;
         bool highlight = false;
         std::optional<QDateTime> selectDate;
+        FileVersion version;
         std::vector<analysis::MeasureSummary> measures;
     };
     db::Database& db_;

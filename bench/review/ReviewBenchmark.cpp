@@ -3,8 +3,11 @@
 // same run:
 // - Open: from the command to the window shown with its filled list and the
 //   first view drawn (LoadMeasurements and the waveform view), after a review
-//   of another patient was open; target under 300 ms. Floor: the sqlite3
-//   shell reading the list's rows.
+//   of another patient was open; target under 300 ms. Floor: the list's
+//   query run in this process on an open connection, every row stepped and
+//   its columns read: for the first Open on a connection just opened and
+//   used for another patient the same way (its cache as cold as the
+//   program's), for the fastest Open on the program's connection afterwards.
 // - The first redraw of each view: Overlay, Sequential, and the History page
 //   with all 2,000 measures checked; target under 300 ms for the load plus the
 //   first shown view.
@@ -15,6 +18,8 @@
 // Each figure is the fastest of three rounds (open, the views, the History
 // page, 200 pointer moves); the read-out comes from the round whose moves
 // were quickest on the whole, with its median, 95th percentile and slowest.
+// The peak memory is the process's own high-water mark; a file made in this
+// run is timed by a process of its own, so the filling does not count.
 // Usage: bench_review [measures] [folder] (default 100000 measures in a
 // temporary folder; a bench.mdb already in the folder is used as it is).
 
@@ -37,8 +42,44 @@
 #include <QTabWidget>
 #include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace {
+
+// The process's high-water mark of resident memory.
+long PeakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+// What the list of the review window asks the file for.
+const char* const kListRows = "SELECT MeasureID, MeasureDate, MeasureNumber, Eye, BestWeighted FROM Measures "
+                              "WHERE PatientID = ? ORDER BY MeasureDate ASC, Eye DESC, MeasureNumber ASC";
+
+// Milliseconds the list's query takes on an open connection: every row
+// stepped and its columns read as the file holds them.
+double listQueryMilliseconds(db::Database& db, qint64 patient) {
+    QElapsedTimer timer;
+    timer.start();
+    db::Statement st(db, QString::fromLatin1(kListRows));
+    st.bind(1, patient);
+    qsizetype bytes = 0;
+    while (st.next())
+        for (int c = 0; c < 5; ++c) bytes += st.bytes(c).size();
+    const double ms = timer.nsecsElapsed() / 1e6;
+    return bytes > 0 ? ms : -1;
+}
+
+// The floor of the first Open: the list's query on a connection opened and
+// used for another patient's list first, as the program's is before its
+// first Open, then closed again so the program can open the file alone.
+double coldListQueryMilliseconds(const QString& path, qint64 patient) {
+    db::Database db;
+    if (db.open(path, true, false, QString()) != 0) return -1;
+    listQueryMilliseconds(db, patient + 1);
+    return listQueryMilliseconds(db, patient);
+}
 
 // The main window's roads, as far as the review window takes them while it is timed.
 struct BenchNavigator : widgets::Navigator {
@@ -172,14 +213,12 @@ double mean(const std::vector<double>& values) {
 int main(int argc, char** argv) {
     bench::drawOffscreenUnlessChosen();
     QApplication application(argc, argv);
+    const bool madeNow = argc <= 2 || !QFileInfo::exists(QString::fromLocal8Bit(argv[2]) + QStringLiteral("/bench.mdb"));
     const auto [args, path, patient] = bench::startPracticeRun(argc, argv);
     if (patient == 0 || !writeSettings(args.folder)) return 1;
+    if (madeNow) return bench::runAgainOnTheFilledFile(args);
 
-    const QString listRows = QStringLiteral("SELECT MeasureID, MeasureDate, MeasureNumber, Eye, BestWeighted FROM "
-                                            "Measures WHERE PatientID = %1 ORDER BY MeasureDate ASC, Eye DESC, "
-                                            "MeasureNumber ASC")
-                                 .arg(patient);
-    const double floor = 1000 * bench::fastestOf(5, [&] { return bench::shellSeconds(path, listRows); });
+    const double coldFloor = coldListQueryMilliseconds(path, patient);
 
     db::Database db;
     if (db.open(path, true, false, QString()) != 0) return 1;
@@ -207,6 +246,7 @@ int main(int argc, char** argv) {
     db::Statement anyRow(db, QStringLiteral("SELECT MeasureID FROM Measures WHERE PatientID = ? LIMIT 1 OFFSET 1000"));
     anyRow.bind(1, patient);
     const std::int32_t measure = anyRow.next() ? anyRow.value(0).toInt() : 0;
+    const double floor = bench::fastestOf(5, [&] { return listQueryMilliseconds(db, patient); });
     const double rowFloor = bench::fastestOf(20, [&] {
         QElapsedTimer timer;
         timer.start();
@@ -217,8 +257,10 @@ int main(int argc, char** argv) {
     std::printf("%d measures in the file, %d of the patient's on the list, %d checked on the History page\n",
                 args.measures, calmest.rows, calmest.checked);
     std::printf("each figure the fastest of %zu rounds; the read-out from the calmest round\n", rounds.size());
-    std::printf("floor, sqlite3 shell reading the list's rows:    %8.1f ms\n", floor);
-    report("Open to the shown list and waveform, first", rounds[0].open, floor, 300);
+    std::printf("the list's query: %s\n", kListRows);
+    std::printf("floor, the list's query on a fresh connection:   %8.1f ms\n", coldFloor);
+    report("Open to the shown list and waveform, first", rounds[0].open, coldFloor, 300);
+    std::printf("floor, the list's query on the open connection:  %8.1f ms\n", floor);
     report("Open to the shown list and waveform", fastest(&Round::open), floor, 300);
     report("first redraw of the Overlay view", fastest(&Round::overlay), floor, 300);
     report("first redraw of the Sequential view", fastest(&Round::sequential), floor, 300);
@@ -228,5 +270,6 @@ int main(int argc, char** argv) {
     report("History read-out, median pointer move", percentile(calmest.moves, 0.5), rowFloor, 16);
     report("History read-out, 95th percentile", percentile(calmest.moves, 0.95), rowFloor, 16);
     report("History read-out, slowest pointer move", calmest.moves.back(), rowFloor, 16);
+    std::printf("peak memory: %ld MB\n", PeakResidentMegabytes());
     return 0;
 }

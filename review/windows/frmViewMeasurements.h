@@ -116,6 +116,7 @@ private:
     // Session averages panel.
     void ClearSessionAverages();
     void ShowSessionAverages(int measureId, bool intelligent, const QDateTime& sessionDate);
+    void showAverages(const review::SessionAveragesOfSession& averages);
     void optAverage_Click(bool intelligent);
 
     // The list and its rules (frmViewMeasurements_List.cpp).
@@ -134,6 +135,7 @@ private:
     void CheckMeasureByID(int measureId);
     void CheckLastMeasure();
     void ColourSessionRows(int measureId);
+    void colourSession(const std::vector<std::int32_t>& ids);
     void ClearSessionColouring();
     void lvwMeasurements_ItemCheck(int row);
     void lvwMeasurements_ItemClick(int row);
@@ -170,6 +172,7 @@ private:
     void DrawMeasureWaveform(int measureId);
     void DrawMiniSignal(const QString& applanation);
     void DrawMiniWaveformScore(int measureId);
+    void drawMiniScore(float ws);
     void ClearMeasureValues();
     void DrawOverlayGraph();
     void DrawSequentialGraph(int selectedMeasureId);

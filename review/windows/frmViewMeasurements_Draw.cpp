@@ -296,8 +296,9 @@ void frmViewMeasurements::tmrSelection_Timer() {
 }
 
 // Every marker under the pointer counts, in marker order, and the last one
-// stays shown; only that one is read and shown, which leaves the window as
-// showing each in turn would, without reading the others.
+// stays shown; only that one is shown, which leaves the window as showing
+// each in turn would. What it shows comes from the read-out cache: a pointer
+// sweeping over the graph reads the file only after a row of it changed.
 void frmViewMeasurements::picHistory_MouseMove(int x, int y) {
     hoverShown_ = false;
     const auto& cache = model_.CheckedMeasures;
@@ -315,13 +316,13 @@ void frmViewMeasurements::picHistory_MouseMove(int x, int y) {
         status_.SetStatusText(model_.rows[static_cast<std::size_t>(row)].Eye, 4);
     }
     for (auto hit = hits.rbegin(); hit != hits.rend(); ++hit) {
-        const auto m = review::ReadMeasure(db_, hit->second);
+        const auto m = model_.readouts.measure(hit->second);
         if (!m) continue;  // gone from the file: the hit before it shows
         showMeasureValues(*m);
         DrawMiniSignal(m->Applanation.value_or(QString()));
-        DrawMiniWaveformScore(m->MeasureID);
-        ShowSessionAverages(m->MeasureID, optIntelligent->isChecked(), {});
-        ColourSessionRows(m->MeasureID);
+        drawMiniScore(static_cast<float>(m->QualityIndex.value_or(0)));
+        showAverages(model_.readouts.sessionAverages(m->SessionDate, optIntelligent->isChecked()));
+        colourSession(model_.readouts.sessionMeasures(m->SessionDate));
         break;
     }
     picHistory->setCursor(hoverShown_ ? Qt::PointingHandCursor : Qt::CrossCursor);
@@ -354,7 +355,11 @@ void frmViewMeasurements::DrawMiniSignal(const QString& applanation) {
 void frmViewMeasurements::DrawMiniWaveformScore(int measureId) {
     if (!redrawEnabled_) return;
     const auto m = review::ReadMeasure(db_, measureId);
-    const float ws = m ? static_cast<float>(m->QualityIndex.value_or(0)) : 0.0f;
+    drawMiniScore(m ? static_cast<float>(m->QualityIndex.value_or(0)) : 0.0f);
+}
+
+void frmViewMeasurements::drawMiniScore(float ws) {
+    if (!redrawEnabled_) return;
     picHistorySignal->draw([&](charting::Canvas& c) { review::DrawMiniWaveformScore(c, ws); });
 }
 

@@ -246,7 +246,10 @@ void frmViewMeasurements::CheckLastMeasure() {
 void frmViewMeasurements::ColourSessionRows(int measureId) {
     QDateTime session;
     if (!review::GetMeasureSessionDate(db_, measureId, session)) return;
-    const std::vector<std::int32_t> ids = review::SessionMeasureIDs(db_, model_.ViewPatientID, session);
+    colourSession(review::SessionMeasureIDs(db_, model_.ViewPatientID, session));
+}
+
+void frmViewMeasurements::colourSession(const std::vector<std::int32_t>& ids) {
     const std::set<std::int32_t> inSession(ids.begin(), ids.end());
     for (int i = 0; i < static_cast<int>(model_.rows.size()); ++i)
         lvwMeasurements->setRowBlue(i, inSession.count(model_.rows[static_cast<size_t>(i)].MeasureID) > 0);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "review/FileVersion.h"
+#include "review/MeasureStore.h"
+#include "review/SessionAveragesView.h"
+
+#include <QDateTime>
+#include <QHash>
+
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace db { class Database; }
+
+namespace review {
+
+// What the trend graph's read-out shows of a patient's measures, kept so that
+// a pointer move reads nothing: each checked measure's row (as the redraw read
+// it, without the pressure samples), and each session's averages and
+// measures once shown. Every row change in the file since they were read
+// drops them all, so a measure edited or deleted meanwhile is read afresh.
+class ReadoutCache {
+public:
+    explicit ReadoutCache(db::Database& db) : db_(db) {}
+
+    // Starts afresh for another patient.
+    void reset(std::int32_t patientId);
+    // The checked measures as read at `version`, in place of those kept before.
+    void keep(const std::vector<StoredMeasure>& measures, const FileVersion& version);
+
+    // The measure as the file holds it now; nothing when it is not stored.
+    std::optional<StoredMeasure> measure(std::int32_t measureId);
+    // The averages of one of the patient's sessions, intelligent or straight.
+    SessionAveragesOfSession sessionAverages(const QDateTime& session, bool intelligent);
+    // The patient's measures of one session.
+    std::vector<std::int32_t> sessionMeasures(const QDateTime& session);
+
+private:
+    void dropIfChanged();
+
+    db::Database& db_;
+    std::int32_t patientId_ = 0;
+    FileVersion version_;
+    std::unordered_map<std::int32_t, std::optional<StoredMeasure>> measures_;  // nothing: not stored
+    QHash<QDateTime, SessionAveragesOfSession> intelligent_, straight_;
+    QHash<QDateTime, std::vector<std::int32_t>> sessions_;
+};
+
+}  // namespace review
