@@ -1,5 +1,4 @@
 #include "instrument/session/windows/frmCleanMessage.h"
-#include "instrument/session/windows/frmMeasure.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SimulatedLink.h"
 
@@ -7,6 +6,15 @@
 #include <QTest>
 
 namespace {
+
+// The not-responding message, as the instrument's windows show it.
+const QString NotResponding = QStringLiteral(
+    "ERROR: Veltrano not responding.\r\n"
+    "\r\n"
+    "Make sure the Veltrano is:\r\n"
+    "1. Powered on.\r\n"
+    "2. The serial port is properly configured and connected to the computer. Go to Options then tab 'Setup COM "
+    "Port' to make a port selection.");
 
 using Chunk = testing_support::InstrumentSimulator::Chunk;
 
@@ -20,7 +28,7 @@ protected:
     }
     QPushButton* button(const char* name) { return dialog->findChild<QPushButton*>(name); }
     void click(const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); }
-    bool notRespondingShown() const { return prompts.wasShown(frmMeasure::NotRespondingText()); }
+    bool notRespondingShown() const { return prompts.wasShown(NotResponding); }
 
     testing_support::ScriptedPrompts prompts;
     std::unique_ptr<frmCleanMessage> dialog;

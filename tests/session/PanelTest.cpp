@@ -9,7 +9,14 @@ using namespace session_tests;
 using app::MsgIcon;
 
 namespace {
-const QString NotResponding = frmMeasure::NotRespondingText();
+// The not-responding message, as the instrument's windows show it.
+const QString NotResponding = QStringLiteral(
+    "ERROR: Veltrano not responding.\r\n"
+    "\r\n"
+    "Make sure the Veltrano is:\r\n"
+    "1. Powered on.\r\n"
+    "2. The serial port is properly configured and connected to the computer. Go to Options then tab 'Setup COM "
+    "Port' to make a port selection.");
 }
 
 TEST_F(PanelTest, AFitInstrumentEndsIdleWithTheMeasureButtonsOfItsHeadRest) {

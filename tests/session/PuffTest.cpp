@@ -1,4 +1,3 @@
-#include "instrument/session/windows/frmMeasure.h"
 #include "instrument/session/windows/frmPuff.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SimulatedLink.h"
@@ -8,6 +7,16 @@
 #include <QTest>
 
 namespace {
+
+// The not-responding message, as the instrument's windows show it.
+const QString NotResponding = QStringLiteral(
+    "ERROR: Veltrano not responding.\r\n"
+    "\r\n"
+    "Make sure the Veltrano is:\r\n"
+    "1. Powered on.\r\n"
+    "2. The serial port is properly configured and connected to the computer. Go to Options then tab 'Setup COM "
+    "Port' to make a port selection.");
+const QString Ready = QStringLiteral("Click the demo button to initiate a demonstration air-puff.");
 
 class PuffTest : public testing_support::SimulatedLink {
 protected:
@@ -29,11 +38,11 @@ protected:
 
 TEST_F(PuffTest, ConfirmedPuffLeavesTheDialogReadyForAnother) {
     EXPECT_EQ(dialog->windowTitle(), "Demo Puff");
-    EXPECT_EQ(status(), frmPuff::ReadyText());
+    EXPECT_EQ(status(), Ready);
     sim.answer("demopuff", {{10, "code,1\r"}, {200, "code,83\r"}});
     sim.answer("demopuff", "code,83\r", 10);
     clickDemo();
-    EXPECT_EQ(status(), frmPuff::ReadyText());
+    EXPECT_EQ(status(), Ready);
     EXPECT_TRUE(button("cmdDemo")->isEnabled());
     EXPECT_TRUE(button("cmdClose")->isEnabled());
     EXPECT_FALSE(port.PortOpen());
@@ -48,7 +57,7 @@ TEST_F(PuffTest, ConfirmedPuffLeavesTheDialogReadyForAnother) {
 TEST_F(PuffTest, AcknowledgementThenSilenceWarnsAndCloses) {
     sim.answer("demopuff", "code,1\r", 10);
     clickDemo();
-    EXPECT_TRUE(prompts.wasShown(frmMeasure::NotRespondingText()));
+    EXPECT_TRUE(prompts.wasShown(NotResponding));
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(port.PortOpen());
 }
