@@ -1,4 +1,5 @@
 #include "instrument/session/windows/frmCleanMessage.h"
+#include "tests/session/NotRespondingText.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SimulatedLink.h"
 
@@ -7,15 +8,7 @@
 
 namespace {
 
-// The not-responding message, as the instrument's windows show it.
-const QString NotResponding = QStringLiteral(
-    "ERROR: Veltrano not responding.\r\n"
-    "\r\n"
-    "Make sure the Veltrano is:\r\n"
-    "1. Powered on.\r\n"
-    "2. The serial port is properly configured and connected to the computer. Go to Options then tab 'Setup COM "
-    "Port' to make a port selection.");
-
+using session_tests::NotResponding;
 using Chunk = testing_support::InstrumentSimulator::Chunk;
 
 class CleanMessageTest : public testing_support::SimulatedLink {

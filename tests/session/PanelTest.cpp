@@ -1,5 +1,6 @@
 // The measuring panel on the simulated instrument: the device test, the head
 // rest, the settings it reads, and its ways out.
+#include "tests/session/NotRespondingText.h"
 #include "tests/session/SessionFixture.h"
 
 #include <QLabel>
@@ -7,17 +8,6 @@
 
 using namespace session_tests;
 using app::MsgIcon;
-
-namespace {
-// The not-responding message, as the instrument's windows show it.
-const QString NotResponding = QStringLiteral(
-    "ERROR: Veltrano not responding.\r\n"
-    "\r\n"
-    "Make sure the Veltrano is:\r\n"
-    "1. Powered on.\r\n"
-    "2. The serial port is properly configured and connected to the computer. Go to Options then tab 'Setup COM "
-    "Port' to make a port selection.");
-}
 
 TEST_F(PanelTest, AFitInstrumentEndsIdleWithTheMeasureButtonsOfItsHeadRest) {
     const struct { int headrest; const char* label; bool oneX; bool multi; } cases[] = {

@@ -1,4 +1,5 @@
 #include "instrument/session/windows/frmPuff.h"
+#include "tests/session/NotRespondingText.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SimulatedLink.h"
 
@@ -8,14 +9,7 @@
 
 namespace {
 
-// The not-responding message, as the instrument's windows show it.
-const QString NotResponding = QStringLiteral(
-    "ERROR: Veltrano not responding.\r\n"
-    "\r\n"
-    "Make sure the Veltrano is:\r\n"
-    "1. Powered on.\r\n"
-    "2. The serial port is properly configured and connected to the computer. Go to Options then tab 'Setup COM "
-    "Port' to make a port selection.");
+using session_tests::NotResponding;
 const QString Ready = QStringLiteral("Click the demo button to initiate a demonstration air-puff.");
 
 class PuffTest : public testing_support::SimulatedLink {
