@@ -119,15 +119,15 @@ std::array<QString, N> namesOf(const char* const (&names)[N]) {
 // footers (landscape), what is missing comes first out of the white under the
 // match-index scale, whose own height cannot shrink (its margins are pixels),
 // and then out of the bars, down to a floor that keeps them readable.
-struct KeratoconusRows {
-    double indexCaption = 1418;  // from the rule
-    double bars = 3600;
-};
-
 constexpr double BarsHeight = 3600;
 constexpr double LeastBarsHeight = 1134;
 constexpr double LeastGapUnderScale = 113;
 constexpr double FooterClearance = 113;
+
+struct KeratoconusRows {
+    double indexCaption = 1418;  // from the rule
+    double bars = BarsHeight;
+};
 
 KeratoconusRows keratoconusRows(double room, double captionHeight) {
     KeratoconusRows rows;

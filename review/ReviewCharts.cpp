@@ -186,9 +186,13 @@ QPointF DrawMiniWaveformScore(Canvas& c, float ws) {
     return at;
 }
 
-QString MeasureDateText(const QDateTime& when) {
-    return app::FormatDate(when, app::GetShortDatePatternYY()) + QLatin1Char(' ') +
-           app::FormatDate(when, app::GetShortTimePattern());
+QString MeasureDateText(const QDateTime& when) { return MeasureDateFormat()(when); }
+
+MeasureDateFormat::MeasureDateFormat()
+    : datePattern_(app::GetShortDatePatternYY()), timePattern_(app::GetShortTimePattern()) {}
+
+QString MeasureDateFormat::operator()(const QDateTime& when) const {
+    return app::FormatDate(when, datePattern_) + QLatin1Char(' ') + app::FormatDate(when, timePattern_);
 }
 
 std::vector<OverlayEntry> DrawOverlayGraph(Canvas& c, const std::vector<analysis::MeasureSummary>& cache,

@@ -79,6 +79,16 @@ void DrawSequentialGraph(charting::Canvas& c, const std::vector<analysis::Measur
 // The date and time of a measure as the list and the views write it.
 QString MeasureDateText(const QDateTime& when);
 
+// The same for many measures, the locale's patterns looked up once.
+class MeasureDateFormat {
+public:
+    MeasureDateFormat();
+    QString operator()(const QDateTime& when) const;
+
+private:
+    QString datePattern_, timePattern_;
+};
+
 // The trend graph of the checked measures: its frame, one marker per
 // measure, and for each measure its data point and its unclamped pixel
 // position (for the read-out under the pointer).

@@ -34,19 +34,24 @@ QString MeasureList::dateText(const QDateTime& when) { return review::MeasureDat
 void MeasureList::setRows(const review::ListRows& rows) {
     clear();
     blue_.clear();
+    // Each row is complete before the list takes it: a change to a row the
+    // list holds is announced to the view, thousands of times over.
+    QFont bold = font();
+    bold.setBold(true);
+    const review::MeasureDateFormat dateOf;
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(rows.size()));
     for (const auto& r : rows) {
         auto* item = new QTreeWidgetItem(
-            {QString::number(r.MeasureNumber), dateText(r.MeasureDate), r.Eye});
+            {QString::number(r.MeasureNumber), dateOf(r.MeasureDate), r.Eye});
         item->setData(0, Qt::UserRole, r.MeasureID);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(0, r.Checked ? Qt::Checked : Qt::Unchecked);
+        if (r.Best)
+            for (int c = 0; c < 3; ++c) item->setFont(c, bold);
         items << item;
     }
     addTopLevelItems(items);
-    for (int i = 0; i < static_cast<int>(rows.size()); ++i)
-        if (rows[static_cast<size_t>(i)].Best) setRowBold(i, true);
 }
 
 void MeasureList::syncChecks(const review::ListRows& rows) {

@@ -9,6 +9,7 @@
 #include "app/DatabaseConnection.h"
 #include "database/MeasurementDatabase.h"
 #include "database/windows/frmDBLoc.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QDir>
@@ -128,7 +129,7 @@ protected:
         return QDir(folder).entryList({pattern}, QDir::Files, QDir::Name);
     }
 
-    QTemporaryDir dir_;
+    testing_support::TestFolder dir_;
     testing_support::ScriptedPrompts script;
     QString notAPort_;
     QTimer dialogWatch_;

@@ -11,6 +11,10 @@ using review::ListRows;
 using review::Page;
 using review::ResultsView;
 
+// The warnings of the two limits, as the review window shows them.
+const QString OverlayLimit = QStringLiteral("You may select up to 4 measures.");
+const QString SequentialLimit = QStringLiteral("You may select up to 10 measurements per eye.");
+
 // Rows from a text: one letter per row, its eye; upper case checked ("Rr" is
 // a checked right row, then an unchecked one). Measure ids count from 1.
 ListRows rowsOf(const char* pattern) {
@@ -49,13 +53,13 @@ TEST(ApplyCheckRules, LimitsOfEachView) {
         std::vector<int> overlayAfter;
     } cases[] = {
         // A fifth overlay check is taken back with the message; the list is kept.
-        {Page::Results, ResultsView::Overlay, "RLRLR", {1, 2, 3, 4}, 4, "RLRLr", review::OverlayLimitMessage, {1, 2, 3, 4}},
+        {Page::Results, ResultsView::Overlay, "RLRLR", {1, 2, 3, 4}, 4, "RLRLr", OverlayLimit, {1, 2, 3, 4}},
         // Within the limit: new checks join the overlay order from the bottom up.
         {Page::Results, ResultsView::Overlay, "RlRlR", {3}, 4, "RlRlR", "", {3, 5, 1}},
         // An unchecked row leaves the overlay order.
         {Page::Results, ResultsView::Overlay, "rLRlR", {1, 2, 3, 5}, 0, "rLRlR", "", {2, 3, 5}},
         // Eleven right rows in the sequential view: the checked one is taken back.
-        {Page::Results, ResultsView::Sequential, "RRRRRRRRRRRL", {}, 10, "RRRRRRRRRRrL", review::SequentialLimitMessage, {}},
+        {Page::Results, ResultsView::Sequential, "RRRRRRRRRRRL", {}, 10, "RRRRRRRRRRrL", SequentialLimit, {}},
         // Ten per eye: the left eye still has room.
         {Page::Results, ResultsView::Sequential, "RRRRRRRRRRLL", {}, 11, "RRRRRRRRRRLL", "", {}},
         // The History tab counts nothing.

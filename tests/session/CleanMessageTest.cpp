@@ -1,5 +1,5 @@
 #include "instrument/session/windows/frmCleanMessage.h"
-#include "instrument/session/windows/frmMeasure.h"
+#include "tests/session/NotRespondingText.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SimulatedLink.h"
 
@@ -8,6 +8,7 @@
 
 namespace {
 
+using session_tests::NotResponding;
 using Chunk = testing_support::InstrumentSimulator::Chunk;
 
 class CleanMessageTest : public testing_support::SimulatedLink {
@@ -20,7 +21,7 @@ protected:
     }
     QPushButton* button(const char* name) { return dialog->findChild<QPushButton*>(name); }
     void click(const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); }
-    bool notRespondingShown() const { return prompts.wasShown(frmMeasure::NotRespondingText()); }
+    bool notRespondingShown() const { return prompts.wasShown(NotResponding); }
 
     testing_support::ScriptedPrompts prompts;
     std::unique_ptr<frmCleanMessage> dialog;

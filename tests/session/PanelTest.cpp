@@ -1,5 +1,6 @@
 // The measuring panel on the simulated instrument: the device test, the head
 // rest, the settings it reads, and its ways out.
+#include "tests/session/NotRespondingText.h"
 #include "tests/session/SessionFixture.h"
 
 #include <QLabel>
@@ -7,10 +8,6 @@
 
 using namespace session_tests;
 using app::MsgIcon;
-
-namespace {
-const QString NotResponding = frmMeasure::NotRespondingText();
-}
 
 TEST_F(PanelTest, AFitInstrumentEndsIdleWithTheMeasureButtonsOfItsHeadRest) {
     const struct { int headrest; const char* label; bool oneX; bool multi; } cases[] = {

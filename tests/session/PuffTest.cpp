@@ -1,5 +1,5 @@
-#include "instrument/session/windows/frmMeasure.h"
 #include "instrument/session/windows/frmPuff.h"
+#include "tests/session/NotRespondingText.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SimulatedLink.h"
 
@@ -8,6 +8,9 @@
 #include <QTest>
 
 namespace {
+
+using session_tests::NotResponding;
+const QString Ready = QStringLiteral("Click the demo button to initiate a demonstration air-puff.");
 
 class PuffTest : public testing_support::SimulatedLink {
 protected:
@@ -29,11 +32,11 @@ protected:
 
 TEST_F(PuffTest, ConfirmedPuffLeavesTheDialogReadyForAnother) {
     EXPECT_EQ(dialog->windowTitle(), "Demo Puff");
-    EXPECT_EQ(status(), frmPuff::ReadyText());
+    EXPECT_EQ(status(), Ready);
     sim.answer("demopuff", {{10, "code,1\r"}, {200, "code,83\r"}});
     sim.answer("demopuff", "code,83\r", 10);
     clickDemo();
-    EXPECT_EQ(status(), frmPuff::ReadyText());
+    EXPECT_EQ(status(), Ready);
     EXPECT_TRUE(button("cmdDemo")->isEnabled());
     EXPECT_TRUE(button("cmdClose")->isEnabled());
     EXPECT_FALSE(port.PortOpen());
@@ -48,7 +51,7 @@ TEST_F(PuffTest, ConfirmedPuffLeavesTheDialogReadyForAnother) {
 TEST_F(PuffTest, AcknowledgementThenSilenceWarnsAndCloses) {
     sim.answer("demopuff", "code,1\r", 10);
     clickDemo();
-    EXPECT_TRUE(prompts.wasShown(frmMeasure::NotRespondingText()));
+    EXPECT_TRUE(prompts.wasShown(NotResponding));
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(port.PortOpen());
 }

@@ -210,8 +210,7 @@ TEST_F(ReadingsTest, SaveMeasureStoresAll35FieldsOfTheReading) {
     EXPECT_EQ(st.text(st.columnIndex("Eye")), "R");
     EXPECT_EQ(st.text(st.columnIndex("VTNSerialNumber")), "VT1234567");
     EXPECT_EQ(st.text(st.columnIndex("VTNSoftware")), "3.02.1");
-    EXPECT_EQ(st.text(st.columnIndex("PCSoftware")), session::PCSoftwareText());
-    EXPECT_TRUE(session::PCSoftwareText().contains('.'));
+    EXPECT_EQ(st.text(st.columnIndex("PCSoftware")), "5.02") << "version 5.2: major plus minor over 100";
     const struct { const char* field; double value; } numbers[] = {
         {"IOPG", r.IOPg}, {"IOPCC", r.IOPCC}, {"CRF", r.CRF}, {"CCTAvg", 540}, {"CCTLowest", r.CCTLowest},
         {"CCTSD", r.CCTSD}, {"CH", r.CH}, {"TimeIn", r.TimeIn}, {"TimeOut", r.TimeOut},

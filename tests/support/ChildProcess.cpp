@@ -1,7 +1,12 @@
 #include "tests/support/ChildProcess.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
 
 #include <csignal>
 #include <grp.h>
@@ -33,15 +38,75 @@ pid_t StartChild(const std::function<int()>& body, const ChildLimits& limits) {
     return child;
 }
 
-int WaitForChild(pid_t child) {
+int WaitForChild(pid_t child, std::chrono::milliseconds limit) {
+    if (child <= 0) return -1;
+    const auto end = std::chrono::steady_clock::now() + limit;
     int status = 0;
-    if (child <= 0 || ::waitpid(child, &status, 0) != child) return -1;
+    pid_t done = 0;
+    while ((done = ::waitpid(child, &status, WNOHANG)) == 0) {
+        if (std::chrono::steady_clock::now() >= end) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return -1;
+        }
+        QThread::msleep(5);
+    }
+    if (done != child) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 int RunInChild(const std::function<int()>& body, const ChildLimits& limits) {
     return WaitForChild(StartChild(body, limits));
 }
+
+namespace {
+// Tells a new start of the test program that it is a rerun, and what it is handed.
+constexpr char kRerunVariable[] = "VELTRANO_TEST_RERUN";
+}  // namespace
+
+RerunResult RerunTestInNewProcess(const QString& handedOver, std::chrono::milliseconds limit) {
+    RerunResult result;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!test) return result;
+    const QString name = QStringLiteral("%1.%2").arg(QString::fromUtf8(test->test_suite_name()),
+                                                     QString::fromUtf8(test->name()));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kRerunVariable), handedOver);
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + name});
+    if (!child.waitForFinished(static_cast<int>(limit.count()))) {
+        const bool wasRunning = child.state() != QProcess::NotRunning;
+        child.kill();
+        child.waitForFinished();
+        result.output = child.readAll();
+        result.output += wasRunning ? QByteArray("\n(killed: still running after ") + QByteArray::number(limit.count()) +
+                                          " ms)"
+                                    : QByteArray("\n(the test program did not start)");
+        return result;
+    }
+    result.output = child.readAll();
+    // A filter that matched nothing would end with 0 as well.
+    const bool ranTheTest = result.output.contains("[ RUN      ] " + name.toUtf8());
+    if (child.exitStatus() == QProcess::NormalExit && ranTheTest) result.status = child.exitCode();
+    return result;
+}
+
+bool IsTestRerun() { return qEnvironmentVariableIsSet(kRerunVariable); }
+
+QString HandedOver() { return qEnvironmentVariable(kRerunVariable); }
+
+TestFolder::TestFolder() {
+    if (IsTestRerun()) {
+        path_ = HandedOver();
+    } else {
+        own_.emplace();
+        path_ = own_->path();
+    }
+}
+
+QString TestFolder::filePath(const QString& name) const { return QDir(path_).filePath(name); }
 
 void HandToOrdinaryUser(const QString& folder) {
     if (!RunningAsRoot()) return;

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QTemporaryDir>
 
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/types.h>
 
@@ -21,15 +25,38 @@ struct ChildLimits {
 inline constexpr uid_t kOrdinaryUid = 65534;
 inline constexpr gid_t kOrdinaryGid = 65534;
 
+// How long a child may run before it is taken for hung, killed and reported
+// as not having ended normally.
+inline constexpr std::chrono::milliseconds kChildLimit = std::chrono::seconds(120);
+
 // Runs body in a forked child and gives its exit status (body's return value),
 // or -1 when the child did not end normally. The child never returns into the
-// test: it ends with _exit after body.
+// test: it ends with _exit after body. A forked child shares what Qt made
+// before the fork without its threads: a body that paints or opens windows
+// after the test program has painted belongs in RerunTestInNewProcess.
 int RunInChild(const std::function<int()>& body, const ChildLimits& limits = {});
 
 // Starts body in a forked child and returns at once with its process id.
 pid_t StartChild(const std::function<int()>& body, const ChildLimits& limits = {});
-// Waits for a child of StartChild: its exit status, or -1 when it was killed.
-int WaitForChild(pid_t child);
+// Waits for a child of StartChild: its exit status, or -1 when it was killed
+// or had to be killed because it was still running after `limit`.
+int WaitForChild(pid_t child, std::chrono::milliseconds limit = kChildLimit);
+
+// What a new start of the test program gave back.
+struct RerunResult {
+    int status = -1;    // its exit status; -1 when it did not end normally, ran
+                        // past its limit or never came to the test
+    QByteArray output;  // what it wrote, to show when the test fails
+};
+
+// Runs the current test again in a new start of this test program, which
+// runs that test alone: nothing this process made, Qt's painting threads
+// among them, is carried into it. There IsTestRerun() holds and the test
+// takes its child's branch, finding `handedOver` (a folder, say) in
+// HandedOver(). A rerun still going after `limit` is killed.
+RerunResult RerunTestInNewProcess(const QString& handedOver, std::chrono::milliseconds limit = kChildLimit);
+bool IsTestRerun();
+QString HandedOver();
 
 // Makes the folder and everything in it the ordinary user's, so that an
 // ordinary-user child of a test running as root can work in it. Does nothing
@@ -48,6 +75,20 @@ public:
 private:
     rlimit saved_{};
     void (*savedHandler_)(int) = nullptr;
+};
+
+// A test's temporary folder, removed with it. In a rerun of the test
+// (RerunTestInNewProcess) it is the folder handed over, which the first run
+// owns: both runs then see the same files.
+class TestFolder {
+public:
+    TestFolder();
+    QString path() const { return path_; }
+    QString filePath(const QString& name) const;
+
+private:
+    std::optional<QTemporaryDir> own_;
+    QString path_;
 };
 
 // The tests run as root, for which permissions do not hold.

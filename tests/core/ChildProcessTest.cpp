@@ -1,0 +1,44 @@
+// The test support that runs part of a test in another process: a rerun of
+// the test in a new start of the test program, and a forked child, each
+// giving back the exit status and never waiting without end.
+#include "tests/support/ChildProcess.h"
+
+#include <QFile>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace std::chrono_literals;
+
+TEST(RerunTestInNewProcess, GivesTheStatusAndKillsARerunThatHangs) {
+    if (testing_support::IsTestRerun()) {
+        if (testing_support::HandedOver() == "hang") QThread::sleep(3600);
+        std::_Exit(testing_support::HandedOver().toInt());
+    }
+    EXPECT_FALSE(testing_support::IsTestRerun());
+    EXPECT_EQ(testing_support::RerunTestInNewProcess("7").status, 7);
+    EXPECT_EQ(testing_support::RerunTestInNewProcess("0").status, 0);
+    const testing_support::RerunResult hung = testing_support::RerunTestInNewProcess("hang", 1s);
+    EXPECT_EQ(hung.status, -1);
+    EXPECT_TRUE(hung.output.contains("killed: still running after 1000 ms")) << hung.output.toStdString();
+}
+
+TEST(RerunTestInNewProcess, TheRerunSharesTheFolderOfTheFirstRun) {
+    testing_support::TestFolder folder;
+    if (testing_support::IsTestRerun()) {
+        QFile file(folder.filePath("from-rerun"));
+        std::_Exit(file.open(QIODevice::WriteOnly) ? 0 : 1);
+    }
+    EXPECT_EQ(testing_support::RerunTestInNewProcess(folder.path()).status, 0);
+    EXPECT_TRUE(QFile::exists(folder.filePath("from-rerun")));
+}
+
+TEST(RunInChild, AChildThatHangsIsKilledAtTheLimit) {
+    const pid_t child = testing_support::StartChild([] {
+        QThread::sleep(3600);
+        return 0;
+    });
+    EXPECT_EQ(testing_support::WaitForChild(child, 200ms), -1);
+    EXPECT_EQ(testing_support::RunInChild([] { return 5; }), 5);
+}
