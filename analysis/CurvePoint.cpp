@@ -9,7 +9,7 @@ int FirstIndexOfHighest(std::span<const CurvePoint> curve) {
     int at = 0;
     for (int i = 0; i < static_cast<int>(curve.size()); ++i) {
         if (curve[i].Y > highest) {
-            highest = app::RoundHalfEven(curve[i].Y);
+            highest = RoundedSample(curve[i].Y);
             at = i;
         }
     }
