@@ -17,9 +17,13 @@ int FirstIndexOfHighest(std::span<const CurvePoint> curve) {
 }
 
 Curve CurveFromSamples(std::span<const std::int16_t, kSampleCount> samples) {
-    Curve curve;
-    for (std::size_t i = 0; i < kSampleCount; ++i)
-        curve[i] = CurvePoint{SampleTime(i), static_cast<float>(samples[i])};
+    static const Curve times = [] {  // every curve's X, computed once
+        Curve t{};
+        for (std::size_t i = 0; i < kSampleCount; ++i) t[i].X = SampleTime(i);
+        return t;
+    }();
+    Curve curve = times;
+    for (std::size_t i = 0; i < kSampleCount; ++i) curve[i].Y = static_cast<float>(samples[i]);
     return curve;
 }
 
