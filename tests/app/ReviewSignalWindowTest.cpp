@@ -131,3 +131,21 @@ TEST_F(ReviewSignalWindow, OpeningAnUncheckedRowChecksIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReviewSignalWindow, EscClosesTheStoredViewAndLeavesTheReviewWindow) {
+    list->setCurrentRow(1, false);
+    popup->item("mnuPlotSignal")->trigger();
+    QApplication::processEvents();
+    const auto windows = signalWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    main->mdiArea()->setActiveSubWindow(windows.front());
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus && windows.front()->isAncestorOf(focus) ? focus : windows.front()->widget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(signalWindows().empty());
+    EXPECT_NE(main->mdiArea()->findChild<frmViewMeasurements*>(), nullptr);
+}
+
+}  // namespace
