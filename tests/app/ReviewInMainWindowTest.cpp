@@ -3,6 +3,7 @@
 #include "app/DatabaseConnection.h"
 #include "app/frmMain.h"
 #include "core/AppContext.h"
+#include "core/Twips.h"
 #include "review/windows/MeasureList.h"
 #include "review/windows/TitleBar.h"
 #include "review/windows/frmViewMeasurements.h"
@@ -124,7 +125,9 @@ TEST_F(ReviewInMainWindow, TheResultsPageFillsTheTabAreaWhenTheWindowFirstShows)
     ASSERT_EQ(tabs->currentIndex(), 0) << "no tab was chosen";
     QWidget* page = review->findChild<QWidget*>("picGraph(0)");
     QWidget* area = page->parentWidget();  // what the tab strip gives its pages
-    ASSERT_GT(area->width(), 600) << "the window is maximised in the main window";
+    // The window is maximised in the main window: more room than the page's design size.
+    ASSERT_GT(area->width(), app::TwipsToPixels(7335));
+    ASSERT_GT(area->height(), app::TwipsToPixels(5175));
     EXPECT_EQ(page->geometry(), area->rect());
     // What the page shows spans it: the chart and its value panel across, the
     // plot options at its bottom.
