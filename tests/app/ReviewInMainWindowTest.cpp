@@ -8,9 +8,8 @@
 #include "review/windows/TitleBar.h"
 #include "review/windows/frmViewMeasurements.h"
 #include "tests/analysis/SyntheticReading.h"
-#include "tests/app/MainWithoutInstrument.h"
 #include "tests/app/PatientListSteps.h"
-#include "tests/app/StartupFixture.h"
+#include "tests/app/ShownMainWindow.h"
 #include "tests/support/DatabaseFiles.h"
 
 #include <QAction>
@@ -24,18 +23,8 @@
 
 namespace {
 
-class ReviewInMainWindow : public StartupTest {
+class ReviewInMainWindow : public ShownMainWindowTest {
 protected:
-    void SetUp() override {
-        StartupTest::SetUp();
-        main = std::make_unique<MainWithoutInstrument>();
-        ASSERT_TRUE(main->load());
-        main->show();
-    }
-    void TearDown() override {
-        main.reset();  // before the database closes
-        StartupTest::TearDown();
-    }
     // A patient with one session of one measure, the best of its session.
     int patientWithOneSession(const QString& name) {
         db::Database& db = db::DBConnection();
@@ -68,8 +57,6 @@ protected:
             names << (sub->widget() ? sub->widget()->objectName() : QStringLiteral("(empty)"));
         return names;
     }
-
-    std::unique_ptr<frmMain> main;
 };
 
 // Clicks the item of the measures list's popup menu once it shows.
