@@ -9,7 +9,7 @@ int FirstIndexOfHighest(std::span<const CurvePoint> curve) {
     int at = 0;
     for (int i = 0; i < static_cast<int>(curve.size()); ++i) {
         if (curve[i].Y > highest) {
-            highest = app::RoundHalfEven(curve[i].Y);
+            highest = RoundedSample(curve[i].Y);
             at = i;
         }
     }
@@ -17,9 +17,13 @@ int FirstIndexOfHighest(std::span<const CurvePoint> curve) {
 }
 
 Curve CurveFromSamples(std::span<const std::int16_t, kSampleCount> samples) {
-    Curve curve;
-    for (std::size_t i = 0; i < kSampleCount; ++i)
-        curve[i] = CurvePoint{SampleTime(i), static_cast<float>(samples[i])};
+    static const Curve times = [] {  // every curve's X, computed once
+        Curve t{};
+        for (std::size_t i = 0; i < kSampleCount; ++i) t[i].X = SampleTime(i);
+        return t;
+    }();
+    Curve curve = times;
+    for (std::size_t i = 0; i < kSampleCount; ++i) curve[i].Y = static_cast<float>(samples[i]);
     return curve;
 }
 

@@ -26,8 +26,10 @@ int climbStart(const PeakSegment& seg) {
 // very same values; the triangle is then two running boxes of n + 1 samples.
 bool fitsWholeSums(std::span<const CurvePoint> curve, int n) {
     const double limit = 16777216.0 / (static_cast<double>(n + 1) * (n + 1));
-    for (const CurvePoint& p : curve)
-        if (std::abs(p.Y) >= limit || p.Y != std::trunc(p.Y)) return false;
+    for (const CurvePoint& p : curve) {
+        if (!(std::abs(p.Y) < limit)) return false;  // NaN too
+        if (static_cast<float>(static_cast<std::int32_t>(p.Y)) != p.Y) return false;  // within 2^24: whole?
+    }
     return true;
 }
 

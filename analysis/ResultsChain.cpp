@@ -47,7 +47,7 @@ int lastPressureMaximum(std::span<const CurvePoint> corrected) {
     int at = 0;
     for (int i = 0; i <= lastIndex(corrected); ++i) {
         if (corrected[i].Y >= highest) {
-            highest = app::RoundHalfEven(corrected[i].Y);
+            highest = RoundedSample(corrected[i].Y);
             at = i;
         }
     }

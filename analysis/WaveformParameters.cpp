@@ -44,7 +44,7 @@ Half secondHalf(const Curve& smoothed, std::span<const CurvePoint> applanation, 
     return h;
 }
 
-std::int64_t rawMaximum(const Half& h) { return app::RoundHalfEven(h.raw[IndexOfMaximum(h.raw)]); }
+std::int64_t rawMaximum(const Half& h) { return RoundedSample(h.raw[IndexOfMaximum(h.raw)]); }
 
 // Counter-movement against the area: 10 for a peak that rises and falls without
 // a setback, less the more it wavers.
@@ -87,7 +87,7 @@ void measure(PeakFeatures& p, const PeakSegment& seg25, const PeakSegment& seg50
 std::optional<std::int16_t> endLevel(std::span<const CurvePoint> applanation, bool atStart) {
     std::int64_t sum = 0;
     for (int i = 1; i <= 20; ++i) {
-        sum = app::RoundHalfEven(static_cast<double>(sum) + applanation[atStart ? i : 400 - i].Y);
+        sum = RoundedSample(static_cast<double>(sum) + applanation[atStart ? i : 400 - i].Y);
         if (sum < std::numeric_limits<std::int16_t>::min() || sum > std::numeric_limits<std::int16_t>::max())
             return std::nullopt;
     }

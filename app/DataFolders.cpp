@@ -5,8 +5,12 @@
 #include "core/SysInfo.h"
 
 #include <QFile>
+#include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace app {
 
@@ -46,8 +50,24 @@ void ShareFilesWithGroupOf(const QString& folder) {
     ::umask(mask & ~(S_IRGRP | S_IWGRP));
 }
 
+namespace {
+// Why a folder that is missing could not be made: the nearest level that is
+// there refuses new folders, in the system's words with that level's name;
+// empty when it would take them.
+QString refusalToMake(const QString& folder) {
+    QString level = QFileInfo(folder).absoluteFilePath();
+    while (!QFileInfo::exists(level) && QFileInfo(level).absolutePath() != level)
+        level = QFileInfo(level).absolutePath();
+    const QByteArray name = QFile::encodeName(level);
+    const int error = !QFileInfo(level).isDir() ? ENOTDIR : ::access(name.constData(), W_OK | X_OK) != 0 ? errno : 0;
+    if (error == 0) return {};
+    return QStringLiteral(" (\"%1\": %2)").arg(level, QString::fromLocal8Bit(std::strerror(error)));
+}
+}  // namespace
+
 QString SharedFolderProblem(const QString& folder) {
-    if (!FolderExists(folder)) return QStringLiteral("the folder does not exist and cannot be made");
+    if (!FolderExists(folder))
+        return QStringLiteral("the folder does not exist and cannot be made") + refusalToMake(folder);
     if (!IsFolderWritable(folder)) return QStringLiteral("this user may not write in it");
     return {};
 }

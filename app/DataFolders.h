@@ -37,8 +37,10 @@ QString MachineSharedDataFolder();
 // readable and writable by that group, whatever the user's file-creation mask.
 void ShareFilesWithGroupOf(const QString& folder);
 
-// Why the shared data folder cannot hold the program's files (it is missing or
-// this user may not write in it); empty when it can.
+// Why a data folder, the shared one or this user's own, cannot hold the
+// program's files (it is missing and cannot be made, with the level that
+// refuses it and the system's reason, or this user may not write in it);
+// empty when it can.
 QString SharedFolderProblem(const QString& folder);
 
 // What start-up says when the shared data folder cannot be used and the

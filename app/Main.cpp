@@ -28,8 +28,9 @@ struct InstalledPrompts {
     ~InstalledPrompts() { setPrompts(nullptr); }
 };
 // A shared data folder this user cannot write in is named with the reason, and
-// this user's own folder takes its place; without a usable folder the program ends.
-bool UsableDataFolders() {
+// this user's own folder, usable since the instance took its place there, is
+// used instead.
+void UseWritableDataFolders() {
     const QString shared = appContext().SharedDataFolder;
     const QString problem = SharedFolderProblem(shared);
     const QString machine = MachineSharedDataFolder();
@@ -40,19 +41,24 @@ bool UsableDataFolders() {
         if (FolderExists(machine) && !refused.isEmpty())
             prompts().message(SharedFolderFallbackText(machine, refused, shared), MsgButtons::OK,
                               MsgIcon::Exclamation);
-        return true;
+        return;
     }
     const QString own = appContext().UserDataFolder;
-    const QString ownProblem = SharedFolderProblem(own);
-    if (!ownProblem.isEmpty()) {
-        prompts().message(NoDataFolderText(own, ownProblem), MsgButtons::OK, MsgIcon::Critical);
-        return false;
-    }
     prompts().message(SharedFolderFallbackText(shared, problem, own), MsgButtons::OK, MsgIcon::Exclamation);
     appContext().SharedDataFolder = own;
-    return true;
 }
 }  // namespace
+
+std::optional<int> BecomeRunningInstance(SingleInstance& instance, const QString& userFolder, Prompts& prompts) {
+    // The lock and the socket live in the folder: without it the program cannot
+    // keep to one instance, nor keep this user's preferences.
+    if (const QString problem = SharedFolderProblem(userFolder); !problem.isEmpty()) {
+        prompts.message(NoDataFolderText(userFolder, problem), MsgButtons::OK, MsgIcon::Critical);
+        return 1;
+    }
+    if (!instance.becomeRunningInstance()) return 0;  // the other instance comes forward instead
+    return std::nullopt;
+}
 
 int Main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -63,12 +69,13 @@ int Main(int argc, char** argv) {
     SingleInstance instance(DataFolderPaths().user);
     if (instance.activatePreviousInstance()) return 0;
     CreateDataFolders();
-    if (!instance.becomeRunningInstance()) return 0;
+    InstalledPrompts installed;
+    if (const std::optional<int> end = BecomeRunningInstance(instance, appContext().UserDataFolder, prompts()))
+        return *end;
     MigrateRegistrySettings();
 
     appContext().bNoPachymeter = true;
-    InstalledPrompts prompts;
-    if (!UsableDataFolders()) return 1;
+    UseWritableDataFolders();
     ShareFilesWithGroupOf(appContext().SharedDataFolder);
     InstallTouchPopups(appContext(), forms());
 

@@ -1,10 +1,24 @@
 #pragma once
 
+#include <QString>
+
+#include <optional>
+
 namespace app {
+
+class Prompts;
+class SingleInstance;
 
 // The program's entry: keeps the program to one instance per user, creates the
 // data folders, shows the splash and loads the main window, then runs the event
 // loop and returns the process exit code.
 int Main(int argc, char** argv);
+
+// The start's step into this user's data folder (made by then, where it can
+// be): becomes the running instance there. Gives the status the program ends
+// with when it does not go on: 0 when another instance runs (it was asked to
+// come to the front), 1 when the folder cannot be used (a message box named
+// the folder and the reason).
+std::optional<int> BecomeRunningInstance(SingleInstance& instance, const QString& userFolder, Prompts& prompts);
 
 }  // namespace app

@@ -93,7 +93,21 @@ void frmMain::statisticsUnloaded() {
 
 void frmMain::cascade() { mdiArea_->cascadeSubWindows(); }
 
-void frmMain::tileHorizontally() { mdiArea_->tileSubWindows(); }
+// Tile Horizontal stacks the child windows one above the other, each the full
+// width of the area, the topmost first; the area's own tiling makes a grid.
+// Minimised windows keep their place.
+void frmMain::tileHorizontally() {
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* child : mdiArea_->subWindowList(QMdiArea::StackingOrder))
+        if (child->isVisible() && !child->isMinimized()) windows.prepend(child);
+    const QRect area = mdiArea_->viewport()->rect();
+    const int count = static_cast<int>(windows.size());
+    for (int i = 0; i < count; ++i) {
+        if (windows[i]->isMaximized()) windows[i]->showNormal();
+        const int top = area.height() * i / count;
+        windows[i]->setGeometry(0, top, area.width(), area.height() * (i + 1) / count - top);
+    }
+}
 
 void frmMain::about() {
     app::CloseSplash();

@@ -243,8 +243,7 @@ public:
         }
         if (keys_.error() != 0) throw Error(keys_.error(), keys_.errorText());
         nextBatch();
-        finish(*pending_);
-        progress_.update(done_.rows, true);
+        finish(*pending_, true);
         return std::move(done_);
     }
 
@@ -288,13 +287,16 @@ private:
     }
 
     // The results taken back in reading order, then the rows in stored order,
-    // as the marks and averages of a whole file take them.
-    void finish(SessionBatch& batch) {
+    // as the marks and averages of a whole file take them. The analysis is
+    // reported complete before the last batch is written, while the writing
+    // still lets the busy window show it.
+    void finish(SessionBatch& batch, bool last = false) {
         std::size_t i = 0;
         for (const RescorePool::Batch& part : batch.parts) {
             pool_.waitFor(part, [this] { idle(); });
             for (const Rescored& r : part.results) apply(r, batch.rows[i++]);
         }
+        if (last) progress_.update(done_.rows + static_cast<qint64>(batch.rows.size()), true);
         std::sort(batch.rows.begin(), batch.rows.end(), [](const Scored& a, const Scored& b) { return a.id < b.id; });
         markBest(batch.rows);
         if (options_.averages) averageSessions(batch.rows, storedForm_);

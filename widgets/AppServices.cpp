@@ -36,6 +36,12 @@ bool UnloadAllChildForms(QMdiArea* area) {
     return true;
 }
 
+void UnloadOwnWindow(QWidget* window) {
+    if (!window) return;
+    if (auto* child = qobject_cast<QMdiSubWindow*>(window->parentWidget())) child->close();
+    else window->close();
+}
+
 void ShowOnTopNow(QWidget* window, bool centre) {
     if (centre) CentreOnScreen(window);
     window->show();

@@ -11,6 +11,11 @@ namespace app {
 // there was no child window (or no area).
 bool UnloadAllChildForms(QMdiArea* area);
 
+// Unloads a window from inside it: the child window of the window area that
+// holds it, so that no empty frame stays behind, or the window itself while
+// no window area holds it.
+void UnloadOwnWindow(QWidget* window);
+
 // Shows a window above every other one and returns once it is on the screen
 // and painted, so that it is seen while the caller goes on working without
 // running events. centre: first placed in the middle of the screen.

@@ -53,6 +53,7 @@ void frmExport::runExport() {
     const DestinationCheck check =
         CheckDestinationDrive(app::GetFolderPart(destinationPath()), exportSize_, services_.drives);
     if (check != DestinationCheck::Go) {
+        temp_.reset();  // a new run writes the file anew
         if (check == DestinationCheck::NoSpace) canExport_ = false;
         stopRun(DestinationMessage(check));
         return;

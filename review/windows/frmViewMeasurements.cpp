@@ -9,9 +9,11 @@
 #include "review/windows/MeasureList.h"
 #include "review/windows/PictureBox.h"
 #include "review/windows/Shape.h"
+#include "review/windows/TabStrip.h"
 #include "review/windows/TitleBar.h"
 #include "widgets/StatusDisplay.h"
 #include "widgets/LocaleFont.h"
+#include "widgets/AppServices.h"
 #include "widgets/Navigator.h"
 #include "widgets/WindowLayout.h"
 #include "widgets/frmPopup.h"
@@ -98,7 +100,7 @@ frmViewMeasurements::frmViewMeasurements(db::Database& db, app::AppContext& cont
     setObjectName("frmViewMeasurements");
     setWindowTitle(QStringLiteral("Review Measurements"));
     buildLeftColumn();
-    tbsGraph = makeControl<QTabWidget>(this, "tbsGraph");
+    tbsGraph = makeControl<TabStrip>(this, "tbsGraph");
     place(tbsGraph, 3720, 60, 7335, 5670);
     buildResultsPage();
     buildHistoryPage();
@@ -173,6 +175,7 @@ void frmViewMeasurements::buildResultsPage() {
     tbsGraph->addTab(page, QStringLiteral("Results"));
     picSignal = makeControl<PictureBox>(page, "picSignal");
     picSignalData = makeControl<QFrame>(page, "picSignalData");
+    place(picSignalData, 0, 0, 7335, 960);
     for (int k = 0; k < 5; ++k) {
         signalBanners[static_cast<size_t>(k)] =
             caption(picSignalData, QStringLiteral("%1BannerSignal").arg(QLatin1String(SignalValueNames[k])),
@@ -199,27 +202,31 @@ void frmViewMeasurements::buildResultsPage() {
 void frmViewMeasurements::buildOverlayPanel(QWidget* page) {
     picOverlayData = makeControl<QFrame>(page, "picOverlayData");
     picOverlayData->hide();
+    constexpr int panelHeight = 1875, row = 210;  // a row holds one line of its font
+    place(picOverlayData, 0, 0, 7335, panelHeight);
     for (int i = 0; i < 4; ++i) {
         const int x0 = 120 + i * 1785;
         auto* box = makeControl<QLabel>(picOverlayData, indexed("picRef", i));
         box->setAutoFillBackground(true);
         box->setFrameShape(QFrame::Box);
-        place(box, x0, 60, 240, 240);
+        place(box, x0, 30, 210, row);
         picRef[static_cast<size_t>(i)] = box;
-        lblRef[static_cast<size_t>(i)] = caption(picOverlayData, indexed("lblRef", i), QString(), x0 + 300, 60, 1440, 240);
+        lblRef[static_cast<size_t>(i)] = caption(picOverlayData, indexed("lblRef", i), QString(), x0 + 300, 30, 1440, row);
+        // Six rows under the colour box; the units line below them stays clear
+        // of the WS row also when the CCT row goes and the panel shortens.
         for (int k = 0; k < 6; ++k) {
-            const int top = 360 + k * 240;
+            const int top = 255 + k * row;
             overlayBanners[static_cast<size_t>(i)][static_cast<size_t>(k)] =
                 caption(picOverlayData, indexed(k == 4 ? "lblCCTBanner1" : k == 5 ? "lblQIBanner1" : "lblBanner1", i),
-                        QString::fromLatin1(OverlayBanners[k]), x0, top, 600, 240, true);
-            auto* value = caption(picOverlayData, indexed(OverlayValueNames[k], i), QString(), x0 + 660, top, 900, 240);
+                        QString::fromLatin1(OverlayBanners[k]), x0, top, 600, row, true);
+            auto* value = caption(picOverlayData, indexed(OverlayValueNames[k], i), QString(), x0 + 660, top, 900, row);
             value->setAlignment(Qt::AlignCenter);
             value->setFont(QFont(QStringLiteral("Arial"), 8.25));
             overlayValues[static_cast<size_t>(i)][static_cast<size_t>(k)] = value;
         }
     }
     lblUnitsOverlay = caption(picOverlayData, "lblUnitsOverlay", QStringLiteral("IOPcc, IOPg, CH and CRF units in mmHg."),
-                              120, 1875 - 270, 5000, 240);
+                              120, panelHeight - row, 5000, row);
 }
 
 void frmViewMeasurements::buildHistoryPage() {
@@ -245,6 +252,7 @@ void frmViewMeasurements::buildHistoryPage() {
     shpSelection->setBorderWidth(2);
     shpSelection->hide();
     picHistoryData = makeControl<QFrame>(page, "picHistoryData");
+    place(picHistoryData, 0, 0, 7335, 1590);
     for (int k = 0; k < 5; ++k) {
         const int left = (8 + k * 58) * 15;
         historyBanners[static_cast<size_t>(k)] =
@@ -380,8 +388,8 @@ void frmViewMeasurements::unload() {
 }
 
 void frmViewMeasurements::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        close();
+    if (e->key() == Qt::Key_Escape) {  // cmdClose is the window's cancel button
+        app::UnloadOwnWindow(this);
         return;
     }
     QWidget::keyPressEvent(e);

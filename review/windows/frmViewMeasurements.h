@@ -26,9 +26,9 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class QTabWidget;
 class QTimer;
 class Shape;
+class TabStrip;
 class TitleBar;
 class frmPopup;
 namespace app { class FormRegistry; class Prompts; struct AppContext; }
@@ -230,7 +230,7 @@ private:
     frmPopup* m_frmPopup = nullptr;
 
     // Pages.
-    QTabWidget* tbsGraph = nullptr;
+    TabStrip* tbsGraph = nullptr;
     std::array<QWidget*, 3> picGraph{};
     PictureBox* picSignal = nullptr;
     QFrame* picSignalData = nullptr;

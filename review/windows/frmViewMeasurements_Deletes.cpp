@@ -13,6 +13,7 @@
 #include "review/SignalStepping.h"
 #include "review/windows/MeasureList.h"
 #include "review/windows/PictureBox.h"
+#include "widgets/AppServices.h"
 #include "widgets/Navigator.h"
 
 #include <QLabel>
@@ -41,8 +42,9 @@ void frmViewMeasurements::removeDeletedRows(const std::vector<std::int32_t>& ids
     }
 }
 
+// The child window goes with the window: an empty frame must not stay behind.
 void frmViewMeasurements::closeWhenEmpty() {
-    if (model_.rows.empty()) close();
+    if (model_.rows.empty()) app::UnloadOwnWindow(this);
 }
 
 void frmViewMeasurements::DeleteMeasure() {

@@ -12,6 +12,7 @@
 #include "review/windows/MeasureList.h"
 #include "review/windows/PictureBox.h"
 #include "review/windows/Shape.h"
+#include "review/windows/TabStrip.h"
 #include "review/windows/TitleBar.h"
 #include "widgets/Navigator.h"
 
@@ -40,6 +41,9 @@ int twipsHeight(const QWidget* w) { return PixelsToTwips(w->height()); }
 // Lays the shown tab's page out, checks its rows by the page's rules and redraws.
 void frmViewMeasurements::tbsGraph_Click() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The page takes the strip's client area first: before the window shows,
+    // the strip has not sized its pages yet.
+    picGraph[currentPage() == review::Page::Results ? 0 : 1]->resize(tbsGraph->clientArea().size());
     if (currentPage() == review::Page::Results) layoutResultsPage();
     else layoutHistoryPage();
     QApplication::restoreOverrideCursor();

@@ -10,8 +10,10 @@
 #include "review/windows/MeasureList.h"
 #include "review/windows/PictureBox.h"
 #include "review/windows/Shape.h"
+#include "review/windows/TabStrip.h"
 #include "review/windows/TitleBar.h"
 #include "widgets/StatusDisplay.h"
+#include "widgets/AppServices.h"
 #include "widgets/Navigator.h"
 #include "widgets/frmPopup.h"
 
@@ -37,7 +39,7 @@ QString noDecimal(const std::optional<double>& v) { return v ? charting::FormatF
 }  // namespace
 
 void frmViewMeasurements::connectControls() {
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdClose, &QPushButton::clicked, this, [this] { app::UnloadOwnWindow(this); });
     connect(cmdNewMeasure, &QPushButton::clicked, this, &frmViewMeasurements::cmdNewMeasure_Click);
     for (int i = 0; i < 4; ++i)
         connect(cmdEditAppointments[static_cast<size_t>(i)], &QPushButton::clicked, this,

@@ -11,6 +11,7 @@
 #include "database/engine/Database.h"
 #include "database/engine/Statement.h"
 #include "statistics/Statistics.h"
+#include "widgets/AppServices.h"
 #include "widgets/LocaleFont.h"
 #include "widgets/WindowLayout.h"
 
@@ -19,7 +20,6 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -106,10 +106,7 @@ frmViewStatistics::frmViewStatistics(db::Database& db, const app::AppContext& co
     connect(cmdClose, &QPushButton::clicked, this, &frmViewStatistics::closeView);
 }
 
-void frmViewStatistics::closeView() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
-    else close();
-}
+void frmViewStatistics::closeView() { app::UnloadOwnWindow(this); }
 
 void frmViewStatistics::announceUnload() {
     if (unloadAnnounced_) return;

@@ -3,6 +3,7 @@
 // measuring session locks.
 #include "app/DatabaseConnection.h"
 #include "app/frmMain.h"
+#include "app/frmSplash.h"
 #include "core/AppContext.h"
 #include "instrument/SerialPort.h"
 #include "instrument/session/CleanReminder.h"
@@ -11,6 +12,7 @@
 #include "patients/windows/frmSelectPatient.h"
 #include "tests/app/MainWithoutInstrument.h"
 #include "tests/app/ModalWatch.h"
+#include "tests/app/PatientListSteps.h"
 #include "tests/app/StartupFixture.h"
 #include "tests/support/DatabaseFiles.h"
 #include "tests/support/InstrumentSimulator.h"
@@ -25,6 +27,7 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QTreeView>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -85,17 +88,6 @@ protected:
         auto* bar = window.findChild<QToolBar*>("tlbToolBar");
         QTest::mouseClick(bar->widgetForAction(window.toolbarButton(key)), Qt::LeftButton);
     }
-    // Chooses the patient in the shown patient list and presses its Open.
-    std::function<void(QWidget*)> openPatient(int patientId) {
-        return [patientId](QWidget* w) {
-            auto* list = static_cast<frmSelectPatient*>(w);
-            QTreeView* v = list->listView();
-            const QPoint at =
-                v->visualRect(list->listModel()->index(list->listModel()->rowOfPatient(patientId), 0)).center();
-            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
-            clickButton(list, "cmdOpen");
-        };
-    }
     QString reminderPath() const { return app::JoinPath(app::appContext().UserDataFolder, "Preferences.ini"); }
     int patient = 0;   // without measures
     int measured = 0;  // with one
@@ -146,7 +138,7 @@ TEST_F(MainCommandsTest, OpenWithAPatientWithoutMeasuresSaysSoAndLeavesNoReviewW
     start(window);
     window.enablePrint(true);  // as a review window closed before would leave it
     ModalSteps modals;
-    modals.on("frmSelectPatient", openPatient(patient));
+    modals.on("frmSelectPatient", openPatientFromList(patient));
     clickToolbar(window, "open");
     EXPECT_EQ(modals.shown, QStringList{"frmSelectPatient"});
     ASSERT_EQ(script.messages(), QStringList{"There are no measurements for this patient."});
@@ -293,6 +285,17 @@ TEST_F(MainCommandsTest, CascadeAndTileArrangeTheChildWindowsAndTileVerticalNoth
     }
     window.menuItem("mnuWindowTileHorz")->trigger();
     EXPECT_FALSE(subs[0]->geometry().intersects(subs[1]->geometry()));
+    // One above the other, each the full width of the area, together its full height.
+    const QRect area = window.mdiArea()->viewport()->rect();
+    QList<QRect> tiles{subs[0]->geometry(), subs[1]->geometry()};
+    std::sort(tiles.begin(), tiles.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+    for (const QRect& tile : tiles) {
+        EXPECT_EQ(tile.left(), area.left());
+        EXPECT_EQ(tile.width(), area.width());
+    }
+    EXPECT_EQ(tiles[0].top(), area.top());
+    EXPECT_EQ(tiles[1].top(), tiles[0].bottom() + 1);
+    EXPECT_EQ(tiles[1].bottom(), area.bottom());
     window.menuItem("mnuWindowCascade")->trigger();
     EXPECT_TRUE(subs[0]->geometry().intersects(subs[1]->geometry()));
     EXPECT_NE(subs[0]->geometry().topLeft(), subs[1]->geometry().topLeft());
@@ -307,7 +310,7 @@ TEST_F(MainCommandsTest, OpenWithMeasuresShowsTheReviewWindowAndPrintGoesToIt) {
     start(window);
     window.mdiArea()->addSubWindow(new QWidget)->show();
     ModalSteps modals;
-    modals.on("frmSelectPatient", openPatient(measured));
+    modals.on("frmSelectPatient", openPatientFromList(measured));
     clickToolbar(window, "open");
     QApplication::processEvents();
     ASSERT_EQ(window.mdiArea()->subWindowList().size(), 1) << "the other child windows were closed";
@@ -317,4 +320,56 @@ TEST_F(MainCommandsTest, OpenWithMeasuresShowsTheReviewWindowAndPrintGoesToIt) {
     clickToolbar(window, "print");
     EXPECT_EQ(modals.shown, (QStringList{"frmSelectPatient", "frmPrint"}));
     EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(" | ").toStdString();
+}
+
+namespace {
+
+bool splashOnScreen() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "frmSplash" && w->isVisible()) return true;
+    return false;
+}
+
+}  // namespace
+
+// The splash as the program shows it: up before the main window loads, its
+// timer started only when it is still loaded once the main window shows.
+TEST_F(MainCommandsTest, CommandsThatCloseTheSplashDoSoBeforeTheirWindowShowsAlsoAfterAFirstStart) {
+    const struct {
+        const char* command;  // a toolbar key, or a menu item's name
+        const char* window;   // the modal window it shows ("" none)
+    } cases[] = {{"open", "frmSelectPatient"}, {"measure", "frmSelectPatient"}, {"tools", "frmOptions"},
+                 {"about", "frmAbout"},        {"mnuToolsExport", "frmExport"},   {"mnuViewStats", ""}};
+    for (bool firstStart : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.command) + (firstStart ? " after a first start" : ""));
+            db::CloseMeasurementDatabase(db::DBConnection());
+            if (firstStart) {
+                QFile::remove(defaultDatabase());
+                setSetting("Main", "DBFileName", "");
+                writeIni(app::JoinPath(app::appContext().UserDataFolder, "Preferences.ini"), "Clean Reminder",
+                         "LastTime", "");
+            }
+            auto* splash = new frmSplash;
+            splash->show();
+            MainWithoutInstrument window;
+            ASSERT_TRUE(window.load());
+            window.show();
+            if (app::forms().IsFormLoaded("frmSplash")) splash->timer()->start();
+            bool splashOverWindow = false;
+            ModalWatch watch(c.window, [&](QWidget* w) {
+                splashOverWindow = splashOnScreen();
+                static_cast<QDialog*>(w)->reject();
+            });
+            if (QString(c.command).startsWith("mnu")) window.menuItem(c.command)->trigger();
+            else clickToolbar(window, c.command);
+            QApplication::processEvents();
+            if (*c.window) EXPECT_EQ(watch.shown, 1);
+            else splashOverWindow = splashOnScreen();
+            EXPECT_FALSE(splashOverWindow);
+            app::CloseSplash();
+            window.closeAllChildWindows();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
 }

@@ -4,8 +4,7 @@
 #include "review/windows/MeasureList.h"
 #include "review/windows/frmViewMeasurements.h"
 #include "tests/analysis/SyntheticReading.h"
-#include "tests/app/MainWithoutInstrument.h"
-#include "tests/app/StartupFixture.h"
+#include "tests/app/ShownMainWindow.h"
 #include "tests/support/DatabaseFiles.h"
 #include "widgets/frmPopup.h"
 
@@ -20,13 +19,10 @@ namespace {
 
 // The main window with a patient of three stored measures, one a day, and the
 // review window open on them.
-class ReviewSignalWindow : public StartupTest {
+class ReviewSignalWindow : public ShownMainWindowTest {
 protected:
     void SetUp() override {
-        StartupTest::SetUp();
-        main = std::make_unique<MainWithoutInstrument>();
-        ASSERT_TRUE(main->load());
-        main->show();
+        ShownMainWindowTest::SetUp();
         db::Database& db = db::DBConnection();
         const int patient = testing_db::addPatient(db, "Roe, Jane");
         const auto reading = testing_support::syntheticReading();
@@ -45,10 +41,6 @@ protected:
         list = review->findChild<MeasureList*>("lvwMeasurements");
         popup = review->findChild<frmPopup*>();
         ASSERT_NE(popup, nullptr);
-    }
-    void TearDown() override {
-        main.reset();  // before the database closes
-        StartupTest::TearDown();
     }
     std::vector<frmViewSignal*> signalWindows() const {
         std::vector<frmViewSignal*> found;
@@ -77,7 +69,6 @@ protected:
         QApplication::processEvents();
     }
 
-    std::unique_ptr<frmMain> main;
     std::vector<int> ids;
     frmViewMeasurements* review = nullptr;
     MeasureList* list = nullptr;
@@ -128,6 +119,24 @@ TEST_F(ReviewSignalWindow, OpeningAnUncheckedRowChecksIt) {
     EXPECT_TRUE(review->model().rows[0].Checked);
     EXPECT_FALSE(s.prev);
     EXPECT_TRUE(s.next);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReviewSignalWindow, EscClosesTheStoredViewAndLeavesTheReviewWindow) {
+    list->setCurrentRow(1, false);
+    popup->item("mnuPlotSignal")->trigger();
+    QApplication::processEvents();
+    const auto windows = signalWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    main->mdiArea()->setActiveSubWindow(windows.front());
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus && windows.front()->isAncestorOf(focus) ? focus : windows.front()->widget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(signalWindows().empty());
+    EXPECT_NE(main->mdiArea()->findChild<frmViewMeasurements*>(), nullptr);
 }
 
 }  // namespace

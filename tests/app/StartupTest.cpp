@@ -2,9 +2,11 @@
 #include "core/FormRegistry.h"
 #include "core/Paths.h"
 #include "app/DataFolders.h"
+#include "app/Main.h"
 #include "app/SingleInstance.h"
 #include "app/frmSplash.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestFiles.h"
 
 #include <QCoreApplication>
@@ -200,6 +202,57 @@ TEST(DataFolders, ASharedFolderThisUserCannotWriteInIsNamedWithTheReason) {
     EXPECT_TRUE(text.contains("\"" + shared + "\"")) << text.toStdString();
     EXPECT_TRUE(text.contains("does not exist")) << text.toStdString();
     EXPECT_TRUE(text.contains("\"tavistel\"")) << text.toStdString();
+}
+
+namespace {
+// The start's step into the user's folder in a child process of the ordinary
+// user: the status it ends with ("go on" when it does not) and the messages it
+// showed, one line each with its icon.
+std::string startIntoUserFolderAsUser(const QString& own) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) return "no pipe";
+    testing_support::RunInChild(
+        [&] {
+            CreateFolderTree(own);  // as Main's first step does, which fails without a word
+            testing_support::ScriptedPrompts prompts;
+            SingleInstance instance(own);
+            const std::optional<int> end = BecomeRunningInstance(instance, own, prompts);
+            QString report = end ? QString::number(*end) : QStringLiteral("go on");
+            for (const auto& shown : prompts.shown())
+                report += QStringLiteral("\n%1: %2").arg(int(shown.icon)).arg(shown.text);
+            const QByteArray bytes = report.toUtf8();
+            return ::write(pipeEnds[1], bytes.constData(), bytes.size()) == bytes.size() ? 0 : 1;
+        },
+        {.ordinaryUser = true});
+    ::close(pipeEnds[1]);
+    QByteArray report;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
+    ::close(pipeEnds[0]);
+    return report.toStdString();
+}
+}  // namespace
+
+TEST(DataFolders, AUserFolderThatCannotBeMadeIsNamedWithTheReasonAndTheStartEndsWithAFailure) {
+    QTemporaryDir dir;
+    const QString local = dir.filePath("home/.local");
+    const QString own = local + "/share/Tavistel/VTNK7";
+    QDir().mkpath(local);
+    testing_support::HandToOrdinaryUser(dir.path());
+    const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                          QFile::ReadOther | QFile::ExeOther;
+    QFile::setPermissions(local, readOnly);
+    EXPECT_EQ(startIntoUserFolderAsUser(own),
+              ("1\n" + QString::number(int(MsgIcon::Critical)) + ": The data folder \"" + own +
+                  "\" cannot be used: the folder does not exist and cannot be made (\"" + local +
+                  "\": Permission denied).\n\nVTN will now close.")
+                  .toStdString());
+    EXPECT_FALSE(QFileInfo::exists(local + "/share"));
+
+    // The same folder once it can be made: the start goes on without a word.
+    QFile::setPermissions(local, readOnly | QFile::WriteOwner);
+    EXPECT_EQ(startIntoUserFolderAsUser(own), "go on");
+    EXPECT_TRUE(QFileInfo(own).isDir());
 }
 
 TEST(DataFolders, AGroupSharedFolderMakesTheProgramsFilesWritableByTheGroup) {

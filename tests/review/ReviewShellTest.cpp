@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include "review/windows/MeasureList.h"
+#include "core/Twips.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -49,6 +50,39 @@ TEST_F(ReviewShell, EscapeClosesTheWindow) {
     QTest::keyClick(&win(), Qt::Key_Escape);
     EXPECT_FALSE(win().isVisible());
     EXPECT_EQ(context.CurrentPatientID, 0);
+}
+
+TEST_F(ReviewShell, TheOverlayPanelShowsEveryLineClearOfTheOthers) {
+    addReading(db, patient, {});
+    for (bool noPachymeter : {true, false}) {
+        SCOPED_TRACE(noPachymeter ? "without the pachymeter" : "with the pachymeter");
+        context.bNoPachymeter = noPachymeter;
+        ASSERT_TRUE(open(patient));
+        chooseView(1);
+        auto* panel = control<QWidget>("picOverlayData");
+        ASSERT_TRUE(panel->isVisible());
+        EXPECT_EQ(panel->height(), app::TwipsToPixels(noPachymeter ? 1575 : 1875));
+        EXPECT_EQ(text("lblQI1(0)"), "8.0") << "the measure's WS in the first column";
+        QList<QLabel*> shown;
+        for (QLabel* label : panel->findChildren<QLabel*>())
+            if (label->isVisible()) shown << label;
+        auto* units = control<QLabel>("lblUnitsOverlay");
+        ASSERT_TRUE(shown.contains(units));
+        EXPECT_EQ(units->geometry().bottom(), panel->height() - 1) << "the units line at the panel's bottom";
+        for (QLabel* label : shown) {
+            const std::string name = label->objectName().toStdString();
+            EXPECT_TRUE(panel->rect().contains(label->geometry())) << name;
+            if (!label->text().isEmpty())
+                EXPECT_GE(label->height(), label->fontMetrics().height()) << name << " has room for its line";
+            for (QLabel* other : shown)
+                if (other != label) EXPECT_FALSE(label->geometry().intersects(other->geometry())) << name << " and "
+                                                                                           << other->objectName().toStdString();
+        }
+        if (noPachymeter)
+            EXPECT_EQ(control<QLabel>("lblQIBanner1(0)")->y(), control<QLabel>("lblCCTBanner1(0)")->y())
+                << "the WS row takes the CCT row's place";
+        window->close();
+    }
 }
 
 TEST_F(ReviewShell, NewMeasureClosesTheWindowsAndMeasuresTheSamePatient) {

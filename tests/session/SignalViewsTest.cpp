@@ -21,6 +21,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 
 #include <algorithm>
@@ -240,6 +241,23 @@ TEST_F(StoredViewTest, ReadAirTakesUpTo400ValuesAndEmptiesWhatTheMeasureLacks) {
     // A measure that does not exist: True, nothing in the caption.
     EXPECT_TRUE(w->ReadAir(9999));
     EXPECT_EQ(w->windowTitle(), "");
+}
+
+TEST_F(StoredViewTest, EscPressesCloseOnlyWhileTheUserCouldPressIt) {
+    const struct {
+        const char* role;
+        bool closeButton;  // shown and enabled
+    } roles[] = {{"a stored view", true}, {"a session's window, whose Close is hidden", false}};
+    for (const auto& r : roles) {
+        SCOPED_TRACE(r.role);
+        frmViewSignal* w = window(0);
+        auto* close = w->findChild<QPushButton*>("cmdClose");
+        close->setVisible(r.closeButton);
+        close->setEnabled(r.closeButton);
+        QTest::keyClick(w->widget(), Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(area->subWindowList().contains(w), !r.closeButton);
+    }
 }
 
 TEST_F(StoredViewTest, NullFieldsReadAsZeroOrEmpty) {

@@ -118,6 +118,21 @@ TEST_F(KeyboardOnBox, LettersFollowASelectionWhileDigitsAndSymbolsReplaceIt) {
     EXPECT_EQ(keyboard.currentLayer(), frmKeyboard::Letters);
 }
 
+TEST_F(KeyboardOnBox, TheAmpersandKeyShowsItsCharacterAndTypesIt) {
+    open();
+    click(letter(32));  // ".?123"
+    QPushButton* ampersand = key("cmdKey123", 18);
+    // Dark lettering in the middle of the face: a caption drawn as nothing leaves it blank.
+    const QImage face = ampersand->grab().toImage();
+    const QRect middle(face.width() / 4, face.height() / 4, face.width() / 2, face.height() / 2);
+    int dark = 0;
+    for (int y = middle.top(); y <= middle.bottom(); ++y)
+        for (int x = middle.left(); x <= middle.right(); ++x) dark += face.pixelColor(x, y).lightness() < 110;
+    EXPECT_GT(dark, 10) << "the face of key 18 is blank";
+    click(ampersand);
+    EXPECT_EQ(box->text(), "&");
+}
+
 TEST_F(KeyboardOnBox, TheThreeDelKeys) {
     open();
     // Letters: the character before the caret; at the start, the last character.

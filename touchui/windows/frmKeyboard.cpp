@@ -89,7 +89,8 @@ QPushButton* frmKeyboard::makeKey(Layer layer, int i) {
                                               QStringLiteral("%1(%2)").arg(LayerNames[layer]).arg(i));
     key->setFocusPolicy(Qt::NoFocus);
     key->setAutoDefault(false);
-    key->setText(face(layer, i));
+    // A lone "&" in a caption marks an access key and is not drawn; "&&" shows it.
+    key->setText(face(layer, i).replace(QLatin1Char('&'), QStringLiteral("&&")));
     const bool character = layer == Letters ? (isLetterCharacterKey(i) || i == LettersSpace)
                                             : (isOtherCharacterKey(i) || i == OtherSpace);
     if (character) key->setFont(QFont(QStringLiteral("Segoe UI"), 12));

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -175,6 +176,16 @@ bool frmViewSignal::eventFilter(QObject* watched, QEvent* e) {
         return true;
     }
     return QMdiSubWindow::eventFilter(watched, e);
+}
+
+// cmdClose is the window's cancel button: Esc presses it, but only while the
+// user could press it (a session's window hides and disables it).
+void frmViewSignal::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && cmdClose->isVisible() && cmdClose->isEnabled()) {
+        cmdClose->click();
+        return;
+    }
+    QMdiSubWindow::keyPressEvent(e);
 }
 
 void frmViewSignal::layoutControls() {

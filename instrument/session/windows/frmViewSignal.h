@@ -101,6 +101,7 @@ private:
     void cmdDrawProperties_Click();
     void cmdPrevNext_Click(bool next);
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     bool loadStoredCurves(const QString& pressure, const QString& applanation);
     QString headerText(int measureId);
 
