@@ -20,6 +20,19 @@
 namespace db {
 
 namespace {
+// A file cut short (inside its header, or within a page) is refused before
+// the engine opens it: the engine would round it up to whole pages at the
+// first transaction, and a damaged file is kept as it was for its recovery.
+bool wholePages(const QString& path, qint64 size) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return true;  // the engine tells what is wrong
+    const QByteArray header = file.read(100);
+    if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3", 16))) return false;
+    const int field = (static_cast<unsigned char>(header[16]) << 8) | static_cast<unsigned char>(header[17]);
+    const qint64 pageSize = field == 1 ? 65536 : field;
+    return pageSize >= 512 && size % pageSize == 0;
+}
+
 // The failures that can be told before the engine looks at the file: missing,
 // no permission (the file, or the folder its journal goes to), empty.
 int checkFile(const QString& path, bool readOnly) {
@@ -30,7 +43,7 @@ int checkFile(const QString& path, bool readOnly) {
     const QByteArray folder = QFile::encodeName(info.absolutePath());
     if (::access(file.constData(), readOnly ? R_OK : R_OK | W_OK) != 0) return err::NoPermission;
     if (!readOnly && ::access(folder.constData(), W_OK | X_OK) != 0) return err::NoPermission;
-    if (info.size() == 0) return err::NotADatabase;
+    if (info.size() == 0 || !wholePages(path, info.size())) return err::NotADatabase;
     return 0;
 }
 

@@ -185,7 +185,9 @@ TEST_F(StartupTest, AnEmptyOrCutShortFileGoesToTheMissingDatabaseDialogAndANewOn
     setSetting("Main", "DBBackupFreq", "0");
     const struct { const char* what; QByteArray bytes; } cases[] = {
         {"empty", QByteArray()},
+        {"cut inside its header", wholeBytes.left(60)},
         {"cut to half", wholeBytes.left(wholeBytes.size() / 2)},
+        {"cut inside its second page", wholeBytes.left(4096 + 1000)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
