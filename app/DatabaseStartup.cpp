@@ -87,6 +87,10 @@ QString UpdateFailedText(const QString& path, int error, bool fileUnchanged) {
     return text + ClosingLine;
 }
 
+QString KeptAsideText(const QString& aside) {
+    return QStringLiteral("The earlier database file has been kept as \"%1\".").arg(aside);
+}
+
 QString UpdatingProgressText(qint64 done, qint64 total) {
     const QLocale locale;
     return QStringLiteral("%1 %2 of %3").arg(UpdatingText, locale.toString(done), locale.toString(total));
@@ -96,7 +100,9 @@ DatabaseStartup::Operations DatabaseStartup::standardOperations() {
     Operations ops;
     // The seed rows and the version come with the file: a start killed while it
     // is made leaves no file that looks like an older version.
-    ops.createNewDatabase = [](const QString& path) { db::CreateNewDatabase(path, db::NewDatabaseRows::Defaults); };
+    ops.createNewDatabase = [](const QString& path) {
+        return db::CreateNewDatabase(path, db::NewDatabaseRows::Defaults);
+    };
     ops.upgradeDatabase = [](db::Database& db, const QString& path, const db::RecalculateOptions& recalculation) {
         return db::UpgradeDatabase(db, appContext(), path, recalculation);
     };
@@ -169,7 +175,8 @@ DatabaseStartup::Outcome DatabaseStartup::replaceCorrupted() {
     const MsgResult answer = prompts().message(
         QStringLiteral("The database is corrupted.\nDo you want to create a new one?"), MsgButtons::YesNo,
         MsgIcon::Critical);
-    // The new database moves the old file aside under a time-stamped name.
+    // The new database moves the old file aside under a time-stamped name,
+    // which the user is told.
     return answer == MsgResult::Yes ? createNew(true) : Outcome::Quit;
 }
 
@@ -224,11 +231,12 @@ DatabaseStartup::Outcome DatabaseStartup::scheduledBackup() {
 
 DatabaseStartup::Outcome DatabaseStartup::createNew(bool announceFilling) {
     QString failure;
+    QString aside;
     {
         WaitCursor wait;
         status_.ShowStatusMessage(CreatingText);
         db::CloseMeasurementDatabase(db_);
-        const int createError = errorOf([this] { ops_.createNewDatabase(path_); });
+        const int createError = errorOf([this, &aside] { aside = ops_.createNewDatabase(path_); });
         if (createError != 0) {
             failure = CreateFailedText(path_, createError);
         } else {
@@ -238,6 +246,8 @@ DatabaseStartup::Outcome DatabaseStartup::createNew(bool announceFilling) {
         }
         status_.HideStatusMessage();
     }
+    // A damaged file may still be recovered: the user learns where it went.
+    if (!aside.isEmpty()) prompts().message(KeptAsideText(aside), MsgButtons::OK, MsgIcon::Information);
     return failure.isEmpty() ? Outcome::Opened : fail(failure);
 }
 

@@ -33,7 +33,8 @@ public:
     // The database routines whose failures no real file produces on demand;
     // each defaults to the database layer's own routine (standardOperations).
     struct Operations {
-        std::function<void(const QString& path)> createNewDatabase;  // throws db::Error
+        // Gives the name the file that was at path was moved aside to ("" for none).
+        std::function<QString(const QString& path)> createNewDatabase;  // throws db::Error
         // Both recompute every reading, with their progress in the busy window.
         std::function<int(db::Database& db, const QString& path, const db::RecalculateOptions& recalculation)>
             upgradeDatabase;  // 0 or the error number
@@ -88,5 +89,7 @@ QString NoPermissionText();
 QString CreateFailedText(const QString& path, int error);
 QString OpenFailedText(const QString& path, int error);
 QString UpdateFailedText(const QString& path, int error, bool fileUnchanged);
+// Where the file a new database replaced was kept.
+QString KeptAsideText(const QString& aside);
 
 }  // namespace app

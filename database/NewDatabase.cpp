@@ -16,7 +16,7 @@ namespace {
 const char* const journalEndings[] = {"-journal", "-wal", "-shm"};
 
 // A user's file (and the journal that belongs to it) goes aside, never away.
-void moveAside(const QString& path) {
+QString moveAside(const QString& path) {
     const QString aside = ReplacedFileName(path);
     if (!QFile::rename(path, aside))
         throw Error(err::NoPermission, QStringLiteral("The existing database cannot be moved aside."));
@@ -25,6 +25,7 @@ void moveAside(const QString& path) {
         if (QFileInfo::exists(from) && !QFile::rename(from, aside + QLatin1String(sidecar)))
             throw Error(err::NoPermission, QStringLiteral("A journal of the existing database cannot be moved aside."));
     }
+    return aside;
 }
 
 void fill(Database& db, NewDatabaseRows rows) {
@@ -48,7 +49,7 @@ QString ReplacedFileName(const QString& path) {
     return candidate;
 }
 
-void CreateNewDatabase(const QString& path, NewDatabaseRows rows) {
+QString CreateNewDatabase(const QString& path, NewDatabaseRows rows) {
     const QFileInfo target(QFileInfo(path).absoluteFilePath());
     FileBuiltBeside built(target.filePath());
     Database db;
@@ -57,8 +58,9 @@ void CreateNewDatabase(const QString& path, NewDatabaseRows rows) {
     db.Close();
     built.sync();
     const QFileInfo present(target.filePath());
-    if (present.exists() || present.isSymLink()) moveAside(target.filePath());
+    const QString aside = present.exists() || present.isSymLink() ? moveAside(target.filePath()) : QString();
     built.giveName();
+    return aside;
 }
 
 }  // namespace db

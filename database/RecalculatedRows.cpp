@@ -288,15 +288,17 @@ private:
 
     // The results taken back in reading order, then the rows in stored order,
     // as the marks and averages of a whole file take them. The analysis is
-    // reported complete before the last batch is written, while the writing
-    // still lets the busy window show it.
+    // reported complete, and shown, before the last batch is written.
     void finish(SessionBatch& batch, bool last = false) {
         std::size_t i = 0;
         for (const RescorePool::Batch& part : batch.parts) {
             pool_.waitFor(part, [this] { idle(); });
             for (const Rescored& r : part.results) apply(r, batch.rows[i++]);
         }
-        if (last) progress_.update(done_.rows + static_cast<qint64>(batch.rows.size()), true);
+        if (last) {
+            progress_.update(done_.rows + static_cast<qint64>(batch.rows.size()), true);
+            PumpEvents();  // the busy window paints the final count before the writing
+        }
         std::sort(batch.rows.begin(), batch.rows.end(), [](const Scored& a, const Scored& b) { return a.id < b.id; });
         markBest(batch.rows);
         if (options_.averages) averageSessions(batch.rows, storedForm_);

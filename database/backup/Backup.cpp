@@ -10,6 +10,7 @@
 #include "database/backup/BackupList.h"
 #include "database/backup/BackupSchedule.h"
 #include "database/MeasurementDatabase.h"
+#include "database/engine/JetErrors.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -60,8 +61,24 @@ void recordBackupDate(const app::AppContext& ctx, const QDateTime& when) {
     app::WriteSetting(ctx, app::settings::DBLastBackup, app::DayNumberText(app::ToDayNumber(when)));
 }
 
-void reportCopyFailed(const QString& folder, const BackupOptions& options) {
-    if (options.reports.copyFailed) options.reports.copyFailed(BackupFailedText(folder));
+void reportCopyFailed(const QString& text, const BackupOptions& options) {
+    if (options.reports.copyFailed) options.reports.copyFailed(text);
+}
+
+// The copy of a database that passes SQLite's quick check, so that a damaged
+// file never takes the place of a good older copy; a damaged database and a
+// failed copy are reported.
+BackupStatus makeCheckedCopy(const QString& path, const QString& destination, const QString& folder,
+                             const BackupOptions& options) {
+    if (const int damage = CheckDatabaseWhole(path); damage == err::NotADatabase) {
+        reportCopyFailed(DatabaseDamagedText(path, damage), options);
+        return BackupStatus::DatabaseDamaged;
+    }
+    if (!MakeBackupCopy(path, destination)) {
+        reportCopyFailed(BackupFailedText(folder), options);
+        return BackupStatus::CopyFailed;
+    }
+    return BackupStatus::Made;
 }
 
 // The steps between closing and reopening the file.
@@ -74,12 +91,9 @@ BackupOutcome makeScheduledBackup(const app::AppContext& ctx, const QString& pat
     if (!app::FolderExists(folder)) app::CreateFolderTree(folder);
     RemoveInterruptedBackups(ctx, folder, path);
     const QString destination = app::JoinPath(folder, ScheduledBackupName(path, options.clock()));
-    const bool made = MakeBackupCopy(path, destination);
+    const BackupStatus copied = makeCheckedCopy(path, destination, folder, options);
     call(options.progress.hideBusy);
-    if (!made) {
-        reportCopyFailed(folder, options);
-        return outcomeOf(BackupStatus::CopyFailed);
-    }
+    if (copied != BackupStatus::Made) return outcomeOf(copied);
     // A copy that cannot be put on record would never be rotated: it goes again.
     const QString notRecorded = RecordBackup(ctx, destination, folder, path, now);
     if (!notRecorded.isEmpty()) {
@@ -93,6 +107,11 @@ BackupOutcome makeScheduledBackup(const app::AppContext& ctx, const QString& pat
 QString BackupFailedText(const QString& folder) {
     return QStringLiteral("The database could not be backed up to the folder \"%1\". "
                           "The earlier backups are kept.").arg(folder);
+}
+
+QString DatabaseDamagedText(const QString& path, int error) {
+    return QStringLiteral("The database \"%1\" is damaged (error %2), so it has not been backed up. "
+                          "The earlier backups are kept.").arg(path).arg(error);
 }
 
 QString BackupNotRecordedText(const QString& settingsFile, const QString& reason) {
@@ -146,10 +165,8 @@ BackupOutcome BackupDatabaseBeforeUpgrade(const app::AppContext& ctx, const QStr
     if (IsDatabaseHeldElsewhere(path)) return outcomeOf(BackupStatus::DatabaseHeld);
     if (!app::FolderExists(folder)) app::CreateFolderTree(folder);
     const QString destination = app::JoinPath(folder, PreUpgradeBackupName(path, options.clock(), oldVersion));
-    if (!MakeBackupCopy(path, destination)) {
-        reportCopyFailed(folder, options);
-        return outcomeOf(BackupStatus::CopyFailed);
-    }
+    if (const BackupStatus copied = makeCheckedCopy(path, destination, folder, options); copied != BackupStatus::Made)
+        return outcomeOf(copied);
     recordBackupDate(ctx, options.clock());
     return outcomeOf(BackupStatus::Made, destination);
 }

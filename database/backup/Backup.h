@@ -56,6 +56,7 @@ enum class BackupStatus {
     DatabaseHeld,  // another program holds the database file: no copy
     Cancelled,     // the user cancelled the question for the backup device
     CopyFailed,    // no copy could be made; the earlier copies and records are kept
+    DatabaseDamaged,  // the database fails SQLite's quick check: no copy; the earlier copies and records are kept
     // The settings file cannot record the backup (settingsError says why): no
     // copy is kept, the earlier copies and records stay.
     SettingsUnwritable,
@@ -74,6 +75,7 @@ inline const QString kBackupDeviceMissingText =
 // The messages of the failures the program reports rather than passing over.
 QString BackupFailedText(const QString& folder);
 QString ReopenAfterBackupFailedText(int error);
+QString DatabaseDamagedText(const QString& path, int error);
 // For the caller to show once when the backup could not be recorded.
 QString BackupNotRecordedText(const QString& settingsFile, const QString& reason);
 
@@ -87,8 +89,9 @@ QString BackupNotRecordedText(const QString& settingsFile, const QString& reason
 // after that write, when it is one of this database's own copies in the backup
 // folder. What interrupted backups left in the folder goes first. A settings
 // file that takes no write makes no copy at all (SettingsUnwritable: the caller
-// says so). A failed copy, and a failed reopen, is reported through the
-// options' reports; the caller decides whether the program can go on (reopenError).
+// says so). A database that fails SQLite's quick check is not copied, so that
+// it never rotates a good older copy out. A damaged database, a failed copy
+// and a failed reopen are reported through the options' reports; the caller decides whether the program can go on (reopenError).
 BackupOutcome BackupDatabase(Database& db, const app::AppContext& ctx, const QString& path,
                              const BackupOptions& options = {});
 
@@ -96,7 +99,8 @@ BackupOutcome BackupDatabase(Database& db, const app::AppContext& ctx, const QSt
 // the old version number (0 for none) is added to its name, it is never listed
 // or deleted by the program, and "DBLastBackup" moves only when it was made.
 // Expects the database closed and leaves it closed; the caller shows the busy
-// window. A failed copy is reported through the options' reports.
+// window. A damaged database and a failed copy are reported through the
+// options' reports.
 BackupOutcome BackupDatabaseBeforeUpgrade(const app::AppContext& ctx, const QString& path, int oldVersion,
                                           const BackupOptions& options = {});
 

@@ -17,14 +17,23 @@
 namespace db {
 
 namespace {
-// The copy opens with the password and carries it (or none while no password
-// is configured).
-bool opensAsBackup(const QString& path) {
+int checkWhole(Database& file, const QString& path) {
+    const int rc = file.open(path, false, true, DatabasePassword());
+    return rc != 0 ? rc : QuickCheck(file);
+}
+
+// The copy is whole and carries the password (or none while no password is
+// configured).
+bool isWholeBackup(const QString& path) {
     Database copy;
-    if (copy.open(path, false, true, DatabasePassword()) != 0) return false;
-    return copy.carriesPassword() == !DatabasePassword().isEmpty();
+    return checkWhole(copy, path) == 0 && copy.carriesPassword() == !DatabasePassword().isEmpty();
 }
 }  // namespace
+
+int CheckDatabaseWhole(const QString& path) {
+    Database file;
+    return checkWhole(file, path);
+}
 
 bool IsBackupCopyInProgress(const QString& file) {
     // A journal whose copy is gone belongs to no running backup.
@@ -49,7 +58,7 @@ bool MakeBackupCopy(const QString& source, const QString& destination) {
     const QString copy = temp.fileName();
     if (CompactDatabase(source, copy, DatabasePassword(), DatabasePassword()) != 0) return false;
     // The older copies go only once the new one would survive a power cut.
-    if (!opensAsBackup(copy) || !app::SyncFile(copy)) return false;
+    if (!isWholeBackup(copy) || !app::SyncFile(copy)) return false;
     if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(destination).constData()) != 0)
         return false;
     temp.setAutoRemove(false);  // it carries the destination's name now

@@ -275,4 +275,11 @@ void ThrowOnFailure(Database& db, int rc) {
     if (rc != 0) throw Error(rc, db.lastErrorText());
 }
 
+int QuickCheck(Database& db) {
+    Statement st(db, QStringLiteral("PRAGMA quick_check"));
+    const bool whole = st.next() && st.text(0) == QLatin1String("ok") && !st.next();
+    if (st.error() != 0) return st.error();
+    return whole ? 0 : err::NotADatabase;
+}
+
 }  // namespace db

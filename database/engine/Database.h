@@ -80,4 +80,8 @@ private:
 // Throws db::Error with the engine's words when rc, a result of db, is not 0.
 void ThrowOnFailure(Database& db, int rc);
 
+// SQLite's quick check of the open file's pages: 0 when it finds the file
+// whole, 3343 when it finds damage, or the number of the failure that stopped it.
+int QuickCheck(Database& db);
+
 }  // namespace db

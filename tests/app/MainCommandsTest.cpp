@@ -172,7 +172,7 @@ TEST_F(MainCommandsTest, OpenOnDamagedPagesTellsTheFailedReadAndNotThatThereAreN
     MainWithoutInstrument window;
     start(window);
     ModalSteps modals;
-    modals.on("frmSelectPatient", openPatient(measured));
+    modals.on("frmSelectPatient", openPatientFromList(measured));
     clickToolbar(window, "open");
     EXPECT_EQ(script.messages(), QStringList{"The measurements could not be read from the database (error 3343)."});
     QApplication::processEvents();

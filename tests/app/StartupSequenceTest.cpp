@@ -36,6 +36,7 @@ namespace {
 
 const QString CorruptedQuestion = "The database is corrupted.\nDo you want to create a new one?";
 const QString NoPermission = "You do not have permission to open the VTN database.";
+QString keptAs(const QString& aside) { return "The earlier database file has been kept as \"" + aside + "\"."; }
 
 // What the floating status message and the busy window say right now ("" when not shown).
 template <typename Window>
@@ -71,7 +72,7 @@ TEST_F(StartupTest, FirstStartMakesTheDatabaseSilentlyAtTheDefaultPathAndStoresI
     DatabaseStartup::Operations ops = DatabaseStartup::standardOperations();
     ops.createNewDatabase = [&](const QString& path) {
         shownWhileCreating = statusMessage();
-        db::CreateNewDatabase(path, db::NewDatabaseRows::Defaults);
+        return db::CreateNewDatabase(path, db::NewDatabaseRows::Defaults);
     };
     MainWithoutInstrument window;
     window.setDatabaseOperations(ops);
@@ -152,9 +153,13 @@ TEST_F(StartupTest, ACorruptedDatabaseIsReplacedOnYesAndEndsTheProgramOnNo) {
         storeAndAnswer(path, answer);
         MainWithoutInstrument window;
         EXPECT_EQ(window.load(), yes);
-        expectOnlyMessage(CorruptedQuestion, MsgIcon::Critical, MsgButtons::YesNo);
+        ASSERT_FALSE(script.shown().isEmpty());
+        EXPECT_EQ(script.shown().front().text, CorruptedQuestion);
+        EXPECT_EQ(script.shown().front().icon, MsgIcon::Critical);
+        EXPECT_EQ(script.shown().front().buttons, MsgButtons::YesNo);
         const QStringList aside = filesLike(folder, "vtn.replaced-*.mdb");
         if (!yes) {
+            EXPECT_EQ(script.messages().size(), 1);
             EXPECT_TRUE(aside.isEmpty());
             EXPECT_EQ(testing_db::fileBytes(path), before) << "the file is left alone";
             EXPECT_FALSE(db::DBConnection().isOpen());
@@ -165,6 +170,43 @@ TEST_F(StartupTest, ACorruptedDatabaseIsReplacedOnYesAndEndsTheProgramOnNo) {
         EXPECT_EQ(count("SELECT COUNT(*) AS n FROM Races"), 5);
         ASSERT_EQ(aside.size(), 1) << "the old file is renamed aside, once";
         EXPECT_EQ(testing_db::fileBytes(folder + "/" + aside.front()), before);
+        EXPECT_EQ(script.messages(), (QStringList{CorruptedQuestion, keptAs(folder + "/" + aside.front())}))
+            << "the user is told where the old file went";
+    }
+}
+
+// A file that is there but empty or cut short does not open: start-up shows
+// the missing-database dialog, and its "Create a new blank database" keeps the
+// file aside, byte for byte, under a name the user is told.
+TEST_F(StartupTest, AnEmptyOrCutShortFileGoesToTheMissingDatabaseDialogAndANewOneKeepsItAside) {
+    const QString whole = dir_.filePath("whole.mdb");
+    makeDatabase(whole);
+    const QByteArray wholeBytes = testing_db::fileBytes(whole);
+    setSetting("Main", "DBBackupFreq", "0");
+    const struct { const char* what; QByteArray bytes; } cases[] = {
+        {"empty", QByteArray()},
+        {"cut to half", wholeBytes.left(wholeBytes.size() / 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = dir_.filePath(c.what);
+        QDir().mkpath(folder);
+        const QString path = folder + "/vtn.mdb";
+        testing_db::writeFile(path, c.bytes);
+        setSetting("Main", "DBFileName", path);
+        script.clear();
+        dialogsShown_ = 0;
+        clickInMissingDatabaseDialog("cmdBlankDB");
+        MainWithoutInstrument window;
+        EXPECT_TRUE(window.load());
+        EXPECT_EQ(dialogsShown_, 1);
+        const QStringList aside = filesLike(folder, "vtn.replaced-*.mdb");
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_EQ(testing_db::fileBytes(folder + "/" + aside.front()), c.bytes);
+        EXPECT_EQ(script.messages(), QStringList{keptAs(folder + "/" + aside.front())});
+        EXPECT_EQ(db::DBConnection().path(), path);
+        EXPECT_EQ(structure(), 1) << "a new database is open";
+        window.close();
     }
 }
 
@@ -331,7 +373,10 @@ TEST_F(StartupTest, ADatabaseThatCannotBeMadeOrUpdatedEndsStartUpWithItsReason) 
         QString message;
         QString unchanged;  // a file that must be left as it was
     } cases[] = {
-        {"new database", "", [&](auto& ops) { ops.createNewDatabase = throwing(db::err::DiskError); },
+        {"new database", "",
+         [](auto& ops) {
+             ops.createNewDatabase = [](const QString&) -> QString { throw db::Error(db::err::DiskError, "refused"); };
+         },
          app::CreateFailedText(defaultDatabase(), db::err::DiskError), ""},
         {"layout conversion", older,
          [](auto& ops) { ops.upgradeDatabase = [](auto&&...) { return 3000; }; },

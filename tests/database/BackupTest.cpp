@@ -358,6 +358,46 @@ TEST_F(BackupTest, ACopyThatCannotBeMadeKeepsTheEarlierCopiesTheDateAndTheOpenDa
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+// 64 KiB of damage in the middle of a file of 400 measures: neither kind of
+// backup copies it; the user is told that the database is damaged, and the
+// good older copies, the list and the date stay as they were.
+TEST_F(BackupTest, ADamagedDatabaseIsToldAndNeverTakesThePlaceOfAGoodCopy) {
+    const QString older = backupDaysLater(0).file;
+    const QString newer = backupDaysLater(1).file;
+    ASSERT_EQ(connection_.Execute("BEGIN"), 0);
+    for (int i = 0; i < 400; ++i)
+        addMeasure(connection_, {.patientId = patientId_,
+                                 .sessionDate = QDateTime(QDate(2024, 4, 1), QTime(8, 0)).addSecs(i * 60),
+                                 .pressure = QString(1600, '7'),
+                                 .applanation = QString(1600, '8')});
+    ASSERT_EQ(connection_.Execute("COMMIT"), 0);
+    db::CloseMeasurementDatabase(connection_);
+    damageMiddle(dbPath_);
+    ASSERT_EQ(db::OpenMeasurementDatabase(connection_, dbPath_), 0) << "the first pages are whole";
+    const QByteArray settingsBefore = fileBytes(app::SettingsFilePath(app::appContext()));
+    const QStringList filesBefore = filesIn(defaultFolder());
+    const QString told = "The database \"" + dbPath_ + "\" is damaged (error 3343), so it has not been backed up. "
+                         "The earlier backups are kept.";
+
+    const db::BackupOutcome scheduled = backupDaysLater(1);
+    EXPECT_EQ(scheduled.status, db::BackupStatus::DatabaseDamaged);
+    EXPECT_EQ(script_.messages(), QStringList{told});
+    EXPECT_EQ(script_.shown().back().icon, app::MsgIcon::Exclamation);
+    EXPECT_EQ(scheduled.reopenError, 0);
+    EXPECT_TRUE(heldExclusively(connection_, dbPath_));
+
+    db::CloseMeasurementDatabase(connection_);
+    script_.clear();
+    const db::BackupOutcome beforeUpgrade = db::BackupDatabaseBeforeUpgrade(app::appContext(), dbPath_, 501, options_);
+    EXPECT_EQ(beforeUpgrade.status, db::BackupStatus::DatabaseDamaged);
+    EXPECT_EQ(script_.messages(), QStringList{told});
+
+    EXPECT_EQ(fileBytes(app::SettingsFilePath(app::appContext())), settingsBefore) << "date and list unchanged";
+    EXPECT_EQ(filesIn(defaultFolder()), filesBefore) << "no copy, and both good ones kept";
+    EXPECT_EQ(backupListed("0001"), newer);
+    EXPECT_EQ(backupListed("0002"), older);
+}
+
 TEST_F(BackupTest, ACopyBeforeAnUpgradeCarriesTheOldVersionAndIsNeverRotated) {
     db::CloseMeasurementDatabase(connection_);
     options_.clock = [this] { return now_ = now_.addSecs(1); };  // every reading a second later
