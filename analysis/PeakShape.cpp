@@ -24,34 +24,35 @@ int climbStart(const PeakSegment& seg) {
 // Raw samples are whole numbers. While every partial sum stays below 2^24 the
 // single-precision sums of the smoothing are exact, so whole-number sums give the
 // very same values; the triangle is then two running boxes of n + 1 samples.
-bool fitsWholeSums(std::span<const CurvePoint> curve, int n) {
+// Gives the samples as whole numbers when that holds.
+bool wholeSamples(std::span<const CurvePoint> curve, int n, std::span<std::int32_t> whole) {
     const double limit = 16777216.0 / (static_cast<double>(n + 1) * (n + 1));
-    for (const CurvePoint& p : curve) {
-        if (!(std::abs(p.Y) < limit)) return false;  // NaN too
-        if (static_cast<float>(static_cast<std::int32_t>(p.Y)) != p.Y) return false;  // within 2^24: whole?
+    for (std::size_t j = 0; j < curve.size(); ++j) {
+        const float y = curve[j].Y;
+        if (!(std::abs(y) < limit)) return false;  // NaN too
+        whole[j] = static_cast<std::int32_t>(y);
+        if (static_cast<float>(whole[j]) != y) return false;  // within 2^24: whole?
     }
     return true;
 }
 
 // The triangle as two running boxes of n + 1 samples (fewer at the start), for
-// the samples and for the weights alike, in one pass: the samples' box sums
-// are kept in a ring of n + 1, the weights' follow from the position.
-void smoothWhole(std::span<const CurvePoint> curve, std::span<CurvePoint> smoothed, int n) {
+// the samples and for the weights alike, in one pass; each box sum is kept, so
+// the one n + 1 places back is at hand.
+void smoothWhole(std::span<const std::int32_t> y, std::span<CurvePoint> smoothed, int n) {
     const std::size_t width = static_cast<std::size_t>(n) + 1;
-    // The last n + 1 box sums: on the stack for the widths readings use.
-    std::array<std::int64_t, 64> small{};
-    std::vector<std::int64_t> large(width > small.size() ? width : 0, 0);
-    std::int64_t* const boxes = width > small.size() ? large.data() : small.data();
+    std::array<std::int64_t, kSampleCount> boxes;
     std::int64_t box = 0, triangle = 0, weights = 0;  // weights: the same triangle over ones
-    std::size_t slot = 0;  // j modulo n + 1
-    for (std::size_t j = 0; j < curve.size(); ++j) {
-        box += static_cast<std::int64_t>(curve[j].Y);
-        if (j >= width) box -= static_cast<std::int64_t>(curve[j - width].Y);
-        triangle += box - boxes[slot];  // less the box sum of j - (n + 1), 0 before the start
-        boxes[slot] = box;
-        if (++slot == width) slot = 0;
+    for (std::size_t j = 0; j < y.size(); ++j) {
+        box += y[j];
+        triangle += box;
         weights += static_cast<std::int64_t>(std::min(j + 1, width));
-        if (j >= width) weights -= static_cast<std::int64_t>(std::min(j + 1 - width, width));
+        if (j >= width) {
+            box -= y[j - width];
+            triangle -= y[j - width] + boxes[j - width];
+            weights -= static_cast<std::int64_t>(std::min(j + 1 - width, width));
+        }
+        boxes[j] = box;
         smoothed[j] = CurvePoint{SampleTime(j), static_cast<float>(triangle) / static_cast<float>(weights)};
     }
 }
@@ -73,11 +74,13 @@ void smoothInSingles(std::span<const CurvePoint> curve, std::span<CurvePoint> sm
 
 bool SmoothApplanation(std::span<const CurvePoint> curve, std::span<CurvePoint> smoothed, int n) {
     if (smoothed.size() != curve.size() || n < 1) return false;
-    if (!fitsWholeSums(curve, n)) {
+    // Longer curves than a reading's take the slow road to the same values.
+    std::array<std::int32_t, kSampleCount> whole;
+    if (curve.size() > whole.size() || !wholeSamples(curve, n, whole)) {
         smoothInSingles(curve, smoothed, n);
         return true;
     }
-    smoothWhole(curve, smoothed, n);
+    smoothWhole(std::span(whole).first(curve.size()), smoothed, n);
     return true;
 }
 

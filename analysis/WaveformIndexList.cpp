@@ -1,5 +1,7 @@
 #include "analysis/WaveformParameters.h"
 
+#include "analysis/ThousandthsText.h"
+
 #include <array>
 #include <charconv>
 #include <string>
@@ -40,13 +42,20 @@ constexpr std::array<Listed, kWaveformIndexCount> listed() {
 }
 constexpr std::array<Listed, kWaveformIndexCount> kListed = listed();
 
+// The "0.000" values the common way, without the general text routine.
+std::optional<Thousandths> thousandthsOf(const Listed& item, double value) {
+    if (item.format != std::chars_format::fixed || item.precision != 3) return std::nullopt;
+    return ThousandthsOf(value);
+}
+
 // std::to_chars ignores the locale and rounds the exact binary value, halves to
 // even, so the stored text is the same on every computer. Values too large for
 // the buffer are written "0".
 std::string_view written(const PeakPair& peaks, const Listed& item, std::array<char, 400>& buffer) {
+    const double value = peaks[item.peak].*item.member;
+    if (const auto t = thousandthsOf(item, value)) return ThousandthsText(*t, buffer);
     const auto [end, error] =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), peaks[item.peak].*item.member, item.format,
-                      item.precision);
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, item.format, item.precision);
     if (error != std::errc()) return "0";
     return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
 }
@@ -67,8 +76,14 @@ QString FormatIndexes(const PeakPair& peaks) {
 QString FormatIndexes() { return FormatIndexes(ApplanationPeaks()); }
 
 double StoredIndexValue(const PeakPair& peaks, int position) {
+    const Listed& item = kListed[static_cast<std::size_t>(position)];
+    if (const auto t = thousandthsOf(item, peaks[item.peak].*item.member)) {
+        // One correctly rounded division gives the double the text reads back as.
+        const double size = static_cast<double>(t->count) / 1000.0;
+        return t->negative ? -size : size;
+    }
     std::array<char, 400> buffer;
-    const std::string_view text = written(peaks, kListed[static_cast<std::size_t>(position)], buffer);
+    const std::string_view text = written(peaks, item, buffer);
     double value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
     return value;
