@@ -72,15 +72,19 @@ TEST_F(ReviewShell, TheOverlayPanelShowsEveryLineClearOfTheOthers) {
         for (QLabel* label : shown) {
             const std::string name = label->objectName().toStdString();
             EXPECT_TRUE(panel->rect().contains(label->geometry())) << name;
-            if (!label->text().isEmpty())
+            if (!label->text().isEmpty()) {
                 EXPECT_GE(label->height(), label->fontMetrics().height()) << name << " has room for its line";
-            for (QLabel* other : shown)
-                if (other != label) EXPECT_FALSE(label->geometry().intersects(other->geometry())) << name << " and "
-                                                                                           << other->objectName().toStdString();
+            }
+            for (QLabel* other : shown) {
+                if (other == label) continue;
+                EXPECT_FALSE(label->geometry().intersects(other->geometry()))
+                    << name << " and " << other->objectName().toStdString();
+            }
         }
-        if (noPachymeter)
+        if (noPachymeter) {
             EXPECT_EQ(control<QLabel>("lblQIBanner1(0)")->y(), control<QLabel>("lblCCTBanner1(0)")->y())
                 << "the WS row takes the CCT row's place";
+        }
         window->close();
     }
 }
