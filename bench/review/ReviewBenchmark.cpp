@@ -24,6 +24,7 @@
 // Usage: bench_review [measures] [folder] (default 100000 measures in a
 // temporary folder; a bench.mdb already in the folder is used as it is).
 
+#include "bench/BenchSupport.h"
 #include "bench/PracticeFile.h"
 #include "core/AppContext.h"
 #include "core/FormRegistry.h"
@@ -43,16 +44,8 @@
 #include <QTabWidget>
 #include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
-
-// The process's high-water mark of resident memory.
-long PeakResidentMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
 
 // What the list of the review window asks the file for.
 const char* const kListRows = "SELECT MeasureID, MeasureDate, MeasureNumber, Eye, BestWeighted FROM Measures "
@@ -271,6 +264,6 @@ int main(int argc, char** argv) {
     report("History read-out, median pointer move", percentile(calmest.moves, 0.5), rowFloor, 16);
     report("History read-out, 95th percentile", percentile(calmest.moves, 0.95), rowFloor, 16);
     report("History read-out, slowest pointer move", calmest.moves.back(), rowFloor, 16);
-    std::printf("peak memory: %ld MB\n", PeakResidentMegabytes());
+    bench::printPeakMemory();
     return 0;
 }
