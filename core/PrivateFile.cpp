@@ -53,6 +53,7 @@ PrivateFile::PrivateFile(const QString& nameTemplate) {
         error_ = EINVAL;
         return;
     }
+    RemoveLeftovers(nameTemplate);
     const int suffix = int(pattern.size() - at - Placeholder.size());
     for (int attempt = 0; attempt < Attempts && fd_ < 0; ++attempt) {
         QByteArray name = pattern;

@@ -10,7 +10,9 @@ namespace app {
 // (".Settings.ini-XXXXXX", "VTN_K7_EXP.XXXXXX.csv"). It is held (an advisory
 // lock) for as long as the object lives, so that RemoveLeftovers in this or
 // any other process leaves it alone, and it is removed when the object goes
-// unless it was renamed into place.
+// unless it was renamed into place. What killed writes of the same template
+// left behind goes first (RemoveLeftovers), so every writer cleans up after
+// its own kind.
 class PrivateFile {
 public:
     explicit PrivateFile(const QString& nameTemplate);

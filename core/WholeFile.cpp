@@ -115,7 +115,6 @@ bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* reaso
     const mode_t mode = exists ? (st.st_mode & 07777) : modeForNewFile();
 
     const QString nameTemplate = info.absolutePath() + "/." + info.fileName() + "-XXXXXX";
-    RemoveLeftovers(nameTemplate);
     PrivateFile temp(nameTemplate);
     if (temp.isOpen()) {
         if (!writeTemporary(temp.handle(), bytes, mode) || !temp.renameTo(info.absoluteFilePath()))

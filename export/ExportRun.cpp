@@ -38,7 +38,6 @@ TemporaryExport WriteTemporaryExport(db::Database& db, const ExportRequest& requ
     TemporaryExport temp;
     const QString folder = request.tempFolder.isEmpty() ? QDir::tempPath() : request.tempFolder;
     const QString nameTemplate = folder + QStringLiteral("/VTN_K7_EXP.XXXXXX.csv");
-    app::RemoveLeftovers(nameTemplate);
     temp.file = std::make_unique<app::PrivateFile>(nameTemplate);
     temp.result.outcome = ExportOutcome::TemporaryFileFailed;
     QFile out;

@@ -69,7 +69,6 @@ PrintResult PrintDocument(const PrinterChoice& choice, const QString& pdfPath, c
         const QString nameTemplate =
             target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX");
         if (pdfPath.isEmpty() || target.isDir()) return failed(QStringLiteral("cannot write ") + pdfPath);
-        app::RemoveLeftovers(nameTemplate);
         part = std::make_unique<app::PrivateFile>(nameTemplate);
         if (!part->isOpen()) return failed(QStringLiteral("cannot write ") + pdfPath);
         printer.setOutputFileName(part->path());

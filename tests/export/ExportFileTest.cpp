@@ -253,10 +253,10 @@ TEST_F(ExportFile, WhatKilledExportsLeftInTheTemporaryFolderGoesWithTheNextExpor
     const QStringList leftovers{"VTN_K7_EXP.a1B2c3.csv", "VTN_K7_EXP.QQQQQQ.csv"};
     const QStringList others{"VTN_K7_EXP.a1B2c3.txt", "VTN_K7_EXP.a1B2c.csv", "VTN_K7_EXP_20240305101530.csv",
                              "other.a1B2c3.csv"};
-    for (const QString& name : leftovers + others) testing_db::writeFile(temp + "/" + name, "left behind");
     // An export still at work in another window or process holds its file.
     const app::PrivateFile running(temp + "/VTN_K7_EXP.XXXXXX.csv");
     ASSERT_TRUE(running.isOpen());
+    for (const QString& name : leftovers + others) testing_db::writeFile(temp + "/" + name, "left behind");
 
     ExportRequest request;
     request.tempFolder = temp;

@@ -122,14 +122,14 @@ TEST_F(PrintJob, WhatKilledPrintsLeftBesideTheFileGoesWithTheNextPrint) {
     const QString pdf = dir.filePath("report.pdf");
     const QStringList leftovers{".report.pdf.a1B2c3", ".report.pdf.QQQQQQ"};
     const QStringList others{".report.pdf.a1B2c", ".other.pdf.a1B2c3", "report.pdf.a1B2c3", ".report.pdf-a1B2c3"};
+    // A print of the same file still at work holds its temporary file.
+    const app::PrivateFile running(dir.filePath(".report.pdf.XXXXXX"));
+    ASSERT_TRUE(running.isOpen());
     for (const QString& name : leftovers + others) {
         QFile f(dir.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("left behind");
     }
-    // A print of the same file still at work holds its temporary file.
-    const app::PrivateFile running(dir.filePath(".report.pdf.XXXXXX"));
-    ASSERT_TRUE(running.isOpen());
 
     ASSERT_EQ(print(pdf, 1).outcome, reports::PrintOutcome::Printed);
 
