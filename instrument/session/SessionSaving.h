@@ -23,8 +23,14 @@ struct SaveOutcome {
 
 // Stores the session for a patient as one transaction: per eye (left, then
 // right) the readings numbered 1..n in the order taken, the best one marked,
-// each row added, then that eye's intelligent and straight averages. On a
-// failure nothing of the session stays in the file.
+// each row added, then that eye's intelligent and straight averages. The
+// readings take their numbers, patient, best marks and session date once the
+// session is stored; on a failure nothing of the session stays in the file
+// and every reading is as it was.
 SaveOutcome SaveSession(db::Database& db, MeasuringSession& session, int patientId);
+
+// The reason a failed save gives the user: the engine's own words, or where it
+// gave none what its number stands for.
+QString SaveFailureReason(int number, const QString& engineWords);
 
 }  // namespace session

@@ -145,6 +145,17 @@ TEST_F(SavingModelTest, ASaveThatFindsTheDiskFullGivesTheEnginesReasonAndLeavesT
     EXPECT_EQ(session::SaveSession(onDisk, s, owner).error, 0) << "with room again the same session is stored";
 }
 
+TEST(SaveFailureReason, TheEnginesWordsElseWhatItsNumberStandsFor) {
+    const struct { int number; const char* words; const char* reason; } cases[] = {
+        {db::err::DiskError, "", "The database file could not be written; the disk may be full."},
+        {db::err::DiskError, "database or disk is full", "database or disk is full"},
+        {db::err::FieldTooSmall, "", "The database refused the change."},
+        {db::err::ObjectClosed, "The database is closed.", "The database is closed."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(session::SaveFailureReason(c.number, c.words), c.reason) << c.number << " " << c.words;
+}
+
 class DoneTest : public PanelTest {
 protected:
     // Takes readings at the given eyes ("R", "L") in a session already open.
@@ -226,6 +237,67 @@ TEST_F(DoneTest, ASaveThatFindsTheDiskFullTellsTheReason) {
     EXPECT_EQ(panel->signalWindows().size(), 3);
     EXPECT_TRUE(storedRows(db).isEmpty());
     EXPECT_EQ(testing_db::fileBytes(folder.file("vtn.mdb")), before);
+}
+
+// Each reading as the panel, its printout and the live export read it.
+QStringList readingsAsShown(const session::MeasuringSession& s) {
+    QStringList shown;
+    for (const auto& r : s.readings())
+        shown << QStringLiteral("%1 #%2 patient %3 best %4 %5")
+                     .arg(r->Eye)
+                     .arg(r->MeasureNumber)
+                     .arg(r->PatientID)
+                     .arg(r->BestWeighted)
+                     .arg(r->SessionDate.toString(Qt::ISODate));
+    return shown;
+}
+
+TEST_F(DoneTest, AFailedSaveLeavesEveryReadingAsItWasAndTheNextDoneStoresTheSameRows) {
+    main.patientAnswer = patient;
+    openSession(0);  // a quick session: the patient is chosen at Done
+    take({"R", "R", "L"});
+    // The first right reading deleted: the numbers keep their gap until stored.
+    auto* right = control<QTreeWidget>("lvwNCTMeasuresRight");
+    right->setCurrentItem(right->topLevelItem(0));
+    prompts.answer(app::MsgResult::Yes);
+    click("cmdNCTMeasuresRightDelete");
+    const QString session = panel->SessionDate().toString(Qt::ISODate);
+    const QStringList taken = {"R #2 patient 0 best 0 " + session, "L #1 patient 0 best 0 " + session};
+    ASSERT_EQ(readingsAsShown(panel->measuringSession()), taken);
+
+    prompts.clear();
+    prompts.answer(app::MsgResult::Yes);  // save this data
+    {
+        testing_support::FileSizeLimit full(testing_db::fileBytes(folder.file("vtn.mdb")).size());
+        click("cmdDone");
+    }
+    ASSERT_FALSE(panel.isNull());
+    ASSERT_EQ(prompts.messages().size(), 2);
+    EXPECT_TRUE(prompts.messages()[1].startsWith("The session could not be saved")) << prompts.messages()[1].toStdString();
+    EXPECT_EQ(readingsAsShown(panel->measuringSession()), taken);
+    QStringList titles;
+    for (frmViewSignal* w : panel->signalWindows()) titles << w->windowTitle();
+    EXPECT_EQ(titles, (QStringList{"Measure #2 - Eye: R", "Measure #1 - Eye: L"}));
+    EXPECT_TRUE(storedRows(db).isEmpty());
+
+    // With room again the rows are those a first save stores: renumbered, the
+    // chosen patient's, one best per eye.
+    click("cmdDone");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(panel.isNull());
+    QStringList stored;
+    db::Statement st(db, "SELECT Eye, MeasureNumber, PatientID, BestWeighted, SessionDate FROM Measures "
+                         "ORDER BY MeasureID");
+    while (st.next())
+        stored << QStringLiteral("%1 #%2 patient %3 best %4 %5")
+                      .arg(st.text(0))
+                      .arg(st.value(1).toInt())
+                      .arg(st.value(2).toInt())
+                      .arg(st.value(3).toBool())
+                      .arg(st.value(4).toDateTime().toString(Qt::ISODate));
+    const QString owner = QString::number(patient);
+    EXPECT_EQ(stored, (QStringList{"L #1 patient " + owner + " best 1 " + session,
+                                   "R #1 patient " + owner + " best 1 " + session}));
 }
 
 TEST_F(DoneTest, AQuickSessionAsksAndFilesItUnderTheChosenPatient) {
