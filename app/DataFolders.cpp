@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace app {
@@ -51,37 +52,50 @@ void ShareFilesWithGroupOf(const QString& folder) {
 }
 
 namespace {
+// Whether the path lies on a file system mounted read-only, where no user may
+// write whatever group they are in.
+bool onReadOnlyFileSystem(const QString& path) {
+    struct statvfs fs {};
+    return ::statvfs(QFile::encodeName(path).constData(), &fs) == 0 && (fs.f_flag & ST_RDONLY) != 0;
+}
+
 // Why a folder that is missing could not be made: the nearest level that is
 // there refuses new folders, in the system's words with that level's name;
-// empty when it would take them.
-QString refusalToMake(const QString& folder) {
+// no reason when it would take them.
+FolderProblem refusalToMake(const QString& folder) {
     QString level = QFileInfo(folder).absoluteFilePath();
     while (!QFileInfo::exists(level) && QFileInfo(level).absolutePath() != level)
         level = QFileInfo(level).absolutePath();
     const QByteArray name = QFile::encodeName(level);
     const int error = !QFileInfo(level).isDir() ? ENOTDIR : ::access(name.constData(), W_OK | X_OK) != 0 ? errno : 0;
-    if (error == 0) return {};
-    return QStringLiteral(" (\"%1\": %2)").arg(level, QString::fromLocal8Bit(std::strerror(error)));
+    const QString reason = QStringLiteral("the folder does not exist and cannot be made");
+    if (error == 0) return {reason, false};
+    return {reason + QStringLiteral(" (\"%1\": %2)").arg(level, QString::fromLocal8Bit(std::strerror(error))),
+            error == EROFS};
 }
 }  // namespace
 
-QString SharedFolderProblem(const QString& folder) {
-    if (!FolderExists(folder))
-        return QStringLiteral("the folder does not exist and cannot be made") + refusalToMake(folder);
-    if (!IsFolderWritable(folder)) return QStringLiteral("this user may not write in it");
-    return {};
+FolderProblem SharedFolderProblem(const QString& folder) {
+    if (!FolderExists(folder)) return refusalToMake(folder);
+    if (IsFolderWritable(folder)) return {};
+    if (onReadOnlyFileSystem(folder)) return {QStringLiteral("the folder is on a read-only file system"), true};
+    return {QStringLiteral("this user may not write in it"), false};
 }
 
-QString SharedFolderFallbackText(const QString& folder, const QString& problem, const QString& instead) {
-    return QStringLiteral("The shared data folder \"%1\" cannot be used: %2.\n\n"
-                          "VTN keeps this user's settings and database in \"%3\" instead, apart from the "
-                          "other users of this computer. To share one database, add this user to the group "
-                          "\"tavistel\".")
-        .arg(folder, problem, instead);
+QString SharedFolderFallbackText(const QString& folder, const FolderProblem& problem, const QString& instead) {
+    QString text = QStringLiteral("The shared data folder \"%1\" cannot be used: %2.\n\n"
+                                  "VTN keeps this user's settings and database in \"%3\" instead, apart from the "
+                                  "other users of this computer.")
+                       .arg(folder, problem.reason, instead);
+    // Joining the practice's group lets a user in, but nobody writes on a read-only file system.
+    if (!problem.readOnlyFileSystem)
+        text += QStringLiteral(" To share one database, add this user to the group \"tavistel\".");
+    return text;
 }
 
-QString NoDataFolderText(const QString& folder, const QString& problem) {
-    return QStringLiteral("The data folder \"%1\" cannot be used: %2.\n\nVTN will now close.").arg(folder, problem);
+QString NoDataFolderText(const QString& folder, const FolderProblem& problem) {
+    return QStringLiteral("The data folder \"%1\" cannot be used: %2.\n\nVTN will now close.")
+        .arg(folder, problem.reason);
 }
 
 }  // namespace app

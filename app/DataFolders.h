@@ -38,15 +38,20 @@ QString MachineSharedDataFolder();
 void ShareFilesWithGroupOf(const QString& folder);
 
 // Why a data folder, the shared one or this user's own, cannot hold the
-// program's files (it is missing and cannot be made, with the level that
-// refuses it and the system's reason, or this user may not write in it);
-// empty when it can.
-QString SharedFolderProblem(const QString& folder);
+// program's files: it is missing and cannot be made (with the level that
+// refuses it and the system's reason), it is on a read-only file system, or
+// this user may not write in it. No reason when it can.
+struct FolderProblem {
+    QString reason;
+    bool readOnlyFileSystem = false;  // no user may write there, whatever group they are in
+    bool isEmpty() const { return reason.isEmpty(); }
+};
+FolderProblem SharedFolderProblem(const QString& folder);
 
 // What start-up says when the shared data folder cannot be used and the
 // program keeps this user's own files in `instead`.
-QString SharedFolderFallbackText(const QString& folder, const QString& problem, const QString& instead);
+QString SharedFolderFallbackText(const QString& folder, const FolderProblem& problem, const QString& instead);
 // What start-up says when no data folder can be used; the program ends.
-QString NoDataFolderText(const QString& folder, const QString& problem);
+QString NoDataFolderText(const QString& folder, const FolderProblem& problem);
 
 }  // namespace app

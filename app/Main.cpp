@@ -27,32 +27,30 @@ struct InstalledPrompts {
     InstalledPrompts() { setPrompts(&windows); }
     ~InstalledPrompts() { setPrompts(nullptr); }
 };
-// A shared data folder this user cannot write in is named with the reason, and
-// this user's own folder, usable since the instance took its place there, is
-// used instead.
-void UseWritableDataFolders() {
+}  // namespace
+
+void UseWritableDataFolders(Prompts& prompts) {
     const QString shared = appContext().SharedDataFolder;
-    const QString problem = SharedFolderProblem(shared);
+    const FolderProblem problem = SharedFolderProblem(shared);
     const QString machine = MachineSharedDataFolder();
     if (problem.isEmpty()) {
         // The practice's folder exists but this user is not let in: say so
         // rather than keep a database of this user's own without a word.
-        const QString refused = SharedFolderProblem(machine);
+        const FolderProblem refused = SharedFolderProblem(machine);
         if (FolderExists(machine) && !refused.isEmpty())
-            prompts().message(SharedFolderFallbackText(machine, refused, shared), MsgButtons::OK,
-                              MsgIcon::Exclamation);
+            prompts.message(SharedFolderFallbackText(machine, refused, shared), MsgButtons::OK,
+                            MsgIcon::Exclamation);
         return;
     }
     const QString own = appContext().UserDataFolder;
-    prompts().message(SharedFolderFallbackText(shared, problem, own), MsgButtons::OK, MsgIcon::Exclamation);
+    prompts.message(SharedFolderFallbackText(shared, problem, own), MsgButtons::OK, MsgIcon::Exclamation);
     appContext().SharedDataFolder = own;
 }
-}  // namespace
 
 std::optional<int> BecomeRunningInstance(SingleInstance& instance, const QString& userFolder, Prompts& prompts) {
     // The lock and the socket live in the folder: without it the program cannot
     // keep to one instance, nor keep this user's preferences.
-    if (const QString problem = SharedFolderProblem(userFolder); !problem.isEmpty()) {
+    if (const FolderProblem problem = SharedFolderProblem(userFolder); !problem.isEmpty()) {
         prompts.message(NoDataFolderText(userFolder, problem), MsgButtons::OK, MsgIcon::Critical);
         return 1;
     }
@@ -75,7 +73,7 @@ int Main(int argc, char** argv) {
     MigrateRegistrySettings();
 
     appContext().bNoPachymeter = true;
-    UseWritableDataFolders();
+    UseWritableDataFolders(prompts());
     ShareFilesWithGroupOf(appContext().SharedDataFolder);
     InstallTouchPopups(appContext(), forms());
 

@@ -21,4 +21,10 @@ int Main(int argc, char** argv);
 // the folder and the reason).
 std::optional<int> BecomeRunningInstance(SingleInstance& instance, const QString& userFolder, Prompts& prompts);
 
+// The start's step into the shared data folder: one this user cannot use (it
+// cannot be made, it is on a read-only file system, this user may not write
+// in it) is named with the reason, and this user's own folder, usable since
+// the instance took its place there, becomes the shared folder of the run.
+void UseWritableDataFolders(Prompts& prompts);
+
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "tests/support/TestFiles.h"
 
 #include <QCoreApplication>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <QDateTime>
 #include <QDir>
@@ -202,6 +203,75 @@ TEST(DataFolders, ASharedFolderThisUserCannotWriteInIsNamedWithTheReason) {
     EXPECT_TRUE(text.contains("\"" + shared + "\"")) << text.toStdString();
     EXPECT_TRUE(text.contains("does not exist")) << text.toStdString();
     EXPECT_TRUE(text.contains("\"tavistel\"")) << text.toStdString();
+}
+
+namespace {
+// A file system mounted read-only over a folder, holding the folders given
+// (made while it could still be written); unmounted when the object goes.
+// Mounting needs root: readOnly() tells whether it was done.
+class ReadOnlyFileSystem {
+public:
+    ReadOnlyFileSystem(const QString& mountPoint, const QStringList& folders) : at_(QFile::encodeName(mountPoint)) {
+        QDir().mkpath(mountPoint);
+        mounted_ = ::mount("tmpfs", at_.constData(), "tmpfs", 0, "size=1m,mode=0755") == 0;
+        if (!mounted_) return;
+        for (const QString& folder : folders) QDir(mountPoint).mkpath(folder);
+        readOnly_ = ::mount(nullptr, at_.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+    ~ReadOnlyFileSystem() {
+        if (mounted_) ::umount2(at_.constData(), MNT_DETACH);
+    }
+    ReadOnlyFileSystem(const ReadOnlyFileSystem&) = delete;
+    ReadOnlyFileSystem& operator=(const ReadOnlyFileSystem&) = delete;
+    bool readOnly() const { return readOnly_; }
+
+private:
+    QByteArray at_;
+    bool mounted_ = false;
+    bool readOnly_ = false;
+};
+}  // namespace
+
+TEST(DataFolders, ASharedFolderOnAReadOnlyFileSystemIsNamedSoAndTheUsersOwnIsUsedInstead) {
+    QTemporaryDir dir;
+    ReadOnlyFileSystem disk(dir.filePath("common"), {"Tavistel/VTNK7"});
+    if (!disk.readOnly()) GTEST_SKIP() << "mounting a file system needs root";
+    const QString shared = dir.filePath("common/Tavistel/VTNK7");
+    const QString own = dir.filePath("local/Tavistel/VTNK7");
+    const AppContext saved = appContext();
+    BaseFolders bases;
+    bases.commonDocuments = bases.commonAppData = dir.filePath("common");
+    bases.localAppData = dir.filePath("local");
+    bases.personal = dir.filePath("documents");
+    setBaseFolders(bases);
+    CreateDataFolders();
+    {
+        testing_support::ScriptedPrompts prompts;
+        UseWritableDataFolders(prompts);
+        EXPECT_EQ(prompts.messages(),
+                  QStringList{"The shared data folder \"" + shared +
+                              "\" cannot be used: the folder is on a read-only file system.\n\nVTN keeps this user's "
+                              "settings and database in \"" + own +
+                              "\" instead, apart from the other users of this computer."});
+        EXPECT_EQ(prompts.shown().value(0).icon, MsgIcon::Exclamation);
+        EXPECT_EQ(appContext().SharedDataFolder, own);
+    }
+    resetBaseFolders();
+    appContext() = saved;
+
+    // A folder to be made there: the level that refuses it, in the system's words.
+    const FolderProblem missing = SharedFolderProblem(dir.filePath("common/Tavistel/Other"));
+    EXPECT_EQ(missing.reason, "the folder does not exist and cannot be made (\"" + dir.filePath("common/Tavistel") +
+                                  "\": Read-only file system)");
+    EXPECT_FALSE(SharedFolderFallbackText(shared, missing, own).contains("tavistel"));
+
+    // This user's own folder there: the start ends, naming the reason.
+    testing_support::ScriptedPrompts prompts;
+    SingleInstance instance(shared);
+    EXPECT_EQ(BecomeRunningInstance(instance, shared, prompts), 1);
+    EXPECT_EQ(prompts.messages(), QStringList{"The data folder \"" + shared +
+                                              "\" cannot be used: the folder is on a read-only file system.\n\nVTN "
+                                              "will now close."});
 }
 
 namespace {
