@@ -8,7 +8,7 @@
 #include "app/RegistryMigration.h"
 #include "app/DataFolders.h"
 #include "app/SingleInstance.h"
-#include "app/SystemEnd.h"
+#include "app/MainLoop.h"
 #include "app/TouchInput.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
@@ -84,13 +84,9 @@ int Main(int argc, char** argv) {
     frmMain mainWindow;
     QObject::connect(&instance, &SingleInstance::activateRequested, &mainWindow,
                      &frmMain::activateFromOtherInstance);
-    // Logging out or shutting down ends the program like its own exit, without the quit question.
-    SystemEnd systemEnd;
-    QObject::connect(&systemEnd, &SystemEnd::endRequested, &mainWindow, &frmMain::quit);
-    if (!mainWindow.load()) return 1;  // start-up said why
-    mainWindow.show();
-    if (splash && forms().IsFormLoaded(QStringLiteral("frmSplash"))) splash->timer()->start();
-    return QApplication::exec();
+    return RunMainWindow(mainWindow, [&splash] {
+        if (splash && forms().IsFormLoaded(QStringLiteral("frmSplash"))) splash->timer()->start();
+    });
 }
 
 }  // namespace app

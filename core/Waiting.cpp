@@ -6,6 +6,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace app {
 
 void WaitSeconds(float seconds) {
@@ -24,7 +26,12 @@ void WaitSeconds(float seconds) {
         QEventLoop loop;
         QTimer::singleShot(static_cast<int>(total - clock.elapsed()), Qt::PreciseTimer, &loop,
                            &QEventLoop::quit);
-        loop.exec(QEventLoop::AllEvents);
+        if (loop.exec(QEventLoop::AllEvents) < 0) {
+            // The program is ending and every event loop returns at once: the
+            // rest of the time is slept rather than spun.
+            QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, total - clock.elapsed())));
+            break;
+        }
     }
     QCoreApplication::sendPostedEvents(nullptr, 0);
 }

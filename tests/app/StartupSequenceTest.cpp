@@ -1,6 +1,6 @@
 #include "core/FormRegistry.h"
 #include "app/DatabaseStartup.h"
-#include "app/SystemEnd.h"
+#include "app/MainLoop.h"
 #include "app/frmMain.h"
 #include "tests/app/MainWithoutInstrument.h"
 #include "widgets/frmMessage.h"
@@ -446,12 +446,7 @@ TEST_F(StartupTest, TermAndHangUpEndTheProgramThroughItsShutdownWithoutTheQuitQu
         writeIni(app::JoinPath(app::appContext().UserDataFolder, "Preferences.ini"), "Main", "WindowState", "");
         script.clear();
         MainWithoutInstrument window;
-        app::SystemEnd systemEnd;
-        QObject::connect(&systemEnd, &app::SystemEnd::endRequested, &window, &frmMain::quit);
-        ASSERT_TRUE(window.load());
-        window.show();
-        ::raise(signal);
-        for (int i = 0; i < 50 && window.isVisible(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(app::RunMainWindow(window, [signal] { ::raise(signal); }), 0);
         EXPECT_FALSE(window.isVisible());
         EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(" | ").toStdString();
         EXPECT_FALSE(db::DBConnection().isOpen());

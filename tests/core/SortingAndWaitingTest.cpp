@@ -2,6 +2,7 @@
 #include "core/TempFolder.h"
 #include "core/Waiting.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPointer>
@@ -9,6 +10,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -82,6 +84,39 @@ TEST(WaitSeconds, AWindowClosedDuringTheWaitIsSeenAsGone) {
     QTimer::singleShot(30, window, [w = window.data()] { w->close(); });
     app::WaitSeconds(0.2f);
     EXPECT_TRUE(window.isNull());
+}
+
+namespace {
+qint64 processorMs() {
+    timespec used {};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return qint64(used.tv_sec) * 1000 + used.tv_nsec / 1000000;
+}
+}  // namespace
+
+// Once the program is ending every event loop returns at once: the wait still
+// lasts its time, runs no event, and sleeps rather than spins.
+TEST(WaitSeconds, WhileTheProgramEndsTheTimeIsSleptWithoutEvents) {
+    int fired = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++fired; });
+    timer.start(20);
+    qint64 elapsed = 0, busy = 0;
+    int firedDuringWait = -1;
+    QTimer::singleShot(0, [&] {
+        QCoreApplication::exit(0);
+        const qint64 before = processorMs();
+        QElapsedTimer clock;
+        clock.start();
+        app::WaitSeconds(0.3f);
+        elapsed = clock.elapsed();
+        busy = processorMs() - before;
+        firedDuringWait = fired;
+    });
+    QCoreApplication::exec();  // the program's loop, left at once
+    EXPECT_GE(elapsed, 300);
+    EXPECT_LT(busy, 150) << "the time was spun";
+    EXPECT_EQ(firedDuringWait, 0);
 }
 
 TEST(GetTempFolder, EndsWithASlashAndExists) {
