@@ -32,12 +32,43 @@ int patientId() {
 
 void trigger(frmMain& window, const char* key) { window.toolbarButton(QString::fromLatin1(key))->trigger(); }
 
+struct EndCase;
+
+// A start of the program on a database of this version holding one patient
+// with one measure.
+class SystemEndTest : public StartupTest, public ::testing::WithParamInterface<EndCase> {
+public:
+    // Start-up's dialogs: what start-up finds that makes it show them.
+    void clearDoctorName() { setSetting("Practice Info", "Doctor Name", ""); }
+    void nameAMissingDatabase() { setSetting("Main", "DBFileName", shared("moved.mdb")); }
+
+protected:
+    void makeDatabase() {
+        db::Database file;
+        testing_db::createSeeded(defaultDatabase(), file);
+        testing_db::MeasureRow row;
+        row.patientId = testing_db::addPatient(file, Patient);
+        row.best = true;
+        row.ws = 8;
+        const auto reading = testing_support::syntheticReading();
+        row.pressure = testing_db::sampleList(reading.pressure);
+        row.applanation = testing_db::sampleList(reading.applanation);
+        testing_db::addMeasure(file, row);
+        ASSERT_EQ(file.Execute("UPDATE Version SET Major = 5, Minor = 2"), 0);
+        file.Close();
+    }
+
+    // The program's run in the new start, ended by the signal under the dialog.
+    void runProgram(const EndCase& c);
+};
+
 struct EndCase {
     const char* name;
     const char* dialog;  // the modal window the signal comes under
     // What the user does in the shown main window to open it; none for a
     // dialog of start-up.
     std::function<void(frmMain&)> open;
+    void (SystemEndTest::*beforeStart)() = nullptr;
 };
 
 void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
@@ -62,8 +93,24 @@ const EndCase Cases[] = {
          });
          trigger(w, "measure");
      }},
-    {"PracticePrompt", "frmPractice", {}},
+    {"About", "frmAbout", [](frmMain& w) { trigger(w, "about"); }},
+    {"PracticePrompt", "frmPractice", {}, &SystemEndTest::clearDoctorName},
+    {"DatabaseLocation", "frmDBLoc", {}, &SystemEndTest::nameAMissingDatabase},
 };
+
+void SystemEndTest::runProgram(const EndCase& c) {
+    if (c.beforeStart) (this->*c.beforeStart)();
+    MainWithoutInstrument window;
+    ModalWatch watch(c.dialog, [](QWidget*) { ::raise(SIGTERM); });
+    const int status = app::RunMainWindow(window, [&] {
+        if (c.open) QTimer::singleShot(0, &window, [&] { c.open(window); });
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(watch.shown, 1) << "the dialog was shown";
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(db::DBConnection().isOpen()) << "the shutdown closed the database";
+    EXPECT_EQ(script.messages(), QStringList()) << "no command went on after its dialog";
+}
 
 // What a file holds, read apart from the program: "ok" from the engine's own
 // check, then the number of patients and of measures.
@@ -82,42 +129,6 @@ QStringList fileState(const QString& path) {
     sqlite3_close(handle);
     return state;
 }
-
-class SystemEndTest : public StartupTest, public ::testing::WithParamInterface<EndCase> {
-protected:
-    // A database of this version holding one patient with one measure.
-    void makeDatabase() {
-        db::Database file;
-        testing_db::createSeeded(defaultDatabase(), file);
-        testing_db::MeasureRow row;
-        row.patientId = testing_db::addPatient(file, Patient);
-        row.best = true;
-        row.ws = 8;
-        const auto reading = testing_support::syntheticReading();
-        row.pressure = testing_db::sampleList(reading.pressure);
-        row.applanation = testing_db::sampleList(reading.applanation);
-        testing_db::addMeasure(file, row);
-        ASSERT_EQ(file.Execute("UPDATE Version SET Major = 5, Minor = 2"), 0);
-        file.Close();
-    }
-
-    // The program's run in the new start, ended by the signal under the dialog.
-    void runProgram(const EndCase& c) {
-        if (!c.open) {
-            setSetting("Practice Info", "Doctor Name", "");
-        }
-        MainWithoutInstrument window;
-        ModalWatch watch(c.dialog, [](QWidget*) { ::raise(SIGTERM); });
-        const int status = app::RunMainWindow(window, [&] {
-            if (c.open) QTimer::singleShot(0, &window, [&] { c.open(window); });
-        });
-        EXPECT_EQ(status, 0);
-        EXPECT_EQ(watch.shown, 1) << "the dialog was shown";
-        EXPECT_FALSE(window.isVisible());
-        EXPECT_FALSE(db::DBConnection().isOpen()) << "the shutdown closed the database";
-        EXPECT_EQ(script.messages(), QStringList()) << "no command went on after its dialog";
-    }
-};
 
 }  // namespace
 
