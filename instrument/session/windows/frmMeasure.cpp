@@ -226,33 +226,10 @@ void frmMeasure::SetWindowSizeAndPosition() {
     const QRect client = area->geometry();
     setGeometry(client.left(), client.top(), TwipsToPixels(kPanelWidthTwips), client.height());
     raise();
-    const QList<frmViewSignal*> windows = signalWindows();
-    for (int i = 0; i < windows.size(); ++i) {
-        frmViewSignal* w = windows[i];
-        w->setWindowState(w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-        w->resize((client.width() - width()) / 2, height() / 2);
-        if (i < 4) placeSignalWindow(w, i + 1);
-    }
+    signalWindows_.fit(client.width(), width(), height());
 }
 
-void frmMeasure::placeSignalWindow(frmViewSignal* w, int number) {
-    const int col = (number - 1) % 2, row = (number - 1) / 2;
-    w->move(width() + col * w->width(), row * w->height());
-}
-
-void frmMeasure::ArrangeSignalWindows(const QString& eye) {
-    int count = 0;
-    for (frmViewSignal* w : signalWindows()) {
-        if (w->Eye() == eye) {
-            w->showNormal();
-            ++count;
-            if (count <= 4) placeSignalWindow(w, count);
-            w->show();
-        } else {
-            w->hide();
-        }
-    }
-}
+void frmMeasure::ArrangeSignalWindows(const QString& eye) { signalWindows_.showEye(eye, width()); }
 
 void frmMeasure::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
@@ -295,22 +272,9 @@ void frmMeasure::followDone() {
         if (QAction* a = mainAction(QString::fromLatin1(key))) a->setEnabled(cmdDone->isEnabled());
 }
 
-QList<frmViewSignal*> frmMeasure::signalWindows() const {
-    QList<frmViewSignal*> out;
-    for (const QPointer<frmViewSignal>& w : windows_)
-        if (w) out.append(w);
-    return out;
-}
-
 void frmMeasure::PrintMeasurements() { navigator_.openSessionPrintDialog(session_.liveReadings()); }
 
-void frmMeasure::UnloadSignalWindows() {
-    for (frmViewSignal* w : signalWindows()) {
-        session_.remove(w->tag().toInt());
-        w->unload();
-    }
-    windows_.clear();
-}
+void frmMeasure::UnloadSignalWindows() { signalWindows_.unloadAll(session_); }
 
 void frmMeasure::setCancelRequested(bool on) {
     if (link_) link_->setCancelRequested(on);

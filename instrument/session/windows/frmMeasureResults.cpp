@@ -93,17 +93,15 @@ void frmMeasure::deleteReading(const QString& eye) {
                                      .arg(row->text(0), left ? QStringLiteral("LEFT") : QStringLiteral("RIGHT"));
         if (prompts_.message(question, app::MsgButtons::YesNo, app::MsgIcon::Question, 2) == app::MsgResult::Yes) {
             const int tag = row->data(0, Qt::UserRole).toInt();
-            for (frmViewSignal* w : signalWindows()) {
-                if (w->tag().toInt() != tag) continue;
+            if (frmViewSignal* w = signalWindows_.withTag(tag)) {
                 if ((w->Eye() == QLatin1String("L")) == left) {
                     int& count = left ? LeftCount : RightCount;
                     --count;
                     (left ? bLeftDone : bRightDone) = false;
                 }
-                windows_.removeAll(QPointer<frmViewSignal>(w));
+                signalWindows_.forget(w);
                 session_.remove(tag);
                 w->unload();
-                break;
             }
             delete row;
             setStatusLabels();
