@@ -106,8 +106,6 @@ protected:
 private:
     // frmMeasure.cpp
     void buildControls();
-    void buildResultsPage();
-    QTreeWidget* buildList(QWidget* page, const QString& name);
     void readSettings();
     void readPatientName();
     void setStatusLabels();
@@ -161,6 +159,8 @@ private:
     void takePachyRecord(const QByteArray& message);
 
     // frmMeasureResults.cpp
+    void buildResultsPage();
+    QTreeWidget* buildList(QWidget* page, const QString& name);
     QTreeWidget* listOf(const QString& eye) const;
     QPushButton* deleteButtonOf(const QString& eye) const;
     void addRow(const session::Reading& r);
