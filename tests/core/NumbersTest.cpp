@@ -27,7 +27,7 @@ TEST(RoundHalfEven, SaturatesInsteadOfOverflowing) {
 
 TEST(RoundHalfEven, ToDecimals) {
     EXPECT_DOUBLE_EQ(app::RoundHalfEvenTo(12.25, 1), 12.2);
-    EXPECT_DOUBLE_EQ(app::RoundHalfEvenTo(12.35, 1), 12.4);  // 123.5 -> 124 (12.35 is a hair below)
+    EXPECT_DOUBLE_EQ(app::RoundHalfEvenTo(12.35, 1), 12.3);  // 12.35 is stored a hair below the half
     EXPECT_DOUBLE_EQ(app::RoundHalfEvenTo(-0.125, 2), -0.12);
 }
 
