@@ -5,6 +5,7 @@
 #include "database/engine/JetErrors.h"
 #include "database/engine/Recordset.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FullDisk.h"
 
 #include <QDir>
 #include <QThread>
@@ -50,6 +51,34 @@ TEST(NewDatabase, AFileThatCannotBeWrittenWholeLeavesNothingAndTheOldFileInPlace
     db::CreateNewDatabase(path, db::NewDatabaseRows::Defaults);
     expectComplete(path);
     EXPECT_EQ(QDir(folder.dir.path()).entryList({"vtn.replaced-*.mdb"}, QDir::Files).size(), 1);
+}
+
+// A first start on a disk with little room left, at many amounts of room:
+// the file is made complete, or the reason is the full disk's (never a number
+// of what failed after the engine gave the transaction up), and nothing of the
+// attempt stays in the folder.
+TEST(NewDatabase, ANearlyFullDiskGivesTheFullDiskAsTheReasonAndLeavesNothing) {
+    Folder folder;
+    const QString diskFolder = folder.file("disk");
+    testing_support::FullDisk disk(diskFolder);
+    const QString path = diskFolder + "/vtn.mdb";
+    int failed = 0;
+    for (qint64 room = 0; room <= 128 * 1024; room += 4096) {
+        SCOPED_TRACE("room " + std::to_string(room));
+        disk.empty();
+        disk.fill(room);
+        try {
+            db::CreateNewDatabase(path, db::NewDatabaseRows::Defaults);
+            disk.empty();
+            expectComplete(path);
+            QFile::remove(path);
+        } catch (const db::Error& e) {
+            ++failed;
+            EXPECT_EQ(e.number(), db::err::DiskError) << e.what();
+        }
+        EXPECT_EQ(QDir(diskFolder).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    }
+    EXPECT_GT(failed, 0) << "the disk never ran out of room";
 }
 
 // First starts killed with SIGKILL at random moments of making the file: the
