@@ -130,8 +130,23 @@ int Database::create(const QString& path) {
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0660);
     if (fd < 0) return errno == EEXIST ? err::DatabaseExists : err::NoPermission;
     ::close(fd);
+    const int result = startNew(info.absoluteFilePath());
+    if (result != 0) QFile::remove(path);
+    return result;
+}
+
+int Database::createIn(const QString& emptyFile) {
+    Close();
+    conn_ = std::make_shared<Connection>();
+    const QFileInfo info(emptyFile);
+    if (info.isSymLink() || !info.isFile() || info.size() != 0) return err::DatabaseExists;
+    return startNew(info.absoluteFilePath());
+}
+
+int Database::startNew(const QString& path) {
     sqlite3* handle = nullptr;
-    const int rc = sqlite3_open_v2(name.constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     conn_->handle = handle;
     int result = rc == SQLITE_OK ? 0 : JetErrorOf(handle, rc);
     if (result == 0) {
@@ -141,10 +156,9 @@ int Database::create(const QString& path) {
     }
     if (result != 0) {
         conn_->close();
-        QFile::remove(path);
         return result;
     }
-    conn_->path = info.absoluteFilePath();
+    conn_->path = path;
     return 0;
 }
 

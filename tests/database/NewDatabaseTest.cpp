@@ -1,5 +1,6 @@
 #include "tests/support/DatabaseFiles.h"
 
+#include "database/FileBuiltBeside.h"
 #include "database/NewDatabase.h"
 #include "database/StructureCheck.h"
 #include "database/engine/JetErrors.h"
@@ -79,6 +80,31 @@ TEST(NewDatabase, ANearlyFullDiskGivesTheFullDiskAsTheReasonAndLeavesNothing) {
         EXPECT_EQ(QDir(diskFolder).entryList(QDir::Files | QDir::Hidden), QStringList{});
     }
     EXPECT_GT(failed, 0) << "the disk never ran out of room";
+}
+
+// Another start cleaning up beside the database at every moment (each new
+// FileBuiltBeside removes what killed builds left): the files of a build at
+// work are never taken from it, so every first start makes its file.
+TEST(NewDatabase, ACleanUpByAnotherStartNeverTakesTheFileOfABuildAtWork) {
+    Folder folder;
+    const QString path = folder.file("vtn.mdb");
+    const pid_t cleaner = testing_support::StartChild([&] {
+        for (;;) db::FileBuiltBeside another(path);
+        return 0;
+    });
+    int made = 0;
+    for (int round = 0; round < 40; ++round) {
+        try {
+            db::CreateNewDatabase(path, db::NewDatabaseRows::Defaults);
+            ++made;
+        } catch (const db::Error& e) {
+            ADD_FAILURE() << "round " << round << ": " << e.number() << " " << e.what();
+        }
+        QFile::remove(path);
+    }
+    ::kill(cleaner, SIGKILL);
+    testing_support::WaitForChild(cleaner);
+    EXPECT_EQ(made, 40);
 }
 
 // First starts killed with SIGKILL at random moments of making the file: the
