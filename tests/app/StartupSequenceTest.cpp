@@ -382,7 +382,9 @@ TEST_F(StartupTest, ADatabaseThatCannotBeMadeOrUpdatedEndsStartUpWithItsReason) 
          [](auto& ops) {
              ops.createNewDatabase = [](const QString&) -> QString { throw db::Error(db::err::DiskError, "refused"); };
          },
-         app::CreateFailedText(defaultDatabase(), db::err::DiskError), ""},
+         "A new VTN database could not be created as \"" + defaultDatabase() +
+             "\" (error 3043). The disk is full or cannot be written.\n\nVTN will now close.",
+         ""},
         {"layout conversion", older,
          [](auto& ops) { ops.upgradeDatabase = [](auto&&...) { return 3000; }; },
          app::UpdateFailedText(older, 3000, true), older},
