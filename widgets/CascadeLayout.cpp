@@ -18,12 +18,12 @@ std::vector<QRect> CascadePlaces(const QRect& freeArea, const std::vector<Cascad
     int offset = 0;
     for (const CascadeWindow& w : windows) {
         const QSize size = CascadeSize(w, freeArea.size());
-        QRect place(freeArea.topLeft() + QPoint(offset, offset), size);
-        if (offset > 0 && (place.right() > freeArea.right() || place.bottom() > freeArea.bottom())) {
+        QSize fit = size.boundedTo(freeArea.size() - QSize(offset, offset));
+        if (offset > 0 && (fit.width() < w.need.width() || fit.height() < w.need.height())) {
             offset = 0;
-            place.moveTopLeft(freeArea.topLeft());
+            fit = size;
         }
-        places.push_back(place);
+        places.emplace_back(freeArea.topLeft() + QPoint(offset, offset), fit);
         offset += step;
     }
     return places;

@@ -25,8 +25,9 @@ QSize CascadeSize(const CascadeWindow& window, const QSize& freeArea);
 
 // Places the windows, bottom-most first, each `step` pixels down and right of
 // the one before, starting at the free area's top-left corner. A window that
-// would run past the area's right or bottom edge starts the cascade again at
-// that corner.
+// would run past the area's right or bottom edge gives up what lies beyond
+// it, as far as its contents allow; one that cannot starts the cascade again
+// at that corner.
 std::vector<QRect> CascadePlaces(const QRect& freeArea, const std::vector<CascadeWindow>& windows, int step);
 
 // Arranges the visible child windows of the area cascaded inside `freeArea`
