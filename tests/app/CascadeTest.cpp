@@ -1,10 +1,16 @@
 // Window > Cascade on the real child windows: a quick session's signal windows
 // beside the docked measuring panel, and the maximised statistics view.
 #include "instrument/session/windows/frmViewSignal.h"
+#include "app/DatabaseConnection.h"
+#include "review/windows/frmViewMeasurements.h"
+#include "tests/analysis/SyntheticReading.h"
 #include "tests/app/MainWithoutInstrument.h"
 #include "tests/app/QuickSession.h"
+#include "tests/app/ShownMainWindow.h"
 #include "tests/app/StartupFixture.h"
 #include "tests/session/SessionFixture.h"
+#include "tests/support/DatabaseFiles.h"
+#include "widgets/frmPopup.h"
 
 #include <QGroupBox>
 #include <QMdiArea>
@@ -108,4 +114,34 @@ TEST_F(StartupTest, CascadeRestoresTheMaximisedStatisticsViewToItsDesignedSize) 
     EXPECT_GT(close->mapTo(view, QPoint(0, 0)).y(), range->mapTo(view, QPoint(0, range->height())).y())
         << "Close below the range options";
     EXPECT_EQ(view->findChild<QWidget*>("picGraph")->width(), 467);
+}
+
+// The review window opens maximised and its stored measure's signal window
+// over it; cascaded, the review window takes its own size (732 x 591 inside
+// the frame) at the corner, and the signal window, one caption lower and in
+// front, the 449 it was made wide with the height its contents need: the data
+// panel (40 down, 257 high) and the Close strip (33) under a caption of 24 and
+// over a frame of 4 want 358 rather than the 329 it was made with.
+TEST_F(ShownMainWindowTest, CascadeGivesTheReviewWindowAndItsSignalWindowUsableSizes) {
+    db::Database& db = db::DBConnection();
+    testing_db::MeasureRow row;
+    row.patientId = testing_db::addPatient(db, "Roe, Jane");
+    const auto reading = testing_support::syntheticReading();
+    row.pressure = testing_db::sampleList(reading.pressure);
+    row.applanation = testing_db::sampleList(reading.applanation);
+    testing_db::addMeasure(db, row);
+    main->openReview(row.patientId, {});
+    auto* review = main->mdiArea()->findChild<frmViewMeasurements*>();
+    ASSERT_NE(review, nullptr);
+    review->findChild<frmPopup*>()->item("mnuPlotSignal")->trigger();
+    QCoreApplication::processEvents();
+    const QList<QMdiSubWindow*> subs = main->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(subs.size(), 2);
+    ASSERT_NE(qobject_cast<frmViewSignal*>(subs[1]), nullptr);
+    ASSERT_TRUE(main->mdiArea()->viewport()->height() >= 643) << main->mdiArea()->viewport()->height();
+    cascade(*main);
+    EXPECT_EQ(text(subs[0]->geometry()), text(QRect(0, 0, 740, 619)));
+    EXPECT_EQ(text(subs[1]->geometry()), text(QRect(24, 24, 449, 358)));
+    EXPECT_EQ(main->mdiArea()->subWindowList(QMdiArea::StackingOrder).last(), subs[1]);
+    EXPECT_TRUE(subs[1]->findChild<QWidget*>("cmdClose")->isVisible());
 }
