@@ -19,7 +19,7 @@ std::vector<QRect> CascadePlaces(const QRect& freeArea, const std::vector<Cascad
     for (const CascadeWindow& w : windows) {
         const QSize size = CascadeSize(w, freeArea.size());
         QSize fit = size.boundedTo(freeArea.size() - QSize(offset, offset));
-        if (offset > 0 && (fit.width() < w.need.width() || fit.height() < w.need.height())) {
+        if (fit.width() < w.need.width() || fit.height() < w.need.height()) {
             offset = 0;
             fit = size;
         }
