@@ -92,7 +92,7 @@ inline qint64 practiceFile(const QString& path, int measures) {
     if (!QFileInfo::exists(path)) {
         db::CreateNewDatabase(path);
         db::Database db;
-        if (db.open(path, true, false, QString()) != 0) return 0;
+        if (db.open(path, db::OpenMode::Exclusive, QString()) != 0) return 0;
         db::FillDefaultValues(db);
         QElapsedTimer clock;
         clock.start();
@@ -101,7 +101,7 @@ inline qint64 practiceFile(const QString& path, int measures) {
         return first;
     }
     db::Database db;
-    if (db.open(path, true, false, QString()) != 0) return 0;
+    if (db.open(path, db::OpenMode::Exclusive, QString()) != 0) return 0;
     db::Statement st(db, QStringLiteral("SELECT PatientID FROM Patients WHERE Name = 'Bench, Mark'"));
     return st.next() ? st.value(0).toLongLong() : 0;
 }

@@ -10,7 +10,7 @@ namespace db {
 
 int OpenMeasurementDatabase(Database& db, const QString& path) {
     Database opened;
-    const int rc = Workspace().OpenDatabase(opened, path, true, false, DatabasePassword());
+    const int rc = Workspace().OpenDatabase(opened, path, OpenMode::Exclusive, DatabasePassword());
     if (rc != 0) return rc;
     opened.NewPassword(DatabasePassword(), QString());  // refused for a file that carries none
     db = std::move(opened);
@@ -22,7 +22,7 @@ void CloseMeasurementDatabase(Database& db) { db.Close(); }
 bool IsValidDatabase(const QString& path) {
     Workspace workspace;
     Database probe;
-    if (workspace.OpenDatabase(probe, path, false, false, DatabasePassword()) != 0) return false;
+    if (workspace.OpenDatabase(probe, path, OpenMode::Shared, DatabasePassword()) != 0) return false;
     bool valid = false;
     try {
         const int structure = CheckDatabaseStructure(probe);

@@ -54,7 +54,7 @@ QString parameterText(int measure) {
 bool fill(const QString& path, int measures) {
     db::CreateNewDatabase(path);
     db::Database db;
-    if (db.open(path, true, false, QString()) != 0) return false;
+    if (db.open(path, db::OpenMode::Exclusive, QString()) != 0) return false;
     db::FillDefaultValues(db);
     db::Transaction tx(db);
     db.Execute(QStringLiteral("INSERT INTO Patients (GroupID, Name, ID, RaceID) VALUES (2, 'Bench, Mark', 1, 1)"));

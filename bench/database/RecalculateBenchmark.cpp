@@ -54,7 +54,7 @@ bool fill(db::Database& db, int measures) {
 
 double recalculateSeconds(const QString& path, int workers) {
     db::Database db;
-    if (db.open(path, true, false, QString()) != 0) return -1;
+    if (db.open(path, db::OpenMode::Exclusive, QString()) != 0) return -1;
     QElapsedTimer timer;
     timer.start();
     db::RecalculateBestMeasures(db, db::RecalculateOptions::withWorkers(workers));
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     if (!QFileInfo::exists(path)) {
         db::CreateNewDatabase(path);
         db::Database db;
-        if (db.open(path, true, false, QString()) != 0 || !fill(db, measures)) return 1;
+        if (db.open(path, db::OpenMode::Exclusive, QString()) != 0 || !fill(db, measures)) return 1;
         db.Close();
         return bench::runAgainOnTheFilledFile(args);
     }

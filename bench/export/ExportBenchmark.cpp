@@ -77,7 +77,7 @@ QStringList keysOf(const std::vector<exporting::FieldItem>& items) {
 // The export as the wizard runs it: every listed patient ticked in name order.
 double exportSeconds(const QString& path, const QString& folder, qint64& size, int& rows) {
     db::Database db;
-    if (db.open(path, true, false, QString()) != 0) return -1;
+    if (db.open(path, db::OpenMode::Exclusive, QString()) != 0) return -1;
     exporting::ExportRequest request;
     request.choice = {keysOf(exporting::PatientFieldItems()), keysOf(exporting::MeasureFieldItems()), false};
     request.tempFolder = folder;
@@ -100,7 +100,7 @@ double exportSeconds(const QString& path, const QString& folder, qint64& size, i
 // key written in, as one script for the shell.
 QString exportQueriesScript(const QString& path) {
     db::Database db;
-    if (db.open(path, true, false, QString()) != 0) return {};
+    if (db.open(path, db::OpenMode::Exclusive, QString()) != 0) return {};
     QString script;
     db::Statement patients(db, QStringLiteral("SELECT PatientID FROM Patients ORDER BY Name"));
     while (patients.next()) {
@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
     if (!QFileInfo::exists(path)) {
         db::CreateNewDatabase(path);
         db::Database db;
-        if (db.open(path, true, false, QString()) != 0 || !fill(db, args.measures)) return 1;
+        if (db.open(path, db::OpenMode::Exclusive, QString()) != 0 || !fill(db, args.measures)) return 1;
         db.Close();
         return bench::runAgainOnTheFilledFile(args);
     }

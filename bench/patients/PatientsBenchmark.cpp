@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     const QString path = dir.filePath("bench.mdb");
     db::CreateNewDatabase(path);
     db::Database db;
-    if (db.open(path, true, false, QString()) != 0) return 1;
+    if (db.open(path, db::OpenMode::Exclusive, QString()) != 0) return 1;
     db::FillDefaultValues(db);
     if (!fill(db, patients)) return 1;
 

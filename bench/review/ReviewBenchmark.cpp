@@ -70,7 +70,7 @@ double listQueryMilliseconds(db::Database& db, qint64 patient) {
 // first Open, then closed again so the program can open the file alone.
 double coldListQueryMilliseconds(const QString& path, qint64 patient) {
     db::Database db;
-    if (db.open(path, true, false, QString()) != 0) return -1;
+    if (db.open(path, db::OpenMode::Exclusive, QString()) != 0) return -1;
     listQueryMilliseconds(db, patient + 1);
     return listQueryMilliseconds(db, patient);
 }
@@ -215,7 +215,7 @@ int main(int argc, char** argv) {
     const double coldFloor = coldListQueryMilliseconds(path, patient);
 
     db::Database db;
-    if (db.open(path, true, false, QString()) != 0) return 1;
+    if (db.open(path, db::OpenMode::Exclusive, QString()) != 0) return 1;
     app::AppContext context;
     context.SharedDataFolder = args.folder + QLatin1Char('/');
     context.UserDataFolder = args.folder + QLatin1Char('/');

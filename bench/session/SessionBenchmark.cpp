@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     QTemporaryDir folder;
     db::CreateNewDatabase(folder.filePath("bench.mdb"));
     db::Database db;
-    db.open(folder.filePath("bench.mdb"), true, false, QString());
+    db.open(folder.filePath("bench.mdb"), db::OpenMode::Exclusive, QString());
     app::AppContext context;
     app::FormRegistry forms;
     QMainWindow main;

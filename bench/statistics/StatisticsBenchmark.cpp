@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     const auto [args, path, patient] = bench::startPracticeRun(argc, argv);
     if (patient == 0) return 1;
     db::Database db;
-    if (db.open(path, true, false, QString()) != 0) return 1;
+    if (db.open(path, db::OpenMode::Exclusive, QString()) != 0) return 1;
 
     const QTemporaryDir preferences;  // a group picked in an earlier run would narrow this one
     app::AppContext context;

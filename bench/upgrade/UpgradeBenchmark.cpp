@@ -27,7 +27,7 @@ namespace {
 bool fillOldest(const QString& path, int measures) {
     testing_db::writeLayout(path, testing_db::olderLayout({}));
     db::Database db;
-    if (db.open(path, true, false, QString()) != 0) return false;
+    if (db.open(path, db::OpenMode::Exclusive, QString()) != 0) return false;
     QRandomGenerator noise(20090601);
     db.Execute(QStringLiteral("BEGIN"));
     db.Execute(QStringLiteral("INSERT INTO Patients (GroupID, Name, ID, RaceID) VALUES (2, 'Bench, Mark', 1, 1)"));

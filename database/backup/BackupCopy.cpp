@@ -17,7 +17,7 @@ namespace db {
 
 namespace {
 int checkWhole(Database& file, const QString& path) {
-    const int rc = file.open(path, false, true, DatabasePassword());
+    const int rc = file.open(path, OpenMode::ReadOnly, DatabasePassword());
     return rc != 0 ? rc : QuickCheck(file);
 }
 
@@ -36,7 +36,7 @@ int CheckDatabaseWhole(const QString& path) {
 
 bool IsDatabaseHeldElsewhere(const QString& path) {
     Database probe;
-    return probe.open(path, true, false, DatabasePassword()) == err::NoPermission;
+    return probe.open(path, OpenMode::Exclusive, DatabasePassword()) == err::NoPermission;
 }
 
 bool MakeBackupCopy(const QString& source, const QString& destination) {

@@ -117,7 +117,9 @@ Database& Database::operator=(Database&& other) noexcept {
     return *this;
 }
 
-int Database::open(const QString& path, bool exclusive, bool readOnly, const QString& password) {
+int Database::open(const QString& path, OpenMode mode, const QString& password) {
+    const bool exclusive = mode == OpenMode::Exclusive;
+    const bool readOnly = mode == OpenMode::ReadOnly;
     Close();
     conn_ = std::make_shared<Connection>();
     int rc = checkFile(path, readOnly);

@@ -16,6 +16,11 @@ namespace db {
 class Recordset;
 struct Connection;
 
+// How a file is opened. Exclusive holds the file's lock until Close, so nobody
+// else opens it meanwhile; Shared reads and writes beside other holders;
+// ReadOnly reads beside other holders and never writes.
+enum class OpenMode { Exclusive, Shared, ReadOnly };
+
 // One open database file. Opening never creates a file (CreateNewDatabase does).
 // An exclusive open holds the file's lock until Close, so a second holder gets
 // 3051. Every connection enforces the relations (foreign keys on).
@@ -35,7 +40,7 @@ public:
 
     // Opens an existing file. password: the one the file may carry; a file
     // carrying another one gives 3031 and is left untouched.
-    int open(const QString& path, bool exclusive, bool readOnly, const QString& password);
+    int open(const QString& path, OpenMode mode, const QString& password);
     // Makes a new, empty file and opens it exclusively; refuses a path where a
     // file exists (3204). The file is readable and writable by owner and group only.
     int create(const QString& path);

@@ -7,9 +7,8 @@
 
 namespace db {
 
-int Workspace::OpenDatabase(Database& into, const QString& path, bool exclusive, bool readOnly,
-                            const QString& password) {
-    return into.open(path, exclusive, readOnly, password);
+int Workspace::OpenDatabase(Database& into, const QString& path, OpenMode mode, const QString& password) {
+    return into.open(path, mode, password);
 }
 
 int Workspace::CreateDatabase(Database& into, const QString& path) { return into.create(path); }
@@ -21,7 +20,7 @@ int CompactDatabase(const QString& source, const QString& destination,
     bool carried = false;
     {
         Database from;
-        rc = from.open(source, false, true, sourcePassword);
+        rc = from.open(source, OpenMode::ReadOnly, sourcePassword);
         if (rc == 0) {
             carried = from.carriesPassword();
             rc = from.Execute(QStringLiteral("VACUUM INTO ?"), {destination});
@@ -29,7 +28,7 @@ int CompactDatabase(const QString& source, const QString& destination,
     }
     if (rc == 0) {
         Database copy;
-        rc = copy.open(destination, true, false, carried ? sourcePassword : QString());
+        rc = copy.open(destination, OpenMode::Exclusive, carried ? sourcePassword : QString());
         if (rc == 0) rc = copy.NewPassword(carried ? sourcePassword : QString(), destinationPassword);
     }
     if (rc != 0 && QFileInfo::exists(destination)) {

@@ -5,13 +5,14 @@
 namespace db {
 
 class Database;
+enum class OpenMode;
 
 // The old engine's workspace: where databases are opened and created, and the
 // compaction of a file into a new one. It holds no state of its own; a Database
 // closes itself.
 class Workspace {
 public:
-    int OpenDatabase(Database& into, const QString& path, bool exclusive, bool readOnly, const QString& password);
+    int OpenDatabase(Database& into, const QString& path, OpenMode mode, const QString& password);
     int CreateDatabase(Database& into, const QString& path);
     void Close() {}
 };

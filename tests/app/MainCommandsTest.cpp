@@ -154,7 +154,7 @@ TEST_F(MainCommandsTest, OpenWithAPatientWithoutMeasuresSaysSoAndLeavesNoReviewW
 TEST_F(MainCommandsTest, OpenOnDamagedPagesTellsTheFailedReadAndNotThatThereAreNoMeasurements) {
     {
         db::Database file;
-        ASSERT_EQ(file.open(defaultDatabase(), true, false, QString()), 0);
+        ASSERT_EQ(file.open(defaultDatabase(), db::OpenMode::Exclusive, QString()), 0);
         ASSERT_EQ(file.Execute("BEGIN"), 0);
         testing_db::MeasureRow row;
         row.patientId = measured;

@@ -126,7 +126,7 @@ TEST_F(StartupTest, ADatabaseHeldByAnotherConnectionIsRefusedAndTheProgramEnds) 
     setSetting("Main", "DBFileName", defaultDatabase());
     writeIni(app::JoinPath(app::appContext().UserDataFolder, "Preferences.ini"), "Main", "ConfirmExit", "1");
     db::Database holder;
-    ASSERT_EQ(holder.open(defaultDatabase(), true, false, QString()), 0);
+    ASSERT_EQ(holder.open(defaultDatabase(), db::OpenMode::Exclusive, QString()), 0);
     const QByteArray before = testing_db::fileBytes(defaultDatabase());
 
     MainWithoutInstrument window;
@@ -263,7 +263,7 @@ TEST_F(StartupTest, TheBusyWindowCountsTheReadingsWhileAnOlderVersionIsRecompute
     makeDatabase(defaultDatabase(), 501);
     {
         db::Database file;
-        ASSERT_EQ(file.open(defaultDatabase(), true, false, QString()), 0);
+        ASSERT_EQ(file.open(defaultDatabase(), db::OpenMode::Exclusive, QString()), 0);
         const auto reading = testing_support::syntheticReading(0);
         ASSERT_EQ(file.Execute("BEGIN"), 0);
         for (int i = 0; i < 300; ++i)

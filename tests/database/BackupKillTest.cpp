@@ -48,7 +48,7 @@ db::BackupStatus recordBackup(db::Database& connection, const QString& path, QDa
 
 long long measuresIn(const QString& path, const QString& password) {
     db::Database file;
-    if (file.open(path, false, true, password) != 0) return -1;
+    if (file.open(path, db::OpenMode::ReadOnly, password) != 0) return -1;
     return file.OpenRecordset("SELECT count(*) AS n FROM Measures").field("n").toLongLong();
 }
 }  // namespace

@@ -58,7 +58,7 @@ struct TinyDevice {
 // The file is held by this program: another exclusive open is refused.
 bool heldExclusively(db::Database& connection, const QString& path) {
     db::Database other;
-    return connection.isOpen() && other.open(path, true, false, kPassword) == db::err::NoPermission;
+    return connection.isOpen() && other.open(path, db::OpenMode::Exclusive, kPassword) == db::err::NoPermission;
 }
 }  // namespace
 
@@ -125,8 +125,8 @@ TEST_F(BackupTest, ADueBackupIsACompactedCopyThatOpensWithThePasswordAndHoldsThe
     EXPECT_TRUE(script_.shown().isEmpty());
 
     db::Database copy;
-    EXPECT_EQ(copy.open(outcome.file, false, true, QString()), db::err::WrongPassword);
-    ASSERT_EQ(copy.open(outcome.file, false, true, kPassword), 0);
+    EXPECT_EQ(copy.open(outcome.file, db::OpenMode::ReadOnly, QString()), db::err::WrongPassword);
+    ASSERT_EQ(copy.open(outcome.file, db::OpenMode::ReadOnly, kPassword), 0);
     EXPECT_EQ(countRows(copy, "Measures"), 6);
     EXPECT_EQ(countRows(copy, "Patients"), countRows(connection_, "Patients"));
     EXPECT_FLOAT_EQ(copy.OpenRecordset("SELECT IOPCC FROM Measures ORDER BY MeasureID DESC").field("IOPCC").toFloat(),
@@ -239,7 +239,7 @@ TEST_F(BackupTest, AnotherProgramHoldingTheFileGetsNoBackupAndTheDateStays) {
     app::WriteSetting(app::appContext(), DBLastBackup, "45000.5");
     db::CloseMeasurementDatabase(connection_);
     db::Database otherProgram;
-    ASSERT_EQ(otherProgram.open(dbPath_, true, false, kPassword), 0);
+    ASSERT_EQ(otherProgram.open(dbPath_, db::OpenMode::Exclusive, kPassword), 0);
 
     const db::BackupOutcome outcome = db::BackupDatabase(connection_, app::appContext(), dbPath_, options_);
 
@@ -413,7 +413,7 @@ TEST_F(BackupTest, ACopyBeforeAnUpgradeCarriesTheOldVersionAndIsNeverRotated) {
     EXPECT_FALSE(connection_.isOpen());
     {
         db::Database copy;
-        ASSERT_EQ(copy.open(outcome.file, false, true, kPassword), 0);
+        ASSERT_EQ(copy.open(outcome.file, db::OpenMode::ReadOnly, kPassword), 0);
         EXPECT_EQ(countRows(copy, "Measures"), 6);
     }
     // A copy of the same name is replaced; scheduled backups never delete it.
@@ -461,7 +461,7 @@ TEST_F(BackupTest, BeforeAnUpgradeOnlyAFolderWithoutARootFallsBackAndAFailureIsR
     app::WriteSetting(app::appContext(), DBBackupFolder, "");
     const QStringList before = filesIn(defaultFolder());
     db::Database otherProgram;
-    ASSERT_EQ(otherProgram.open(dbPath_, true, false, kPassword), 0);
+    ASSERT_EQ(otherProgram.open(dbPath_, db::OpenMode::Exclusive, kPassword), 0);
     app::WriteSetting(app::appContext(), DBLastBackup, "45000.5");
     EXPECT_EQ(db::BackupDatabaseBeforeUpgrade(app::appContext(), dbPath_, 502, options_).status, db::BackupStatus::DatabaseHeld);
     EXPECT_EQ(filesIn(defaultFolder()), before);

@@ -39,7 +39,7 @@ TEST_F(Seeded, EveryFieldTypeRoundTripsAsTheFileStoresIt) {
     rs.Close();
     db.Close();
 
-    ASSERT_EQ(db.open(folder.file("vtn.mdb"), true, false, QString()), 0);
+    ASSERT_EQ(db.open(folder.file("vtn.mdb"), db::OpenMode::Exclusive, QString()), 0);
     db::Recordset back = db.OpenRecordset("SELECT * FROM Measures");
     ASSERT_EQ(back.RecordCount(), 1);
     EXPECT_EQ(back.field("m_K6"), QVariant(0.1234567891f));  // Single: the 32-bit rounding
@@ -69,7 +69,7 @@ TEST_F(Seeded, RecordsetEditPersistsAfterCloseAndReopen) {
         EXPECT_EQ(rs.field("IOPCC"), QVariant(15.3f));
     }
     db.Close();
-    ASSERT_EQ(db.open(folder.file("vtn.mdb"), true, false, QString()), 0);
+    ASSERT_EQ(db.open(folder.file("vtn.mdb"), db::OpenMode::Exclusive, QString()), 0);
     db::Recordset rs = db.OpenRecordset("SELECT Notes3, IOPCC FROM Measures");
     EXPECT_EQ(rs.field("Notes3").toString(), "seen again");
     EXPECT_EQ(rs.field("iopcc"), QVariant(15.3f));
@@ -181,15 +181,15 @@ TEST_F(Seeded, CompactionMakesACopyCarryingThePassword) {
     const QString copy = folder.file("copy.mdb");
     ASSERT_EQ(db::CompactDatabase(folder.file("vtn.mdb"), copy, "Secret123abcd", QString()), 0);
     db::Database backup;
-    EXPECT_EQ(backup.open(copy, false, false, "Another1234xy"), db::err::WrongPassword);
-    ASSERT_EQ(backup.open(copy, false, false, "Secret123abcd"), 0);
+    EXPECT_EQ(backup.open(copy, db::OpenMode::Shared, "Another1234xy"), db::err::WrongPassword);
+    ASSERT_EQ(backup.open(copy, db::OpenMode::Shared, "Secret123abcd"), 0);
     EXPECT_TRUE(backup.carriesPassword());
     db::Statement st(backup, "SELECT count(*) FROM Measures");
     ASSERT_TRUE(st.next());
     EXPECT_EQ(st.value(0).toInt(), 1);
     // The working file itself is untouched and the copy cannot overwrite a file.
     db::Database original;
-    ASSERT_EQ(original.open(folder.file("vtn.mdb"), false, false, QString()), 0);
+    ASSERT_EQ(original.open(folder.file("vtn.mdb"), db::OpenMode::Shared, QString()), 0);
     EXPECT_FALSE(original.carriesPassword());
     original.Close();
     EXPECT_NE(db::CompactDatabase(folder.file("vtn.mdb"), copy, "Secret123abcd", QString()), 0);

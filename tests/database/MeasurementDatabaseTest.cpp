@@ -24,7 +24,7 @@ struct WithPassword : ::testing::Test {
         const QString path = folder.file(name);
         db::CreateNewDatabase(path);
         db::Database db;
-        EXPECT_EQ(db.open(path, true, false, QString()), 0);
+        EXPECT_EQ(db.open(path, db::OpenMode::Exclusive, QString()), 0);
         EXPECT_EQ(db.NewPassword("", password), 0);
         return path;
     }
@@ -85,7 +85,7 @@ TEST(DeleteOrphanMeasures, DeletesEveryMeasureOfAMissingPatientOnly) {
     const QString path = folder.file("old.mdb");
     writeLayout(path, olderLayout({.measuresFields = 41}));  // no relation yet
     db::Database db;
-    ASSERT_EQ(db.open(path, true, false, QString()), 0);
+    ASSERT_EQ(db.open(path, db::OpenMode::Exclusive, QString()), 0);
     const int kept = addPatient(db, "Kept, Kim");
     for (int patient : {kept, 40000, 40000, 40000, 7}) {
         ASSERT_EQ(db.Execute("INSERT INTO Measures (PatientID, Eye, Pressure, Applanation, VTNSerialNumber, VTNSoftware) "

@@ -26,7 +26,7 @@ long long rowsOf(db::Database& db, const QString& table) {
 // five races and the version row.
 void expectComplete(const QString& path) {
     db::Database db;
-    ASSERT_EQ(db.open(path, false, true, QString()), 0);
+    ASSERT_EQ(db.open(path, db::OpenMode::ReadOnly, QString()), 0);
     EXPECT_EQ(db::CheckDatabaseStructure(db), 1);
     EXPECT_EQ(rowsOf(db, "Groups"), 2);
     EXPECT_EQ(rowsOf(db, "Races"), 5);

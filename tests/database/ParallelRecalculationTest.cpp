@@ -84,7 +84,7 @@ struct Many : SeededFile {
         const QString copy = folder.file(name);
         EXPECT_TRUE(QFile::copy(folder.file("vtn.mdb"), copy));
         db::Database file;
-        EXPECT_EQ(file.open(copy, true, false, QString()), 0);
+        EXPECT_EQ(file.open(copy, db::OpenMode::Exclusive, QString()), 0);
         db::RecalculateOptions options = db::RecalculateOptions::withWorkers(workers);
         options.batchSize = batchSize;
         db::RecalculateBestMeasures(file, options);
@@ -100,7 +100,7 @@ TEST_F(Many, OneWorkerAndManyWriteTheSameFileAsTheAnalysisRunOnItsOwn) {
     EXPECT_EQ(recalculated(7, "seven.mdb"), inline_);
 
     db::Database file;
-    ASSERT_EQ(file.open(folder.file("seven.mdb"), true, false, QString()), 0);
+    ASSERT_EQ(file.open(folder.file("seven.mdb"), db::OpenMode::Exclusive, QString()), 0);
     db::Statement st(file, "SELECT QualityIndex, TearFilmValue FROM Measures ORDER BY MeasureID");
     for (int i = 0; i < kMeasures; ++i) {
         ASSERT_TRUE(st.next());
@@ -115,7 +115,7 @@ TEST_F(Many, OneWorkerAndManyWriteTheSameFileAsTheAnalysisRunOnItsOwn) {
 // file the recomputation of all rows at once gives, and the scattered session
 // one best row, its highest.
 TEST_F(Many, SmallBatchesWriteTheSameFileAsOneBatchOfAllRows) {
-    ASSERT_EQ(db.open(folder.file("vtn.mdb"), true, false, QString()), 0);
+    ASSERT_EQ(db.open(folder.file("vtn.mdb"), db::OpenMode::Exclusive, QString()), 0);
     const QDateTime scattered(QDate(2016, 1, 15), QTime(7, 0, 0));
     ASSERT_EQ(db.Execute("UPDATE Measures SET SessionDate = ?, Eye = 'R' WHERE MeasureID % 50 = 7", {scattered}), 0);
     db.Close();
@@ -125,7 +125,7 @@ TEST_F(Many, SmallBatchesWriteTheSameFileAsOneBatchOfAllRows) {
     EXPECT_EQ(recalculated(2, "hundred.mdb", 100), whole);
 
     db::Database file;
-    ASSERT_EQ(file.open(folder.file("three.mdb"), true, false, QString()), 0);
+    ASSERT_EQ(file.open(folder.file("three.mdb"), db::OpenMode::Exclusive, QString()), 0);
     db::Statement st(file, "SELECT MeasureID, BestWeighted FROM Measures WHERE SessionDate = ? ORDER BY MeasureID");
     st.bind(1, scattered);
     double highest = -1;
@@ -143,7 +143,7 @@ TEST_F(Many, SmallBatchesWriteTheSameFileAsOneBatchOfAllRows) {
 }
 
 TEST_F(Many, ReadingsThatFailInTheWorkersKeepTheirScoresAndProgressIsReportedToTheEnd) {
-    ASSERT_EQ(db.open(folder.file("vtn.mdb"), true, false, QString()), 0);
+    ASSERT_EQ(db.open(folder.file("vtn.mdb"), db::OpenMode::Exclusive, QString()), 0);
     std::vector<std::pair<qint64, qint64>> reports;
     db::RecalculateOptions options = db::RecalculateOptions::withWorkers(4);
     options.progress = [&](qint64 done, qint64 total) { reports.emplace_back(done, total); };
@@ -173,7 +173,7 @@ struct OldestFile : ::testing::Test {
         app::appContext().SharedDataFolder = folder.dir.path() + "/";
         writeLayout(folder.file("old.mdb"), olderLayout({}));
         db::Database old;
-        ASSERT_EQ(old.open(folder.file("old.mdb"), true, false, QString()), 0);
+        ASSERT_EQ(old.open(folder.file("old.mdb"), db::OpenMode::Exclusive, QString()), 0);
         ASSERT_EQ(old.Execute("INSERT INTO Patients (GroupID, Name, ID, RaceID) VALUES (2, 'Old, Olga', 7, 1)"), 0);
         ASSERT_EQ(old.Execute("BEGIN"), 0);
         db::Statement insert(old, "INSERT INTO Measures (MeasureNumber, MeasureDate, PatientID, Eye, VTNSerialNumber, "
@@ -220,7 +220,7 @@ TEST_F(OldestFile, TheUpgradeGivesTheRowsBestMarksAndAveragesOfTheAnalysisRunOnI
     EXPECT_EQ(upgraded(3, "batches.mdb", 5), inline_);  // batch ends inside a patient's visits
 
     db::Database db;
-    ASSERT_EQ(db.open(folder.file("all-cores.mdb"), true, false, QString()), 0);
+    ASSERT_EQ(db.open(folder.file("all-cores.mdb"), db::OpenMode::Exclusive, QString()), 0);
     // Every score as the analysis gives it; the best of each session the highest.
     std::map<std::pair<QString, QString>, std::pair<double, int>> bestOfSession;
     db::Statement st(db, "SELECT MeasureID, QualityIndex, TearFilmValue, SessionDate, Eye, BestWeighted, "

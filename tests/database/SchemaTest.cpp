@@ -69,7 +69,7 @@ TEST(CreateNewDatabase, MovesAnExistingFileAndItsJournalAsideInsteadOfDeletingTh
     EXPECT_EQ(fileBytes(folder.file(aside[0]) + "-journal"), "a stale journal");
 
     db::Database db;
-    ASSERT_EQ(db.open(path, true, false, QString()), 0);
+    ASSERT_EQ(db.open(path, db::OpenMode::Exclusive, QString()), 0);
     EXPECT_EQ(db.TableDefs().size(), 5);
     EXPECT_EQ(countRows(db, "Groups"), 0);
 }

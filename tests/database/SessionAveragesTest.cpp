@@ -168,7 +168,7 @@ TEST_F(BothEyes, AProcessKilledWhileWritingLeavesNoSessionHalfAveraged) {
         {
             db::Database child;
             int changes = 0;
-            if (child.open(path, true, false, QString()) != 0) std::_Exit(1);
+            if (child.open(path, db::OpenMode::Exclusive, QString()) != 0) std::_Exit(1);
             sqlite3_update_hook(child.handle(), [](void* changes, int, const char*, const char*, sqlite3_int64) {
                                     if (++*static_cast<int*>(changes) == 2) std::raise(SIGKILL);
                                 },
@@ -178,7 +178,7 @@ TEST_F(BothEyes, AProcessKilledWhileWritingLeavesNoSessionHalfAveraged) {
         },
         ::testing::KilledBySignal(SIGKILL), "");
     db::Database reopened;
-    ASSERT_EQ(reopened.open(path, true, false, QString()), 0);
+    ASSERT_EQ(reopened.open(path, db::OpenMode::Exclusive, QString()), 0);
     EXPECT_EQ(averages(reopened), none);
     db::WriteSessionAverages(reopened, keys);
     EXPECT_NE(averages(reopened), none);

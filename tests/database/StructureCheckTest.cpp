@@ -19,7 +19,7 @@ int checkOf(const Layout& layout) {
     const QString path = folder.file("vtn.mdb");
     writeLayout(path, layout);
     db::Database db;
-    EXPECT_EQ(db.open(path, true, false, QString()), 0);
+    EXPECT_EQ(db.open(path, db::OpenMode::Exclusive, QString()), 0);
     return db::CheckDatabaseStructure(db);
 }
 }  // namespace
@@ -75,7 +75,7 @@ TEST(CheckDatabaseStructure, SkipsTheTableThatHoldsThePassword) {
     const QString path = folder.file("vtn.mdb");
     writeLayout(path, currentLayout());
     db::Database db;
-    ASSERT_EQ(db.open(path, true, false, QString()), 0);
+    ASSERT_EQ(db.open(path, db::OpenMode::Exclusive, QString()), 0);
     ASSERT_EQ(db.NewPassword("", "Abc123def4567"), 0);
     EXPECT_EQ(db::CheckDatabaseStructure(db), 1);
 }

@@ -50,7 +50,7 @@ void writeOlderFile(const QString& path, int measuresFields, int measures) {
     older.withVersion = measuresFields > 22;
     writeLayout(path, olderLayout(older));
     db::Database db;
-    ASSERT_EQ(db.open(path, true, false, QString()), 0);
+    ASSERT_EQ(db.open(path, db::OpenMode::Exclusive, QString()), 0);
     ASSERT_EQ(db.Execute("INSERT INTO Patients (GroupID, Name, ID, RaceID) VALUES (2, 'Old, Olga', 7, 1)"), 0);
     ASSERT_EQ(db.Execute("INSERT INTO Patients (GroupID, Name, ID, RaceID) VALUES (2, 'Two, Tom', 8, 1)"), 0);
     ASSERT_EQ(db.Execute("BEGIN"), 0);

@@ -45,7 +45,7 @@ struct Upgrade : ::testing::Test {
     db::Database writeOlder(const Older& older) {
         writeLayout(path, olderLayout(older));
         db::Database db;
-        EXPECT_EQ(db.open(path, true, false, QString()), 0);
+        EXPECT_EQ(db.open(path, db::OpenMode::Exclusive, QString()), 0);
         return db;
     }
     int insertOld(db::Database& db, int patient, const QString& eye, const QDateTime& when, double iopcc,
@@ -120,7 +120,7 @@ TEST_F(Upgrade, CopiesTheCalibrationAndBringsFieldRulesUpToDate) {
         tableOf(layout, "Measures").field("TearFilmValue")->DefaultValue = QVariant();
         writeLayout(path, layout);
         db::Database old;
-        ASSERT_EQ(old.open(path, true, false, QString()), 0);
+        ASSERT_EQ(old.open(path, db::OpenMode::Exclusive, QString()), 0);
         ASSERT_EQ(old.Execute("INSERT INTO Patients (GroupID, Name, ID, RaceID) VALUES (2, 'Old, Olga', 7, 1)"), 0);
         id = insertOld(old, 1, "R", QDateTime(QDate(2012, 1, 2), QTime(8, 0, 0)), 15);
         ASSERT_EQ(old.Execute("UPDATE Measures SET m_ABC = 1.5, b_ABC = 2.5, SessionDate = '2012-01-02 07:59:00'"), 0);
@@ -144,7 +144,7 @@ TEST_F(Upgrade, KeepsAveragesThatExistButMarksTheBestRowsAgain) {
     {
         db::Database old;
         writeLayout(path, olderLayout({.measuresFields = 51, .oldPatients = true, .oldGroups = false, .withVersion = true}));
-        ASSERT_EQ(old.open(path, true, false, QString()), 0);
+        ASSERT_EQ(old.open(path, db::OpenMode::Exclusive, QString()), 0);
         ASSERT_EQ(old.Execute("INSERT INTO Patients (GroupID, Name, ID, RaceID) VALUES (2, 'Old, Olga', 7, 1)"), 0);
         const QDateTime when(QDate(2020, 5, 5), QTime(10, 0, 0));
         const auto low = testing_support::syntheticReading(4);

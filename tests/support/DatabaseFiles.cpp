@@ -34,7 +34,7 @@ void damageMiddle(const QString& path, int bytes) {
 
 void createSeeded(const QString& path, db::Database& db) {
     db::CreateNewDatabase(path);
-    ASSERT_EQ(db.open(path, true, false, QString()), 0);
+    ASSERT_EQ(db.open(path, db::OpenMode::Exclusive, QString()), 0);
     db::FillDefaultValues(db);
 }
 
