@@ -112,16 +112,11 @@ QString MeasureRowsSql(bool bestOnly) {
                                      "ORDER BY MeasureDate ASC, Eye DESC, MeasureNumber ASC");
 }
 
-Row BuildPatientCells(db::Database& db, int patientId, const ExportChoice& choice, const CellFormat& format,
-                      bool& found, int* error) {
-    found = false;
+db::ReadResult<std::optional<Row>> BuildPatientCells(db::Database& db, int patientId, const ExportChoice& choice,
+                                                     const CellFormat& format) {
     db::Statement st(db, PatientCellsSql());
     st.bind(1, patientId);
-    if (!st.next()) {
-        if (error) *error = st.error();
-        return {};
-    }
-    found = true;
+    if (!st.next()) return db::ResultOf(st, std::optional<Row>());
     Row cells;
     for (const QString& key : choice.patientFields) {
         if (key == QLatin1String("name")) {
@@ -151,7 +146,7 @@ Row BuildPatientCells(db::Database& db, int patientId, const ExportChoice& choic
             cells.push_back(quotedPatientText(st.value(6).toString(), format));
         }
     }
-    return cells;
+    return {std::move(cells), 0, {}};
 }
 
 namespace {
@@ -252,10 +247,9 @@ void appendStoredMeasure(Row& row, MeasureColumns& v, MeasureKey key, const Cell
 
 int WritePatientRows(QIODevice& out, db::Database& db, int patientId, const ExportChoice& choice,
                      const CellFormat& format, ExportProgress* progress) {
-    bool found = false;
-    int error = 0;
-    const Row cells = BuildPatientCells(db, patientId, choice, format, found, &error);
-    if (!found) return error;
+    const db::ReadResult<std::optional<Row>> patient = BuildPatientCells(db, patientId, choice, format);
+    if (!patient.value) return patient.error;
+    const Row& cells = *patient.value;
     db::Statement st(db, MeasureRowsSql(choice.bestOnly));
     st.bind(1, patientId);
     MeasureColumns columns(st);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/engine/ReadResult.h"
 #include "export/ExportCells.h"
 #include "instrument/session/MeasuringSession.h"
 
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QIODevice;
@@ -59,13 +61,12 @@ struct ExportProgress {
 // when the file took no more, else the database's error number.
 inline constexpr int WriteFailed = -1;
 
-// The patient's cells of the ticked patient fields; found is false (and the
-// cells empty) when the patient, its race or its group is missing (error, when
-// given, receives the database's number when the query failed). The commas of
-// the quoted texts become the separator, as other programs that read these
-// files expect.
-Row BuildPatientCells(db::Database& db, int patientId, const ExportChoice& choice, const CellFormat& format,
-                      bool& found, int* error = nullptr);
+// The patient's cells of the ticked patient fields; no cells when the patient,
+// its race or its group is missing, and the database's error when the query
+// failed. The commas of the quoted texts become the separator, as other
+// programs that read these files expect.
+db::ReadResult<std::optional<Row>> BuildPatientCells(db::Database& db, int patientId, const ExportChoice& choice,
+                                                     const CellFormat& format);
 
 // The stored measures of one patient, one line each; 0, WriteFailed or the
 // database's error number.

@@ -109,10 +109,9 @@ int WriteLiveRows(QIODevice& out, db::Database& db, int patientId, const LiveRea
     const LiveAverages averages = ComputeLiveAverages(readings);
     Row cells;
     if (patientId != 0) {
-        bool found = false;
-        int error = 0;
-        cells = BuildPatientCells(db, patientId, choice, format, found, &error);
-        if (error != 0) return error;
+        db::ReadResult<std::optional<Row>> patient = BuildPatientCells(db, patientId, choice, format);
+        if (!patient.ok()) return patient.error;
+        if (patient.value) cells = std::move(*patient.value);
     } else {
         for (const QString& key : choice.patientFields) {
             if (key == "name") {

@@ -34,7 +34,7 @@ PatientHeader ReadPatientHeader(db::Database& db, std::int32_t patientId) {
     return h;
 }
 
-ListRows ReadMeasureRows(db::Database& db, std::int32_t patientId, int& error) {
+db::ReadResult<ListRows> ReadMeasureRows(db::Database& db, std::int32_t patientId) {
     ListRows rows;
     db::Statement st(db,
                      "SELECT MeasureID, MeasureDate, MeasureNumber, Eye, BestWeighted FROM Measures "
@@ -49,9 +49,7 @@ ListRows ReadMeasureRows(db::Database& db, std::int32_t patientId, int& error) {
         r.Best = st.value(4).toBool();  // an empty flag counts as not best
         rows.push_back(r);
     }
-    error = st.error();
-    if (error != 0) rows.clear();
-    return rows;
+    return db::ResultOf(st, std::move(rows));
 }
 
 namespace {

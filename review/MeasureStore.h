@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/MeasureSummary.h"
+#include "database/engine/ReadResult.h"
 #include "review/ReviewTypes.h"
 
 #include <QDate>
@@ -27,9 +28,8 @@ PatientHeader ReadPatientHeader(db::Database& db, std::int32_t patientId);
 
 // The rows of the measures list: the patient's measures by date, right eye
 // before left at an equal date, then by number. A read that fails (a damaged
-// file) gives no rows, never some of them, and its error number in error; 0
-// when the read went through.
-ListRows ReadMeasureRows(db::Database& db, std::int32_t patientId, int& error);
+// file) gives no rows, never some of them, with its error.
+db::ReadResult<ListRows> ReadMeasureRows(db::Database& db, std::int32_t patientId);
 
 // One stored measure with the fields the review window shows. Numbers that are
 // empty in the file are empty here; empty texts read as "".

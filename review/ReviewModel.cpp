@@ -15,7 +15,9 @@ bool ReviewModel::LoadMeasurements(std::int32_t patientId) {
     const bool wasReadOnly = patient.GroupReadOnly;
     patient = ReadPatientHeader(db_, patientId);
     if (!patient.found) patient.GroupReadOnly = wasReadOnly;
-    rows = ReadMeasureRows(db_, patientId, readError);
+    db::ReadResult<ListRows> read = ReadMeasureRows(db_, patientId);
+    readError = read.error;
+    rows = std::move(read.value);
     return !rows.empty();
 }
 

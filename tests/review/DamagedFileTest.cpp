@@ -35,9 +35,9 @@ protected:
 
 TEST_F(DamagedFile, TheWholeFileListsEveryMeasure) {
     reopen();
-    int error = -1;
-    EXPECT_EQ(review::ReadMeasureRows(db, patient, error).size(), 400u);
-    EXPECT_EQ(error, 0);
+    const db::ReadResult<review::ListRows> read = review::ReadMeasureRows(db, patient);
+    EXPECT_EQ(read.value.size(), 400u);
+    EXPECT_EQ(read.error, 0);
     ASSERT_TRUE(open(patient));
     EXPECT_EQ(control<MeasureList>("lvwMeasurements")->topLevelItemCount(), 400);
     EXPECT_TRUE(prompts.messages().isEmpty());
@@ -48,9 +48,9 @@ TEST_F(DamagedFile, TheWholeFileListsEveryMeasure) {
 TEST_F(DamagedFile, AFailedReadIsToldWithItsNumberAndListsNoMeasure) {
     testing_db::damageMiddle(folder.file("vtn.mdb"));
     reopen();
-    int error = 0;
-    EXPECT_TRUE(review::ReadMeasureRows(db, patient, error).empty());
-    EXPECT_EQ(error, db::err::NotADatabase);
+    const db::ReadResult<review::ListRows> read = review::ReadMeasureRows(db, patient);
+    EXPECT_TRUE(read.value.empty());
+    EXPECT_EQ(read.error, db::err::NotADatabase);
 
     EXPECT_FALSE(open(patient));
     EXPECT_TRUE(win().readFailed());
