@@ -13,18 +13,16 @@ constexpr int NameLength = 50;
 
 enum class GroupFilter { ListCombo, Editor };
 
-int readEntries(db::Database& db, const char* sql, std::vector<NamedEntry>& entries,
-                const std::function<bool(const db::Statement&)>& keep) {
-    entries.clear();
+NamedEntries readEntries(db::Database& db, const char* sql, const std::function<bool(const db::Statement&)>& keep) {
+    std::vector<NamedEntry> entries;
     db::Statement st(db, QString::fromLatin1(sql));
     while (st.next())
         if (keep(st)) entries.push_back({st.value(1).toString(), st.value(0).toInt()});
-    if (st.error() != 0) entries.clear();
-    return st.error();
+    return db::ResultOf(st, std::move(entries));
 }
 
-int readGroups(db::Database& db, std::vector<NamedEntry>& entries, GroupFilter filter) {
-    return readEntries(db, "SELECT GroupID, \"Group\", ReadOnly FROM Groups ORDER BY \"Group\"", entries,
+NamedEntries readGroups(db::Database& db, GroupFilter filter) {
+    return readEntries(db, "SELECT GroupID, \"Group\", ReadOnly FROM Groups ORDER BY \"Group\"",
                        [filter](const db::Statement& st) {
                            if (st.isNull(1) || IsAllGroupName(st.text(1))) return false;
                            if (filter == GroupFilter::ListCombo) return true;
@@ -36,16 +34,12 @@ int readGroups(db::Database& db, std::vector<NamedEntry>& entries, GroupFilter f
 
 bool IsAllGroupName(const QString& name) { return name.toUpper() == QLatin1String("ALL"); }
 
-int ReadListGroups(db::Database& db, std::vector<NamedEntry>& entries) {
-    return readGroups(db, entries, GroupFilter::ListCombo);
-}
+NamedEntries ReadListGroups(db::Database& db) { return readGroups(db, GroupFilter::ListCombo); }
 
-int ReadEditorGroups(db::Database& db, std::vector<NamedEntry>& entries) {
-    return readGroups(db, entries, GroupFilter::Editor);
-}
+NamedEntries ReadEditorGroups(db::Database& db) { return readGroups(db, GroupFilter::Editor); }
 
-int ReadRaces(db::Database& db, std::vector<NamedEntry>& entries) {
-    return readEntries(db, "SELECT RaceID, Race FROM Races ORDER BY Race", entries,
+NamedEntries ReadRaces(db::Database& db) {
+    return readEntries(db, "SELECT RaceID, Race FROM Races ORDER BY Race",
                        [](const db::Statement&) { return true; });
 }
 

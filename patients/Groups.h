@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/engine/ReadResult.h"
+
 #include <QString>
 #include <vector>
 
@@ -12,6 +14,8 @@ struct NamedEntry {
     QString text;
     int id = 0;
 };
+// Entries read from the file, or the engine's error and none.
+using NamedEntries = db::ReadResult<std::vector<NamedEntry>>;
 
 // The pseudo-group "All" that every group list starts from.
 inline const QString AllGroupsName = QStringLiteral("All");
@@ -20,16 +24,16 @@ inline const QString AllGroupsName = QStringLiteral("All");
 bool IsAllGroupName(const QString& name);
 
 // The groups of the patient list's combo, ordered by name: every group with a
-// name that is not some case of "All", read-only groups included. Returns 0 or
-// the engine's number (entries then empty).
-int ReadListGroups(db::Database& db, std::vector<NamedEntry>& entries);
+// name that is not some case of "All", read-only groups included. A failed read
+// gives no entries and the engine's error.
+NamedEntries ReadListGroups(db::Database& db);
 
 // The groups a patient may join (the editor's box): as above, without empty
 // names and read-only groups.
-int ReadEditorGroups(db::Database& db, std::vector<NamedEntry>& entries);
+NamedEntries ReadEditorGroups(db::Database& db);
 
 // Every race, ordered by name.
-int ReadRaces(db::Database& db, std::vector<NamedEntry>& entries);
+NamedEntries ReadRaces(db::Database& db);
 
 // Adds a group that is not read-only, or a race, with the first 50 characters of
 // the name. Returns 0 or the engine's number (nothing added).

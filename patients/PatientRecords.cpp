@@ -117,12 +117,11 @@ bool NameAndBirthDateExist(db::Database& db, const QString& lastName, const QDat
     return nameFound && dateFound;
 }
 
-int ReadAllPatients(db::Database& db, std::vector<NamedEntry>& entries) {
-    entries.clear();
+NamedEntries ReadAllPatients(db::Database& db) {
+    std::vector<NamedEntry> entries;
     db::Statement st(db, QStringLiteral("SELECT PatientID, Name FROM Patients ORDER BY Name"));
     while (st.next()) entries.push_back({st.text(1), st.value(0).toInt()});
-    if (st.error() != 0) entries.clear();
-    return st.error();
+    return db::ResultOf(st, std::move(entries));
 }
 
 }  // namespace patients

@@ -64,6 +64,6 @@ bool NameAndBirthDateExist(db::Database& db, const QString& lastName, const QDat
                            const ShortDateText& shortDate);
 
 // Every patient of every group, ordered by name.
-int ReadAllPatients(db::Database& db, std::vector<NamedEntry>& entries);
+NamedEntries ReadAllPatients(db::Database& db);
 
 }  // namespace patients

@@ -192,9 +192,8 @@ void PatientRecordCommands::MergePatient() {
     dialog.setWindowTitle(QStringLiteral("Merge Patient to"));
     dialog.setListCaption(list_.patientsCaption());
     dialog.setExcludedId(source);
-    std::vector<patients::NamedEntry> everyone;
-    patients::ReadAllPatients(db_, everyone);
-    for (const patients::NamedEntry& p : everyone) dialog.addEntry(p.text, p.id);
+    // A failed read lists nobody to merge into.
+    for (const patients::NamedEntry& p : patients::ReadAllPatients(db_).value) dialog.addEntry(p.text, p.id);
     dialog.exec();
     if (!dialog.tag().isEmpty()) return;
     if (const int rc = patients::MergePatient(db_, source, dialog.chosenId()); rc != 0)

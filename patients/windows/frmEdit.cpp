@@ -134,16 +134,13 @@ static void fillBox(QComboBox* box, const std::vector<patients::NamedEntry>& ent
 }
 
 void frmEdit::LoadGroups() {
-    std::vector<patients::NamedEntry> groups;
-    patients::ReadEditorGroups(db_, groups);
-    fillBox(cboGroups, groups);
+    // A failed read leaves the box with only its add-new entry.
+    fillBox(cboGroups, patients::ReadEditorGroups(db_).value);
     cboGroups->setCurrentIndex(-1);
 }
 
 void frmEdit::fillRaces() {
-    std::vector<patients::NamedEntry> races;
-    patients::ReadRaces(db_, races);
-    fillBox(cboRaces, races);
+    fillBox(cboRaces, patients::ReadRaces(db_).value);
 }
 
 void frmEdit::LoadRaces() {

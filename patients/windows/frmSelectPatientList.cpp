@@ -54,8 +54,9 @@ void frmSelectPatient::reportQueryFailure(int error) {
 
 void frmSelectPatient::LoadGroupCombo() {
     app::WaitCursor wait;
-    const int rc = patients::ReadListGroups(db_, groups_);
-    if (rc != 0) reportQueryFailure(rc);
+    patients::NamedEntries read = patients::ReadListGroups(db_);
+    if (!read.ok()) reportQueryFailure(read.error);
+    groups_ = std::move(read.value);
     cboGroups->clear();
     cboGroups->addItem(patients::AllGroupsName, patients::AllGroupsId);
     for (const patients::NamedEntry& g : groups_) cboGroups->addItem(g.text, g.id);
