@@ -146,26 +146,38 @@ std::optional<StoredMeasure> ReadMeasure(db::Database& db, std::int32_t measureI
 }
 
 std::vector<StoredMeasure> ReadMeasures(db::Database& db, std::int32_t patientId,
-                                        const std::vector<std::int32_t>& ids) {
+                                        const std::vector<std::int32_t>& ids, bool curves, int& error) {
+    error = 0;
     std::vector<StoredMeasure> out;
     if (ids.empty()) return out;
     QHash<std::int32_t, int> wanted;
     for (size_t i = 0; i < ids.size(); ++i) wanted.insert(ids[i], static_cast<int>(i));
     std::vector<std::optional<StoredMeasure>> byPosition(ids.size());
     db::Statement st(db,
-                     "SELECT MeasureID, MeasureNumber, PatientID, MeasureDate, SessionDate, Eye, BestWeighted, "
-                     "IOPCC, IOPG, CH, CRF, CCTAvg, CCTLowest, CCTSD, TearFilmValue, QualityIndex, TimeIn, "
-                     "TimeOut, Meds, Conditions, Notes1, Notes2, NULL AS Pressure, Applanation, Indexes, "
-                     "VTN_Generation, PCSoftware FROM Measures WHERE PatientID = ?");
+                     QStringLiteral("SELECT MeasureID, MeasureNumber, PatientID, MeasureDate, SessionDate, Eye, "
+                                    "BestWeighted, IOPCC, IOPG, CH, CRF, CCTAvg, CCTLowest, CCTSD, TearFilmValue, "
+                                    "QualityIndex, TimeIn, TimeOut, Meds, Conditions, Notes1, Notes2, NULL AS Pressure, "
+                                    "%1 AS Applanation, NULL AS Indexes, VTN_Generation, PCSoftware "
+                                    "FROM Measures WHERE PatientID = ?")
+                         .arg(curves ? QStringLiteral("Applanation") : QStringLiteral("NULL")));
     st.bind(1, patientId);
     const MeasureReader reader(st);
     while (st.next()) {
         const auto it = wanted.constFind(st.value(0).toInt());
         if (it != wanted.constEnd()) byPosition[static_cast<size_t>(*it)] = reader.read();
     }
+    error = st.error();
+    if (error != 0) return out;
     for (auto& m : byPosition)
         if (m) out.push_back(std::move(*m));
     return out;
+}
+
+std::optional<QString> ReadApplanation(db::Database& db, std::int32_t measureId) {
+    db::Statement st(db, "SELECT Applanation FROM Measures WHERE MeasureID = ?");
+    st.bind(1, measureId);
+    if (!st.next() || st.isNull(0)) return std::nullopt;
+    return st.value(0).toString();
 }
 
 analysis::MeasureSummary SummaryOf(const StoredMeasure& m, bool highlighted) {

@@ -30,33 +30,33 @@ TEST_F(CheckedMeasuresCache, ReadsAgainAfterALoadARemovedRowOrOtherChecks) {
     review::ReviewModel model(db);
     ASSERT_TRUE(model.LoadMeasurements(patient));
     checkAll(model);
-    model.RebuildCheckedMeasures(false);
+    model.RebuildCheckedMeasures(review::CheckedView::Curves);
     EXPECT_EQ(iopg(model), (std::vector<float>{14, 14, 14}));
 
     ASSERT_EQ(db.Execute("UPDATE Measures SET IOPG = 20"), 0);
     model.rows[0].Checked = false;
-    model.RebuildCheckedMeasures(false);
+    model.RebuildCheckedMeasures(review::CheckedView::Curves);
     EXPECT_EQ(iopg(model), (std::vector<float>{20, 20})) << "other checks";
 
     ASSERT_EQ(db.Execute("UPDATE Measures SET IOPG = 21"), 0);
     ASSERT_TRUE(model.LoadMeasurements(patient));
     checkAll(model);
-    model.RebuildCheckedMeasures(false);
+    model.RebuildCheckedMeasures(review::CheckedView::Curves);
     EXPECT_EQ(iopg(model), (std::vector<float>{21, 21, 21})) << "a new load";
 
     ASSERT_EQ(db.Execute("UPDATE Measures SET IOPG = 22 WHERE MeasureID <> ?", {ids[1]}), 0);
     ASSERT_EQ(db.Execute("DELETE FROM Measures WHERE MeasureID = ?", {ids[1]}), 0);
     model.removeRows({ids[1]});
-    model.RebuildCheckedMeasures(false);
+    model.RebuildCheckedMeasures(review::CheckedView::Curves);
     EXPECT_EQ(iopg(model), (std::vector<float>{22, 22})) << "a removed row";
 }
 
-TEST_F(CheckedMeasuresCache, HighlightFollowsTheFlagAndTheSelectedSession) {
+TEST_F(CheckedMeasuresCache, TheTrendGraphMarksTheSelectedSession) {
     review::ReviewModel model(db);
     ASSERT_TRUE(model.LoadMeasurements(patient));
     checkAll(model);
-    const auto marks = [&](bool highlight) {
-        model.RebuildCheckedMeasures(highlight);
+    const auto marks = [&](bool trend) {
+        model.RebuildCheckedMeasures(trend ? review::CheckedView::Trend : review::CheckedView::Curves);
         std::vector<bool> out;
         for (const auto& m : model.CheckedMeasures) out.push_back(m.Highlighted);
         return out;
@@ -66,6 +66,25 @@ TEST_F(CheckedMeasuresCache, HighlightFollowsTheFlagAndTheSelectedSession) {
     EXPECT_EQ(marks(false), (std::vector<bool>{false, false, false}));
     model.SelectDate = QDateTime(QDate(2024, 3, 6), QTime(10, 0, 0));
     EXPECT_EQ(marks(true), (std::vector<bool>{false, false, true}));
+}
+
+// A patient may have thousands of measures on the trend graph, which draws no
+// curve: only the views that draw curves hold them.
+TEST_F(CheckedMeasuresCache, OnlyTheViewsThatDrawCurvesHoldTheApplanationText) {
+    ASSERT_EQ(db.Execute("UPDATE Measures SET Applanation = ' 1, 2, 3'"), 0);
+    review::ReviewModel model(db);
+    ASSERT_TRUE(model.LoadMeasurements(patient));
+    checkAll(model);
+    const auto texts = [&](review::CheckedView view) {
+        EXPECT_EQ(model.RebuildCheckedMeasures(view), 0);
+        EXPECT_EQ(model.checkedReadError, 0);
+        QStringList out;
+        for (const auto& m : model.CheckedMeasures) out << m.Applanation;
+        return out;
+    };
+    EXPECT_EQ(texts(review::CheckedView::Curves), QStringList({" 1, 2, 3", " 1, 2, 3", " 1, 2, 3"}));
+    EXPECT_EQ(texts(review::CheckedView::Trend), QStringList({"", "", ""}));
+    EXPECT_EQ(texts(review::CheckedView::Curves), QStringList({" 1, 2, 3", " 1, 2, 3", " 1, 2, 3"}));
 }
 
 }  // namespace
