@@ -6,9 +6,11 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <iterator>
+#include <numeric>
 
 namespace review {
 
@@ -152,7 +154,6 @@ std::vector<StoredMeasure> ReadMeasures(db::Database& db, std::int32_t patientId
     if (ids.empty()) return out;
     QHash<std::int32_t, int> wanted;
     for (size_t i = 0; i < ids.size(); ++i) wanted.insert(ids[i], static_cast<int>(i));
-    std::vector<std::optional<StoredMeasure>> byPosition(ids.size());
     db::Statement st(db,
                      QStringLiteral("SELECT MeasureID, MeasureNumber, PatientID, MeasureDate, SessionDate, Eye, "
                                     "BestWeighted, IOPCC, IOPG, CH, CRF, CCTAvg, CCTLowest, CCTSD, TearFilmValue, "
@@ -162,14 +163,24 @@ std::vector<StoredMeasure> ReadMeasures(db::Database& db, std::int32_t patientId
                          .arg(curves ? QStringLiteral("Applanation") : QStringLiteral("NULL")));
     st.bind(1, patientId);
     const MeasureReader reader(st);
+    std::vector<int> position;  // of each measure read, in ids
     while (st.next()) {
         const auto it = wanted.constFind(st.value(0).toInt());
-        if (it != wanted.constEnd()) byPosition[static_cast<size_t>(*it)] = reader.read();
+        if (it == wanted.constEnd()) continue;
+        out.push_back(reader.read());
+        position.push_back(*it);
     }
     error = st.error();
-    if (error != 0) return out;
-    for (auto& m : byPosition)
-        if (m) out.push_back(std::move(*m));
+    if (error != 0) return {};
+    // Into the order of ids in place: thousands of measures are not copied twice.
+    std::vector<std::size_t> order(out.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return position[a] < position[b]; });
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        std::size_t from = order[i];
+        while (from < i) from = order[from];  // moved on by an earlier swap
+        std::swap(out[i], out[from]);
+    }
     return out;
 }
 

@@ -23,10 +23,12 @@ void ReadoutCache::reset(std::int32_t patientId) {
     sessions_.clear();
 }
 
-void ReadoutCache::keep(const std::vector<StoredMeasure>& measures, const FileVersion& version) {
+void ReadoutCache::keep(std::vector<StoredMeasure>&& measures, const FileVersion& version) {
     reset(patientId_);
     version_ = version;
-    for (const StoredMeasure& m : measures) measures_.emplace(m.MeasureID, withoutSamples(m));
+    measures_.reserve(measures.size());
+    for (StoredMeasure& m : measures) measures_.emplace(m.MeasureID, withoutSamples(std::move(m)));
+    measures.clear();
 }
 
 void ReadoutCache::dropIfChanged() {

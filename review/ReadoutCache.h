@@ -30,7 +30,7 @@ public:
     // Starts afresh for another patient.
     void reset(std::int32_t patientId);
     // The checked measures as read at `version`, in place of those kept before.
-    void keep(const std::vector<StoredMeasure>& measures, const FileVersion& version);
+    void keep(std::vector<StoredMeasure>&& measures, const FileVersion& version);
 
     // The measure as the file holds it now, without its samples; nothing
     // when it is not stored.

@@ -52,12 +52,13 @@ int ReviewModel::RebuildCheckedMeasures(CheckedView view) {
         || lastRebuild_->selectDate != SelectDate || !version.unchangedSince(lastRebuild_->version)) {
         LastRebuild built{std::move(ids), view, SelectDate, version, {}, 0};
         const bool trend = view == CheckedView::Trend;
-        const std::vector<StoredMeasure> stored = ReadMeasures(db_, ViewPatientID, built.ids, !trend, built.error);
+        std::vector<StoredMeasure> stored = ReadMeasures(db_, ViewPatientID, built.ids, !trend, built.error);
+        built.measures.reserve(stored.size());
         for (const StoredMeasure& m : stored) {
             const bool marked = trend && SelectDate && m.SessionDate == *SelectDate;
             built.measures.push_back(SummaryOf(m, marked));
         }
-        readouts.keep(stored, version);
+        readouts.keep(std::move(stored), version);
         failedNow = built.error;
         lastRebuild_ = std::move(built);
     }

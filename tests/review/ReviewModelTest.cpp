@@ -2,6 +2,8 @@
 
 #include "review/ReviewModel.h"
 
+#include <algorithm>
+
 namespace review_tests {
 namespace {
 
@@ -66,6 +68,26 @@ TEST_F(CheckedMeasuresCache, TheTrendGraphMarksTheSelectedSession) {
     EXPECT_EQ(marks(false), (std::vector<bool>{false, false, false}));
     model.SelectDate = QDateTime(QDate(2024, 3, 6), QTime(10, 0, 0));
     EXPECT_EQ(marks(true), (std::vector<bool>{false, false, true}));
+}
+
+// The measures come in the order asked for, whatever order the file keeps
+// them in; ids not stored, or another patient's, give nothing.
+TEST_F(CheckedMeasuresCache, ReadsTheMeasuresInTheOrderOfTheIdsAskedFor) {
+    const int other = testing_db::addPatient(db, "Other, Olga");
+    Reading r;
+    const int foreign = addReading(db, other, r);
+    std::vector<int> order = ids;
+    std::sort(order.begin(), order.end());
+    do {
+        for (bool curves : {false, true}) {
+            std::vector<std::int32_t> asked{order[0], 999999, order[1], foreign, order[2]};
+            int error = -1;
+            std::vector<std::int32_t> got;
+            for (const auto& m : review::ReadMeasures(db, patient, asked, curves, error)) got.push_back(m.MeasureID);
+            EXPECT_EQ(error, 0);
+            EXPECT_EQ(got, (std::vector<std::int32_t>{order[0], order[1], order[2]}));
+        }
+    } while (std::next_permutation(order.begin(), order.end()));
 }
 
 // A patient may have thousands of measures on the trend graph, which draws no
