@@ -70,7 +70,7 @@ TEST_F(DamagedFile, TheWholeFileListsEveryMeasure) {
     EXPECT_EQ(review::ReadMeasureRows(db, patient, error).size(), 400u);
     EXPECT_EQ(error, 0);
     ASSERT_TRUE(open(patient));
-    EXPECT_EQ(control<MeasureList>("lvwMeasurements")->topLevelItemCount(), 400);
+    EXPECT_EQ(control<MeasureList>("lvwMeasurements")->rowCount(), 400);
     EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
@@ -88,7 +88,7 @@ TEST_F(DamagedFile, AFailedReadIsToldWithItsNumberAndListsNoMeasure) {
     ASSERT_EQ(prompts.messages(),
               QStringList{"The measurements could not be read from the database (error 3343)."});
     EXPECT_EQ(prompts.shown().back().icon, app::MsgIcon::Critical);
-    EXPECT_EQ(control<MeasureList>("lvwMeasurements")->topLevelItemCount(), 0);
+    EXPECT_EQ(control<MeasureList>("lvwMeasurements")->rowCount(), 0);
     EXPECT_TRUE(win().model().rows.empty());
 }
 
@@ -117,7 +117,7 @@ TEST_F(DamagedFile, AFailedReadOfTheCheckedMeasuresIsToldAndNeverPrinted) {
         EXPECT_EQ(prompts.shown().back().icon, app::MsgIcon::Critical);
         EXPECT_TRUE(win().model().CheckedMeasures.empty());
         EXPECT_TRUE(win().MarkerPositions().empty());
-        EXPECT_EQ(control<MeasureList>("lvwMeasurements")->topLevelItemCount(), 400);
+        EXPECT_EQ(control<MeasureList>("lvwMeasurements")->rowCount(), 400);
 
         win().PrintMeasurements();
         ASSERT_FALSE(navigator.printRequests.empty());
