@@ -38,6 +38,12 @@ PatientHeader ReadPatientHeader(db::Database& db, std::int32_t patientId) {
 
 ListRows ReadMeasureRows(db::Database& db, std::int32_t patientId, int& error) {
     ListRows rows;
+    // A patient may have tens of thousands of measures: the list takes its
+    // memory once, and every row shares one copy of its eye's text.
+    db::Statement count(db, "SELECT COUNT(*) FROM Measures WHERE PatientID = ?");
+    count.bind(1, patientId);
+    if (count.next()) rows.reserve(static_cast<std::size_t>(count.value(0).toLongLong()));
+    const QString eyes[] = {QStringLiteral("R"), QStringLiteral("L")};
     db::Statement st(db,
                      "SELECT MeasureID, MeasureDate, MeasureNumber, Eye, BestWeighted FROM Measures "
                      "WHERE PatientID = ? ORDER BY MeasureDate ASC, Eye DESC, MeasureNumber ASC");
@@ -48,6 +54,8 @@ ListRows ReadMeasureRows(db::Database& db, std::int32_t patientId, int& error) {
         r.MeasureDate = st.value(1).toDateTime();
         r.MeasureNumber = st.value(2).toInt();
         r.Eye = st.value(3).toString();
+        for (const QString& eye : eyes)
+            if (r.Eye == eye) r.Eye = eye;
         r.Best = st.value(4).toBool();  // an empty flag counts as not best
         rows.push_back(r);
     }
