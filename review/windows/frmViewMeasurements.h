@@ -162,6 +162,8 @@ private:
     review::PlotAxes plotAxes() const;
     bool diurnal() const;
     void RedrawReview();
+    // Tells a failed read of the measures with the engine's number; 0 tells nothing.
+    void tellFailedRead(int error);
     void DrawTrendGraph(bool resetScale);
     void drawTrendFrameAndPoints(std::vector<analysis::CurvePoint>& points);
     void CheckOutOfScale(const std::vector<analysis::CurvePoint>& points);

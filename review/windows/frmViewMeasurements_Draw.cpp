@@ -178,7 +178,7 @@ void frmViewMeasurements::SetPlotScales(bool reset) {
 // last checked dates, the checked-measures cache and the page in force.
 void frmViewMeasurements::RedrawReview() {
     if (!redrawEnabled_) return;
-    model_.CheckedMeasures.clear();
+    model_.clearCheckedMeasures();
     markerPositions_.clear();
     model_.RenewDates();
     navigator_.enablePrint(model_.anyChecked());
@@ -191,12 +191,12 @@ void frmViewMeasurements::RedrawReview() {
                 DrawEmptySignalGraph();
                 DrawMeasureWaveform(id);
             } else {
-                model_.RebuildCheckedMeasures(false);
+                tellFailedRead(model_.RebuildCheckedMeasures(review::CheckedView::Curves));
                 if (currentView() == review::ResultsView::Overlay) DrawOverlayGraph();
                 else DrawSequentialGraph(id);
             }
         } else {
-            model_.RebuildCheckedMeasures(true);
+            tellFailedRead(model_.RebuildCheckedMeasures(review::CheckedView::Trend));
             drawTrendFrameAndPoints(points);
         }
     }
@@ -323,7 +323,7 @@ void frmViewMeasurements::picHistory_MouseMove(int x, int y) {
         const auto m = model_.readouts.measure(hit->second);
         if (!m) continue;  // gone from the file: the hit before it shows
         showMeasureValues(*m);
-        DrawMiniSignal(m->Applanation.value_or(QString()));
+        DrawMiniSignal(model_.readouts.applanation(m->MeasureID));
         drawMiniScore(static_cast<float>(m->QualityIndex.value_or(0)));
         showAverages(model_.readouts.sessionAverages(m->SessionDate, optIntelligent->isChecked()));
         colourSession(model_.readouts.sessionMeasures(m->SessionDate));

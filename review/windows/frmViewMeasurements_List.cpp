@@ -90,6 +90,12 @@ void frmViewMeasurements::connectControls() {
     connect(picDM, &PictureBox::mouseMoved, this, &frmViewMeasurements::picDM_MouseMove);
 }
 
+void frmViewMeasurements::tellFailedRead(int error) {
+    if (error == 0) return;
+    prompts_.message(QStringLiteral("The measurements could not be read from the database (error %1).").arg(error),
+                     app::MsgButtons::OK, app::MsgIcon::Critical);
+}
+
 bool frmViewMeasurements::LoadMeasurements(int patientId) {
     app::WaitCursor busy;
     if (prefs_.GraphDefault >= 0 && prefs_.GraphDefault < cboPlot->count()) cboPlot->setCurrentIndex(prefs_.GraphDefault);
@@ -98,10 +104,7 @@ bool frmViewMeasurements::LoadMeasurements(int patientId) {
     model_.FirstDate = model_.LastDate = QDate();
     SetPlotScales(true);
     const bool any = model_.LoadMeasurements(patientId);
-    if (readFailed())
-        prompts_.message(QStringLiteral("The measurements could not be read from the database (error %1).")
-                             .arg(model_.readError),
-                         app::MsgButtons::OK, app::MsgIcon::Critical);
+    tellFailedRead(model_.readError);
     const QString patientText = model_.patient.PatientName + QStringLiteral(" (") + model_.patient.GroupName + ')';
     if (model_.patient.found) status_.SetStatusText(model_.patient.PatientName, 2);
     setWindowTitle(QStringLiteral("View measurement(s) from: ") + patientText);
