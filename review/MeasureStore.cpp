@@ -153,11 +153,10 @@ std::optional<StoredMeasure> ReadMeasure(db::Database& db, std::int32_t measureI
     return MeasureReader(st).read();
 }
 
-std::vector<StoredMeasure> ReadMeasures(db::Database& db, std::int32_t patientId,
-                                        const std::vector<std::int32_t>& ids, bool curves, int& error) {
-    error = 0;
+db::ReadResult<std::vector<StoredMeasure>> ReadMeasures(db::Database& db, std::int32_t patientId,
+                                                        const std::vector<std::int32_t>& ids, bool curves) {
     std::vector<StoredMeasure> out;
-    if (ids.empty()) return out;
+    if (ids.empty()) return {};
     QHash<std::int32_t, int> wanted;
     for (size_t i = 0; i < ids.size(); ++i) wanted.insert(ids[i], static_cast<int>(i));
     db::Statement st(db,
@@ -176,8 +175,7 @@ std::vector<StoredMeasure> ReadMeasures(db::Database& db, std::int32_t patientId
         out.push_back(reader.read());
         position.push_back(*it);
     }
-    error = st.error();
-    if (error != 0) return {};
+    if (st.error() != 0) return db::ResultOf(st, std::vector<StoredMeasure>());
     // Into the order of ids in place: thousands of measures are not copied twice.
     std::vector<std::size_t> order(out.size());
     std::iota(order.begin(), order.end(), 0);
@@ -187,7 +185,7 @@ std::vector<StoredMeasure> ReadMeasures(db::Database& db, std::int32_t patientId
         while (from < i) from = order[from];  // moved on by an earlier swap
         std::swap(out[i], out[from]);
     }
-    return out;
+    return db::ResultOf(st, std::move(out));
 }
 
 std::optional<QString> ReadApplanation(db::Database& db, std::int32_t measureId) {

@@ -55,9 +55,9 @@ std::optional<StoredMeasure> ReadMeasure(db::Database& db, std::int32_t measureI
 // pressure samples and the waveform parameters; with the applanation samples
 // only when curves is set, since a patient may have thousands of measures
 // checked. A read that fails (a damaged file) gives no measures, never some
-// of them, and its error number in error; 0 when the read went through.
-std::vector<StoredMeasure> ReadMeasures(db::Database& db, std::int32_t patientId,
-                                        const std::vector<std::int32_t>& ids, bool curves, int& error);
+// of them, with its error.
+db::ReadResult<std::vector<StoredMeasure>> ReadMeasures(db::Database& db, std::int32_t patientId,
+                                                        const std::vector<std::int32_t>& ids, bool curves);
 
 // The applanation samples of one measure as stored text; nothing when the
 // measure is not stored or has none.

@@ -54,7 +54,9 @@ int ReviewModel::RebuildCheckedMeasures(CheckedView view) {
         || lastRebuild_->selectDate != SelectDate || !version.unchangedSince(lastRebuild_->version)) {
         LastRebuild built{std::move(ids), view, SelectDate, version, {}, 0};
         const bool trend = view == CheckedView::Trend;
-        std::vector<StoredMeasure> stored = ReadMeasures(db_, ViewPatientID, built.ids, !trend, built.error);
+        db::ReadResult<std::vector<StoredMeasure>> read = ReadMeasures(db_, ViewPatientID, built.ids, !trend);
+        built.error = read.error;
+        std::vector<StoredMeasure>& stored = read.value;
         built.measures.reserve(stored.size());
         for (const StoredMeasure& m : stored) {
             const bool marked = trend && SelectDate && m.SessionDate == *SelectDate;

@@ -81,10 +81,10 @@ TEST_F(CheckedMeasuresCache, ReadsTheMeasuresInTheOrderOfTheIdsAskedFor) {
     do {
         for (bool curves : {false, true}) {
             std::vector<std::int32_t> asked{order[0], 999999, order[1], foreign, order[2]};
-            int error = -1;
+            const auto read = review::ReadMeasures(db, patient, asked, curves);
             std::vector<std::int32_t> got;
-            for (const auto& m : review::ReadMeasures(db, patient, asked, curves, error)) got.push_back(m.MeasureID);
-            EXPECT_EQ(error, 0);
+            for (const auto& m : read.value) got.push_back(m.MeasureID);
+            EXPECT_EQ(read.error, 0);
             EXPECT_EQ(got, (std::vector<std::int32_t>{order[0], order[1], order[2]}));
         }
     } while (std::next_permutation(order.begin(), order.end()));
