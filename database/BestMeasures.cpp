@@ -16,8 +16,9 @@ namespace {
 // averages of a best row. A row with nothing to change is not written.
 class RowWriter {
 public:
-    explicit RowWriter(Database& db)
+    RowWriter(Database& db, LargerCache& cache)
         : db_(db),
+          cache_(cache),
           full_(db, sql(QStringLiteral("TearFilmValue = ?, QualityIndex = ?, BestWeighted = ?"))),
           withAverages_(db, sql(QStringLiteral("TearFilmValue = ?, QualityIndex = ?, BestWeighted = ?, IA_WS = ?, "
                                                "IA_IOPCC = ?, IA_IOPG = ?, IA_CH = ?, IA_CRF = ?, SA_WS = ?, "
@@ -38,12 +39,14 @@ private:
         return QStringLiteral("UPDATE Measures SET %1 WHERE MeasureID = ?").arg(sets);
     }
     void run(Statement& st, const QVariantList& values, int id) {
+        cache_.grow();
         st.reset();
         const int rc = st.bindAll(values + QVariantList{id}).run();
         if (rc != 0) throw Error(rc, db_.lastErrorText());
     }
 
     Database& db_;
+    LargerCache& cache_;
     Statement full_, withAverages_, mark_;
 };
 
@@ -60,7 +63,7 @@ void RecalculateBestMeasures(Database& db, const RecalculateOptions& options) {
     LargerCache cache(db);
     Transaction tx(db);
     if (tx.error() != 0) throw Error(tx.error(), db.lastErrorText());
-    RowWriter writer(db);
+    RowWriter writer(db, cache);
     const Recalculated done =
         RecalculateRows(db, options, QuoteName, [&](const std::vector<Scored>& rows) { store(writer, rows); });
     AverageByLookup(db, done.byLookup);

@@ -165,6 +165,7 @@ std::vector<Scored> CopyUpgradedMeasures(Database& db, const MeasuresUpgrade& up
     Staging staging(db, !upgrade.copiedFrom.isEmpty() || !upgrade.setTo.isEmpty());
     Recalculated done = RecalculateRows(db, options, [&](const QString& field) { return sql.oldValue(field); },
                                         [&](const std::vector<Scored>& rows) { staging.add(rows); });
+    cache.grow();  // the copy writes every row
     copyRows(db, done.rows, sql, into, [&](qint64 copied) {
         if (report) report((done.rows + copied) / 2, done.rows);
     });
