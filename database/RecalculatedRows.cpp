@@ -118,7 +118,8 @@ public:
     }
 
 private:
-    // Rows walked over to the next one wanted before a seek is cheaper.
+    // The widest step in MeasureIDs that is walked: the rows between are read
+    // and passed over, which beyond a few costs more than a seek.
     static constexpr qint64 kWalk = 4;
 
     bool seek(int id, qint64& at) {
