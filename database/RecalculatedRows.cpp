@@ -321,8 +321,8 @@ private:
         rows_.read(batch.ids, [&](const Statement& row) {
             batch.rows.push_back(scoredOf(row));
             RescorePool::Batch& part = batch.parts.back();
-            part.readings.push_back({row.bytes(1), row.bytes(2), row.value(3).toFloat()});
-            if (part.readings.size() == kPartSize) {
+            part.add(row.bytesView(1), row.bytesView(2), row.value(3).toFloat());
+            if (part.size() == kPartSize) {
                 handOver(part);
                 batch.parts.emplace_back();
             }

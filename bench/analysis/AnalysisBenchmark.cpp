@@ -92,13 +92,12 @@ int main(int argc, char** argv) {
     const int readings = argc > 1 ? std::max(kVariety, std::atoi(argv[1])) : 20000;
     std::vector<testing_support::SyntheticReading> raw;
     std::vector<std::pair<std::string, std::string>> stored;
-    std::vector<db::StoredReading> fromFile;  // the same texts as the recomputation reads them
     for (int i = 0; i < kVariety; ++i) {
         raw.push_back(variedReading(i));
         stored.emplace_back(sampleList(raw.back().pressure), sampleList(raw.back().applanation));
-        fromFile.push_back({QByteArray::fromStdString(stored.back().first),
-                            QByteArray::fromStdString(stored.back().second), 17.1f});
     }
+    std::vector<db::StoredReading> fromFile;  // the same texts as the recomputation reads them
+    for (const auto& [pressure, applanation] : stored) fromFile.push_back({pressure, applanation, 17.1f});
     std::array<std::int16_t, analysis::kSampleCount> samples{};
     const auto floorWork = [&](int i) { return parse(stored[i].first, samples) + parse(stored[i].second, samples); };
     const auto wholeWork = [&](int i) {
