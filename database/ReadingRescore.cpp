@@ -56,7 +56,7 @@ void RescorePool::Batch::add(QByteArrayView pressure, QByteArrayView applanation
     const qsizetype needed = pressure.size() + applanation.size();
     if (blocks_.empty() || blocks_.back().size - blocks_.back().used < needed) {
         const qsizetype size = std::max(needed, kBlockBytes);
-        blocks_.push_back({std::make_unique<char[]>(static_cast<std::size_t>(size)), 0, size});
+        blocks_.push_back({std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size)), 0, size});
     }
     Block& block = blocks_.back();
     char* const at = block.bytes.get() + block.used;
