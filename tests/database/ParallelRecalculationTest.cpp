@@ -146,14 +146,14 @@ TEST_F(Many, SmallBatchesWriteTheSameFileAsOneBatchOfAllRows) {
 // than a walk through the table takes: every row left is scored once, as the
 // analysis scores it, whatever the batches.
 TEST_F(Many, RowsBetweenGapsOfDeletedMeasuresAreEachScored) {
-    ASSERT_EQ(db.open(folder.file("vtn.mdb"), true, false, QString()), 0);
+    ASSERT_EQ(db.open(folder.file("vtn.mdb"), db::OpenMode::Exclusive, QString()), 0);
     ASSERT_EQ(db.Execute("DELETE FROM Measures WHERE MeasureID % 9 = 4 OR (MeasureID / 20) % 5 = 3"), 0);
     db.Close();
     for (int batchSize : {5, 1 << 30}) {
         const QString name = QStringLiteral("gaps%1.mdb").arg(batchSize);
         recalculated(2, name, batchSize);
         db::Database file;
-        ASSERT_EQ(file.open(folder.file(name), true, false, QString()), 0);
+        ASSERT_EQ(file.open(folder.file(name), db::OpenMode::Exclusive, QString()), 0);
         db::Statement st(file, "SELECT MeasureID, QualityIndex, TearFilmValue FROM Measures ORDER BY MeasureID");
         int rows = 0;
         while (st.next()) {
