@@ -6,7 +6,9 @@
 #include "core/Prompts.h"
 #include "review/MeasureEdits.h"
 #include "review/SessionAveragesView.h"
+#include "review/windows/AnalysisPage.h"
 #include "review/windows/MeasureList.h"
+#include "review/windows/PanelControls.h"
 #include "review/windows/PictureBox.h"
 #include "review/windows/Shape.h"
 #include "review/windows/TabStrip.h"
@@ -34,50 +36,14 @@
 
 using app::makeControl;
 using app::place;
+using review::panels::caption;
+using review::panels::indexed;
+using review::panels::panelBar;
+using review::panels::QuantityNames;
+using review::panels::valueBox;
 
 namespace {
 
-QLabel* valueBox(QWidget* parent, const QString& name, int left, int top, int width, int height) {
-    auto* label = makeControl<QLabel>(parent, name);
-    label->setAlignment(Qt::AlignCenter);
-    label->setFrameShape(QFrame::Box);
-    label->setAutoFillBackground(true);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    label->setPalette(pal);
-    QFont f(QStringLiteral("Arial"), 12);
-    f.setBold(true);
-    label->setFont(f);
-    place(label, left, top, width, height);
-    return label;
-}
-
-QLabel* caption(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
-                int height, bool bold = false) {
-    auto* label = makeControl<QLabel>(parent, name, text);
-    if (bold) {
-        QFont f = label->font();
-        f.setBold(true);
-        label->setFont(f);
-    }
-    place(label, left, top, width, height);
-    return label;
-}
-
-QFont panelFont() { return QFont(QStringLiteral("Segoe UI"), 9.75); }
-
-TitleBar* panelBar(QWidget* parent, const QString& name, const QString& text) {
-    auto* bar = makeControl<TitleBar>(parent, name);
-    bar->setFont(panelFont());
-    bar->setCaption(text);
-    bar->setButtonSize(450);
-    bar->setButtonAlign(0);
-    bar->setExpandReversed(true);
-    bar->setExpanded(false);  // the panels open collapsed
-    return bar;
-}
-
-const char* const QuantityNames[5] = {"IOPcc", "IOPg", "CH", "CRF", "CCT"};
 const char* const SignalValueNames[5] = {"lblIOPCCSignal", "lblIOPgSignal", "lblCHSignal", "lblCRFSignal",
                                          "lblCCTSignal"};
 const char* const HistoryValueNames[5] = {"lblIOPCC", "lblIOPG", "lblCH", "lblCRF", "lblCCT"};
@@ -87,8 +53,6 @@ const char* const AverageNames[5] = {"Iopcc", "Iopg", "Ch", "Crf", "WS"};
 const char* const AverageCaptions[5] = {"IOPcc:", "IOPg:", "CH:", "CRF:", "WS:"};
 const char* const NoteCaptions[4] = {"Medications:", "Conditions:", "Exam Notes #1:", "Exam Notes #2:"};
 const char* const NoteTips[4] = {"Edit Medications", "Edit Conditions", "Edit Notes #1", "Edit Notes #2"};
-
-QString indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
 
 }  // namespace
 
@@ -104,7 +68,7 @@ frmViewMeasurements::frmViewMeasurements(db::Database& db, app::AppContext& cont
     place(tbsGraph, 3720, 60, 7335, 5670);
     buildResultsPage();
     buildHistoryPage();
-    buildAnalysisPage();
+    analysis_ = new AnalysisPage(db_, prefs_, this);  // never offered; the overlay view draws it
     m_frmPopup = new frmPopup(this);
     tmrSelection = makeControl<QTimer>(this, "tmrSelection");
     tmrSelection->setInterval(50);
@@ -302,27 +266,6 @@ void frmViewMeasurements::buildPlotPanel(QWidget* page) {
     opEye[2]->setChecked(true);
 }
 
-void frmViewMeasurements::buildAnalysisPage() {
-    // The analysis tab is never offered; its page is drawn off screen.
-    auto* page = makeControl<QWidget>(this, "picGraph(2)");
-    picGraph[2] = page;
-    place(page, -20000, 495, 7335, 5175);
-    picKMI = makeControl<PictureBox>(page, "picKMI");
-    picKMP = makeControl<PictureBox>(page, "picKMP");
-    picDM = makeControl<PictureBox>(page, "picDM");
-    picKCSignal = makeControl<PictureBox>(page, "picKCSignal");
-    place(picKMI, 0, 0, 2100, 825);
-    place(picKMP, 0, 840, 2100, 825);
-    place(picDM, 0, 1680, 2100, 825);
-    place(picKCSignal, 0, 2520, 2100, 825);
-    lblPointRefLeft = makeControl<QLabel>(picDM, "lblPointRefLeft");
-    lblPointRefLeft->setFrameShape(QFrame::Box);
-    lblPointRefLeft->setAutoFillBackground(true);
-    lblPointRefLeft->setBackgroundRole(QPalette::ToolTipBase);
-    lblPointRefLeft->setFont(panelFont());
-    lblPointRefLeft->hide();
-}
-
 void frmViewMeasurements::load() {
     app::ApplyLocaleFont(this);
     model_.OverlayList.Clear();
@@ -336,8 +279,7 @@ void frmViewMeasurements::load() {
         cboPlot->addItems(plotNames_);
         cboPlot->setCurrentIndex(-1);
     }
-    charting::InitWaveformParameterNorms(parameterTable_);
-    charting::InitWaveformParameterOrder(parameterOrder_);
+    analysis_->load();
     move(0, y());
     for (int i = 0; i < 4; ++i) {
         QPalette pal = picRef[static_cast<size_t>(i)]->palette();
@@ -523,3 +465,9 @@ reports::ReviewPrintRequest frmViewMeasurements::reportData() const {
     r.history.outOfScaleShown = !lblOutScale->isHidden();
     return r;
 }
+
+const std::array<charting::MarkerPosition, charting::kWaveformParameterCount>& frmViewMeasurements::ParameterMarkers() const {
+    return analysis_->ParameterMarkers();
+}
+
+const charting::WaveformParameterTable& frmViewMeasurements::ParameterTable() const { return analysis_->ParameterTable(); }

@@ -15,6 +15,7 @@
 #include <array>
 #include <optional>
 
+class AnalysisPage;
 class MeasureList;
 class PictureBox;
 class QCheckBox;
@@ -78,18 +79,13 @@ public:
     const review::FittedScale& fittedScale() const { return fitted_; }
     int WaveformMeasureID() const { return waveformMeasureId_; }
     const std::vector<analysis::CurvePoint>& MarkerPositions() const { return markerPositions_; }
-    const std::array<charting::MarkerPosition, charting::kWaveformParameterCount>& ParameterMarkers() const {
-        return parameterMarkers_;
-    }
-    const charting::WaveformParameterTable& ParameterTable() const { return parameterTable_; }
+    const std::array<charting::MarkerPosition, charting::kWaveformParameterCount>& ParameterMarkers() const;
+    const charting::WaveformParameterTable& ParameterTable() const;
     const review::GraphPreferences& preferences() const { return prefs_; }
     bool HoverShown() const { return hoverShown_; }
     bool GroupReadOnly() const { return model_.patient.GroupReadOnly; }
     bool sessionAveragesEmpty() const { return sessionAveragesEmpty_; }
     QPoint selectionCentre() const { return {selectionX_, selectionY_}; }
-
-    // The pages of the hidden analysis tab, drawn for the selected measure.
-    void DrawAnalysisPage(int measureId);
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -105,7 +101,6 @@ private:
     void buildOverlayPanel(QWidget* page);
     void buildHistoryPage();
     void buildPlotPanel(QWidget* page);
-    void buildAnalysisPage();
     void connectControls();
     void hideThicknessControls();
     void unload();
@@ -167,7 +162,6 @@ private:
     void cmdSizeScale_Click();
     void cmdDrawProperties_Click();
     void picHistory_MouseMove(int x, int y);
-    void picDM_MouseMove(int x, int y);
     void DrawEmptySignalGraph();
     void DrawMeasureWaveform(int measureId);
     void DrawMiniSignal(const QString& applanation);
@@ -201,9 +195,6 @@ private:
     QStringList plotNames_;
     std::array<std::int32_t, 4> OverlayColors{255, 65280, 0xFF0000, 0xFF40C0};
     std::array<int, 3> HistoryMargins{40, 11, 65};  // left, right, bottom
-    charting::WaveformParameterTable parameterTable_{};
-    charting::WaveformParameterOrder parameterOrder_{};
-    std::array<charting::MarkerPosition, charting::kWaveformParameterCount> parameterMarkers_{};
     std::vector<analysis::CurvePoint> markerPositions_;
     int waveformMeasureId_ = -1;
     bool redrawEnabled_ = false;
@@ -231,7 +222,7 @@ private:
 
     // Pages.
     TabStrip* tbsGraph = nullptr;
-    std::array<QWidget*, 3> picGraph{};
+    std::array<QWidget*, 2> picGraph{};
     PictureBox* picSignal = nullptr;
     QFrame* picSignalData = nullptr;
     std::array<QLabel*, 5> signalValues{};  // IOPcc, IOPg, CH, CRF, CCT
@@ -267,9 +258,5 @@ private:
     QLabel* lblDays = nullptr;
     QCheckBox* chkSelectAllDates = nullptr;
     std::array<QRadioButton*, 3> opEye{};
-    PictureBox* picKMI = nullptr;
-    PictureBox* picKMP = nullptr;
-    PictureBox* picDM = nullptr;
-    PictureBox* picKCSignal = nullptr;
-    QLabel* lblPointRefLeft = nullptr;
+    AnalysisPage* analysis_ = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "core/Twips.h"
 #include "widgets/StatusDisplay.h"
 #include "review/ReviewCharts.h"
+#include "review/windows/AnalysisPage.h"
 #include "review/windows/MeasureList.h"
 #include "review/windows/PictureBox.h"
 #include "review/windows/Shape.h"
@@ -203,7 +204,7 @@ void frmViewMeasurements::RedrawReview() {
     SetPlotScales(false);
     if (page == review::Page::History && !model_.AutoScale) CheckOutOfScale(points);
     if (page == review::Page::Results && currentView() == review::ResultsView::Overlay && id >= 0) {
-        DrawAnalysisPage(id);
+        analysis_->DrawAnalysisPage(id);
         DrawOverlayGraph();
     }
 }

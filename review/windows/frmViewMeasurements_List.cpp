@@ -87,7 +87,6 @@ void frmViewMeasurements::connectControls() {
     connect(cmdDrawProperties, &QPushButton::clicked, this, &frmViewMeasurements::cmdDrawProperties_Click);
     connect(picHistory, &PictureBox::mouseMoved, this, &frmViewMeasurements::picHistory_MouseMove);
     connect(picHistory, &PictureBox::mousePressed, this, [this] { hoverShown_ = false; });
-    connect(picDM, &PictureBox::mouseMoved, this, &frmViewMeasurements::picDM_MouseMove);
 }
 
 bool frmViewMeasurements::LoadMeasurements(int patientId) {
