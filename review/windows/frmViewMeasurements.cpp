@@ -10,6 +10,7 @@
 #include "review/windows/MeasureList.h"
 #include "review/windows/PanelControls.h"
 #include "review/windows/PictureBox.h"
+#include "review/windows/ResultsPage.h"
 #include "review/windows/Shape.h"
 #include "review/windows/TabStrip.h"
 #include "review/windows/TitleBar.h"
@@ -44,11 +45,7 @@ using review::panels::valueBox;
 
 namespace {
 
-const char* const SignalValueNames[5] = {"lblIOPCCSignal", "lblIOPgSignal", "lblCHSignal", "lblCRFSignal",
-                                         "lblCCTSignal"};
 const char* const HistoryValueNames[5] = {"lblIOPCC", "lblIOPG", "lblCH", "lblCRF", "lblCCT"};
-const char* const OverlayValueNames[6] = {"lblIOPcc1", "lblIOPg1", "lblCH1", "lblCRF1", "lblCCT1", "lblQI1"};
-const char* const OverlayBanners[6] = {"IOPcc:", "IOPg:", "CH:", "CRF:", "CCT:", "WS:"};
 const char* const AverageNames[5] = {"Iopcc", "Iopg", "Ch", "Crf", "WS"};
 const char* const AverageCaptions[5] = {"IOPcc:", "IOPg:", "CH:", "CRF:", "WS:"};
 const char* const NoteCaptions[4] = {"Medications:", "Conditions:", "Exam Notes #1:", "Exam Notes #2:"};
@@ -66,7 +63,8 @@ frmViewMeasurements::frmViewMeasurements(db::Database& db, app::AppContext& cont
     buildLeftColumn();
     tbsGraph = makeControl<TabStrip>(this, "tbsGraph");
     place(tbsGraph, 3720, 60, 7335, 5670);
-    buildResultsPage();
+    results_ = new ResultsPage(db_, model_, prefs_);
+    tbsGraph->addTab(results_, QStringLiteral("Results"));
     buildHistoryPage();
     analysis_ = new AnalysisPage(db_, prefs_, this);  // never offered; the overlay view draws it
     m_frmPopup = new frmPopup(this);
@@ -131,66 +129,6 @@ void frmViewMeasurements::buildNotesPanel() {
         place(button, 3120, top + 255, 420, 330);
         cmdEditAppointments[static_cast<size_t>(i)] = button;
     }
-}
-
-void frmViewMeasurements::buildResultsPage() {
-    auto* page = makeControl<QWidget>(nullptr, "picGraph(0)");
-    picGraph[0] = page;
-    tbsGraph->addTab(page, QStringLiteral("Results"));
-    picSignal = makeControl<PictureBox>(page, "picSignal");
-    picSignalData = makeControl<QFrame>(page, "picSignalData");
-    place(picSignalData, 0, 0, 7335, 960);
-    for (int k = 0; k < 5; ++k) {
-        signalBanners[static_cast<size_t>(k)] =
-            caption(picSignalData, QStringLiteral("%1BannerSignal").arg(QLatin1String(SignalValueNames[k])),
-                    QString::fromLatin1(QuantityNames[k]), 120 + k * 1320, 30, 1200, 240, true);
-        signalBanners[static_cast<size_t>(k)]->setAlignment(Qt::AlignCenter);
-        signalValues[static_cast<size_t>(k)] =
-            valueBox(picSignalData, QString::fromLatin1(SignalValueNames[k]), 120 + k * 1320, 270, 1200, 390);
-    }
-    lblVTNGenerationBanner = caption(picSignalData, "lblVTNGenerationBanner", QStringLiteral("VTN"), 0, 30, 1200, 240, true);
-    lblVTNGenerationBanner->setAlignment(Qt::AlignCenter);
-    lblVTNGeneration = valueBox(picSignalData, "lblVTNGeneration", 0, 270, 1200, 390);
-    caption(picSignalData, "lblUnitsWaveform", QStringLiteral("IOPcc, IOPg, CH and CRF units in mmHg."), 120, 690, 5000, 240);
-    buildOverlayPanel(page);
-    tbSignals = panelBar(page, "tbSignals", QStringLiteral("Plot Options"));
-    place(tbSignals, 0, 4000, 7335, 900);
-    const char* views[3] = {"Waveform", "Overlay", "Sequential"};
-    for (int i = 0; i < 3; ++i) {
-        opSignalAnalysis[static_cast<size_t>(i)] =
-            makeControl<QRadioButton>(tbSignals, indexed("opSignalAnalysis", i), QString::fromLatin1(views[i]));
-        place(opSignalAnalysis[static_cast<size_t>(i)], 240 + i * 1800, 520, 1600, 285);
-    }
-}
-
-void frmViewMeasurements::buildOverlayPanel(QWidget* page) {
-    picOverlayData = makeControl<QFrame>(page, "picOverlayData");
-    picOverlayData->hide();
-    constexpr int panelHeight = 1875, row = 210;  // a row holds one line of its font
-    place(picOverlayData, 0, 0, 7335, panelHeight);
-    for (int i = 0; i < 4; ++i) {
-        const int x0 = 120 + i * 1785;
-        auto* box = makeControl<QLabel>(picOverlayData, indexed("picRef", i));
-        box->setAutoFillBackground(true);
-        box->setFrameShape(QFrame::Box);
-        place(box, x0, 30, 210, row);
-        picRef[static_cast<size_t>(i)] = box;
-        lblRef[static_cast<size_t>(i)] = caption(picOverlayData, indexed("lblRef", i), QString(), x0 + 300, 30, 1440, row);
-        // Six rows under the colour box; the units line below them stays clear
-        // of the WS row also when the CCT row goes and the panel shortens.
-        for (int k = 0; k < 6; ++k) {
-            const int top = 255 + k * row;
-            overlayBanners[static_cast<size_t>(i)][static_cast<size_t>(k)] =
-                caption(picOverlayData, indexed(k == 4 ? "lblCCTBanner1" : k == 5 ? "lblQIBanner1" : "lblBanner1", i),
-                        QString::fromLatin1(OverlayBanners[k]), x0, top, 600, row, true);
-            auto* value = caption(picOverlayData, indexed(OverlayValueNames[k], i), QString(), x0 + 660, top, 900, row);
-            value->setAlignment(Qt::AlignCenter);
-            value->setFont(QFont(QStringLiteral("Arial"), 8.25));
-            overlayValues[static_cast<size_t>(i)][static_cast<size_t>(k)] = value;
-        }
-    }
-    lblUnitsOverlay = caption(picOverlayData, "lblUnitsOverlay", QStringLiteral("IOPcc, IOPg, CH and CRF units in mmHg."),
-                              120, panelHeight - row, 5000, row);
 }
 
 void frmViewMeasurements::buildHistoryPage() {
@@ -281,11 +219,7 @@ void frmViewMeasurements::load() {
     }
     analysis_->load();
     move(0, y());
-    for (int i = 0; i < 4; ++i) {
-        QPalette pal = picRef[static_cast<size_t>(i)]->palette();
-        pal.setColor(QPalette::Window, charting::ColourFromValue(OverlayColors[static_cast<size_t>(i)]));
-        picRef[static_cast<size_t>(i)]->setPalette(pal);
-    }
+    results_->load(context_.bNoPachymeter);
     // The "PDF file" target is always offered, so a printer always exists.
     navigator_.enablePrint(true);
     if (context_.bNoPachymeter) hideThicknessControls();
@@ -295,20 +229,10 @@ void frmViewMeasurements::load() {
 }
 
 void frmViewMeasurements::hideThicknessControls() {
-    picOverlayData->resize(picOverlayData->width(), app::TwipsToPixels(1575));
-    lblUnitsOverlay->move(lblUnitsOverlay->x(), picOverlayData->height() - lblUnitsOverlay->height());
     picHistoryData->resize(picHistoryData->width(), app::TwipsToPixels(1440));
     lblUnitsHistory->move(lblUnitsHistory->x(), picHistoryData->height() - lblUnitsHistory->height());
-    signalValues[4]->hide();
-    signalBanners[4]->hide();
     historyValues[4]->hide();
     historyBanners[4]->hide();
-    for (size_t i = 0; i < 4; ++i) {
-        overlayValues[i][4]->hide();
-        overlayBanners[i][4]->hide();
-        overlayBanners[i][5]->move(overlayBanners[i][5]->x(), overlayBanners[i][4]->y());
-        overlayValues[i][5]->move(overlayValues[i][5]->x(), overlayValues[i][4]->y());
-    }
 }
 
 void frmViewMeasurements::SelectDate(const QDateTime& sessionDate) { model_.SelectDate = sessionDate; }

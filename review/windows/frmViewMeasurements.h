@@ -28,6 +28,7 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTimer;
+class ResultsPage;
 class Shape;
 class TabStrip;
 class TitleBar;
@@ -97,8 +98,6 @@ private:
     void buildLeftColumn();
     void buildAveragesPanel(QWidget* parent);
     void buildNotesPanel();
-    void buildResultsPage();
-    void buildOverlayPanel(QWidget* page);
     void buildHistoryPage();
     void buildPlotPanel(QWidget* page);
     void connectControls();
@@ -147,7 +146,7 @@ private:
     void tbsGraph_Click();
     void layoutResultsPage();
     void layoutHistoryPage();
-    void opSignalAnalysis_Click(int index);
+    void opSignalAnalysis_Click();
     void cboPlot_Click();
     void cboTime_Click();
     review::PlotAxes plotAxes() const;
@@ -162,14 +161,10 @@ private:
     void cmdSizeScale_Click();
     void cmdDrawProperties_Click();
     void picHistory_MouseMove(int x, int y);
-    void DrawEmptySignalGraph();
-    void DrawMeasureWaveform(int measureId);
     void DrawMiniSignal(const QString& applanation);
     void DrawMiniWaveformScore(int measureId);
     void drawMiniScore(float ws);
     void ClearMeasureValues();
-    void DrawOverlayGraph();
-    void DrawSequentialGraph(int selectedMeasureId);
 
     // Deletes and the signal window (frmViewMeasurements_Deletes.cpp).
     void DeleteMeasure();
@@ -193,7 +188,6 @@ private:
     review::PlotScales scales_;
     review::FittedScale fitted_;
     QStringList plotNames_;
-    std::array<std::int32_t, 4> OverlayColors{255, 65280, 0xFF0000, 0xFF40C0};
     std::array<int, 3> HistoryMargins{40, 11, 65};  // left, right, bottom
     std::vector<analysis::CurvePoint> markerPositions_;
     int waveformMeasureId_ = -1;
@@ -222,20 +216,8 @@ private:
 
     // Pages.
     TabStrip* tbsGraph = nullptr;
+    ResultsPage* results_ = nullptr;
     std::array<QWidget*, 2> picGraph{};
-    PictureBox* picSignal = nullptr;
-    QFrame* picSignalData = nullptr;
-    std::array<QLabel*, 5> signalValues{};  // IOPcc, IOPg, CH, CRF, CCT
-    std::array<QLabel*, 5> signalBanners{};
-    QLabel* lblVTNGeneration = nullptr;
-    QLabel* lblVTNGenerationBanner = nullptr;
-    QFrame* picOverlayData = nullptr;
-    std::array<QLabel*, 4> picRef{}, lblRef{};
-    std::array<std::array<QLabel*, 6>, 4> overlayValues{};  // per slot: IOPcc, IOPg, CH, CRF, CCT, WS
-    std::array<std::array<QLabel*, 6>, 4> overlayBanners{};
-    QLabel* lblUnitsOverlay = nullptr;
-    TitleBar* tbSignals = nullptr;
-    std::array<QRadioButton*, 3> opSignalAnalysis{};
     PictureBox* picHistory = nullptr;
     QPushButton* cmdSizeScale = nullptr;
     QPushButton* cmdDrawProperties = nullptr;

@@ -12,6 +12,7 @@
 #include "review/windows/AnalysisPage.h"
 #include "review/windows/MeasureList.h"
 #include "review/windows/PictureBox.h"
+#include "review/windows/ResultsPage.h"
 #include "review/windows/Shape.h"
 #include "review/windows/TabStrip.h"
 #include "review/windows/TitleBar.h"
@@ -44,30 +45,16 @@ void frmViewMeasurements::tbsGraph_Click() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The page takes the strip's client area first: before the window shows,
     // the strip has not sized its pages yet.
-    picGraph[currentPage() == review::Page::Results ? 0 : 1]->resize(tbsGraph->clientArea().size());
+    (currentPage() == review::Page::Results ? static_cast<QWidget*>(results_) : picGraph[1])
+        ->resize(tbsGraph->clientArea().size());
     if (currentPage() == review::Page::Results) layoutResultsPage();
     else layoutHistoryPage();
     QApplication::restoreOverrideCursor();
 }
 
 void frmViewMeasurements::layoutResultsPage() {
-    QWidget* page = picGraph[0];
-    const int h = PixelsToTwips(page->height());
+    results_->layoutPanels();
     const review::ResultsView view = currentView();
-    QFrame* panel = view == review::ResultsView::Waveform  ? picSignalData
-                    : view == review::ResultsView::Overlay ? picOverlayData
-                                                           : nullptr;
-    picSignalData->setVisible(panel == picSignalData);
-    picOverlayData->setVisible(panel == picOverlayData);
-    const int signalH = panel ? h - twipsHeight(panel) - tbSignals->CurrentHeight() - 120
-                              : h - tbSignals->CurrentHeight() - 60;
-    if (signalH > 0) picSignal->setGeometry(0, 0, page->width(), TwipsToPixels(signalH));
-    if (panel) panel->setGeometry(0, picSignal->height() + TwipsToPixels(60), page->width(), panel->height());
-    lblVTNGeneration->move(picSignalData->width() - lblVTNGeneration->width() - TwipsToPixels(120), lblVTNGeneration->y());
-    lblVTNGenerationBanner->move(lblVTNGeneration->x() + (lblVTNGeneration->width() - lblVTNGenerationBanner->width()) / 2,
-                                 lblVTNGenerationBanner->y());
-    tbSignals->setGeometry(0, TwipsToPixels(h - tbSignals->CurrentHeight()), page->width(),
-                           TwipsToPixels(tbSignals->CurrentHeight()));
     for (QRadioButton* option : opEye) option->setEnabled(view == review::ResultsView::Sequential);
     if (view == review::ResultsView::Sequential) {
         review::CheckNewestTenPerEye(model_.rows);
@@ -118,7 +105,7 @@ void frmViewMeasurements::layoutHistoryPage() {
     }
 }
 
-void frmViewMeasurements::opSignalAnalysis_Click(int) {
+void frmViewMeasurements::opSignalAnalysis_Click() {
     model_.OverlayList.Clear();
     layoutResultsPage();
     if (currentView() != review::ResultsView::Sequential && waveformMeasureId_ != -1) {
@@ -189,12 +176,12 @@ void frmViewMeasurements::RedrawReview() {
     if (id >= 0) {
         if (page == review::Page::Results) {
             if (currentView() == review::ResultsView::Waveform) {
-                DrawEmptySignalGraph();
-                DrawMeasureWaveform(id);
+                results_->DrawEmptySignalGraph();
+                results_->DrawMeasureWaveform(id);
             } else {
                 model_.RebuildCheckedMeasures(false);
-                if (currentView() == review::ResultsView::Overlay) DrawOverlayGraph();
-                else DrawSequentialGraph(id);
+                if (currentView() == review::ResultsView::Overlay) results_->DrawOverlayGraph();
+                else results_->DrawSequentialGraph(id);
             }
         } else {
             model_.RebuildCheckedMeasures(true);
@@ -205,7 +192,7 @@ void frmViewMeasurements::RedrawReview() {
     if (page == review::Page::History && !model_.AutoScale) CheckOutOfScale(points);
     if (page == review::Page::Results && currentView() == review::ResultsView::Overlay && id >= 0) {
         analysis_->DrawAnalysisPage(id);
-        DrawOverlayGraph();
+        results_->DrawOverlayGraph();
     }
 }
 
@@ -220,9 +207,9 @@ void frmViewMeasurements::drawTrendFrameAndPoints(std::vector<analysis::CurvePoi
 
 void frmViewMeasurements::DrawTrendGraph(bool resetScale) {
     if (!redrawEnabled_) return;
-    if (currentView() == review::ResultsView::Overlay) DrawOverlayGraph();
+    if (currentView() == review::ResultsView::Overlay) results_->DrawOverlayGraph();
     else if (currentView() == review::ResultsView::Sequential && currentRow() >= 0)
-        DrawSequentialGraph(currentMeasureID());
+        results_->DrawSequentialGraph(currentMeasureID());
     if (currentPage() != review::Page::History) return;
     hoverShown_ = false;
     SetPlotScales(resetScale);
@@ -333,25 +320,6 @@ void frmViewMeasurements::picHistory_MouseMove(int x, int y) {
     picHistory->setCursor(hoverShown_ ? Qt::PointingHandCursor : Qt::CrossCursor);
 }
 
-void frmViewMeasurements::DrawEmptySignalGraph() {
-    picSignal->draw([&](charting::Canvas& c) { review::DrawEmptySignalGraph(c, prefs_); });
-}
-
-void frmViewMeasurements::DrawMeasureWaveform(int measureId) {
-    const auto m = review::ReadMeasure(db_, measureId);
-    if (!m || !m->Pressure || !m->Applanation) return;
-    auto one = [](const std::optional<double>& v, int decimals) {
-        return v ? charting::FormatFixed(*v, decimals) : QString();
-    };
-    signalValues[0]->setText(one(m->IOPCC, 1));
-    signalValues[1]->setText(one(m->IOPG, 1));
-    signalValues[2]->setText(one(m->CH, 1));
-    signalValues[3]->setText(one(m->CRF, 1));
-    signalValues[4]->setText(one(m->CCTAvg, 0));
-    if (m->VTN_Generation) lblVTNGeneration->setText(QStringLiteral("Gen ") + *m->VTN_Generation);
-    picSignal->draw([&](charting::Canvas& c) { review::DrawMeasureWaveform(c, *m, prefs_); });
-}
-
 void frmViewMeasurements::DrawMiniSignal(const QString& applanation) {
     if (!redrawEnabled_) return;
     picHistorySignal->draw([&](charting::Canvas& c) { review::DrawMiniSignal(c, applanation, prefs_); });
@@ -369,10 +337,8 @@ void frmViewMeasurements::drawMiniScore(float ws) {
 }
 
 void frmViewMeasurements::ClearMeasureValues() {
-    for (std::size_t k = 0; k < 5; ++k) {
-        historyValues[k]->clear();
-        signalValues[k]->clear();
-    }
+    for (QLabel* value : historyValues) value->clear();
+    results_->clearValues();
     ClearSessionAverages();
     for (QLineEdit* box : txtAppointments) {
         box->clear();
@@ -384,36 +350,10 @@ void frmViewMeasurements::ClearMeasureValues() {
     });
     if (redrawEnabled_ && currentPage() == review::Page::Results) {
         switch (currentView()) {
-        case review::ResultsView::Waveform: DrawEmptySignalGraph(); break;
-        case review::ResultsView::Overlay: DrawOverlayGraph(); break;
-        case review::ResultsView::Sequential: DrawSequentialGraph(currentMeasureID()); break;
+        case review::ResultsView::Waveform: results_->DrawEmptySignalGraph(); break;
+        case review::ResultsView::Overlay: results_->DrawOverlayGraph(); break;
+        case review::ResultsView::Sequential: results_->DrawSequentialGraph(currentMeasureID()); break;
         }
     }
     ClearSessionColouring();
-}
-
-void frmViewMeasurements::DrawOverlayGraph() {
-    std::vector<std::int32_t> order;
-    for (int i = 1; i <= model_.OverlayList.Count(); ++i) order.push_back(model_.OverlayList.List(i));
-    std::vector<review::OverlayEntry> legend;
-    picSignal->draw([&](charting::Canvas& c) {
-        legend = review::DrawOverlayGraph(c, model_.CheckedMeasures, order, OverlayColors, prefs_);
-    });
-    for (std::size_t slot = 0; slot < 4; ++slot) {
-        lblRef[slot]->clear();
-        for (QLabel* value : overlayValues[slot]) value->clear();
-    }
-    for (const auto& e : legend) {
-        const auto slot = static_cast<std::size_t>(e.slot);
-        lblRef[slot]->setText(e.ref);
-        for (std::size_t k = 0; k < 6; ++k) overlayValues[slot][k]->setText(e.values[k]);
-    }
-    lblPatientData->setText(model_.patient.PatientName + QStringLiteral(" (") + model_.patient.GroupName + ')');
-}
-
-void frmViewMeasurements::DrawSequentialGraph(int selectedMeasureId) {
-    picSignal->draw([&](charting::Canvas& c) {
-        review::DrawSequentialGraph(c, model_.CheckedMeasures, selectedMeasureId, prefs_);
-    });
-    lblPatientData->setText(model_.patient.PatientName + QStringLiteral(" (") + model_.patient.GroupName + ')');
 }

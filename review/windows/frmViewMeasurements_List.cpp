@@ -9,6 +9,7 @@
 #include "charting/ChartText.h"
 #include "review/windows/MeasureList.h"
 #include "review/windows/PictureBox.h"
+#include "review/windows/ResultsPage.h"
 #include "review/windows/Shape.h"
 #include "review/windows/TabStrip.h"
 #include "review/windows/TitleBar.h"
@@ -64,12 +65,10 @@ void frmViewMeasurements::connectControls() {
         layoutLeftColumn();
         if (currentRow() >= 0) lvwMeasurements->scrollToRow(currentRow());
     });
-    connect(tbSignals, &TitleBar::Expand, this, [this] { tbsGraph_Click(); });
+    connect(results_, &ResultsPage::optionsFolded, this, [this] { tbsGraph_Click(); });
+    connect(results_, &ResultsPage::viewChosen, this, &frmViewMeasurements::opSignalAnalysis_Click);
     connect(tbPlot, &TitleBar::Expand, this, [this] { tbsGraph_Click(); });
     for (int i = 0; i < 3; ++i) {
-        connect(opSignalAnalysis[static_cast<size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on) opSignalAnalysis_Click(i);
-        });
         connect(opEye[static_cast<size_t>(i)], &QRadioButton::toggled, this, [this](bool on) {
             if (on) opEye_Click();
         });
@@ -92,7 +91,7 @@ void frmViewMeasurements::connectControls() {
 bool frmViewMeasurements::LoadMeasurements(int patientId) {
     app::WaitCursor busy;
     if (prefs_.GraphDefault >= 0 && prefs_.GraphDefault < cboPlot->count()) cboPlot->setCurrentIndex(prefs_.GraphDefault);
-    opSignalAnalysis[0]->setChecked(true);
+    results_->chooseWaveform();
     cboTime->setCurrentIndex(0);
     model_.FirstDate = model_.LastDate = QDate();
     SetPlotScales(true);
@@ -137,11 +136,7 @@ review::Page frmViewMeasurements::currentPage() const {
     return tbsGraph->currentIndex() == 1 ? review::Page::History : review::Page::Results;
 }
 
-review::ResultsView frmViewMeasurements::currentView() const {
-    if (opSignalAnalysis[1]->isChecked()) return review::ResultsView::Overlay;
-    if (opSignalAnalysis[2]->isChecked()) return review::ResultsView::Sequential;
-    return review::ResultsView::Waveform;
-}
+review::ResultsView frmViewMeasurements::currentView() const { return results_->currentView(); }
 
 review::ViewState frmViewMeasurements::viewState() const { return {currentPage(), currentView()}; }
 
