@@ -1,6 +1,6 @@
 #include "analysis/WaveformParameters.h"
 
-#include "analysis/ThousandthsText.h"
+#include "core/FixedDecimals.h"
 
 #include <array>
 #include <charconv>
@@ -43,9 +43,9 @@ constexpr std::array<Listed, kWaveformIndexCount> listed() {
 constexpr std::array<Listed, kWaveformIndexCount> kListed = listed();
 
 // The "0.000" values the common way, without the general text routine.
-std::optional<Thousandths> thousandthsOf(const Listed& item, double value) {
+std::optional<app::DecimalUnits> thousandthsOf(const Listed& item, double value) {
     if (item.format != std::chars_format::fixed || item.precision != 3) return std::nullopt;
-    return ThousandthsOf(value);
+    return app::DecimalUnitsOf(value, 3);
 }
 
 // std::to_chars ignores the locale and rounds the exact binary value, halves to
@@ -53,7 +53,7 @@ std::optional<Thousandths> thousandthsOf(const Listed& item, double value) {
 // the buffer are written "0".
 std::string_view written(const PeakPair& peaks, const Listed& item, std::array<char, 400>& buffer) {
     const double value = peaks[item.peak].*item.member;
-    if (const auto t = thousandthsOf(item, value)) return ThousandthsText(*t, buffer);
+    if (const auto t = thousandthsOf(item, value)) return app::DecimalUnitsText(*t, 3, buffer);
     const auto [end, error] =
         std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, item.format, item.precision);
     if (error != std::errc()) return "0";

@@ -68,8 +68,10 @@ int errorOf(const std::function<void()>& routine) {
 QString NoPermissionText() { return QStringLiteral("You do not have permission to open the VTN database."); }
 
 QString CreateFailedText(const QString& path, int error) {
-    return QStringLiteral("A new VTN database could not be created as \"%1\" (error %2).").arg(path).arg(error) +
-           ClosingLine;
+    QString text = QStringLiteral("A new VTN database could not be created as \"%1\" (error %2).").arg(path).arg(error);
+    // The number alone does not tell a user that room must be made first.
+    if (error == db::err::DiskError) text += QStringLiteral(" The disk is full or cannot be written.");
+    return text + ClosingLine;
 }
 
 QString OpenFailedText(const QString& path, int error) {

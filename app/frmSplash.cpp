@@ -1,5 +1,6 @@
 #include "app/frmSplash.h"
 
+#include "core/FixedDecimals.h"
 #include "core/FormRegistry.h"
 #include "core/Numbers.h"
 #include "widgets/DrawingUtils.h"
@@ -62,7 +63,7 @@ frmSplash::frmSplash(QWidget* parent)
 QString frmSplash::VersionText() {
     const double version = MajorVersion + MinorVersion / 100.0;
     return QStringLiteral("Version: %1 Revision: %2")
-        .arg(QLocale().toString(version, 'f', 2))
+        .arg(app::FixedText(version, 2, QLocale().decimalPoint()))
         .arg(Revision, 4, 10, QLatin1Char('0'));
 }
 

@@ -1,5 +1,7 @@
 #include "charting/ChartText.h"
 
+#include "core/FixedDecimals.h"
+
 #include <QLocale>
 
 namespace charting {
@@ -13,15 +15,7 @@ std::int32_t ValueOfColour(const QColor& colour) {
 }
 
 QString FormatFixed(double value, int decimals) {
-    // printf rounds the exact binary value, ties to even.
-    QString text = QString::asprintf("%.*f", decimals, value);
-    bool allZero = true;
-    for (QChar ch : text)
-        if (ch.isDigit() && ch != QLatin1Char('0')) allZero = false;
-    if (allZero && text.startsWith(QLatin1Char('-'))) text.remove(0, 1);
-    const QString separator = QLocale().decimalPoint();
-    if (separator != QLatin1String(".")) text.replace(QLatin1Char('.'), separator);
-    return text;
+    return app::FixedText(value, decimals, QLocale().decimalPoint());
 }
 
 }  // namespace charting

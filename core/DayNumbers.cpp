@@ -1,5 +1,7 @@
 #include "core/DayNumbers.h"
 
+#include "core/FixedDecimals.h"
+
 #include <QDate>
 #include <QTime>
 
@@ -32,7 +34,7 @@ QDateTime FromDayNumber(double dayNumber) {
 }
 
 QString DayNumberText(double dayNumber) {
-    QString text = QString::number(dayNumber, 'f', 8);
+    QString text = FixedText(dayNumber, 8);
     while (text.contains('.') && (text.endsWith('0') || text.endsWith('.'))) text.chop(1);
     return text;
 }

@@ -1,6 +1,10 @@
 #include "core/Numbers.h"
 
+#include "core/FixedDecimals.h"
+
+#include <algorithm>
 #include <cfenv>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -29,10 +33,20 @@ std::int32_t RoundHalfEvenToInt(double value) {
 
 double RoundHalfEvenTo(double value, int decimals) {
     if (!std::isfinite(value)) return value;
-    const double scale = std::pow(10.0, decimals);
-    const double scaled = value * scale;
-    if (std::fabs(scaled) >= 9.0e18) return value;  // already beyond the decimals asked for
-    return static_cast<double>(RoundHalfEven(scaled)) / scale;
+    decimals = std::clamp(decimals, 0, kMaxDecimals);
+    double rounded = 0;
+    if (const auto units = DecimalUnitsOf(value, decimals)) {
+        // One correctly rounded division: the double the fixed text reads back as.
+        double scale = 1;  // 10^decimals, exact
+        for (int i = 0; i < decimals; ++i) scale *= 10;
+        rounded = static_cast<double>(units->count) / scale;
+        if (units->negative) rounded = -rounded;
+    } else {
+        FixedTextBuffer buffer;
+        const std::string_view text = FixedDecimalText(value, decimals, buffer);
+        std::from_chars(text.data(), text.data() + text.size(), rounded);
+    }
+    return rounded == 0 ? 0.0 : rounded;  // a zero without sign
 }
 
 }  // namespace app

@@ -13,7 +13,10 @@ std::int64_t RoundHalfEven(double value);
 // The same rounding to a 32-bit whole number (saturating at the 32-bit bounds).
 std::int32_t RoundHalfEvenToInt(double value);
 
-// Rounds to the given number of decimals, halves to even on the decimal digit.
+// Rounds to the given number of decimals (0 to 20): the exact binary value of
+// the double decides, and only an exact half goes to the even digit, so the
+// result is the number the value's fixed-decimal text shows (FixedDecimals.h).
+// The double nearest that number; a zero carries no sign.
 double RoundHalfEvenTo(double value, int decimals);
 
 // The nearest single-precision value: results and curve samples are kept in single.

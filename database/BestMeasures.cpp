@@ -19,14 +19,12 @@ public:
     explicit RowWriter(Database& db)
         : db_(db),
           full_(db, sql(QStringLiteral("TearFilmValue = ?, QualityIndex = ?, BestWeighted = ?"))),
-          withAverages_(db, sql(QStringLiteral("TearFilmValue = ?, QualityIndex = ?, BestWeighted = ?, IA_WS = ?, "
-                                               "IA_IOPCC = ?, IA_IOPG = ?, IA_CH = ?, IA_CRF = ?, SA_WS = ?, "
-                                               "SA_IOPCC = ?, SA_IOPG = ?, SA_CH = ?, SA_CRF = ?"))),
+          withAverages_(db, {"TearFilmValue", "QualityIndex", "BestWeighted"}),
           mark_(db, sql(QStringLiteral("BestWeighted = ?"))) {}
 
     void write(const Scored& s) {
         switch (RowWriteOf(s, false)) {
-        case RowWrite::ScoresAndAverages: run(withAverages_, ScoreValues(s) + AverageFieldValues(*s.averages), s.id); break;
+        case RowWrite::ScoresAndAverages: withAverages_.run(*s.averages, ScoreValues(s)); break;
         case RowWrite::Scores: run(full_, ScoreValues(s), s.id); break;
         case RowWrite::Mark: run(mark_, {s.best}, s.id); break;
         case RowWrite::None: break;
@@ -44,7 +42,9 @@ private:
     }
 
     Database& db_;
-    Statement full_, withAverages_, mark_;
+    Statement full_;
+    AverageUpdates withAverages_;
+    Statement mark_;
 };
 
 void store(RowWriter& writer, const std::vector<Scored>& rows) {

@@ -21,9 +21,9 @@ struct RecalculateOptions {
     // How far the analysis has come (readings done of all), on the calling
     // thread, every so often and once at the end.
     std::function<void(qint64 done, qint64 total)> progress;
-    // Also both averages of every best row's session, written with its mark (the
-    // upgrade of a file that had none); a session that cannot be averaged keeps
-    // what it has.
+    // Also the averages of every best row's session, written with its mark (the
+    // upgrade of a file that had none): each mode's where that mode can be
+    // computed; a mode that cannot leaves its fields as they are.
     bool averages = false;
     // Rows analysed, marked and written at a time: a batch ends at the first
     // change of session time after this many rows, so it holds whole sessions

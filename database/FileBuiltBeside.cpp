@@ -1,15 +1,12 @@
 #include "database/FileBuiltBeside.h"
 
-#include "core/FileLock.h"
+#include "core/PrivateFile.h"
 #include "core/WholeFile.h"
 #include "database/engine/Database.h"
 #include "database/engine/JetErrors.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -18,91 +15,76 @@
 namespace db {
 
 namespace {
-const char* const journalEndings[] = {"-journal", "-wal", "-shm"};
-
-QString privateName(const QFileInfo& target) {
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString suffix;
-    for (int i = 0; i < 6; ++i)
-        suffix += QLatin1Char(letters[QRandomGenerator::system()->bounded(int(sizeof(letters) - 1))]);
-    return target.absolutePath() + "/." + target.fileName() + '-' + suffix + ".new";
-}
-
-void removeFileAndJournals(const QString& file) {
-    QFile::remove(file);
-    for (const char* sidecar : journalEndings) QFile::remove(file + QLatin1String(sidecar));
-}
-
-// Files of builds that were killed before they were done, unless a running
-// build still holds them.
-void removeInterruptedBuilds(const QFileInfo& target) {
-    const QRegularExpression leftover(QRegularExpression::anchoredPattern(
-        "\\." + QRegularExpression::escape(target.fileName()) + "-[A-Za-z0-9]{6}\\.new(-journal|-wal|-shm)?"));
-    const QDir folder(target.absolutePath());
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!leftover.match(name).hasMatch()) continue;
-        const QString file = folder.absoluteFilePath(name);
-        if (!app::IsFileHeld(app::WithoutJournalSuffix(file))) QFile::remove(file);
-    }
-}
-
 // The new file takes the old one's mode and, where this user may give it, its
 // group, so that the users who shared the old file share the new one.
-void giveAccessOf(const QByteArray& oldFile, const QByteArray& newFile) {
+void giveAccessOf(const QByteArray& oldFile, int newFile) {
     struct stat old {};
     if (::stat(oldFile.constData(), &old) != 0) return;
-    ::chmod(newFile.constData(), old.st_mode & 07777);
-    if (::chown(newFile.constData(), static_cast<uid_t>(-1), old.st_gid) != 0) {
+    ::fchmod(newFile, old.st_mode & 07777);
+    if (::fchown(newFile, static_cast<uid_t>(-1), old.st_gid) != 0) {
         // Not a group of this user: the folder's or the user's group stays.
     }
+}
+
+// A new database is for the owner and the group (the users who share the
+// folder), as far as the file-creation mask allows.
+void giveNewFileAccess(int file) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(file, 0660 & ~mask);
 }
 }  // namespace
 
 FileBuiltBeside::FileBuiltBeside(const QString& target) : target_(QFileInfo(target).absoluteFilePath()) {
-    const QFileInfo info(target_);
-    if (QFileInfo(info.absolutePath()).isDir()) removeInterruptedBuilds(info);
+    // Every user of the shared folder builds here; a killed build of any of them is left over.
+    if (QFileInfo(QFileInfo(target_).absolutePath()).isDir())
+        app::RemoveLeftovers(nameTemplate(), app::LeftoverOwners::Anyone);
 }
 
-FileBuiltBeside::~FileBuiltBeside() {
-    if (!placed_ && !built_.isEmpty()) removeFileAndJournals(built_);
+FileBuiltBeside::~FileBuiltBeside() = default;
+
+QString FileBuiltBeside::nameTemplate() const {
+    const QFileInfo target(target_);
+    return target.absolutePath() + "/." + target.fileName() + "-XXXXXX.new";
 }
+
+QString FileBuiltBeside::path() const { return built_ ? built_->path() : QString(); }
 
 void FileBuiltBeside::create(Database& db) {
-    const QFileInfo target(target_);
-    int rc = err::DatabaseExists;
-    for (int attempt = 0; attempt < 8 && rc == err::DatabaseExists; ++attempt) rc = db.create(built_ = privateName(target));
-    if (rc != 0) {
-        built_.clear();  // not ours: another build's, or none
+    built_ = std::make_unique<app::PrivateFile>(nameTemplate(), app::LeftoverOwners::Anyone);
+    if (!built_->isOpen()) {
+        const int error = built_->error();
+        built_.reset();
+        throw Error(error == ENOSPC || error == EDQUOT ? err::DiskError : err::NoPermission,
+                    QStringLiteral("The database cannot be created."));
+    }
+    giveNewFileAccess(built_->handle());
+    if (const int rc = db.createIn(built_->path()); rc != 0) {
+        built_.reset();
         throw Error(rc, QStringLiteral("The database cannot be created."));
     }
-    held_ = std::make_unique<app::HeldFile>(built_);
 }
 
 void FileBuiltBeside::sync() {
-    if (!app::SyncFile(built_)) throw Error(err::DiskError, QStringLiteral("The new database cannot be written to the disk."));
+    if (!built_ || !app::SyncFile(built_->path()))
+        throw Error(err::DiskError, QStringLiteral("The new database cannot be written to the disk."));
 }
 
 void FileBuiltBeside::giveName() {
-    const QByteArray from = QFile::encodeName(built_), to = QFile::encodeName(target_);
-    if (::link(from.constData(), to.constData()) == 0) {
-        ::unlink(from.constData());
-    } else {
+    if (!built_) throw Error(err::ObjectClosed, QStringLiteral("No new database was built."));
+    if (!built_->linkTo(target_)) {
         if (errno == EEXIST) throw Error(err::DatabaseExists, QStringLiteral("Another database appeared at the path."));
-        // File systems without hard links: a plain rename.
-        if (::rename(from.constData(), to.constData()) != 0)
-            throw Error(err::NoPermission, QStringLiteral("The new database cannot be given its name."));
+        throw Error(err::NoPermission, QStringLiteral("The new database cannot be given its name."));
     }
-    placed_ = true;
     app::SyncFolder(QFileInfo(target_).absolutePath());
 }
 
 void FileBuiltBeside::replaceTarget() {
-    const QByteArray from = QFile::encodeName(built_), to = QFile::encodeName(target_);
-    giveAccessOf(to, from);
+    if (!built_) throw Error(err::ObjectClosed, QStringLiteral("No new database was built."));
+    giveAccessOf(QFile::encodeName(target_), built_->handle());
     sync();
-    if (::rename(from.constData(), to.constData()) != 0)
+    if (!built_->renameTo(target_))
         throw Error(err::NoPermission, QStringLiteral("The updated database cannot take the place of the old one."));
-    placed_ = true;
     app::SyncFolder(QFileInfo(target_).absolutePath());
 }
 

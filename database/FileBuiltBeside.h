@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace app { class HeldFile; }
+namespace app { class PrivateFile; }
 
 namespace db {
 
@@ -26,7 +26,7 @@ public:
 
     // Creates the private file as a new empty database held open by db; throws db::Error.
     void create(Database& db);
-    QString path() const { return built_; }
+    QString path() const;
 
     // Writes the closed, finished file through to the disk; throws db::Error.
     void sync();
@@ -38,11 +38,10 @@ public:
     void replaceTarget();
 
 private:
+    QString nameTemplate() const;
 
     QString target_;
-    QString built_;
-    std::unique_ptr<app::HeldFile> held_;
-    bool placed_ = false;
+    std::unique_ptr<app::PrivateFile> built_;
 };
 
 }  // namespace db

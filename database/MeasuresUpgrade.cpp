@@ -24,14 +24,27 @@ const QString kStaged = QStringLiteral("veltrano_rescored");
 const QStringList kScoreFields{"TearFilmValue", "QualityIndex", "BestWeighted"};
 const QStringList kAverageFields{"IA_WS", "IA_IOPCC", "IA_IOPG", "IA_CH", "IA_CRF",
                                  "SA_WS", "SA_IOPCC", "SA_IOPG", "SA_CH", "SA_CRF"};
+// Whether the row's intelligent and its straight averages were computed: each
+// mode is written where it can be, the other's fields keep what the row holds.
+const QStringList kAverageModes{"r_intelligent", "r_straight"};
 
 QString stagedName(const QString& field) { return QStringLiteral("r_") + field; }
 
-// The least write that brings a field from the recomputation.
-int writeOf(const QString& field) {
-    if (field == QLatin1String("BestWeighted")) return static_cast<int>(RowWrite::Mark);
-    if (kScoreFields.contains(field)) return static_cast<int>(RowWrite::Scores);
-    return static_cast<int>(RowWrite::ScoresAndAverages);
+// When the copy takes a field's staged value: a score where the row's write
+// brings it, an average where its mode was computed.
+QString stagedWhen(const QString& field) {
+    if (kAverageFields.contains(field)) return kAverageModes[field.startsWith(QLatin1String("IA_")) ? 0 : 1];
+    const RowWrite least = field == QLatin1String("BestWeighted") ? RowWrite::Mark : RowWrite::Scores;
+    return QStringLiteral("r_write >= %1").arg(static_cast<int>(least));
+}
+
+// The staged averages of a row: both modes' values (empty where not computed)
+// and the two flags.
+QVariantList stagedAverages(const std::optional<SessionAveragesResult>& averages) {
+    const auto values = [](const std::optional<AverageValues>& a) { return a ? a->fieldValues() : QVariantList(5); };
+    if (!averages) return QVariantList(kAverageFields.size() + kAverageModes.size());
+    return values(averages->intelligent) + values(averages->straight)
+           + QVariantList{averages->intelligent.has_value(), averages->straight.has_value()};
 }
 
 // Keeps the new values of each batch of rows that the copy is to take.
@@ -40,6 +53,7 @@ public:
     Staging(Database& db, bool everyRow) : db_(db), everyRow_(everyRow) {
         QStringList columns{QStringLiteral("r_id INTEGER PRIMARY KEY"), QStringLiteral("r_write")};
         for (const QString& f : kScoreFields + kAverageFields) columns << stagedName(f);
+        columns += kAverageModes;
         ThrowOnFailure(db, db.Execute(QStringLiteral("CREATE TEMP TABLE %1 (%2)")
                                           .arg(kStaged, columns.join(QStringLiteral(", ")))));
         insert_ = std::make_unique<Statement>(
@@ -54,14 +68,12 @@ public:
     Staging& operator=(const Staging&) = delete;
 
     void add(const std::vector<Scored>& rows) {
-        const QVariantList noAverages(kAverageFields.size());
         for (const Scored& s : rows) {
             const RowWrite write = RowWriteOf(s, everyRow_);
             if (write == RowWrite::None) continue;
-            const QVariantList values =
-                write == RowWrite::ScoresAndAverages ? AverageFieldValues(*s.averages) : noAverages;
             insert_->reset();
-            ThrowOnFailure(db_, insert_->bindAll(QVariantList{s.id, static_cast<int>(write)} + ScoreValues(s) + values)
+            ThrowOnFailure(db_, insert_->bindAll(QVariantList{s.id, static_cast<int>(write)} + ScoreValues(s)
+                                                 + stagedAverages(s.averages))
                                     .run());
             if (++written_ % 1024 == 0) PumpEvents();
         }
@@ -114,9 +126,8 @@ private:
         const bool held = old_.field(f.Name) || upgrade_.copiedFrom.contains(f.Name);
         const QString kept = held ? CopiedValueSql(f, oldValue(f.Name)) : QString();
         if (!kScoreFields.contains(f.Name) && !kAverageFields.contains(f.Name)) return kept;
-        return QStringLiteral("CASE WHEN r_write >= %1 THEN %2 ELSE %3 END")
-            .arg(writeOf(f.Name))
-            .arg(stagedName(f.Name), kept.isEmpty() ? DefaultValueSql(f) : kept);
+        return QStringLiteral("CASE WHEN %1 THEN %2 ELSE %3 END")
+            .arg(stagedWhen(f.Name), stagedName(f.Name), kept.isEmpty() ? DefaultValueSql(f) : kept);
     }
 
     const MeasuresUpgrade& upgrade_;

@@ -189,8 +189,9 @@ private:
 
 // The averages of every best row's session from the rows in memory, as the
 // session's lookup would find them once the new scores and marks are stored:
-// the same session time, the eye in either case, stored order. A session that
-// cannot be averaged keeps what it has.
+// the same session time, the eye in either case, stored order. Each mode is
+// kept where it can be computed; a session that neither mode can average keeps
+// what it has.
 void averageSessions(std::vector<Scored>& rows, StoredForm& storedForm) {
     std::map<std::pair<QString, QString>, std::vector<std::size_t>> sessions;
     for (std::size_t i = 0; i < rows.size(); ++i) sessions[{rows[i].session, rows[i].eye.toUpper()}].push_back(i);
@@ -206,10 +207,7 @@ void averageSessions(std::vector<Scored>& rows, StoredForm& storedForm) {
             measures.push_back({r.id, r.best, r.wsNull ? std::nullopt : std::optional<double>(r.ws), r.iopcc, r.iopg,
                                 r.ch, r.crf});
         }
-        try {
-            best.averages = AveragesOfSession(measures);
-        } catch (const Error&) {
-        }
+        best.averages = AveragesOfSession(measures);
     }
 }
 

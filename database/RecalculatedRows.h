@@ -69,7 +69,8 @@ Recalculated RecalculateRows(Database& db, const RecalculateOptions& options, co
 
 // The averages of the sessions whose time is not in the stored form, found by the
 // session lookup on the rows as the table holds them now and written onto their
-// best rows. A session that cannot be averaged keeps what it has.
+// best rows, each mode where it can be computed. A session that neither mode can
+// average, or whose writing fails, keeps what it has.
 void AverageByLookup(Database& db, const std::vector<Scored>& rows);
 
 // Lets the busy window repaint between statements.

@@ -57,25 +57,53 @@ std::optional<AverageValues> averagesOf(const std::vector<SessionMeasure>& rows,
     return AverageValues{ws / count, iopcc / count, iopg / count, ch / count, crf / count};
 }
 
+// One mode where it can be computed: an empty value in a counted row (the
+// only failure of the rows in memory) leaves the mode out, not the other one.
+std::optional<AverageValues> computable(const std::vector<SessionMeasure>& rows, int mode) {
+    try {
+        return averagesOf(rows, mode);
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+}
+
 std::optional<float> optionalSingle(const Statement& st, int column) {
     return st.isNull(column) ? std::nullopt : std::optional<float>(st.value(column).toFloat());
 }
 
-QVariantList valuesOf(const AverageValues& a) { return {a.ws, a.iopcc, a.iopg, a.ch, a.crf}; }
+const QStringList kIntelligentFields{"IA_WS", "IA_IOPCC", "IA_IOPG", "IA_CH", "IA_CRF"};
+const QStringList kStraightFields{"SA_WS", "SA_IOPCC", "SA_IOPG", "SA_CH", "SA_CRF"};
 }  // namespace
+
+AverageUpdates::AverageUpdates(Database& db, const QStringList& leading) : db_(db), leading_(leading) {}
+AverageUpdates::~AverageUpdates() = default;
+
+void AverageUpdates::run(const SessionAveragesResult& averages, const QVariantList& leadingValues) {
+    if (!averages.intelligent && !averages.straight) return;
+    const std::size_t kind = !averages.straight ? 0 : !averages.intelligent ? 1 : 2;
+    if (!statements_[kind]) {
+        QStringList fields = leading_;
+        if (averages.intelligent) fields += kIntelligentFields;
+        if (averages.straight) fields += kStraightFields;
+        statements_[kind] = std::make_unique<Statement>(
+            db_, QStringLiteral("UPDATE Measures SET %1 = ? WHERE MeasureID = ?").arg(fields.join(QStringLiteral(" = ?, "))));
+    }
+    QVariantList values = leadingValues;
+    if (averages.intelligent) values += averages.intelligent->fieldValues();
+    if (averages.straight) values += averages.straight->fieldValues();
+    values << averages.measureId;
+    Statement& update = *statements_[kind];
+    update.reset();
+    const int rc = update.bindAll(values).run();
+    if (rc != 0) throw Error(rc, db_.lastErrorText());
+}
 
 // The statements of the session averages, prepared once per writer.
 struct SessionStatements {
     explicit SessionStatements(Database& db)
-        : db(db),
-          rows(db, QStringLiteral("SELECT MeasureID, BestWeighted = -1, QualityIndex, IOPCC, IOPG, CH, CRF "
+        : rows(db, QStringLiteral("SELECT MeasureID, BestWeighted = -1, QualityIndex, IOPCC, IOPG, CH, CRF "
                                   "FROM Measures WHERE Eye = ? AND SessionDate = ? ORDER BY MeasureID")),
-          intelligent(db, QStringLiteral("UPDATE Measures SET IA_WS = ?, IA_IOPCC = ?, IA_IOPG = ?, IA_CH = ?, "
-                                         "IA_CRF = ? WHERE MeasureID = ?")),
-          straight(db, QStringLiteral("UPDATE Measures SET SA_WS = ?, SA_IOPCC = ?, SA_IOPG = ?, SA_CH = ?, "
-                                      "SA_CRF = ? WHERE MeasureID = ?")),
-          both(db, QStringLiteral("UPDATE Measures SET IA_WS = ?, IA_IOPCC = ?, IA_IOPG = ?, IA_CH = ?, IA_CRF = ?, "
-                                  "SA_WS = ?, SA_IOPCC = ?, SA_IOPG = ?, SA_CH = ?, SA_CRF = ? WHERE MeasureID = ?")) {}
+          updates(db) {}
 
     std::vector<SessionMeasure> read(const QDateTime& sessionDate, const QString& eye) {
         rows.reset();
@@ -96,39 +124,26 @@ struct SessionStatements {
         return result;
     }
 
-    void run(Statement& update, QVariantList values, int measureId) {
-        update.reset();
-        values << measureId;
-        const int rc = update.bindAll(values).run();
-        if (rc != 0) throw Error(rc, db.lastErrorText());
-    }
-
-    Database& db;
-    Statement rows, intelligent, straight, both;
+    Statement rows;
+    AverageUpdates updates;
 };
 
 SessionAverageWriter::SessionAverageWriter(Database& db) : st_(std::make_unique<SessionStatements>(db)) {}
 SessionAverageWriter::~SessionAverageWriter() = default;
 
 std::optional<SessionAveragesResult> AveragesOfSession(const std::vector<SessionMeasure>& rows) {
-    const auto intelligent = averagesOf(rows, 1);
-    const auto straight = averagesOf(rows, 0);
-    // Both exist exactly when the session has a best row with a WS.
-    if (!intelligent || !straight) return std::nullopt;
-    return SessionAveragesResult{bestOf(rows)->measureId, *intelligent, *straight};
+    SessionAveragesResult result{0, computable(rows, 1), computable(rows, 0)};
+    if (!result.intelligent && !result.straight) return std::nullopt;
+    // Either mode found the best row with its WS.
+    result.measureId = bestOf(rows)->measureId;
+    return result;
 }
 
 void SessionAverageWriter::write(const QDateTime& sessionDate, const QString& eye) {
     if (const auto averages = AveragesOfSession(st_->read(sessionDate, eye))) store(*averages);
 }
 
-QVariantList AverageFieldValues(const SessionAveragesResult& averages) {
-    return valuesOf(averages.intelligent) + valuesOf(averages.straight);
-}
-
-void SessionAverageWriter::store(const SessionAveragesResult& averages) {
-    st_->run(st_->both, AverageFieldValues(averages), averages.measureId);
-}
+void SessionAverageWriter::store(const SessionAveragesResult& averages) { st_->updates.run(averages); }
 
 void WriteSessionAverages(Database& db, std::span<const SessionKey> sessions) {
     Transaction tx(db);
@@ -142,8 +157,11 @@ void WriteSessionAverages(Database& db, std::span<const SessionKey> sessions) {
 void CalculateSessionAverages(Database& db, const QDateTime& sessionDate, const QString& eye, int mode) {
     SessionStatements st(db);
     const std::vector<SessionMeasure> rows = st.read(sessionDate, eye);
-    const auto averages = averagesOf(rows, mode);
-    if (averages) st.run(mode == 1 ? st.intelligent : st.straight, valuesOf(*averages), bestOf(rows)->measureId);
+    SessionAveragesResult result;
+    (mode == 1 ? result.intelligent : result.straight) = averagesOf(rows, mode);
+    if (!result.intelligent && !result.straight) return;
+    result.measureId = bestOf(rows)->measureId;
+    st.updates.run(result);
 }
 
 }  // namespace db

@@ -2,7 +2,9 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
+#include <array>
 #include <memory>
 #include <optional>
 #include <span>
@@ -11,6 +13,7 @@
 namespace db {
 
 class Database;
+class Statement;
 struct SessionStatements;
 
 // The averages of one session (one SessionDate to the second, one Eye) written
@@ -29,11 +32,12 @@ struct SessionKey {
     QString eye;
 };
 
-// Both averages of each session (mode 1 and mode 0 above) written together: a
-// session never keeps its intelligent averages without its straight ones. The
-// sessions given (a measuring session's two eyes) stand or fall together: one
-// transaction, or a part of the caller's when one is open. Throws db::Error with
-// nothing of this call kept.
+// The averages of each session, each mode's written exactly when that mode can
+// be computed: an empty value in a counted row leaves that mode's fields as
+// they are while the other mode's are written. The sessions given (a measuring
+// session's two eyes) are written in one transaction, or a part of the
+// caller's when one is open, so a kill leaves none of them half-written.
+// Throws db::Error on the engine's failure with nothing of this call kept.
 void WriteSessionAverages(Database& db, std::span<const SessionKey> sessions);
 
 // One measure of a session as the averages read it; an empty stored value is absent.
@@ -46,24 +50,45 @@ struct SessionMeasure {
 
 struct AverageValues {
     float ws = 0, iopcc = 0, iopg = 0, ch = 0, crf = 0;
+    QVariantList fieldValues() const { return {ws, iopcc, iopg, ch, crf}; }  // in the order WS, IOPCC, IOPG, CH, CRF
 };
 
-// Both averages of a session and the best row (the first marked) that carries them.
+// The averages of a session, each mode's where that mode can be computed, and
+// the best row (the first marked) that carries them.
 struct SessionAveragesResult {
     int measureId = 0;
-    AverageValues intelligent, straight;
+    std::optional<AverageValues> intelligent, straight;
 };
 
-// The ten values in the order IA_WS, IA_IOPCC, IA_IOPG, IA_CH, IA_CRF, SA_WS, ... SA_CRF.
-QVariantList AverageFieldValues(const SessionAveragesResult& averages);
-
-// What the two modes compute from a session's measures in stored order; nothing
-// when the session has no best row. Throws db::Error where they would.
+// What the two modes compute from a session's measures in stored order: a mode
+// that meets an empty value in a counted row computes nothing, the other still
+// does. Nothing when neither mode can be computed (no best row, a best row
+// without WS).
 std::optional<SessionAveragesResult> AveragesOfSession(const std::vector<SessionMeasure>& rows);
+
+// Writes averages onto their best rows, its statements prepared once for each
+// combination of modes: the IA_ fields where mode 1 was computed, the SA_
+// fields where mode 0 was. The leading fields (a row's scores, say) are set in
+// the same statement, ahead of the averages. Throws db::Error.
+class AverageUpdates {
+public:
+    explicit AverageUpdates(Database& db, const QStringList& leading = {});
+    ~AverageUpdates();
+    AverageUpdates(const AverageUpdates&) = delete;
+    AverageUpdates& operator=(const AverageUpdates&) = delete;
+
+    void run(const SessionAveragesResult& averages, const QVariantList& leadingValues = {});
+
+private:
+    Database& db_;
+    QStringList leading_;
+    std::array<std::unique_ptr<Statement>, 3> statements_;  // intelligent, straight, both
+};
 
 // The same for many sessions one after another with its statements prepared once
 // (the upgrade's pass over every best row). Each write() is one statement, so it
 // stands or falls whole; a failure throws db::Error and leaves that session as it was.
+// A session that neither mode can average is left as it is.
 class SessionAverageWriter {
 public:
     explicit SessionAverageWriter(Database& db);

@@ -1,6 +1,7 @@
 #include "export/ExportCells.h"
 
 #include "core/DateFormat.h"
+#include "core/FixedDecimals.h"
 #include "core/LocaleFormats.h"
 #include "core/NumberText.h"
 
@@ -54,12 +55,12 @@ void appendCell(QString& line, const Cell& cell, const QString& separator) {
     line += separator;
 }
 
-// A double as text: "f" with a number of decimals or "g" with a number of
-// significant digits, the exact binary value rounded with halves to even.
-QString numberText(double value, std::chars_format form, int precision) {
+// A double as text with a number of significant digits, the exact binary value
+// rounded with halves to even.
+QString generalText(double value, int precision) {
     char buffer[400];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, form, precision);
-    if (error != std::errc()) return QString::number(value, form == std::chars_format::fixed ? 'f' : 'g', precision);
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
+    if (error != std::errc()) return QString::number(value, 'g', precision);
     return QString::fromLatin1(buffer, end - buffer);
 }
 
@@ -91,13 +92,13 @@ QString FormatLine(const Row& row, const CellFormat& format) {
 
 Cell FixedCell(const std::optional<double>& value, int decimals, const CellFormat& format) {
     if (!value) return {};
-    return {withDecimal(withoutSignOfZero(numberText(*value, std::chars_format::fixed, decimals)), format)};
+    return {app::FixedText(*value, decimals, format.decimal)};
 }
 
 Cell GeneralCell(const std::optional<double>& value, bool single, const CellFormat& format) {
     if (!value) return {};
     const double v = single ? static_cast<double>(static_cast<float>(*value)) : *value;
-    const QString text = numberText(v, std::chars_format::general, single ? 7 : 15).toUpper();
+    const QString text = generalText(v, single ? 7 : 15).toUpper();
     return {withDecimal(withoutSignOfZero(text), format)};
 }
 

@@ -27,9 +27,11 @@ int run(db::Database& db, const char* sql, const QVariantList& values) {
     return rc;
 }
 
+// Each mode where it can be computed: an empty value in a remaining measure
+// leaves that mode's averages as they were and does not undo the delete.
 void writeAverages(db::Database& db, const QDateTime& session, const QString& eye) {
-    db::CalculateSessionAverages(db, session, eye, 1);
-    db::CalculateSessionAverages(db, session, eye, 0);
+    const db::SessionKey key{session, eye};
+    db::WriteSessionAverages(db, {&key, 1});
 }
 
 // Runs the work of one delete in a transaction; a failure rolls every change

@@ -1,5 +1,6 @@
 #include "statistics/Statistics.h"
 
+#include "core/FixedDecimals.h"
 #include "core/Numbers.h"
 #include "database/engine/Statement.h"
 
@@ -97,8 +98,7 @@ Summary Summarize(const std::vector<double>& values, int top) {
 
 QString SummaryText(const std::optional<double>& value, const QString& decimalSeparator) {
     if (!value) return {};
-    QString text = QString::number(app::RoundHalfEvenTo(*value, 1), 'f', 1);
-    return text.replace(QLatin1Char('.'), decimalSeparator);
+    return app::FixedText(*value, 1, decimalSeparator);
 }
 
 }  // namespace statistics

@@ -1,7 +1,7 @@
 #include "database/backup/BackupCopy.h"
 
-#include "core/FileLock.h"
 #include "core/Paths.h"
+#include "core/PrivateFile.h"
 #include "core/WholeFile.h"
 #include "database/engine/Database.h"
 #include "database/DatabasePassword.h"
@@ -10,9 +10,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
-#include <cstdio>
+#include <sys/stat.h>
 
 namespace db {
 
@@ -35,11 +34,6 @@ int CheckDatabaseWhole(const QString& path) {
     return checkWhole(file, path);
 }
 
-bool IsBackupCopyInProgress(const QString& file) {
-    // A journal whose copy is gone belongs to no running backup.
-    return app::IsFileHeld(app::WithoutJournalSuffix(file));
-}
-
 bool IsDatabaseHeldElsewhere(const QString& path) {
     Database probe;
     return probe.open(path, true, false, DatabasePassword()) == err::NoPermission;
@@ -47,21 +41,21 @@ bool IsDatabaseHeldElsewhere(const QString& path) {
 
 bool MakeBackupCopy(const QString& source, const QString& destination) {
     const QFileInfo target(destination);
-    QTemporaryFile temp(app::JoinPath(target.absolutePath(), '.' + target.completeBaseName() + "-XXXXXX.tmp"));
-    if (!temp.open()) return false;
-    const app::HeldFile atWork(temp.fileName());
+    // Held while it is at work, and removed with the journals the engine kept
+    // beside it unless it takes the destination's place.
+    app::PrivateFile temp(app::JoinPath(target.absolutePath(), '.' + target.completeBaseName() + "-XXXXXX.tmp"),
+                          app::LeftoverOwners::Anyone);
+    if (!temp.isOpen()) return false;
     // The database's own access for its owner and group; never for others.
-    const QFile::Permissions ownerAndGroup =
-        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup;
-    temp.setPermissions((QFileInfo(source).permissions() & ownerAndGroup) | QFile::ReadOwner | QFile::WriteOwner);
-    temp.close();  // the empty file stays until temp is destroyed; the compaction fills it
-    const QString copy = temp.fileName();
+    struct stat database {};
+    const mode_t ownerAndGroup = ::stat(QFile::encodeName(source).constData(), &database) == 0
+                                     ? (database.st_mode & 0660) : 0;
+    ::fchmod(temp.handle(), ownerAndGroup | 0600);
+    const QString copy = temp.path();
     if (CompactDatabase(source, copy, DatabasePassword(), DatabasePassword()) != 0) return false;
     // The older copies go only once the new one would survive a power cut.
     if (!isWholeBackup(copy) || !app::SyncFile(copy)) return false;
-    if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(destination).constData()) != 0)
-        return false;
-    temp.setAutoRemove(false);  // it carries the destination's name now
+    if (!temp.renameTo(destination)) return false;
     app::SyncFolder(target.absolutePath());
     return true;
 }

@@ -22,12 +22,8 @@ int CheckDatabaseWhole(const QString& path);
 // destination is either the whole new copy or untouched. False when any step
 // failed; nothing is left behind then. The copy has the database's permissions for
 // its owner and group and none for others.
-// While it works, the temporary file is locked, so that the clean-up of
-// interrupted backups leaves it alone (IsBackupCopyInProgress).
+// While it works, the temporary file is held (app::PrivateFile), so that the
+// clean-up of interrupted backups leaves it alone.
 bool MakeBackupCopy(const QString& source, const QString& destination);
-
-// True while a running MakeBackupCopy holds the temporary copy `file` (or the
-// temporary copy whose journal `file` is). A killed backup holds nothing.
-bool IsBackupCopyInProgress(const QString& file);
 
 }  // namespace db

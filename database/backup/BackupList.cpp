@@ -4,8 +4,8 @@
 #include "core/IniFile.h"
 #include "core/NumberText.h"
 #include "core/Paths.h"
+#include "core/PrivateFile.h"
 #include "core/SettingsCatalog.h"
-#include "database/backup/BackupCopy.h"
 #include "database/backup/BackupSchedule.h"
 
 #include <QDir>
@@ -125,7 +125,8 @@ void RemoveInterruptedBackups(const app::AppContext& ctx, const QString& folder,
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QString file = dir.absoluteFilePath(name);
         if (temporary.match(name).hasMatch()) {
-            if (!IsBackupCopyInProgress(file)) QFile::remove(file);
+            // Every user's backups go to this folder: a killed one of any of them is left over.
+            app::RemoveUnlessHeld(file, app::LeftoverOwners::Anyone);
             continue;
         }
         if (!lastRecorded.isValid() || !IsOwnBackupFile(file, folder, databasePath) || stampOf(name) <= lastRecorded)

@@ -1,5 +1,6 @@
 #include "database/backup/BackupSchedule.h"
 
+#include "core/FixedDecimals.h"
 #include "core/LocaleFormats.h"
 #include "core/NumberText.h"
 #include "core/Numbers.h"
@@ -56,8 +57,7 @@ QString PreUpgradeBackupName(const QString& databasePath, const QDateTime& when,
 
 QString BackupVersionText(int oldVersion) {
     if (oldVersion == 0) return QStringLiteral("1.xx");
-    QString text = QString::number(oldVersion / 100.0, 'f', 2);
-    return text.replace('.', app::currentLocaleSettings().decimalSeparator);
+    return app::FixedText(oldVersion / 100.0, 2, app::currentLocaleSettings().decimalSeparator);
 }
 
 bool IsOwnBackupFile(const QString& file, const QString& folder, const QString& databasePath) {

@@ -17,7 +17,25 @@ void Connection::close() {
     statements.clear();
     if (handle) sqlite3_close_v2(handle);
     handle = nullptr;
+    leaveSavepoint(1);
+}
+
+void Connection::noteFailure(int number, const QString& text) {
+    setError(number, text);
+    // A Transaction keeps the engine out of its autocommit mode; back in it, the
+    // engine rolled the whole transaction back.
+    if (savepointDepth > 0 && abandonedBy == 0 && handle && sqlite3_get_autocommit(handle) != 0) {
+        abandonedBy = number;
+        abandonedText = text;
+    }
+}
+
+void Connection::leaveSavepoint(int depth) {
+    savepointDepth = depth - 1;
+    if (savepointDepth > 0) return;
     savepointDepth = 0;
+    abandonedBy = 0;
+    abandonedText.clear();
 }
 
 namespace {

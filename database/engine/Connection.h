@@ -18,11 +18,20 @@ struct Connection {
     int lastError = 0;
     QString lastErrorText;
     int savepointDepth = 0;
+    // The failure with which the engine gave up the open transaction on its
+    // own (a full disk, an I/O error): until the transaction ends, it is the
+    // reason of every commit and write in it.
+    int abandonedBy = 0;
+    QString abandonedText;
     std::set<Statement*> statements;
 
     ~Connection();
     void close();
     void setError(int number, const QString& text) { lastError = number; lastErrorText = text; }
+    // After a failure: notes when it ended the transaction a Transaction keeps open.
+    void noteFailure(int number, const QString& text);
+    // Ends the transaction bookkeeping at depth (the outermost level forgets an abandonment).
+    void leaveSavepoint(int depth);
 };
 
 // The engine's number for an SQLite failure on this connection (rc: the result

@@ -33,8 +33,31 @@ bool wholePages(const QString& path, qint64 size) {
     return pageSize >= 512 && size % pageSize == 0;
 }
 
+// A journal that the engine plays back at the open: a transaction that was cut
+// short left it, and it puts the file back as it was before (cutting off what
+// the transaction added, a page written in part included). One whose header
+// is zeroed is a finished transaction's, which the engine passes over.
+bool hotJournalBeside(const QString& path) {
+    QFile journal(path + QLatin1String("-journal"));
+    if (!journal.open(QIODevice::ReadOnly)) return false;
+    const QByteArray first = journal.read(1);
+    return !first.isEmpty() && first.at(0) != 0;
+}
+
+// Whole pages once the engine has the file open (after it played a hot journal
+// back). Reads the size without opening the file: closing another descriptor
+// of it would end the engine's locks.
+bool wholePagesNow(sqlite3* handle, const QString& path) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(handle, "PRAGMA main.page_size", -1, &st, nullptr) != SQLITE_OK) return false;
+    const qint64 pageSize = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+    sqlite3_finalize(st);
+    return pageSize >= 512 && QFileInfo(path).size() % pageSize == 0;
+}
+
 // The failures that can be told before the engine looks at the file: missing,
-// no permission (the file, or the folder its journal goes to), empty.
+// no permission (the file, or the folder its journal goes to), empty or cut
+// inside a page (unless a hot journal is there to put it back).
 int checkFile(const QString& path, bool readOnly) {
     const QFileInfo info(path);
     if (!info.exists()) return err::FileNotFound;
@@ -43,6 +66,7 @@ int checkFile(const QString& path, bool readOnly) {
     const QByteArray folder = QFile::encodeName(info.absolutePath());
     if (::access(file.constData(), readOnly ? R_OK : R_OK | W_OK) != 0) return err::NoPermission;
     if (!readOnly && ::access(folder.constData(), W_OK | X_OK) != 0) return err::NoPermission;
+    if (hotJournalBeside(path)) return 0;  // checked once the engine has played it back
     if (info.size() == 0 || !wholePages(path, info.size())) return err::NotADatabase;
     return 0;
 }
@@ -110,6 +134,7 @@ int Database::open(const QString& path, bool exclusive, bool readOnly, const QSt
         if (!readOnly && sqlite3_db_readonly(conn_->handle, "main") == 1) rc = err::NoPermission;
     }
     if (rc == 0) rc = takeFile(conn_->handle, exclusive);
+    if (rc == 0 && !wholePagesNow(conn_->handle, path)) rc = err::NotADatabase;
     if (rc == 0 && exclusive && !readOnly) removeStaleJournal(conn_->handle);
     if (rc == 0 && !PasswordMatches(*this, password)) rc = err::WrongPassword;
     if (rc != 0) {
@@ -130,8 +155,23 @@ int Database::create(const QString& path) {
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0660);
     if (fd < 0) return errno == EEXIST ? err::DatabaseExists : err::NoPermission;
     ::close(fd);
+    const int result = startNew(info.absoluteFilePath());
+    if (result != 0) QFile::remove(path);
+    return result;
+}
+
+int Database::createIn(const QString& emptyFile) {
+    Close();
+    conn_ = std::make_shared<Connection>();
+    const QFileInfo info(emptyFile);
+    if (info.isSymLink() || !info.isFile() || info.size() != 0) return err::DatabaseExists;
+    return startNew(info.absoluteFilePath());
+}
+
+int Database::startNew(const QString& path) {
     sqlite3* handle = nullptr;
-    const int rc = sqlite3_open_v2(name.constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     conn_->handle = handle;
     int result = rc == SQLITE_OK ? 0 : JetErrorOf(handle, rc);
     if (result == 0) {
@@ -141,10 +181,9 @@ int Database::create(const QString& path) {
     }
     if (result != 0) {
         conn_->close();
-        QFile::remove(path);
         return result;
     }
-    conn_->path = info.absoluteFilePath();
+    conn_->path = path;
     return 0;
 }
 

@@ -39,6 +39,10 @@ public:
     // Makes a new, empty file and opens it exclusively; refuses a path where a
     // file exists (3204). The file is readable and writable by owner and group only.
     int create(const QString& path);
+    // Makes a new database in an empty file that the caller made (and holds),
+    // and opens it exclusively; refuses any other file (3204). On failure the
+    // file is the caller's to remove.
+    int createIn(const QString& emptyFile);
     void Close();
     bool isOpen() const;
     QString path() const;
@@ -74,6 +78,8 @@ public:
     const std::shared_ptr<Connection>& connection() const { return conn_; }
 
 private:
+    int startNew(const QString& path);  // opens the new, empty file at path exclusively
+
     std::shared_ptr<Connection> conn_;
 };
 

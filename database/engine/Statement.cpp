@@ -43,7 +43,7 @@ void Statement::fail(int rc) {
     } else {
         error_ = JetErrorOf(conn_->handle, rc);
         errorText_ = QString::fromUtf8(sqlite3_errmsg(conn_->handle));
-        conn_->setError(error_, errorText_);
+        conn_->noteFailure(error_, errorText_);
     }
 }
 
@@ -76,6 +76,14 @@ bool Statement::next() {
     if (error_ != 0 || done_) return false;
     if (!stmt_) {
         fail(SQLITE_MISUSE);
+        return false;
+    }
+    if (conn_ && conn_->abandonedBy != 0 && !sqlite3_stmt_readonly(stmt_)) {
+        // The transaction it belongs to is gone: run now, it would stand on its own.
+        error_ = conn_->abandonedBy;
+        errorText_ = conn_->abandonedText;
+        conn_->setError(error_, errorText_);
+        done_ = true;
         return false;
     }
     const int rc = sqlite3_step(stmt_);

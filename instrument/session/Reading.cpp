@@ -3,6 +3,7 @@
 #include "analysis/MeasureSummary.h"
 #include "analysis/ResultsChain.h"
 #include "analysis/WaveformAnalysis.h"
+#include "core/FixedDecimals.h"
 #include "core/Numbers.h"
 #include "database/engine/Statement.h"
 #include "database/engine/Values.h"
@@ -76,7 +77,7 @@ bool ProcessSignal(Reading& r, app::Prompts& prompts, std::span<const std::int16
 }
 
 QString PCSoftwareText() {
-    return QString::number(VELTRANO_VERSION_MAJOR + VELTRANO_VERSION_MINOR / 100.0, 'f', 2);
+    return app::FixedText(VELTRANO_VERSION_MAJOR + VELTRANO_VERSION_MINOR / 100.0, 2);
 }
 
 int SaveMeasure(db::Database& db, const Reading& r) {

@@ -5,7 +5,7 @@
 #include "instrument/SerialPort.h"
 #include "instrument/StartupHandshake.h"
 #include "instrument/session/CleanReminder.h"
-#include "instrument/session/windows/frmMeasure.h"
+#include "tests/session/NotRespondingText.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SettingsTestFolder.h"
 #include "tests/support/SimulatorThread.h"
@@ -42,7 +42,7 @@ protected:
 TEST_F(DeviceConnectionTest, TheInstrumentsAnswersDecideTheMessageTheMeasureCommandAndTheReminder) {
     const QList<QByteArray> normal{"entercalmode", "sys", "turnoff ccfl", "exitcalmode"};
     const QList<QByteArray> recoded{"entercalmode", "sys", "jqkoqila desvl", "reset", "turnoff ccfl", "exitcalmode"};
-    const QString notResponding = frmMeasure::NotRespondingText();
+    const QString& notResponding = session_tests::NotResponding;
     const struct {
         const char* name;
         QByteArray sysReply;

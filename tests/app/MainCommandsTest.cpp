@@ -14,6 +14,7 @@
 #include "tests/app/ModalWatch.h"
 #include "tests/app/PatientListSteps.h"
 #include "tests/app/StartupFixture.h"
+#include "tests/session/NotRespondingText.h"
 #include "tests/support/DatabaseFiles.h"
 #include "tests/support/InstrumentSimulator.h"
 
@@ -32,10 +33,7 @@
 
 namespace {
 
-const QString NotResponding =
-    "ERROR: Veltrano not responding.\r\n\r\nMake sure the Veltrano is:\r\n1. Powered on.\r\n2. The serial port is "
-    "properly configured and connected to the computer. Go to Options then tab 'Setup COM Port' to make a port "
-    "selection.";
+using session_tests::NotResponding;
 
 // Notes every modal window that comes up and hands it to the step given for
 // its name; a window without a step is cancelled.

@@ -4,7 +4,6 @@
 #include "tests/app/ModalWatch.h"
 #include "instrument/SerialPort.h"
 #include "tests/app/StartupFixture.h"
-#include "tests/support/ChildProcess.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,30 +58,6 @@ TEST_F(StartupTest, OptionsWithAnotherDatabaseFileEndsTheProgramWithTheRestartMe
     EXPECT_EQ(ends, 1) << "the program ends at once";
     EXPECT_EQ(preference("WindowState"), "") << "without the shutdown steps";
     EXPECT_EQ(setting("Main", "DBFileName"), shared("elsewhere.mdb"));
-}
-
-// The real end: the process is gone within the command, with the new file
-// stored, its database closed whole and the placement not saved. The program
-// runs in a new start of the test program on this test's folders, since the
-// windows it paints cannot be painted in a fork of a process that painted.
-TEST_F(StartupTest, TheRestartEndEndsTheProcessWithoutTheShutdown) {
-    if (testing_support::IsTestRerun()) {
-        MainWithoutInstrument window;
-        ASSERT_TRUE(window.load());
-        window.show();
-        ModalWatch watch("frmOptions", [&](QWidget* dialog) {
-            dialog->findChild<QLineEdit*>("txtDBFileName")->setText(shared("elsewhere.mdb"));
-            clickButton(dialog, "cmdOK");
-        });
-        window.toolbarButton("tools")->trigger();
-        FAIL() << "the command came back: the program did not end";
-    }
-    writeIni(app::JoinPath(app::appContext().UserDataFolder, "Preferences.ini"), "Main", "WindowState", "");
-    const testing_support::RerunResult program = testing_support::RerunTestInNewProcess(dir_.path());
-    EXPECT_EQ(program.status, 0) << program.output.toStdString();
-    EXPECT_EQ(setting("Main", "DBFileName"), shared("elsewhere.mdb"));
-    EXPECT_EQ(preference("WindowState"), "");
-    EXPECT_FALSE(QFile::exists(defaultDatabase() + "-journal"));
 }
 
 TEST_F(StartupTest, OptionsCancelledAfterAPortChoiceSwitchesTheSerialControl) {

@@ -7,6 +7,7 @@
 #include "instrument/SerialPort.h"
 #include "instrument/session/Reading.h"
 #include "tests/app/ModalWatch.h"
+#include "tests/session/NotRespondingText.h"
 #include "tests/session/SessionFixture.h"
 #include "tests/support/CsvReader.h"
 #include "tests/support/DatabaseFiles.h"
@@ -76,7 +77,7 @@ TEST_F(QuickMeasureTest, OpensAnIdlePanelDockedBesideTheWindowAreaThatFollowsRes
 TEST_F(QuickMeasureTest, AnInstrumentThatDoesNotAnswerShowsItsMessageAndNoPanel) {
     main.comDataXfer().setCommPort(9);  // no device behind it
     quickMeasure();
-    EXPECT_EQ(script.messages(), QStringList{frmMeasure::NotRespondingText()});
+    EXPECT_EQ(script.messages(), QStringList{session_tests::NotResponding});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(main.measuringPanel(), nullptr);
     EXPECT_TRUE(main.toolbarButton("measure")->isEnabled());

@@ -3,6 +3,7 @@
 #include "app/MainLoop.h"
 #include "app/frmMain.h"
 #include "tests/app/MainWithoutInstrument.h"
+#include "tests/app/ModalWatch.h"
 #include "widgets/frmMessage.h"
 #include "widgets/frmProgressMsg.h"
 #include "database/BestMeasures.h"
@@ -19,8 +20,10 @@
 #include "tests/support/TestFiles.h"
 #include "tests/analysis/SyntheticReading.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMdiArea>
 #include <sqlite3.h>
@@ -379,7 +382,9 @@ TEST_F(StartupTest, ADatabaseThatCannotBeMadeOrUpdatedEndsStartUpWithItsReason) 
          [](auto& ops) {
              ops.createNewDatabase = [](const QString&) -> QString { throw db::Error(db::err::DiskError, "refused"); };
          },
-         app::CreateFailedText(defaultDatabase(), db::err::DiskError), ""},
+         "A new VTN database could not be created as \"" + defaultDatabase() +
+             "\" (error 3043). The disk is full or cannot be written.\n\nVTN will now close.",
+         ""},
         {"layout conversion", older,
          [](auto& ops) { ops.upgradeDatabase = [](auto&&...) { return 3000; }; },
          app::UpdateFailedText(older, 3000, true), older},
@@ -453,4 +458,28 @@ TEST_F(StartupTest, TermAndHangUpEndTheProgramThroughItsShutdownWithoutTheQuitQu
         EXPECT_EQ(preference("WindowState"), "0") << "the placement was saved";
         EXPECT_FALSE(QFile::exists(defaultDatabase() + "-journal")) << "a clean close leaves no journal";
     }
+}
+
+// The real end: the process is gone within the command, with the new file
+// stored, its database closed whole and the placement not saved. The program
+// runs in a new start of the test program on this test's folders, since the
+// windows it paints cannot be painted in a fork of a process that painted.
+TEST_F(StartupTest, TheRestartEndEndsTheProcessWithoutTheShutdown) {
+    if (testing_support::IsTestRerun()) {
+        MainWithoutInstrument window;
+        ASSERT_TRUE(window.load());
+        window.show();
+        ModalWatch watch("frmOptions", [&](QWidget* dialog) {
+            dialog->findChild<QLineEdit*>("txtDBFileName")->setText(shared("elsewhere.mdb"));
+            clickButton(dialog, "cmdOK");
+        });
+        window.toolbarButton("tools")->trigger();
+        FAIL() << "the command came back: the program did not end";
+    }
+    writeIni(app::JoinPath(app::appContext().UserDataFolder, "Preferences.ini"), "Main", "WindowState", "");
+    const testing_support::RerunResult program = testing_support::RerunTestInNewProcess(dir_.path());
+    EXPECT_EQ(program.status, 0) << program.output.toStdString();
+    EXPECT_EQ(setting("Main", "DBFileName"), shared("elsewhere.mdb"));
+    EXPECT_EQ(preference("WindowState"), "");
+    EXPECT_FALSE(QFile::exists(defaultDatabase() + "-journal"));
 }

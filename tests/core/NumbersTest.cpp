@@ -13,6 +13,9 @@ TEST(RoundHalfEven, TakesHalvesToTheEvenNeighbour) {
         {-2.5, -2}, {2.4999, 2}, {2.5001, 3}, {-2.5001, -3}, {0.0, 0}, {7.0, 7},
         {4503599627370495.5, 4503599627370496LL},  // the largest doubles with a half
         {1e15 + 0.5, 1000000000000000LL},
+        // A hair off a half: the fraction is taken exactly, no half is invented.
+        {0.49999999999999994, 0}, {2.5000000000000004, 3}, {-2.5000000000000004, -3},
+        {-0.49999999999999994, 0}, {-0.5000000000000001, -1},
     };
     for (auto c : cases) EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
 }
@@ -27,7 +30,7 @@ TEST(RoundHalfEven, SaturatesInsteadOfOverflowing) {
 
 TEST(RoundHalfEven, ToDecimals) {
     EXPECT_DOUBLE_EQ(app::RoundHalfEvenTo(12.25, 1), 12.2);
-    EXPECT_DOUBLE_EQ(app::RoundHalfEvenTo(12.35, 1), 12.4);  // 123.5 -> 124 (12.35 is a hair below)
+    EXPECT_DOUBLE_EQ(app::RoundHalfEvenTo(12.35, 1), 12.3);  // 12.35 is stored a hair below the half
     EXPECT_DOUBLE_EQ(app::RoundHalfEvenTo(-0.125, 2), -0.12);
 }
 

@@ -192,3 +192,30 @@ TEST(RemoveLeftovers, TakesOnlyThisUsersUnheldFilesOfTheTemplatesForm) {
     kept.removeOne(working);
     EXPECT_EQ(filesIn(dir.path()), kept.join(' ').toStdString()) << "a killed writer holds nothing";
 }
+
+// The journals a database engine keeps beside a private file (".x.db-Ab12Cd.new-journal"):
+// they go with the file when it goes, and a clean-up takes one only when its
+// file is left over or gone, never while a writer holds the file; a hot
+// journal is what would put a file at work back after a crash.
+TEST(RemoveLeftovers, TakesAJournalOnlyWhenItsFileIsLeftOverOrGone) {
+    QTemporaryDir dir;
+    const QString nameTemplate = dir.filePath(".x.db-XXXXXX.new");
+    const char* const endings[] = {"-journal", "-wal", "-shm"};
+    {
+        app::PrivateFile failed(nameTemplate);
+        ASSERT_TRUE(failed.isOpen());
+        for (const char* ending : endings) writeBytes(failed.path() + ending, "journal");
+    }
+    EXPECT_EQ(filesIn(dir.path()), "") << "a private file that was not placed goes with its journals";
+
+    app::PrivateFile working(nameTemplate, app::LeftoverOwners::Anyone);
+    const QString at = QFileInfo(working.path()).fileName();
+    writeBytes(working.path() + "-journal", "hot");
+    const QStringList leftovers{".x.db-a1B2c3.new", ".x.db-a1B2c3.new-journal", ".x.db-a1B2c3.new-wal",
+                                ".x.db-Gone12.new-journal", ".x.db-Gone12.new-shm"};
+    for (const QString& name : leftovers) writeBytes(dir.filePath(name), "x");
+    writeBytes(dir.filePath("x.db-journal"), "the target's own");
+
+    app::RemoveLeftovers(nameTemplate, app::LeftoverOwners::Anyone);
+    EXPECT_EQ(filesIn(dir.path()), QStringList({at, at + "-journal", "x.db-journal"}).join(' ').toStdString());
+}

@@ -1,3 +1,4 @@
+#include "tests/database/AverageCases.h"
 #include "tests/support/DatabaseFiles.h"
 
 #include "database/BestMeasures.h"
@@ -45,6 +46,19 @@ TEST_F(Marks, MarksExactlyOneRowPerSessionAndEyeEvenWhenTheBestScoresTie) {
     EXPECT_TRUE(best[0] == tieA || best[0] == tieB);
     EXPECT_EQ(best.mid(1), QList<int>({left, later}));
     EXPECT_EQ(fieldOf(tieA, "QualityIndex"), QVariant(8.1));  // unusable signals keep their WS
+}
+
+// Asked for the averages too, each best row gets each kind where its mode can be
+// computed, written with its mark.
+TEST_F(Marks, WithAveragesEachKindIsWrittenWhereItsModeCanBeComputed) {
+    std::vector<int> best;
+    QDateTime at = when;
+    for (const AverageCase& c : kAverageCases) best.push_back(addAverageCase(db, patient, at = at.addSecs(60), c));
+    db::RecalculateOptions options;
+    options.averages = true;
+    db::RecalculateBestMeasures(db, options);
+    EXPECT_EQ(bestRows(), QList<int>(best.begin(), best.end()));
+    for (std::size_t i = 0; i < best.size(); ++i) expectAverages(db, best[i], kAverageCases[i]);
 }
 
 TEST_F(Marks, NeverMarksARowWithoutAProperEyeOrSession) {

@@ -7,6 +7,7 @@
 #include "database/engine/Transaction.h"
 #include "database/engine/Values.h"
 #include "database/engine/Workspace.h"
+#include "tests/support/FullDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,45 @@ TEST_F(Seeded, ATransactionRollsBackUnlessCommittedAndNests) {
     QStringList names;
     while (st.next()) names << st.value(0).toString();
     EXPECT_EQ(names, QStringList({"Doe, Jane", "Kept, Karl"}));
+}
+
+// The disk fills in the middle of a transaction, and the engine gives the
+// whole transaction up: the writes that follow are refused with the full
+// disk's reason (run now, each would be stored on its own), the commit gives
+// that reason too, and the file keeps none of the transaction's rows.
+TEST(Transaction, GivenUpByTheEngineOnAFullDiskKeepsItsReasonAndStoresNothing) {
+    Folder folder;
+    const QString diskFolder = folder.file("disk");
+    testing_support::FullDisk disk(diskFolder);
+    db::Database db;
+    createSeeded(diskFolder + "/vtn.mdb", db);
+    // A small cache, as a transaction larger than the cache has: the engine
+    // writes to the file before the commit.
+    ASSERT_EQ(db.Execute("PRAGMA cache_size=8"), 0);
+    disk.fill(48 * 1024);
+    int failure = 0;
+    {
+        db::Transaction outer(db);
+        db::Transaction inner(db);
+        ASSERT_EQ(inner.error(), 0);
+        for (int i = 0; i < 200 && failure == 0; ++i)
+            failure = db.Execute("INSERT INTO Patients (Name, Notes) VALUES (?, ?)",
+                                 {QString("Row %1").arg(i), QString(8000, 'n')});
+        ASSERT_EQ(failure, db::err::DiskError) << db.lastErrorText().toStdString();
+        EXPECT_EQ(db.Execute("INSERT INTO Patients (Name) VALUES ('After, Al')"), db::err::DiskError);
+        EXPECT_EQ(inner.commit(), db::err::DiskError);
+        EXPECT_EQ(outer.commit(), db::err::DiskError);
+        EXPECT_EQ(db.lastError(), db::err::DiskError);
+        if (disk.mounted()) {
+            EXPECT_EQ(db.lastErrorText(), "database or disk is full");
+        }
+    }
+    disk.empty();
+    EXPECT_EQ(db.Execute("INSERT INTO Patients (Name) VALUES ('Later, Lea')"), 0) << "the next transaction is a new one";
+    db::Statement st(db, "SELECT Name FROM Patients ORDER BY PatientID");
+    QStringList names;
+    while (st.next()) names << st.value(0).toString();
+    EXPECT_EQ(names, QStringList({"Later, Lea"}));
 }
 
 TEST_F(Seeded, CompactionMakesACopyCarryingThePassword) {

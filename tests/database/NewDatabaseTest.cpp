@@ -1,10 +1,12 @@
 #include "tests/support/DatabaseFiles.h"
 
+#include "database/FileBuiltBeside.h"
 #include "database/NewDatabase.h"
 #include "database/StructureCheck.h"
 #include "database/engine/JetErrors.h"
 #include "database/engine/Recordset.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FullDisk.h"
 
 #include <QDir>
 #include <QThread>
@@ -50,6 +52,59 @@ TEST(NewDatabase, AFileThatCannotBeWrittenWholeLeavesNothingAndTheOldFileInPlace
     db::CreateNewDatabase(path, db::NewDatabaseRows::Defaults);
     expectComplete(path);
     EXPECT_EQ(QDir(folder.dir.path()).entryList({"vtn.replaced-*.mdb"}, QDir::Files).size(), 1);
+}
+
+// A first start on a disk with little room left, at many amounts of room:
+// the file is made complete, or the reason is the full disk's (never a number
+// of what failed after the engine gave the transaction up), and nothing of the
+// attempt stays in the folder.
+TEST(NewDatabase, ANearlyFullDiskGivesTheFullDiskAsTheReasonAndLeavesNothing) {
+    Folder folder;
+    const QString diskFolder = folder.file("disk");
+    testing_support::FullDisk disk(diskFolder);
+    const QString path = diskFolder + "/vtn.mdb";
+    int failed = 0;
+    for (qint64 room = 0; room <= 128 * 1024; room += 4096) {
+        SCOPED_TRACE("room " + std::to_string(room));
+        disk.empty();
+        disk.fill(room);
+        try {
+            db::CreateNewDatabase(path, db::NewDatabaseRows::Defaults);
+            disk.empty();
+            expectComplete(path);
+            QFile::remove(path);
+        } catch (const db::Error& e) {
+            ++failed;
+            EXPECT_EQ(e.number(), db::err::DiskError) << e.what();
+        }
+        EXPECT_EQ(QDir(diskFolder).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    }
+    EXPECT_GT(failed, 0) << "the disk never ran out of room";
+}
+
+// Another start cleaning up beside the database at every moment (each new
+// FileBuiltBeside removes what killed builds left): the files of a build at
+// work are never taken from it, so every first start makes its file.
+TEST(NewDatabase, ACleanUpByAnotherStartNeverTakesTheFileOfABuildAtWork) {
+    Folder folder;
+    const QString path = folder.file("vtn.mdb");
+    const pid_t cleaner = testing_support::StartChild([&] {
+        for (;;) db::FileBuiltBeside another(path);
+        return 0;
+    });
+    int made = 0;
+    for (int round = 0; round < 40; ++round) {
+        try {
+            db::CreateNewDatabase(path, db::NewDatabaseRows::Defaults);
+            ++made;
+        } catch (const db::Error& e) {
+            ADD_FAILURE() << "round " << round << ": " << e.number() << " " << e.what();
+        }
+        QFile::remove(path);
+    }
+    ::kill(cleaner, SIGKILL);
+    testing_support::WaitForChild(cleaner);
+    EXPECT_EQ(made, 40);
 }
 
 // First starts killed with SIGKILL at random moments of making the file: the

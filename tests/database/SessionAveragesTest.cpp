@@ -1,3 +1,4 @@
+#include "tests/database/AverageCases.h"
 #include "tests/support/DatabaseFiles.h"
 
 #include "database/engine/JetErrors.h"
@@ -122,9 +123,27 @@ TEST_F(BothEyes, WritesBothKindsOfBothEyesAsTheTwoModesWould) {
     EXPECT_FLOAT_EQ(fieldOf(left, "SA_IOPCC").toFloat(), 21.0f);
 }
 
-TEST_F(BothEyes, AFailureInOneEyeKeepsNoAverageOfEither) {
+TEST_F(BothEyes, AnEmptyValueLeavesOnlyTheModeThatMeetsItUnwritten) {
     breakLeft();
-    // Mode by mode, the left eye would end with intelligent averages only.
+    db::WriteSessionAverages(db, keys);
+    EXPECT_EQ(averages(db), QStringList({"6.75", "16", "11", "6.75", "16", "11",   // right: both kinds
+                                         "7.75", "21", "11", "0", "0", "0"}));   // left: intelligent only
+
+    // The session by session table: each kind where its mode can be computed.
+    for (const AverageCase& c : kAverageCases) {
+        when = when.addSecs(60);
+        const int best = addAverageCase(db, patient, when, c);
+        ASSERT_EQ(db.Execute("UPDATE Measures SET BestWeighted = -1 WHERE MeasureID = ?", {best}), 0);
+        const db::SessionKey key{when, "R"};
+        db::WriteSessionAverages(db, {&key, 1});
+        expectAverages(db, best, c);
+    }
+}
+
+TEST_F(BothEyes, AnEngineFailureInOneEyeKeepsNoAverageOfEither) {
+    ASSERT_EQ(db.Execute("CREATE TRIGGER refuse BEFORE UPDATE OF SA_WS ON Measures WHEN NEW.Eye = 'L' "
+                         "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+              0);
     EXPECT_THROW(db::WriteSessionAverages(db, keys), db::Error);
     EXPECT_EQ(averages(db), none);
 

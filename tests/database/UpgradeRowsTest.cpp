@@ -12,6 +12,8 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <string>
 
 using namespace testing_db;
 
@@ -94,7 +96,22 @@ QString rowsDigest(db::Database& db) {
     return QString::fromLatin1(hash.result().toHex());
 }
 
-struct Layouts : ::testing::TestWithParam<std::pair<int, const char*>> {
+// An older layout, known by the number of fields of its Measures table, and
+// the digest of the rows the earlier upgrade left in it.
+struct OlderLayout {
+    int measuresFields;
+    const char* digest;
+};
+
+// The layout's name, in test names and in what the runner prints of the
+// parameter, so that both stay the same from run to run (the default printer
+// shows the digest's address).
+std::string layoutName(const OlderLayout& layout) {
+    return "MeasuresWith" + std::to_string(layout.measuresFields) + "Fields";
+}
+void PrintTo(const OlderLayout& layout, std::ostream* os) { *os << layoutName(layout); }
+
+struct Layouts : ::testing::TestWithParam<OlderLayout> {
     Folder folder;
     QString saved;
     void SetUp() override {
@@ -124,7 +141,8 @@ TEST_P(Layouts, TheUpgradeLeavesTheRowsTheStepByStepUpgradeLeft) {
 // relation (only what changes is written).
 INSTANTIATE_TEST_SUITE_P(
     OlderFiles, Layouts,
-    ::testing::Values(std::make_pair(22, "856a59d2f6358b382ba59129353ffae4c41cfcc536cafbd6b7c32852dcf92d69"),
-                      std::make_pair(38, "b5dd731e569269388f6228fb9118cab6ad1804b7ea16741a37fe9e877972f5e0"),
-                      std::make_pair(45, "2b5d398691afd66f648c06a8329684205450f9f312a8e87414babd194e3597ea"),
-                      std::make_pair(51, "d3a4a635cd2045f9cb67bbae77a77ecd78bf28e535e85d24d1c97900360bd00e")));
+    ::testing::Values(OlderLayout{22, "856a59d2f6358b382ba59129353ffae4c41cfcc536cafbd6b7c32852dcf92d69"},
+                      OlderLayout{38, "b5dd731e569269388f6228fb9118cab6ad1804b7ea16741a37fe9e877972f5e0"},
+                      OlderLayout{45, "2b5d398691afd66f648c06a8329684205450f9f312a8e87414babd194e3597ea"},
+                      OlderLayout{51, "d3a4a635cd2045f9cb67bbae77a77ecd78bf28e535e85d24d1c97900360bd00e"}),
+    [](const ::testing::TestParamInfo<OlderLayout>& info) { return layoutName(info.param); });

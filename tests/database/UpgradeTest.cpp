@@ -1,3 +1,4 @@
+#include "tests/database/AverageCases.h"
 #include "tests/support/DatabaseFiles.h"
 #include "tests/support/LayoutFixtures.h"
 
@@ -237,22 +238,48 @@ TEST(DatabaseVersion, ReadsTheLastVersionRowOrGivesZero) {
     EXPECT_EQ(db::GetDatabaseVersion(db), 0);
 }
 
-TEST_F(Upgrade, ASessionThatCannotBeAveragedKeepsNeitherKindAndTheOthersAreAveraged) {
+// The upgrade computes the intelligent averages, then the straight ones, of
+// every best row's session, and a mode that cannot be computed is passed over
+// on its own: where only the straight averages meet an empty value, the
+// intelligent ones are still written.
+TEST_F(Upgrade, EachKindOfAverageIsWrittenWhereItsModeCanBeComputed) {
+    std::vector<int> best;
+    {
+        db::Database old = writeOlder({.measuresFields = 41});  // scores and marks, no averages yet
+        ASSERT_EQ(old.Execute("INSERT INTO Patients (GroupID, Name, ID, RaceID) VALUES (2, 'Old, Olga', 7, 1)"), 0);
+        QDateTime when(QDate(2009, 6, 1), QTime(9, 30, 0));
+        for (const AverageCase& c : kAverageCases) best.push_back(addAverageCase(old, 1, when = when.addSecs(60), c));
+    }
+    ASSERT_EQ(db::UpgradeDatabase(connection, app::appContext(), path), 0);
+    for (std::size_t i = 0; i < best.size(); ++i) {
+        EXPECT_EQ(fieldOf(best[i], "BestWeighted"), QVariant(true)) << kAverageCases[i].name;
+        expectAverages(connection, best[i], kAverageCases[i]);
+    }
+}
+
+// The oldest layout: a measure whose signals cannot be scored gets WS 0, below
+// the intelligent window of its session. Without IOPcc it stops the straight
+// averages of its session alone; the intelligent ones are the best's own values.
+TEST_F(Upgrade, ASessionWhoseStraightAveragesFailKeepsItsIntelligentOnesAndTheOthersGetBoth) {
     const QDateTime when(QDate(2009, 6, 1), QTime(9, 30, 0));
     int best = 0, other = 0;
     {
         db::Database old = writeOlder({});
         ASSERT_EQ(old.Execute("INSERT INTO Patients (GroupID, Name, ID, RaceID) VALUES (2, 'Old, Olga', 7, 1)"), 0);
         best = insertOld(old, 1, "R", when, 15);
-        // Scored 0, so outside the intelligent window, and without IOPcc: the
-        // straight averages of the session cannot be computed.
         const int broken = insertOld(old, 1, "R", when, 16, "1,2,3");
         ASSERT_EQ(old.Execute("UPDATE Measures SET IOPCC = NULL WHERE MeasureID = ?", {broken}), 0);
         other = insertOld(old, 1, "L", when, 19);
     }
     ASSERT_EQ(db::UpgradeDatabase(connection, app::appContext(), path), 0);
     EXPECT_EQ(fieldOf(best, "BestWeighted"), QVariant(true));
-    for (const char* f : {"IA_WS", "IA_IOPCC", "SA_WS", "SA_IOPCC"}) EXPECT_EQ(fieldOf(best, f), QVariant(0.0f)) << f;
+    EXPECT_GT(fieldOf(best, "QualityIndex").toDouble(), 1.0);
+    EXPECT_EQ(fieldOf(best, "IA_WS"), QVariant(static_cast<float>(fieldOf(best, "QualityIndex").toDouble())));
+    EXPECT_EQ(fieldOf(best, "IA_IOPCC"), QVariant(15.0f));
+    EXPECT_EQ(fieldOf(best, "IA_IOPG"), QVariant(16.0f));
+    EXPECT_EQ(fieldOf(best, "IA_CH"), QVariant(9.5f));
+    EXPECT_EQ(fieldOf(best, "IA_CRF"), QVariant(10.5f));
+    for (const char* f : {"SA_WS", "SA_IOPCC", "SA_IOPG", "SA_CH", "SA_CRF"}) EXPECT_EQ(fieldOf(best, f), QVariant(0.0f)) << f;
     EXPECT_EQ(fieldOf(other, "IA_IOPCC"), QVariant(19.0f));
     EXPECT_EQ(fieldOf(other, "SA_IOPCC"), QVariant(19.0f));
 }

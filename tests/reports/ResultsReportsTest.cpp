@@ -5,6 +5,7 @@
 #include "reports/ResultsReports.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 using analysis::MeasureSummary;
 using reports::PageItem;
@@ -93,6 +94,14 @@ TEST(HistoryReport, AxesByDateDiurnalAndFittedToAHighIOPg) {
     EXPECT_EQ(axes.YMaxFitted, 76);
     EXPECT_EQ(axes.YStepFitted, 2);
     EXPECT_EQ(axes.XMaxFitted, 360);
+    // CRF 69: f = 3.45, a hair above the half, so the step 3.4500000000000002
+    // reads "3.5" and is taken to 4; IOPg 103.5 gives 2 x 1.725, the same step.
+    for (const auto& [quantity, value, yMax] : {std::tuple{"CRF", 69.0f, 70}, std::tuple{"IOPG", 103.5f, 104}}) {
+        auto high = reports::SetupHistoryAxes({"TIME", quantity}, view);
+        reports::RescaleHistoryAxes(high, {{10, value}}, true);
+        EXPECT_EQ(high.YMaxFitted, yMax) << quantity;
+        EXPECT_EQ(high.YStepFitted, 4) << quantity;
+    }
     // Everything within the defaults: the defaults.
     auto fits = reports::SetupHistoryAxes({"TIME", "IOPG"}, view);
     reports::RescaleHistoryAxes(fits, {{8, 30}}, true);

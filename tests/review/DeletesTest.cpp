@@ -78,6 +78,22 @@ TEST_F(ReviewDeletes, NoDeletesNothingAndAFailureChangesNothing) {
     EXPECT_TRUE(prompts.messages().back().contains("could not be deleted"));
 }
 
+// A remaining measure below the intelligent window lacks its IOPcc: the
+// straight averages cannot be computed and keep what they were, the
+// intelligent ones are written, and the delete stands.
+TEST_F(ReviewDeletes, AnEmptyValueLeavesOnlyTheAveragesItStopsAndTheDeleteStands) {
+    seed({8.5, 3.0});
+    ASSERT_EQ(db.Execute("UPDATE Measures SET IOPCC = NULL WHERE MeasureID = ?", {rest[1]}), 0);
+    const review::DeleteOutcome out = review::DeleteMeasure(db, patient, rest[0]);
+    EXPECT_EQ(out.error, 0) << out.errorText.toStdString();
+    EXPECT_FALSE(review::ReadMeasure(db, rest[0]).has_value());
+    const struct { const char* field; float value; } expected[] = {
+        {"IA_WS", 9}, {"IA_IOPCC", 15}, {"IA_IOPG", 14}, {"IA_CH", 10}, {"IA_CRF", 10},  // the best alone
+        {"SA_WS", 9}, {"SA_IOPCC", 9}, {"SA_IOPG", 9}, {"SA_CH", 9}, {"SA_CRF", 9},      // as stored before
+    };
+    for (const auto& e : expected) EXPECT_EQ(fieldOf(best, e.field), QVariant(e.value)) << e.field;
+}
+
 TEST_F(ReviewDeletes, SessionDeleteTouchesOnlyThisPatient) {
     seed({7.0});
     const int other = testing_db::addPatient(db, "Roe, Rick");

@@ -184,15 +184,19 @@ TEST_F(ReviewList, SelectionMarkerShrinksAndHides) {
     auto* marker = control<Shape>("shpSelection");
     ASSERT_TRUE(marker->isVisible());
     EXPECT_EQ(marker->width(), 100);
-    QTest::qWait(60);
+    // Ticks are fired by hand, so a busy machine cannot make the test late.
+    auto* timer = win().findChild<QTimer*>("tmrSelection");
+    ASSERT_TRUE(timer->isActive());
+    const auto tick = [timer] { QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection); };
+    tick();
     EXPECT_LT(marker->width(), 100);
-    QTest::qWait(700);
+    for (int i = 0; i < 100 && marker->isVisible(); ++i) tick();
     EXPECT_FALSE(marker->isVisible());
+    EXPECT_FALSE(timer->isActive());
     marker->setGeometry(0, 0, 19, 19);
     marker->show();
-    auto* timer = win().findChild<QTimer*>("tmrSelection");
     timer->start();
-    QTest::qWait(80);
+    tick();
     EXPECT_FALSE(marker->isVisible());  // 19 hides at the first tick
 }
 

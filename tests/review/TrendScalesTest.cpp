@@ -45,6 +45,10 @@ TEST(PlotScales, FittedScaleTakesTheLargerOvershoot) {
         {"IOPG", 300, 72.4f, 73, 2},  // ry 1.2067: step "2.4" gives 2
         {"CH", 10, 27, 28, 2},        // step "1.5" gives 2
         {"CRF", 10, 50, 51, 2},       // step "2.5" gives 2 (halves to even)
+        // Steps a hair above a half: 2 x 1.725 and 1 x 3.45 are both the double
+        // 3.4500000000000002, which reads "3.5" and gives 4.
+        {"IOPG", 300, 103.5f, 104, 4},
+        {"CRF", 10, 69, 70, 4},
     };
     for (const auto& c : cases) {
         PlotScales s;

@@ -45,6 +45,10 @@ TEST(Statistics, SummaryOfSeveralValuesOfOneAndOfNone) {
     EXPECT_EQ(SummaryText(s.average, "."), "17.2") << "halves to even";
     EXPECT_FALSE(s.deviation);
     EXPECT_EQ(SummaryText(s.deviation, "."), "");
+    // The averages are doubles a hair off the half: 7.8500000000000005 reads
+    // "7.9", 7.8499999999999996 reads "7.8".
+    EXPECT_EQ(SummaryText(Summarize({6.9, 8.8}, 50).average, "."), "7.9");
+    EXPECT_EQ(SummaryText(Summarize({7.7, 8.0}, 50).average, "."), "7.8");
     s = Summarize({0.2}, 0);
     EXPECT_FALSE(s.average) << "a top of 0 shows nothing";
 }

@@ -94,6 +94,41 @@ TEST_F(ViewStatisticsTest, ComputesAtTheFirstActivationAndAGroupPickIsRemembered
     EXPECT_EQ(again.findChild<QComboBox*>("cboGroups")->currentIndex(), 1);
 }
 
+// Captions round the stored value, not a product that lands on a half: one
+// best measure of WS 2.45 (stored 2.4500000000000002) reads "2.5" as its
+// average, minimum and maximum alike, and WS 4.5 and 6.8 average to
+// 5.6500000000000004, which reads "5.7".
+TEST_F(ViewStatisticsTest, ACaptionRoundsTheStoredValueSoOneMeasureReadsAlikeEverywhere) {
+    ASSERT_EQ(db.Execute("DELETE FROM Measures"), 0);
+    const auto best = [&](double ws) {
+        testing_db::addMeasure(db, {.patientId = patient, .sessionDate = when.addSecs(++seconds), .ws = ws, .best = true});
+    };
+    best(2.45);
+    frmViewStatistics view(db, context);
+    view.load();
+    view.resize(800, 600);
+    view.show();
+    auto* plot = view.findChild<QComboBox*>("cboGraph");
+    plot->setFocus();
+    QTest::keyClick(plot, Qt::Key_End);
+    ASSERT_EQ(plot->currentText(), "WS");
+    EXPECT_EQ(label(view, "lblAvg"), "2.5");
+    EXPECT_EQ(label(view, "lblMin"), "2.5");
+    EXPECT_EQ(label(view, "lblMax"), "2.5");
+    EXPECT_EQ(label(view, "lblStdDev"), "");
+
+    ASSERT_EQ(db.Execute("DELETE FROM Measures"), 0);
+    best(4.5);
+    best(6.8);
+    auto* full = view.findChild<QRadioButton*>("opRange(1)");
+    QTest::mouseClick(full, Qt::LeftButton, {}, QPoint(6, full->height() / 2));  // on its circle
+    ASSERT_TRUE(full->isChecked());
+    EXPECT_EQ(label(view, "lblAvg"), "5.7");
+    EXPECT_EQ(label(view, "lblMin"), "4.5");
+    EXPECT_EQ(label(view, "lblMax"), "6.8");
+    EXPECT_EQ(label(view, "lblStdDev"), "1.6");  // the root of 2.645
+}
+
 TEST_F(ViewStatisticsTest, AStoredGroupBeyondTheListSelectsAllAndCloseUnloads) {
     app::IniFile ini;
     ini.setPath(prefs);

@@ -19,9 +19,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCursor>
-#include <QFrame>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,75 +82,6 @@ void frmMeasure::buildControls() {
     connect(cmdNCTMeasure, &QPushButton::clicked, this, [this] { TakeMeasurements(1); });
     connect(cmdDone, &QPushButton::clicked, this, &frmMeasure::cmdDone_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmMeasure::cmdCancel_Click);
-}
-
-QTreeWidget* frmMeasure::buildList(QWidget* page, const QString& name) {
-    auto* list = makeControl<QTreeWidget>(page, name);
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setAllColumnsShowFocus(true);
-    list->setHeaderLabels({QStringLiteral("#"), QStringLiteral("IOPcc"), QStringLiteral("IOPg"),
-                           QStringLiteral("CRF"), QStringLiteral("CH")});
-    const int widths[] = {400, 825, 720, 720, 645};
-    for (int c = 0; c < 5; ++c) list->setColumnWidth(c, TwipsToPixels(widths[c]));
-    list->setContextMenuPolicy(Qt::NoContextMenu);
-    list->viewport()->installEventFilter(this);
-    list->installEventFilter(this);
-    return list;
-}
-
-void frmMeasure::buildResultsPage() {
-    QWidget* page = picPanel[0] = makeControl<QWidget>(this, "picPanel(0)");
-    place(page, 120, 0, 4050, 6615);
-    lblRightEye = makeControl<QLabel>(page, "lblRightEye", QStringLiteral("Right Eye"));
-    app::placeAt(lblRightEye, 0, 120);
-    lvwNCTMeasuresRight = buildList(page, "lvwNCTMeasuresRight");
-    place(lvwNCTMeasuresRight, 0, 360, 3390, 1800);
-    cmdNCTMeasuresRightDelete = makeControl<QPushButton>(page, "cmdNCTMeasuresRightDelete", QStringLiteral("X"));
-    place(cmdNCTMeasuresRightDelete, 3450, 1560, 600, 600);
-    lblLeftEye = makeControl<QLabel>(page, "lblLeftEye", QStringLiteral("Left Eye"));
-    app::placeAt(lblLeftEye, 0, 2205);
-    lvwNCTMeasuresLeft = buildList(page, "lvwNCTMeasuresLeft");
-    place(lvwNCTMeasuresLeft, 0, 2520, 3390, 1800);
-    cmdNCTMeasuresLeftDelete = makeControl<QPushButton>(page, "cmdNCTMeasuresLeftDelete", QStringLiteral("X"));
-    place(cmdNCTMeasuresLeftDelete, 3450, 3720, 600, 600);
-    for (QPushButton* b : {cmdNCTMeasuresRightDelete, cmdNCTMeasuresLeftDelete}) {
-        b->setToolTip(QStringLiteral("Delete"));
-        b->setEnabled(false);
-    }
-    connect(cmdNCTMeasuresRightDelete, &QPushButton::clicked, this, [this] { deleteReading(QStringLiteral("R")); });
-    connect(cmdNCTMeasuresLeftDelete, &QPushButton::clicked, this, [this] { deleteReading(QStringLiteral("L")); });
-    connect(lvwNCTMeasuresRight, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* item) { list_ItemClick(QStringLiteral("R"), item); });
-    connect(lvwNCTMeasuresLeft, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* item) { list_ItemClick(QStringLiteral("L"), item); });
-
-    fraMeasureStatus = makeControl<QGroupBox>(page, "fraMeasureStatus", QStringLiteral("Measurement Status"));
-    place(fraMeasureStatus, 0, 4440, 3390, 630);
-    lblEyeR = makeControl<QLabel>(fraMeasureStatus, "lblEyeR", QStringLiteral("Right:"));
-    place(lblEyeR, 120, 270, 600, 255);
-    lblMeasureStatusR = makeControl<QLabel>(fraMeasureStatus, "lblMeasureStatusR");
-    place(lblMeasureStatusR, 720, 270, 900, 255);
-    auto* separator = makeControl<QFrame>(fraMeasureStatus, "linSeparator");
-    separator->setFrameShape(QFrame::VLine);
-    place(separator, 1680, 210, 30, 360);
-    lblEyeL = makeControl<QLabel>(fraMeasureStatus, "lblEyeL", QStringLiteral("Left:"));
-    place(lblEyeL, 1800, 270, 600, 255);
-    lblMeasureStatusL = makeControl<QLabel>(fraMeasureStatus, "lblMeasureStatusL");
-    place(lblMeasureStatusL, 2400, 270, 900, 255);
-
-    lblHeadRestStatus = makeControl<QLabel>(page, "lblHeadRestStatus", QStringLiteral("CENTER"));
-    QFont bold = lblHeadRestStatus->font();
-    bold.setBold(true);
-    lblHeadRestStatus->setFont(bold);
-    lblHeadRestStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblHeadRestStatus->setForegroundRole(QPalette::Highlight);
-    place(lblHeadRestStatus, 2160, 5378, 1230, 300);
-    cmdNCTMeasure = makeControl<QPushButton>(page, "cmdNCTMeasure", QStringLiteral("Measure Response"));
-    place(cmdNCTMeasure, 2040, 5880, 1800, 600);
-    cmdNCTMeasure->hide();
-    cmdNCTMeasure->setEnabled(false);
 }
 
 void frmMeasure::load() {
@@ -226,33 +155,10 @@ void frmMeasure::SetWindowSizeAndPosition() {
     const QRect client = area->geometry();
     setGeometry(client.left(), client.top(), TwipsToPixels(kPanelWidthTwips), client.height());
     raise();
-    const QList<frmViewSignal*> windows = signalWindows();
-    for (int i = 0; i < windows.size(); ++i) {
-        frmViewSignal* w = windows[i];
-        w->setWindowState(w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-        w->resize((client.width() - width()) / 2, height() / 2);
-        if (i < 4) placeSignalWindow(w, i + 1);
-    }
+    signalWindows_.fit(client.width(), width(), height());
 }
 
-void frmMeasure::placeSignalWindow(frmViewSignal* w, int number) {
-    const int col = (number - 1) % 2, row = (number - 1) / 2;
-    w->move(width() + col * w->width(), row * w->height());
-}
-
-void frmMeasure::ArrangeSignalWindows(const QString& eye) {
-    int count = 0;
-    for (frmViewSignal* w : signalWindows()) {
-        if (w->Eye() == eye) {
-            w->showNormal();
-            ++count;
-            if (count <= 4) placeSignalWindow(w, count);
-            w->show();
-        } else {
-            w->hide();
-        }
-    }
-}
+void frmMeasure::ArrangeSignalWindows(const QString& eye) { signalWindows_.showEye(eye, width()); }
 
 void frmMeasure::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
@@ -295,22 +201,9 @@ void frmMeasure::followDone() {
         if (QAction* a = mainAction(QString::fromLatin1(key))) a->setEnabled(cmdDone->isEnabled());
 }
 
-QList<frmViewSignal*> frmMeasure::signalWindows() const {
-    QList<frmViewSignal*> out;
-    for (const QPointer<frmViewSignal>& w : windows_)
-        if (w) out.append(w);
-    return out;
-}
-
 void frmMeasure::PrintMeasurements() { navigator_.openSessionPrintDialog(session_.liveReadings()); }
 
-void frmMeasure::UnloadSignalWindows() {
-    for (frmViewSignal* w : signalWindows()) {
-        session_.remove(w->tag().toInt());
-        w->unload();
-    }
-    windows_.clear();
-}
+void frmMeasure::UnloadSignalWindows() { signalWindows_.unloadAll(session_); }
 
 void frmMeasure::setCancelRequested(bool on) {
     if (link_) link_->setCancelRequested(on);

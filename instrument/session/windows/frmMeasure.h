@@ -2,6 +2,7 @@
 
 #include "instrument/DeviceLinkProtocol.h"
 #include "instrument/session/MeasuringSession.h"
+#include "instrument/session/windows/SessionSignalWindows.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -66,7 +67,7 @@ public:
 
     session::MeasuringSession& measuringSession() { return session_; }
     // The session's signal windows, in the order they were loaded.
-    QList<frmViewSignal*> signalWindows() const;
+    QList<frmViewSignal*> signalWindows() const { return signalWindows_.open(); }
     QDateTime SessionDate() const { return session_.SessionDate; }
 
     // Session state.
@@ -105,8 +106,6 @@ protected:
 private:
     // frmMeasure.cpp
     void buildControls();
-    void buildResultsPage();
-    QTreeWidget* buildList(QWidget* page, const QString& name);
     void readSettings();
     void readPatientName();
     void setStatusLabels();
@@ -114,7 +113,6 @@ private:
     void unloadSteps();
     QAction* mainAction(const QString& key) const;
     QMdiArea* mdiArea() const;
-    void placeSignalWindow(frmViewSignal* w, int number);
     void setStatusText(const QString& text);
     void tmrStatMsg_Timer();
     // Tells the user about the port's last communication event; nothing calls it.
@@ -161,6 +159,8 @@ private:
     void takePachyRecord(const QByteArray& message);
 
     // frmMeasureResults.cpp
+    void buildResultsPage();
+    QTreeWidget* buildList(QWidget* page, const QString& name);
     QTreeWidget* listOf(const QString& eye) const;
     QPushButton* deleteButtonOf(const QString& eye) const;
     void addRow(const session::Reading& r);
@@ -185,7 +185,7 @@ private:
     instrument::SerialPort* comDataXfer = nullptr;
     std::unique_ptr<instrument::DeviceLinkProtocol> link_;
     session::MeasuringSession session_;
-    QList<QPointer<frmViewSignal>> windows_;
+    SessionSignalWindows signalWindows_;
     frmPopup* m_frmPopup = nullptr;
     bool ownClose_ = false;
     bool unloading_ = false;

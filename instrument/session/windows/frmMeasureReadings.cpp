@@ -221,7 +221,7 @@ frmMeasure::ReadingEnd frmMeasure::acceptRecord(const QByteArray& message, int i
         delete window;
         return ReadingEnd::Next;
     }
-    windows_.append(window);
+    signalWindows_.add(window);
     connect(window, &frmViewSignal::Activated, this, &frmMeasure::selectRowOf);
     session_.add(window->reading());
     finishReading(window, i, count);

@@ -1,5 +1,6 @@
-// The session's results: the two lists of readings, deleting a reading, and
-// Done, which stores the session and opens the review on it.
+// The session's results page: the two lists of readings with the count of
+// each eye and the head rest, deleting a reading, and Done, which stores the
+// session and opens the review on it.
 #include "instrument/session/windows/frmMeasure.h"
 
 #include "charting/ChartText.h"
@@ -9,14 +10,91 @@
 #include "instrument/session/windows/frmViewSignal.h"
 #include "widgets/Navigator.h"
 #include "widgets/WaitCursor.h"
+#include "widgets/WindowLayout.h"
 #include "widgets/frmPopup.h"
 
 #include <QApplication>
+#include <QFrame>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+
+using app::makeControl;
+using app::place;
+using app::TwipsToPixels;
+
+void frmMeasure::buildResultsPage() {
+    QWidget* page = picPanel[0] = makeControl<QWidget>(this, "picPanel(0)");
+    place(page, 120, 0, 4050, 6615);
+    lblRightEye = makeControl<QLabel>(page, "lblRightEye", QStringLiteral("Right Eye"));
+    app::placeAt(lblRightEye, 0, 120);
+    lvwNCTMeasuresRight = buildList(page, "lvwNCTMeasuresRight");
+    place(lvwNCTMeasuresRight, 0, 360, 3390, 1800);
+    cmdNCTMeasuresRightDelete = makeControl<QPushButton>(page, "cmdNCTMeasuresRightDelete", QStringLiteral("X"));
+    place(cmdNCTMeasuresRightDelete, 3450, 1560, 600, 600);
+    lblLeftEye = makeControl<QLabel>(page, "lblLeftEye", QStringLiteral("Left Eye"));
+    app::placeAt(lblLeftEye, 0, 2205);
+    lvwNCTMeasuresLeft = buildList(page, "lvwNCTMeasuresLeft");
+    place(lvwNCTMeasuresLeft, 0, 2520, 3390, 1800);
+    cmdNCTMeasuresLeftDelete = makeControl<QPushButton>(page, "cmdNCTMeasuresLeftDelete", QStringLiteral("X"));
+    place(cmdNCTMeasuresLeftDelete, 3450, 3720, 600, 600);
+    for (QPushButton* b : {cmdNCTMeasuresRightDelete, cmdNCTMeasuresLeftDelete}) {
+        b->setToolTip(QStringLiteral("Delete"));
+        b->setEnabled(false);
+    }
+    connect(cmdNCTMeasuresRightDelete, &QPushButton::clicked, this, [this] { deleteReading(QStringLiteral("R")); });
+    connect(cmdNCTMeasuresLeftDelete, &QPushButton::clicked, this, [this] { deleteReading(QStringLiteral("L")); });
+    connect(lvwNCTMeasuresRight, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { list_ItemClick(QStringLiteral("R"), item); });
+    connect(lvwNCTMeasuresLeft, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { list_ItemClick(QStringLiteral("L"), item); });
+
+    fraMeasureStatus = makeControl<QGroupBox>(page, "fraMeasureStatus", QStringLiteral("Measurement Status"));
+    place(fraMeasureStatus, 0, 4440, 3390, 630);
+    lblEyeR = makeControl<QLabel>(fraMeasureStatus, "lblEyeR", QStringLiteral("Right:"));
+    place(lblEyeR, 120, 270, 600, 255);
+    lblMeasureStatusR = makeControl<QLabel>(fraMeasureStatus, "lblMeasureStatusR");
+    place(lblMeasureStatusR, 720, 270, 900, 255);
+    auto* separator = makeControl<QFrame>(fraMeasureStatus, "linSeparator");
+    separator->setFrameShape(QFrame::VLine);
+    place(separator, 1680, 210, 30, 360);
+    lblEyeL = makeControl<QLabel>(fraMeasureStatus, "lblEyeL", QStringLiteral("Left:"));
+    place(lblEyeL, 1800, 270, 600, 255);
+    lblMeasureStatusL = makeControl<QLabel>(fraMeasureStatus, "lblMeasureStatusL");
+    place(lblMeasureStatusL, 2400, 270, 900, 255);
+
+    lblHeadRestStatus = makeControl<QLabel>(page, "lblHeadRestStatus", QStringLiteral("CENTER"));
+    QFont bold = lblHeadRestStatus->font();
+    bold.setBold(true);
+    lblHeadRestStatus->setFont(bold);
+    lblHeadRestStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblHeadRestStatus->setForegroundRole(QPalette::Highlight);
+    place(lblHeadRestStatus, 2160, 5378, 1230, 300);
+    cmdNCTMeasure = makeControl<QPushButton>(page, "cmdNCTMeasure", QStringLiteral("Measure Response"));
+    place(cmdNCTMeasure, 2040, 5880, 1800, 600);
+    cmdNCTMeasure->hide();
+    cmdNCTMeasure->setEnabled(false);
+}
+
+QTreeWidget* frmMeasure::buildList(QWidget* page, const QString& name) {
+    auto* list = makeControl<QTreeWidget>(page, name);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setAllColumnsShowFocus(true);
+    list->setHeaderLabels({QStringLiteral("#"), QStringLiteral("IOPcc"), QStringLiteral("IOPg"),
+                           QStringLiteral("CRF"), QStringLiteral("CH")});
+    const int widths[] = {400, 825, 720, 720, 645};
+    for (int c = 0; c < 5; ++c) list->setColumnWidth(c, TwipsToPixels(widths[c]));
+    list->setContextMenuPolicy(Qt::NoContextMenu);
+    list->viewport()->installEventFilter(this);
+    list->installEventFilter(this);
+    return list;
+}
 
 QTreeWidget* frmMeasure::listOf(const QString& eye) const {
     return eye == QLatin1String("L") ? lvwNCTMeasuresLeft : lvwNCTMeasuresRight;
@@ -93,17 +171,15 @@ void frmMeasure::deleteReading(const QString& eye) {
                                      .arg(row->text(0), left ? QStringLiteral("LEFT") : QStringLiteral("RIGHT"));
         if (prompts_.message(question, app::MsgButtons::YesNo, app::MsgIcon::Question, 2) == app::MsgResult::Yes) {
             const int tag = row->data(0, Qt::UserRole).toInt();
-            for (frmViewSignal* w : signalWindows()) {
-                if (w->tag().toInt() != tag) continue;
+            if (frmViewSignal* w = signalWindows_.withTag(tag)) {
                 if ((w->Eye() == QLatin1String("L")) == left) {
                     int& count = left ? LeftCount : RightCount;
                     --count;
                     (left ? bLeftDone : bRightDone) = false;
                 }
-                windows_.removeAll(QPointer<frmViewSignal>(w));
+                signalWindows_.forget(w);
                 session_.remove(tag);
                 w->unload();
-                break;
             }
             delete row;
             setStatusLabels();
