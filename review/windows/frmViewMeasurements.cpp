@@ -7,45 +7,35 @@
 #include "review/MeasureEdits.h"
 #include "review/SessionAveragesView.h"
 #include "review/windows/AnalysisPage.h"
+#include "review/windows/HistoryPage.h"
 #include "review/windows/MeasureList.h"
 #include "review/windows/PanelControls.h"
-#include "review/windows/PictureBox.h"
 #include "review/windows/ResultsPage.h"
-#include "review/windows/Shape.h"
 #include "review/windows/TabStrip.h"
 #include "review/windows/TitleBar.h"
-#include "widgets/StatusDisplay.h"
-#include "widgets/LocaleFont.h"
 #include "widgets/AppServices.h"
+#include "widgets/LocaleFont.h"
 #include "widgets/Navigator.h"
+#include "widgets/StatusDisplay.h"
 #include "widgets/WindowLayout.h"
 #include "widgets/frmPopup.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QFrame>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
-#include <QTimer>
 
 using app::makeControl;
 using app::place;
 using review::panels::caption;
 using review::panels::indexed;
 using review::panels::panelBar;
-using review::panels::QuantityNames;
-using review::panels::valueBox;
 
 namespace {
 
-const char* const HistoryValueNames[5] = {"lblIOPCC", "lblIOPG", "lblCH", "lblCRF", "lblCCT"};
 const char* const AverageNames[5] = {"Iopcc", "Iopg", "Ch", "Crf", "WS"};
 const char* const AverageCaptions[5] = {"IOPcc:", "IOPg:", "CH:", "CRF:", "WS:"};
 const char* const NoteCaptions[4] = {"Medications:", "Conditions:", "Exam Notes #1:", "Exam Notes #2:"};
@@ -65,11 +55,10 @@ frmViewMeasurements::frmViewMeasurements(db::Database& db, app::AppContext& cont
     place(tbsGraph, 3720, 60, 7335, 5670);
     results_ = new ResultsPage(db_, model_, prefs_);
     tbsGraph->addTab(results_, QStringLiteral("Results"));
-    buildHistoryPage();
+    history_ = new HistoryPage(db_, model_, prefs_, context_, prompts_, forms_);
+    tbsGraph->addTab(history_, QStringLiteral("History"));
     analysis_ = new AnalysisPage(db_, prefs_, this);  // never offered; the overlay view draws it
     m_frmPopup = new frmPopup(this);
-    tmrSelection = makeControl<QTimer>(this, "tmrSelection");
-    tmrSelection->setInterval(50);
     connectControls();
 }
 
@@ -131,108 +120,21 @@ void frmViewMeasurements::buildNotesPanel() {
     }
 }
 
-void frmViewMeasurements::buildHistoryPage() {
-    auto* page = makeControl<QWidget>(nullptr, "picGraph(1)");
-    picGraph[1] = page;
-    tbsGraph->addTab(page, QStringLiteral("History"));
-    picHistory = makeControl<PictureBox>(page, "picHistory");
-    cmdSizeScale = makeControl<QPushButton>(picHistory, "cmdSizeScale", QStringLiteral("\u2922"));
-    cmdSizeScale->resize(24, 24);
-    cmdDrawProperties = makeControl<QPushButton>(picHistory, "cmdDrawProperties", QStringLiteral("..."));
-    cmdDrawProperties->resize(24, 24);
-    cmdDrawProperties->hide();
-    lblOutScale = makeControl<QLabel>(picHistory, "lblOutScale",
-                                      QStringLiteral("There are values out of scale. Click button to view."));
-    lblOutScale->setFrameShape(QFrame::Box);
-    lblOutScale->setAutoFillBackground(true);
-    lblOutScale->setBackgroundRole(QPalette::ToolTipBase);
-    lblOutScale->setForegroundRole(QPalette::ToolTipText);
-    lblOutScale->adjustSize();
-    lblPatientData = makeControl<QLabel>(picHistory, "lblPatientData");
-    lblPatientData->setAttribute(Qt::WA_TransparentForMouseEvents);
-    shpSelection = makeControl<Shape>(picHistory, "shpSelection");
-    shpSelection->setBorderWidth(2);
-    shpSelection->hide();
-    picHistoryData = makeControl<QFrame>(page, "picHistoryData");
-    place(picHistoryData, 0, 0, 7335, 1590);
-    for (int k = 0; k < 5; ++k) {
-        const int left = (8 + k * 58) * 15;
-        historyBanners[static_cast<size_t>(k)] =
-            caption(picHistoryData, QStringLiteral("%1Banner").arg(QLatin1String(HistoryValueNames[k])),
-                    QString::fromLatin1(QuantityNames[k]), left, 30, 810, 240, true);
-        historyBanners[static_cast<size_t>(k)]->setAlignment(Qt::AlignCenter);
-        historyValues[static_cast<size_t>(k)] =
-            valueBox(picHistoryData, QString::fromLatin1(HistoryValueNames[k]), left, 270, 810, 390);
-    }
-    lblHistorySignal = caption(picHistoryData, "lblHistorySignal", QStringLiteral("Signal:"), 300 * 15, 0, 900, 240, true);
-    lblHistorySignalWS = caption(picHistoryData, "lblHistorySignalWS", QStringLiteral("WS"), 411 * 15, 0, 600, 240, true);
-    picHistorySignal = makeControl<PictureBox>(picHistoryData, "picHistorySignal");
-    picHistorySignal->setScale(2190, 1095);
-    place(picHistorySignal, 300 * 15, 240, 2190, 1095);
-    lblUnitsHistory = caption(picHistoryData, "lblUnitsHistory", QStringLiteral("IOPcc, IOPg, CH and CRF units in mmHg."),
-                              120, 1590 - 270, 5000, 240);
-    buildPlotPanel(page);
-}
-
-void frmViewMeasurements::buildPlotPanel(QWidget* page) {
-    tbPlot = panelBar(page, "tbPlot", QStringLiteral("Plot Options"));
-    place(tbPlot, 0, 3000, 7335, 2280);
-    caption(tbPlot, "lblPlot", QStringLiteral("Plot"), 120, 540, 600, 285);
-    cboPlot = makeControl<QComboBox>(tbPlot, "cboPlot");
-    place(cboPlot, 780, 500, 1800, 330);
-    lblTime = caption(tbPlot, "lblTime", QStringLiteral("Time"), 120, 960, 600, 285);
-    cboTime = makeControl<QComboBox>(tbPlot, "cboTime");
-    cboTime->addItems({QStringLiteral("By Date"), QStringLiteral("Diurnal")});
-    place(cboTime, 780, 920, 1800, 330);
-    lblDays = caption(tbPlot, "lblDays", QStringLiteral("Days"), 2760, 540, 600, 285);
-    lstDates = makeControl<QListWidget>(tbPlot, "lstDates");
-    lstDates->setSelectionMode(QAbstractItemView::MultiSelection);
-    place(lstDates, 3360, 500, 1800, 1300);
-    chkSelectAllDates = makeControl<QCheckBox>(tbPlot, "chkSelectAllDates", QStringLiteral("Select all dates"));
-    chkSelectAllDates->setTristate(true);
-    place(chkSelectAllDates, 3360, 1860, 1800, 285);
-    lblDays->setEnabled(false);
-    lstDates->setEnabled(false);
-    chkSelectAllDates->setEnabled(false);
-    auto* frame = makeControl<QGroupBox>(tbPlot, "fraEye", QStringLiteral("Eye Selection"));
-    place(frame, 5400, 450, 1500, 1400);
-    const char* eyes[3] = {"Right", "Left", "Both"};
-    for (int i = 0; i < 3; ++i) {
-        opEye[static_cast<size_t>(i)] = makeControl<QRadioButton>(frame, indexed("opEye", i), QString::fromLatin1(eyes[i]));
-        place(opEye[static_cast<size_t>(i)], 120, 300 + i * 330, 1200, 285);
-    }
-    opEye[2]->setChecked(true);
-}
-
 void frmViewMeasurements::load() {
     app::ApplyLocaleFont(this);
     model_.OverlayList.Clear();
     model_.CheckedMeasures.clear();
     prefs_ = review::LoadGraphPreferences(context_);
-    plotNames_ = review::LoadPlotList(app::JoinPath(context_.SharedDataFolder, QStringLiteral("Settings.ini")),
-                                      prefs_.GraphDefault);
-    {
-        const QSignalBlocker block(cboPlot);
-        cboPlot->clear();
-        cboPlot->addItems(plotNames_);
-        cboPlot->setCurrentIndex(-1);
-    }
+    history_->load(review::LoadPlotList(app::JoinPath(context_.SharedDataFolder, QStringLiteral("Settings.ini")),
+                                        prefs_.GraphDefault),
+                   context_.bNoPachymeter);
     analysis_->load();
     move(0, y());
     results_->load(context_.bNoPachymeter);
     // The "PDF file" target is always offered, so a printer always exists.
     navigator_.enablePrint(true);
-    if (context_.bNoPachymeter) hideThicknessControls();
-    else lblUnitsHistory->setText(QStringLiteral("IOPcc, IOPg, CH and CRF units in mmHg., CCT units in \u00b5m."));
     waveformMeasureId_ = -1;
     sessionAveragesEmpty_ = true;
-}
-
-void frmViewMeasurements::hideThicknessControls() {
-    picHistoryData->resize(picHistoryData->width(), app::TwipsToPixels(1440));
-    lblUnitsHistory->move(lblUnitsHistory->x(), picHistoryData->height() - lblUnitsHistory->height());
-    historyValues[4]->hide();
-    historyBanners[4]->hide();
 }
 
 void frmViewMeasurements::SelectDate(const QDateTime& sessionDate) { model_.SelectDate = sessionDate; }
@@ -245,7 +147,7 @@ void frmViewMeasurements::closeEvent(QCloseEvent* e) {
 void frmViewMeasurements::unload() {
     if (unloaded_) return;
     unloaded_ = true;
-    tmrSelection->stop();
+    history_->stopSelectionMarker();
     navigator_.enablePrint(false);
     for (int panel = 2; panel <= 5; ++panel) status_.SetStatusText(QString(), panel);
     navigator_.closeSignalWindows(-1);
@@ -263,6 +165,7 @@ void frmViewMeasurements::keyPressEvent(QKeyEvent* e) {
 
 void frmViewMeasurements::resizeEvent(QResizeEvent*) {
     redrawEnabled_ = true;
+    history_->enableRedraw();
     layoutLeftColumn();
     const int inner = app::PixelsToTwips(width());
     const int innerH = app::PixelsToTwips(height());
@@ -381,12 +284,7 @@ reports::ReviewPrintRequest frmViewMeasurements::reportData() const {
     r.CheckedMeasures = model_.CheckedMeasures;
     for (int i = 1; i <= model_.OverlayList.Count(); ++i) r.ColorList.push_back(model_.OverlayList.List(i));
     r.ShowIntelligentAvg = optIntelligent->isChecked();
-    r.history.plotName = cboPlot->currentText();
-    r.history.timeMode = cboTime->currentIndex() == 1 ? 1 : 0;
-    r.history.FirstDate = model_.FirstDate;
-    r.history.LastDate = model_.LastDate;
-    r.history.AutoScale = model_.AutoScale;
-    r.history.outOfScaleShown = !lblOutScale->isHidden();
+    r.history = history_->reportView();
     return r;
 }
 
@@ -395,3 +293,15 @@ const std::array<charting::MarkerPosition, charting::kWaveformParameterCount>& f
 }
 
 const charting::WaveformParameterTable& frmViewMeasurements::ParameterTable() const { return analysis_->ParameterTable(); }
+
+const review::PlotScales& frmViewMeasurements::scales() const { return history_->scales(); }
+
+const review::FittedScale& frmViewMeasurements::fittedScale() const { return history_->fittedScale(); }
+
+const std::vector<analysis::CurvePoint>& frmViewMeasurements::MarkerPositions() const {
+    return history_->MarkerPositions();
+}
+
+bool frmViewMeasurements::HoverShown() const { return history_->HoverShown(); }
+
+QPoint frmViewMeasurements::selectionCentre() const { return history_->selectionCentre(); }

@@ -13,23 +13,16 @@
 #include <QWidget>
 
 #include <array>
-#include <optional>
 
 class AnalysisPage;
+class HistoryPage;
 class MeasureList;
-class PictureBox;
-class QCheckBox;
-class QComboBox;
 class QFrame;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QRadioButton;
-class QTimer;
 class ResultsPage;
-class Shape;
 class TabStrip;
 class TitleBar;
 class frmPopup;
@@ -39,10 +32,12 @@ namespace instrument { class SerialPort; }
 namespace widgets { class Navigator; class StatusDisplay; }
 
 // The review window: one patient's stored measures in a list with check
-// boxes, the session averages and notes of the measure shown, and two pages:
-// "Results" (the waveform of one measure, an overlay of up to four, or the
-// sequence per eye) and "History" (the trend of one quantity). The measures,
-// checks and checked-measures cache live in its ReviewModel.
+// boxes, the session averages and notes of the measure shown, the deletes,
+// and two pages: "Results" (ResultsPage: the waveform of one measure, an
+// overlay of up to four, or the sequence per eye) and "History" (HistoryPage:
+// the trend of one quantity). The window checks the rows by the rules of the
+// page and view in force, gathers the checked measures in its ReviewModel
+// and tells the page to draw them; each page keeps its own drawing state.
 class frmViewMeasurements : public QWidget {
     Q_OBJECT
 public:
@@ -76,17 +71,17 @@ public:
     // What the report dialog prints from: the window as it is drawn now.
     reports::ReviewPrintRequest reportData() const;
     bool AutoScale() const { return model_.AutoScale; }
-    const review::PlotScales& scales() const { return scales_; }
-    const review::FittedScale& fittedScale() const { return fitted_; }
+    const review::PlotScales& scales() const;
+    const review::FittedScale& fittedScale() const;
     int WaveformMeasureID() const { return waveformMeasureId_; }
-    const std::vector<analysis::CurvePoint>& MarkerPositions() const { return markerPositions_; }
+    const std::vector<analysis::CurvePoint>& MarkerPositions() const;
     const std::array<charting::MarkerPosition, charting::kWaveformParameterCount>& ParameterMarkers() const;
     const charting::WaveformParameterTable& ParameterTable() const;
     const review::GraphPreferences& preferences() const { return prefs_; }
-    bool HoverShown() const { return hoverShown_; }
+    bool HoverShown() const;
     bool GroupReadOnly() const { return model_.patient.GroupReadOnly; }
     bool sessionAveragesEmpty() const { return sessionAveragesEmpty_; }
-    QPoint selectionCentre() const { return {selectionX_, selectionY_}; }
+    QPoint selectionCentre() const;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -98,10 +93,7 @@ private:
     void buildLeftColumn();
     void buildAveragesPanel(QWidget* parent);
     void buildNotesPanel();
-    void buildHistoryPage();
-    void buildPlotPanel(QWidget* page);
     void connectControls();
-    void hideThicknessControls();
     void unload();
     void cmdNewMeasure_Click();
     void cmdEditAppointments_Click(int index);
@@ -117,14 +109,12 @@ private:
     review::ViewState viewState() const;
     review::Page currentPage() const;
     review::ResultsView currentView() const;
-    review::EyeChoice eyeChoice() const;
     int currentRow() const;
     int currentMeasureID() const;
     void syncChecks();
     void ApplyCheckRules(int row);
     void ShowMeasureDetails(int row);
-    void showMeasureValues(const review::StoredMeasure& m);
-    void setMarkerLook(const QString& eye);
+    void showNotes(const review::StoredMeasure& m);
     void setNoteButtons(bool enabled);
     void CheckMeasureByID(int measureId);
     void CheckLastMeasure();
@@ -136,34 +126,20 @@ private:
     void lvwMeasurements_RightButton(int rowUnderPointer);
     void lvwMeasurements_ColumnClick(int column);
     void lvwMeasurements_DeleteKey();
-    void opEye_Click();
-    void lstDates_Click();
-    void chkSelectAllDates_Click();
-    void setSelectAllDates(int state);
-    void LoadSessionDates();
+    void history_RowPointed(int row);
+    void history_MeasureReadOut(const review::StoredMeasure& m);
 
-    // Pages, redraw and trend graph (frmViewMeasurements_Draw.cpp).
+    // The pages: the checks each asks for and their redraws (frmViewMeasurements_Draw.cpp).
     void tbsGraph_Click();
     void layoutResultsPage();
     void layoutHistoryPage();
     void opSignalAnalysis_Click();
-    void cboPlot_Click();
-    void cboTime_Click();
-    review::PlotAxes plotAxes() const;
-    bool diurnal() const;
+    void opEye_Click();
+    void lstDates_Click();
+    void history_AllDatesClicked();
+    void history_DrawPropertiesChosen(int lineWidth);
     void RedrawReview();
     void DrawTrendGraph(bool resetScale);
-    void drawTrendFrameAndPoints(std::vector<analysis::CurvePoint>& points);
-    void CheckOutOfScale(const std::vector<analysis::CurvePoint>& points);
-    void SetPlotScales(bool reset);
-    void ShowSelectionMarker(double x, double y);
-    void tmrSelection_Timer();
-    void cmdSizeScale_Click();
-    void cmdDrawProperties_Click();
-    void picHistory_MouseMove(int x, int y);
-    void DrawMiniSignal(const QString& applanation);
-    void DrawMiniWaveformScore(int measureId);
-    void drawMiniScore(float ws);
     void ClearMeasureValues();
 
     // Deletes and the signal window (frmViewMeasurements_Deletes.cpp).
@@ -185,19 +161,12 @@ private:
     instrument::SerialPort* comDataXfer_ = nullptr;
     review::ReviewModel model_;
     review::GraphPreferences prefs_;
-    review::PlotScales scales_;
-    review::FittedScale fitted_;
-    QStringList plotNames_;
-    std::array<int, 3> HistoryMargins{40, 11, 65};  // left, right, bottom
-    std::vector<analysis::CurvePoint> markerPositions_;
     int waveformMeasureId_ = -1;
     bool redrawEnabled_ = false;
     bool suppressEyeClick_ = false;
     bool sessionAveragesEmpty_ = true;
-    bool hoverShown_ = false;
     bool sortDescending_ = false;
     bool unloaded_ = false;
-    int selectionX_ = 0, selectionY_ = 0;
 
     // Left column.
     QWidget* picSide = nullptr;
@@ -217,28 +186,6 @@ private:
     // Pages.
     TabStrip* tbsGraph = nullptr;
     ResultsPage* results_ = nullptr;
-    std::array<QWidget*, 2> picGraph{};
-    PictureBox* picHistory = nullptr;
-    QPushButton* cmdSizeScale = nullptr;
-    QPushButton* cmdDrawProperties = nullptr;
-    QLabel* lblOutScale = nullptr;
-    QLabel* lblPatientData = nullptr;
-    Shape* shpSelection = nullptr;
-    QTimer* tmrSelection = nullptr;
-    QFrame* picHistoryData = nullptr;
-    std::array<QLabel*, 5> historyValues{};  // IOPcc, IOPg, CH, CRF, CCT
-    std::array<QLabel*, 5> historyBanners{};
-    PictureBox* picHistorySignal = nullptr;
-    QLabel* lblHistorySignal = nullptr;
-    QLabel* lblHistorySignalWS = nullptr;
-    QLabel* lblUnitsHistory = nullptr;
-    TitleBar* tbPlot = nullptr;
-    QComboBox* cboPlot = nullptr;
-    QComboBox* cboTime = nullptr;
-    QLabel* lblTime = nullptr;
-    QListWidget* lstDates = nullptr;
-    QLabel* lblDays = nullptr;
-    QCheckBox* chkSelectAllDates = nullptr;
-    std::array<QRadioButton*, 3> opEye{};
-    AnalysisPage* analysis_ = nullptr;
+    HistoryPage* history_ = nullptr;
+    AnalysisPage* analysis_ = nullptr;  // never offered; the overlay view draws it
 };
