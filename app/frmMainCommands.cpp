@@ -15,6 +15,7 @@
 #include "review/windows/frmViewMeasurements.h"
 #include "statistics/windows/frmViewStatistics.h"
 #include "widgets/AppServices.h"
+#include "widgets/CascadeLayout.h"
 
 #include <QCoreApplication>
 #include <QMdiArea>
@@ -91,7 +92,14 @@ void frmMain::statisticsUnloaded() {
     statistics_.clear();  // unloaded, though deleted only later: the next run opens a new view
 }
 
-void frmMain::cascade() { mdiArea_->cascadeSubWindows(); }
+// Cascade keeps every child window at a usable size; the measuring panel
+// covers the area's left strip, so the cascade starts beside it.
+void frmMain::cascade() {
+    QRect free = mdiArea_->viewport()->rect();
+    if (measuringPanel_ && measuringPanel_->isVisible())
+        free.setLeft(mdiArea_->viewport()->mapFrom(this, measuringPanel_->geometry().topRight()).x() + 1);
+    app::CascadeSubWindows(*mdiArea_, free);
+}
 
 // Tile Horizontal stacks the child windows one above the other, each the full
 // width of the area, the topmost first; the area's own tiling makes a grid.

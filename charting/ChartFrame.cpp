@@ -163,24 +163,33 @@ void drawYTitle(Canvas& c, const ChartFrame& f, const QString& title, const Labe
     c.print(x, f.top - label.halfHeight - c.textHeight("H"), title);
 }
 
+// The titles' font: 12 points bold, shrunk in proportion on narrow pictures.
+void setTitleFont(Canvas& c) {
+    c.setFontSize(12 * FontScale(c.scaleWidth(), 360));
+    c.setFontBold(true);
+}
+
+// How far below the plot area the x title starts: under the labels' line when
+// the labels show, else one line down.
+double xTitleOffset(const Canvas& c, const AxesStyle& s) {
+    return (s.showXLabels ? 2 : 1) * c.textHeight("H");
+}
+
 void drawTitles(Canvas& c, const ChartFrame& f, const AxesStyle& s, const Geometry& g,
                 LabelSize label) {
-    const double fw = FontScale(c.scaleWidth(), 360);
     const double fh = FontScale(c.scaleHeight(), 240);
     if (!label.measured) {  // no value label at all: size the title by the minimum's
         const QString sample = FormatFixed(f.yMin, 1);
         label = {c.textWidth(sample), c.textHeight(sample) / 2, true};
     }
-    c.setFontSize(12 * fw);
-    c.setFontBold(true);
+    setTitleFont(c);
     const double centre = (f.left - f.right) / 2.0 + f.width / 2.0;
     if (!s.xTitleAtBottom) {
         const double w = c.textWidth(s.xTitle.trimmed());
-        const int n = s.showXLabels ? 2 : 1;
-        c.print(centre - w / 2, g.B + n * c.textHeight("H"), s.xTitle);
+        c.print(centre - w / 2, g.B + xTitleOffset(c, s), s.xTitle);
     }
     drawYTitle(c, f, s.yTitle, label);
-    c.setFontSize(12 * fw);
+    setTitleFont(c);
     const QString chart = s.chartTitle.trimmed();
     const double h = c.textHeight(chart);
     c.print(centre - c.textWidth(chart) / 2,
@@ -236,6 +245,20 @@ void DrawGraphAxes(Canvas& c, const ChartFrame& f, const AxesStyle& s) {
     c.line({f.left - 10.0, g.ay}, {double(g.R), g.ay}, s.lineColour);
     drawTitles(c, f, s, g, label);
     c.setFontBold(false);
+}
+
+int BottomMarginForXTitle(Canvas& c, const AxesStyle& s, int bottom) {
+    if (s.xTitleAtBottom || s.xTitle.isEmpty()) return bottom;
+    const QString face = c.fontName();
+    const double points = c.fontSize();
+    const bool bold = c.fontBold();
+    c.setFontName("Arial");
+    setTitleFont(c);
+    const double depth = xTitleOffset(c, s) + c.textHeight(s.xTitle);
+    c.setFontName(face);
+    c.setFontSize(points);
+    c.setFontBold(bold);
+    return std::max(bottom, static_cast<int>(std::ceil(depth)));
 }
 
 analysis::CurvePoint MapPointToPixel(const ChartFrame& f, const analysis::CurvePoint& p) {

@@ -57,6 +57,11 @@ AxesStyle PlainSignalAxes(const QColor& plotColour = Qt::white);
 // positive, or too small to move along its range, draws no grid on that axis.
 void DrawGraphAxes(Canvas& picture, const ChartFrame& frame, const AxesStyle& style);
 
+// The bottom margin that holds the x title printed under the axis (in the
+// picture's current scale): `bottom` when the title fits in it, else as deep
+// as the title reaches. A title along the picture's bottom edge needs none.
+int BottomMarginForXTitle(Canvas& picture, const AxesStyle& style, int bottom);
+
 // Where a data point lies on the picture, unrounded and unclamped.
 analysis::CurvePoint MapPointToPixel(const ChartFrame& frame, const analysis::CurvePoint& point);
 

@@ -64,6 +64,14 @@ frmViewMeasurements::frmViewMeasurements(db::Database& db, app::AppContext& cont
 
 frmViewMeasurements::~frmViewMeasurements() = default;
 
+QSize frmViewMeasurements::sizeHint() const {
+    // The side column 3600 wide, its gap, the graph; the list 2400 high over
+    // the averages, the notes and the buttons, with the column's gaps.
+    constexpr int widthTwips = 3600 + 180 + 7200;
+    constexpr int heightTwips = 120 + 2400 + 2415 + 3090 + 600 + 240;
+    return {app::TwipsToPixels(widthTwips), app::TwipsToPixels(heightTwips)};
+}
+
 void frmViewMeasurements::buildLeftColumn() {
     picSide = makeControl<QWidget>(this, "picSide");
     place(picSide, 60, 60, 3600, 8000);

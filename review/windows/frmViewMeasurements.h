@@ -47,6 +47,10 @@ public:
                         QWidget* parent = nullptr);
     ~frmViewMeasurements() override;
 
+    // The window opens maximised; restored, it takes this size: the left
+    // column with room for about ten rows of measures, the graph 7200 twips wide.
+    QSize sizeHint() const override;
+
     // The load of the window: graph preferences, plot list, parameter table,
     // colours, the Print command, the corneal-thickness controls hidden.
     void load();

@@ -29,6 +29,15 @@ using app::place;
 namespace statistics {
 
 namespace {
+// The graph of 7000 twips beside the options, with the gaps the resize keeps
+// (120 before, 210 after it); Close at 7080 under the range options.
+constexpr int kDesignWidthTwips = 1920 + 120 + 7000 + 210;
+constexpr int kDesignHeightTwips = 7080 + 600 + 60;
+// The options whole beside a graph of 2000 twips: Close right under the range
+// options, which end at 6600.
+constexpr int kLeastWidthTwips = 1920 + 120 + 2000 + 210;
+constexpr int kLeastHeightTwips = 6600 + 600 + 60;
+
 QComboBox* list(QWidget* parent, const char* name, const QString& caption, int top) {
     auto* label = new QLabel(caption, parent);
     place(label, 120, top, 1800, 240);
@@ -104,6 +113,14 @@ frmViewStatistics::frmViewStatistics(db::Database& db, const app::AppContext& co
     for (QRadioButton* option : opRange)
         connect(option, &QRadioButton::clicked, this, &frmViewStatistics::CalculateStatistics);
     connect(cmdClose, &QPushButton::clicked, this, &frmViewStatistics::closeView);
+}
+
+QSize frmViewStatistics::sizeHint() const {
+    return {app::TwipsToPixels(kDesignWidthTwips), app::TwipsToPixels(kDesignHeightTwips)};
+}
+
+QSize frmViewStatistics::minimumSizeHint() const {
+    return {app::TwipsToPixels(kLeastWidthTwips), app::TwipsToPixels(kLeastHeightTwips)};
 }
 
 void frmViewStatistics::closeView() { app::UnloadOwnWindow(this); }

@@ -43,6 +43,12 @@ public:
     frmViewStatistics(db::Database& db, const app::AppContext& context, QWidget* parent = nullptr);
     static constexpr int kMinimumHeightTwips = 6495;
 
+    // The size of the design (the graph 7000 x 6000 twips beside the options,
+    // Close at its place under the range options), and the least that keeps
+    // the options whole beside a narrower graph.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     // Fills the lists; the first activation computes.
     void load();
     void CalculateStatistics();

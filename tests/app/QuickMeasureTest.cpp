@@ -1,6 +1,7 @@
 // The main window's Quick Measure command and its measuring panel dock.
 #include "app/DatabaseConnection.h"
 #include "app/frmMain.h"
+#include "tests/app/QuickSession.h"
 #include "core/AppContext.h"
 #include "database/MeasurementDatabase.h"
 #include "database/engine/Database.h"
@@ -18,37 +19,12 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QToolBar>
 
-namespace {
-
-class QuickMeasureTest : public SettingsFolderTest {
-protected:
-    void SetUp() override {
-        SettingsFolderTest::SetUp();
-        ASSERT_TRUE(sim.isOpen());
-        main.comDataXfer().setPortMap(instrument::ComPortMap(
-            [this](const QString& key) { return key == QStringLiteral("COM3") ? sim.devicePath() : QString(); }));
-        main.comDataXfer().setCommPort(3);
-        ASSERT_TRUE(main.comDataXfer().setSettings("115200,n,8,1"));
-        MeasureTimings timings;
-        timings.link.replyTimeOutMs = 1000;
-        timings.link.quietMs = 60;
-        main.setMeasureTimings(timings);
-        main.show();
-    }
-    void quickMeasure() { main.findChild<QAction*>("mnuFileNewQuickMeasure")->trigger(); }
-
-    testing_support::InstrumentSimulator sim;
-    testing_support::ScriptedPrompts script;
-    frmMain main;
-};
-
-}  // namespace
+using QuickMeasureTest = QuickSessionTest;
 
 TEST_F(QuickMeasureTest, OpensAnIdlePanelDockedBesideTheWindowAreaThatFollowsResizes) {
     sim.actAsFitInstrument(81, testing_support::RecordBuilder().message());
@@ -92,12 +68,7 @@ TEST_F(QuickMeasureTest, ExportDuringTheSessionWritesItsReadings) {
     quickMeasure();
     frmMeasure* panel = main.measuringPanel();
     ASSERT_NE(panel, nullptr);
-    QTest::mouseClick(panel->findChild<QPushButton*>("cmdOneMeasure"), Qt::LeftButton);
-    QElapsedTimer clock;
-    clock.start();
-    while (!(panel->bIdle && panel->measuringSession().count() == 1) && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    ASSERT_EQ(panel->measuringSession().count(), 1);
+    ASSERT_TRUE(takeReading(1));
     const session::Reading& reading = *panel->measuringSession().readings().front();
     ASSERT_TRUE(main.toolbarButton("export")->isEnabled());
 

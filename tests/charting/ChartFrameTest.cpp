@@ -243,6 +243,42 @@ TEST(ChartFrame, TitlesSitWhereTheLayoutExpects) {
     EXPECT_EQ(narrow.first(s.yTitle)->at.x(), 0);
 }
 
+// The x title sits two label lines under the axis and is one line high; on a
+// picture 360 or more wide a line of the 12 point bold title font is 17.875
+// pixels, so the title reaches 53.625 pixels under the plot area: 54. Narrower pictures shrink
+// the font (251 wide: 11 pixels, lines of 13), and the usual 40 holds it.
+TEST(ChartFrame, TheBottomMarginGrowsOnlyWhereTheXTitleDoesNotFit) {
+    const struct { const char* what; int width, height, bottom; bool labels, atBottom; QString title; int margin; }
+        cases[] = {
+            {"full size", 640, 440, 40, true, false, "Time", 54},
+            {"a session window", 489, 438, 40, true, false, "Time", 54},
+            {"no labels: one line down", 640, 440, 40, false, false, "Time", 40},
+            {"a narrow window", 251, 227, 40, true, false, "Time", 40},
+            {"a wider margin stays", 640, 440, 70, true, false, "Time", 70},
+            {"title along the bottom edge", 640, 440, 40, true, true, "Time", 40},
+            {"no title", 640, 440, 40, true, false, "", 40},
+        };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AxesStyle s = signalStyle();
+        s.showXLabels = c.labels;
+        s.xTitleAtBottom = c.atBottom;
+        s.xTitle = c.title;
+        QImage image(c.width, c.height, QImage::Format_RGB32);
+        Canvas canvas(&image);
+        canvas.setFontSize(7);
+        EXPECT_EQ(charting::BottomMarginForXTitle(canvas, s, c.bottom), c.margin);
+        EXPECT_DOUBLE_EQ(canvas.fontSize(), 7) << "the caller's font is left as it was";
+        EXPECT_FALSE(canvas.fontBold());
+    }
+    // Drawn with the grown margin, the title's line ends within the picture's last row.
+    ChartFrame f = signalFrame(640, 440);
+    f.bottom = 54;
+    const Rendered r = drawFrame(f, signalStyle());
+    ASSERT_TRUE(r.first("Time"));
+    EXPECT_NEAR(r.first("Time")->at.y(), 386 + 2 * 17.875, 0.01);
+}
+
 TEST(ChartFrame, BadStepsDrawNoGridAndReturn) {
     for (double step : {0.0, -2.0, 1e-12}) {
         AxesStyle s = signalStyle();

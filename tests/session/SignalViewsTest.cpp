@@ -111,7 +111,8 @@ TEST(SignalViews, CurvesGaugeAndPeakMarkersAtTheirPixelsWithoutChangingTheReadin
     rendered.save("signal_window_view0.png");
     EXPECT_EQ(r.PressureCurve[5].Y, 1023.0f) << "the plotter got a copy";
     charting::ChartFrame f;
-    f.top = m.top; f.bottom = m.bottom; f.left = m.left; f.right = m.right;
+    // The bottom margin holds the bold time title: 54 rather than 40 at this size.
+    f.top = m.top; f.bottom = 54; f.left = m.left; f.right = m.right;
     f.width = 640; f.height = 440; f.xMax = 30; f.yMax = 1000;
     // The first peak's marker sits on the baseline-corrected pressure.
     const float corrected = r.CorrectedPressureCurve[size_t(signalviews::PeakSampleIndex(r.TimeIn))].Y;

@@ -62,9 +62,10 @@ int RunInChild(const std::function<int()>& body, const ChildLimits& limits) {
 namespace {
 // Tells a new start of the test program that it is a rerun, and what it is handed.
 constexpr char kRerunVariable[] = "VELTRANO_TEST_RERUN";
-}  // namespace
 
-RerunResult RerunTestInNewProcess(const QString& handedOver, std::chrono::milliseconds limit) {
+// Starts the current test again with the rerun variable set, and with the
+// platform plugin given (empty: the one this process has).
+RerunResult rerun(const QString& handedOver, std::chrono::milliseconds limit, const QString& platform) {
     RerunResult result;
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     if (!test) return result;
@@ -72,6 +73,7 @@ RerunResult RerunTestInNewProcess(const QString& handedOver, std::chrono::millis
                                                      QString::fromUtf8(test->name()));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kRerunVariable), handedOver);
+    if (!platform.isEmpty()) environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
@@ -91,6 +93,25 @@ RerunResult RerunTestInNewProcess(const QString& handedOver, std::chrono::millis
     const bool ranTheTest = result.output.contains("[ RUN      ] " + name.toUtf8());
     if (child.exitStatus() == QProcess::NormalExit && ranTheTest) result.status = child.exitCode();
     return result;
+}
+
+}  // namespace
+
+RerunResult RerunTestInNewProcess(const QString& handedOver, std::chrono::milliseconds limit) {
+    return rerun(handedOver, limit, {});
+}
+
+RerunResult RerunTestOnScreen(const QSize& screen, const QString& handedOver, std::chrono::milliseconds limit) {
+    QTemporaryDir dir;
+    QFile config(dir.filePath(QStringLiteral("screens.json")));
+    if (!dir.isValid() || !config.open(QIODevice::WriteOnly)) return {};
+    config.write(QStringLiteral(R"({"screens": [{"name": "practice", "x": 0, "y": 0, "width": %1, "height": %2,
+                                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                     .arg(screen.width())
+                     .arg(screen.height())
+                     .toUtf8());
+    config.close();
+    return rerun(handedOver, limit, QStringLiteral("offscreen:configfile=") + config.fileName());
 }
 
 bool IsTestRerun() { return qEnvironmentVariableIsSet(kRerunVariable); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -55,6 +56,11 @@ struct RerunResult {
 // takes its child's branch, finding `handedOver` (a folder, say) in
 // HandedOver(). A rerun still going after `limit` is killed.
 RerunResult RerunTestInNewProcess(const QString& handedOver, std::chrono::milliseconds limit = kChildLimit);
+// The same on an offscreen screen of the given size of its own (a practice
+// computer's 1280 x 1024, say), which the rerun has as its only screen; the
+// platform gives its windows a frame there.
+RerunResult RerunTestOnScreen(const QSize& screen, const QString& handedOver = {},
+                              std::chrono::milliseconds limit = kChildLimit);
 bool IsTestRerun();
 QString HandedOver();
 

@@ -72,11 +72,16 @@ std::vector<double> parameterValues(const QString& indexes) {
 void DrawSignalCurves(charting::Canvas& c, int width, int height, const session::Reading& r,
                       const charting::SignalGraphLook& st, const Margins& m, const AxisSettings& a) {
     c.clear(st.frame.chartColour);
-    const charting::ChartFrame f = frameOf(width, height, m, a);
-    charting::DrawGraphAxes(
-        c, f, charting::LabelledAxes(st.frame, a.StepX, a.StepY, QStringLiteral("Time"), QStringLiteral("Signal")));
+    const charting::AxesStyle axesStyle =
+        charting::LabelledAxes(st.frame, a.StepX, a.StepY, QStringLiteral("Time"), QStringLiteral("Signal"));
+    // The bold time title sits two label lines under the axis: on a full-size
+    // picture that is deeper than the usual margin, which then grows to hold it.
+    Margins drawn = m;
+    drawn.bottom = charting::BottomMarginForXTitle(c, axesStyle, m.bottom);
+    const charting::ChartFrame f = frameOf(width, height, drawn, a);
+    charting::DrawGraphAxes(c, f, axesStyle);
     drawCurve(c, f, r.ApplanationCurve, st.curves[1]);
-    charting::DrawWaveformScoreBar(c, r.WS, m.left, m.right, m.top, m.bottom,
+    charting::DrawWaveformScoreBar(c, r.WS, drawn.left, drawn.right, drawn.top, drawn.bottom,
                                    static_cast<int>(app::RoundHalfEven(a.MinX)),
                                    static_cast<int>(app::RoundHalfEven(a.MaxX)),
                                    static_cast<int>(app::RoundHalfEven(a.MinY)),

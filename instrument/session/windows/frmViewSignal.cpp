@@ -27,6 +27,11 @@ constexpr int kDataWidthTwips = 1980;
 constexpr int kDataHeightTwips = 3855;
 constexpr int kExpandedDataPixels = 255;
 constexpr int kCloseStripTwips = 500;
+constexpr int kMadeWidthTwips = 6735;
+constexpr int kMadeHeightTwips = 4935;
+// The least plot area in which the curves can still be told apart.
+constexpr int kLeastPlotWidth = 120;
+constexpr int kLeastPlotHeight = 80;
 }  // namespace
 
 SignalPicture::SignalPicture(QWidget* parent) : QWidget(parent) {
@@ -53,11 +58,22 @@ frmViewSignal::frmViewSignal(db::Database& db, app::Prompts& prompts, const app:
     buildControls();
     app::ApplyLocaleFont(this);
     LoadGraphPreferences();
-    resize(TwipsToPixels(6735), TwipsToPixels(4935));
+    resize(sizeHint());
     connect(this, &QMdiSubWindow::aboutToActivate, this, [this] { emit Activated(tag_, reading_->Eye); });
 }
 
 frmViewSignal::~frmViewSignal() = default;
+
+QSize frmViewSignal::sizeHint() const { return {TwipsToPixels(kMadeWidthTwips), TwipsToPixels(kMadeHeightTwips)}; }
+
+QSize frmViewSignal::minimumSizeHint() const {
+    int graphHeight = margins_.top + margins_.bottom + kLeastPlotHeight;
+    if (picData->isVisibleTo(this)) graphHeight = std::max(graphHeight, picData->y() + picData->height());
+    const int closeStrip = cmdClose->isVisibleTo(this) ? TwipsToPixels(kCloseStripTwips) : 0;
+    const QMargins frame = contentsMargins();
+    const QSize contents(margins_.left + margins_.right + kLeastPlotWidth, graphHeight + closeStrip);
+    return contents.grownBy(frame).expandedTo(QMdiSubWindow::minimumSizeHint());
+}
 
 void frmViewSignal::buildControls() {
     content_ = new QWidget(this);

@@ -70,6 +70,11 @@ public:
     // Loads a stored measure and draws the current view; false after "Reading error.".
     bool ReadAir(int measureId);
 
+    // The size the window is made with, and the least its graph, data panel
+    // and Close strip need (what a cascade keeps it at, at the least).
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     // The owner's close, which the user's close rules do not stop.
     void unload();
 

@@ -1,0 +1,53 @@
+#pragma once
+
+// The real main window with a quick measuring session on a stand-in
+// instrument at COM3 (a pseudo-terminal), and helpers that take readings
+// through the panel's own button.
+
+#include "app/frmMain.h"
+#include "instrument/SerialPort.h"
+#include "instrument/session/windows/frmMeasure.h"
+#include "tests/support/InstrumentSimulator.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/SettingsTestFolder.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTest>
+
+class QuickSessionTest : public SettingsFolderTest {
+protected:
+    void SetUp() override {
+        SettingsFolderTest::SetUp();
+        ASSERT_TRUE(sim.isOpen());
+        main.comDataXfer().setPortMap(instrument::ComPortMap(
+            [this](const QString& key) { return key == QStringLiteral("COM3") ? sim.devicePath() : QString(); }));
+        main.comDataXfer().setCommPort(3);
+        ASSERT_TRUE(main.comDataXfer().setSettings("115200,n,8,1"));
+        MeasureTimings timings;
+        timings.link.replyTimeOutMs = 1000;
+        timings.link.quietMs = 60;
+        main.setMeasureTimings(timings);
+        main.show();
+    }
+    void quickMeasure() { main.findChild<QAction*>("mnuFileNewQuickMeasure")->trigger(); }
+
+    // One reading through the panel's "one measure" button; true when the
+    // session holds `count` readings and the panel is idle again.
+    bool takeReading(int count) {
+        frmMeasure* panel = main.measuringPanel();
+        if (!panel) return false;
+        QTest::mouseClick(panel->findChild<QPushButton*>("cmdOneMeasure"), Qt::LeftButton);
+        QElapsedTimer clock;
+        clock.start();
+        while (!(panel->bIdle && panel->measuringSession().count() == count) && clock.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return panel->bIdle && panel->measuringSession().count() == count;
+    }
+
+    testing_support::InstrumentSimulator sim;
+    testing_support::ScriptedPrompts script;
+    frmMain main;
+};
