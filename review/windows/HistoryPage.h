@@ -117,6 +117,8 @@ private:
     void tmrSelection_Timer();
     void picHistory_MouseMove(int x, int y);
     void setMarkerLook(const QString& eye);
+    // The small signal of an applanation text; the WS gauge of a stored
+    // measure (read afresh) or of a WS value.
     void DrawMiniSignal(const QString& applanation);
     void DrawMiniWaveformScore(int measureId);
     void drawMiniScoreOfValue(float ws);

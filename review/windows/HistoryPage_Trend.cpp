@@ -184,7 +184,7 @@ void HistoryPage::clearMeasureValues() {
     for (QLabel* value : historyValues) value->clear();
     picHistorySignal->draw([](charting::Canvas& c) {
         review::DrawEmptyMiniSignal(c);
-        review::DrawEmptyMiniWaveformScore(c);
+        review::DrawEmptyMiniScoreGauge(c);
     });
 }
 
@@ -202,5 +202,5 @@ void HistoryPage::DrawMiniWaveformScore(int measureId) {
 
 void HistoryPage::drawMiniScoreOfValue(float ws) {
     if (!redrawEnabled_) return;
-    picHistorySignal->draw([&](charting::Canvas& c) { review::DrawMiniWaveformScore(c, ws); });
+    picHistorySignal->draw([&](charting::Canvas& c) { review::DrawMiniScoreGauge(c, ws); });
 }

@@ -254,10 +254,10 @@ void frmViewMeasurements::ClearSessionAverages() {
 void frmViewMeasurements::ShowSessionAverages(int measureId, bool intelligent, const QDateTime& sessionDate) {
     QDateTime session = sessionDate;
     if (measureId >= 0 && !review::GetMeasureSessionDate(db_, measureId, session)) return;
-    showAverages(review::ReadSessionAverages(db_, model_.ViewPatientID, session, intelligent));
+    fillAverageLabels(review::ReadSessionAverages(db_, model_.ViewPatientID, session, intelligent));
 }
 
-void frmViewMeasurements::showAverages(const review::SessionAveragesOfSession& averages) {
+void frmViewMeasurements::fillAverageLabels(const review::SessionAveragesOfSession& averages) {
     auto fill = [this](const std::array<QLabel*, 5>& labels, const std::optional<review::EyeAverages>& eye) {
         for (size_t k = 0; k < 5; ++k) {
             const auto& v = eye ? eye->values[k] : std::optional<float>();

@@ -105,8 +105,9 @@ private:
 
     // Session averages panel.
     void ClearSessionAverages();
+    // The averages of a measure's session, or of sessionDate when measureId is negative.
     void ShowSessionAverages(int measureId, bool intelligent, const QDateTime& sessionDate);
-    void showAverages(const review::SessionAveragesOfSession& averages);
+    void fillAverageLabels(const review::SessionAveragesOfSession& averages);
     void optAverage_Click(bool intelligent);
 
     // The list and its rules (frmViewMeasurements_List.cpp).
@@ -122,8 +123,9 @@ private:
     void setNoteButtons(bool enabled);
     void CheckMeasureByID(int measureId);
     void CheckLastMeasure();
+    // Blue: the rows of a measure's session, or the rows of the measures given.
     void ColourSessionRows(int measureId);
-    void colourSession(const std::vector<std::int32_t>& ids);
+    void colourRowsOfMeasures(const std::vector<std::int32_t>& measureIds);
     void ClearSessionColouring();
     void lvwMeasurements_ItemCheck(int row);
     void lvwMeasurements_ItemClick(int row);

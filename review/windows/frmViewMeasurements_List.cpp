@@ -182,11 +182,11 @@ void frmViewMeasurements::CheckLastMeasure() {
 void frmViewMeasurements::ColourSessionRows(int measureId) {
     QDateTime session;
     if (!review::GetMeasureSessionDate(db_, measureId, session)) return;
-    colourSession(review::SessionMeasureIDs(db_, model_.ViewPatientID, session));
+    colourRowsOfMeasures(review::SessionMeasureIDs(db_, model_.ViewPatientID, session));
 }
 
-void frmViewMeasurements::colourSession(const std::vector<std::int32_t>& ids) {
-    const std::set<std::int32_t> inSession(ids.begin(), ids.end());
+void frmViewMeasurements::colourRowsOfMeasures(const std::vector<std::int32_t>& measureIds) {
+    const std::set<std::int32_t> inSession(measureIds.begin(), measureIds.end());
     for (int i = 0; i < static_cast<int>(model_.rows.size()); ++i)
         lvwMeasurements->setRowBlue(i, inSession.count(model_.rows[static_cast<size_t>(i)].MeasureID) > 0);
 }
@@ -268,6 +268,6 @@ void frmViewMeasurements::history_RowPointed(int row) {
 // averages and rows, as the read-out cache holds them.
 void frmViewMeasurements::history_MeasureReadOut(const review::StoredMeasure& m) {
     showNotes(m);
-    showAverages(model_.readouts.sessionAverages(m.SessionDate, optIntelligent->isChecked()));
-    colourSession(model_.readouts.sessionMeasures(m.SessionDate));
+    fillAverageLabels(model_.readouts.sessionAverages(m.SessionDate, optIntelligent->isChecked()));
+    colourRowsOfMeasures(model_.readouts.sessionMeasures(m.SessionDate));
 }
