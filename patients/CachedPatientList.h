@@ -13,6 +13,9 @@ class CachedPatientList {
 public:
     bool isEmpty() const { return rows_.empty(); }
     void clear() { rows_.clear(); rows_.shrink_to_fit(); }
+    // Empties the cache for a list read again at once, which then reuses the
+    // memory of the last list rather than asking the system for new pages.
+    void clearKeepingRoom() { rows_.clear(); }
     const std::vector<PatientRow>& rows() const { return rows_; }
     std::vector<PatientRow>& rows() { return rows_; }
 

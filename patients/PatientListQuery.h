@@ -1,16 +1,43 @@
 #pragma once
 
-#include <QVariant>
+#include <QDate>
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace db { class Database; }
 
 namespace patients {
 
-// One row of the patient list as the query fetched it; every field may be null.
-// BirthDate holds the date alone (a QDate).
-struct PatientRow {
-    QVariant PatientID, Name, ID, BirthDate, Sex, Race, Group, PF1, PF2, ReadOnly;
+// One row of the patient list as the query fetched it. A list holds every
+// patient of a practice, so a row is kept small: the numbers and flags
+// typed, the race and group texts shared by the rows that carry them, and
+// the name and the two data fields in one piece of memory. A text that is
+// null in the file reads as a null QString.
+class PatientRow {
+public:
+    std::int32_t PatientID = 0;
+    std::optional<std::int32_t> ID;
+    QDate BirthDate;  // the date alone; null when empty or not a date
+    bool Sex = false;  // male; a null counts as female
+    bool ReadOnly = false;
+    QString Race, Group;
+
+    void setTexts(const QString& name, const QString& pf1, const QString& pf2);
+    QString Name() const { return part(0); }
+    QString PF1() const { return part(1); }
+    QString PF2() const { return part(2); }
+    // The name without a copy, for sorting a whole list by it.
+    QStringView nameView() const;
+
+private:
+    QString part(int index) const;
+    QString texts_;
+    std::array<int, 3> lengths_{-1, -1, -1};  // -1: null
 };
 
 // The five orders of the list.
@@ -27,8 +54,12 @@ inline constexpr int AllGroupsId = 1;
 
 // A stored date ("yyyy-MM-dd ...") as a QDate, null when empty or not a date.
 // Read straight from the text: a list of many patients must not pay for a time
-// zone lookup per row.
-QVariant StoredDate(const QString& text);
+// zone lookup, nor for a copy of each part, per row.
+QDate StoredDate(QStringView text);
+
+// The list's statement for one group (AllGroupsId: every group that is not
+// read-only) in one order; a single group's id is its one parameter.
+QString PatientListStatement(int groupId, SortMode sortMode);
 
 // Reads the patients of one group (AllGroupsId: every group that is not read-only)
 // in one order into rows, replacing what rows held. Patients without a matching

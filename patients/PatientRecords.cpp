@@ -104,7 +104,7 @@ bool NameAndBirthDateExist(db::Database& db, const QString& lastName, const QDat
             nameFound = comma >= 0 && name.left(comma).toUpper() == wantedName;
         }
         if (!dateFound) {
-            const QDate date = StoredDate(st.text(1)).toDate();
+            const QDate date = StoredDate(st.text(1));
             // A short date shows the day and the month, so only dates sharing both
             // can read the same; each such date is formatted once.
             if (date.isValid() && date.day() == birthDate.day() && date.month() == birthDate.month() &&

@@ -40,10 +40,16 @@ struct ReviewPrintRequest {
     ReviewView view = ReviewView::Waveform;
     std::vector<MeasureListRow> rows;
     std::vector<analysis::MeasureSummary> CheckedMeasures;
+    int checkedReadError = 0;  // the engine's number when the read of CheckedMeasures failed
     std::vector<std::int32_t> ColorList;  // overlay order of MeasureIDs
     bool ShowIntelligentAvg = true;
     HistoryView history;
 };
+
+// The reports that print from the checked measures the review window drew.
+inline bool PrintsCheckedMeasures(ReviewView view) {
+    return view == ReviewView::Overlay || view == ReviewView::Sequential || view == ReviewView::History;
+}
 
 // The reports that print per checked row of the dialog's own list.
 inline bool OffersMeasureList(ReviewView view) {

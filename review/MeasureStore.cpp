@@ -6,9 +6,11 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <iterator>
+#include <numeric>
 
 namespace review {
 
@@ -36,6 +38,12 @@ PatientHeader ReadPatientHeader(db::Database& db, std::int32_t patientId) {
 
 ListRows ReadMeasureRows(db::Database& db, std::int32_t patientId, int& error) {
     ListRows rows;
+    // A patient may have tens of thousands of measures: the list takes its
+    // memory once, and every row shares one copy of its eye's text.
+    db::Statement count(db, "SELECT COUNT(*) FROM Measures WHERE PatientID = ?");
+    count.bind(1, patientId);
+    if (count.next()) rows.reserve(static_cast<std::size_t>(count.value(0).toLongLong()));
+    const QString eyes[] = {QStringLiteral("R"), QStringLiteral("L")};
     db::Statement st(db,
                      "SELECT MeasureID, MeasureDate, MeasureNumber, Eye, BestWeighted FROM Measures "
                      "WHERE PatientID = ? ORDER BY MeasureDate ASC, Eye DESC, MeasureNumber ASC");
@@ -46,6 +54,8 @@ ListRows ReadMeasureRows(db::Database& db, std::int32_t patientId, int& error) {
         r.MeasureDate = st.value(1).toDateTime();
         r.MeasureNumber = st.value(2).toInt();
         r.Eye = st.value(3).toString();
+        for (const QString& eye : eyes)
+            if (r.Eye == eye) r.Eye = eye;
         r.Best = st.value(4).toBool();  // an empty flag counts as not best
         rows.push_back(r);
     }
@@ -146,26 +156,47 @@ std::optional<StoredMeasure> ReadMeasure(db::Database& db, std::int32_t measureI
 }
 
 std::vector<StoredMeasure> ReadMeasures(db::Database& db, std::int32_t patientId,
-                                        const std::vector<std::int32_t>& ids) {
+                                        const std::vector<std::int32_t>& ids, bool curves, int& error) {
+    error = 0;
     std::vector<StoredMeasure> out;
     if (ids.empty()) return out;
     QHash<std::int32_t, int> wanted;
     for (size_t i = 0; i < ids.size(); ++i) wanted.insert(ids[i], static_cast<int>(i));
-    std::vector<std::optional<StoredMeasure>> byPosition(ids.size());
     db::Statement st(db,
-                     "SELECT MeasureID, MeasureNumber, PatientID, MeasureDate, SessionDate, Eye, BestWeighted, "
-                     "IOPCC, IOPG, CH, CRF, CCTAvg, CCTLowest, CCTSD, TearFilmValue, QualityIndex, TimeIn, "
-                     "TimeOut, Meds, Conditions, Notes1, Notes2, NULL AS Pressure, Applanation, Indexes, "
-                     "VTN_Generation, PCSoftware FROM Measures WHERE PatientID = ?");
+                     QStringLiteral("SELECT MeasureID, MeasureNumber, PatientID, MeasureDate, SessionDate, Eye, "
+                                    "BestWeighted, IOPCC, IOPG, CH, CRF, CCTAvg, CCTLowest, CCTSD, TearFilmValue, "
+                                    "QualityIndex, TimeIn, TimeOut, Meds, Conditions, Notes1, Notes2, NULL AS Pressure, "
+                                    "%1 AS Applanation, NULL AS Indexes, VTN_Generation, PCSoftware "
+                                    "FROM Measures WHERE PatientID = ?")
+                         .arg(curves ? QStringLiteral("Applanation") : QStringLiteral("NULL")));
     st.bind(1, patientId);
     const MeasureReader reader(st);
+    std::vector<int> position;  // of each measure read, in ids
     while (st.next()) {
         const auto it = wanted.constFind(st.value(0).toInt());
-        if (it != wanted.constEnd()) byPosition[static_cast<size_t>(*it)] = reader.read();
+        if (it == wanted.constEnd()) continue;
+        out.push_back(reader.read());
+        position.push_back(*it);
     }
-    for (auto& m : byPosition)
-        if (m) out.push_back(std::move(*m));
+    error = st.error();
+    if (error != 0) return {};
+    // Into the order of ids in place: thousands of measures are not copied twice.
+    std::vector<std::size_t> order(out.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return position[a] < position[b]; });
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        std::size_t from = order[i];
+        while (from < i) from = order[from];  // moved on by an earlier swap
+        std::swap(out[i], out[from]);
+    }
     return out;
+}
+
+std::optional<QString> ReadApplanation(db::Database& db, std::int32_t measureId) {
+    db::Statement st(db, "SELECT Applanation FROM Measures WHERE MeasureID = ?");
+    st.bind(1, measureId);
+    if (!st.next() || st.isNull(0)) return std::nullopt;
+    return st.value(0).toString();
 }
 
 analysis::MeasureSummary SummaryOf(const StoredMeasure& m, bool highlighted) {

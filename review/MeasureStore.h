@@ -52,9 +52,16 @@ std::optional<StoredMeasure> ReadMeasure(db::Database& db, std::int32_t measureI
 
 // The patient's measures among ids, in the order of ids; an id that is not
 // stored (or belongs to another patient) is left out. One query, without the
-// pressure samples.
+// pressure samples and the waveform parameters; with the applanation samples
+// only when curves is set, since a patient may have thousands of measures
+// checked. A read that fails (a damaged file) gives no measures, never some
+// of them, and its error number in error; 0 when the read went through.
 std::vector<StoredMeasure> ReadMeasures(db::Database& db, std::int32_t patientId,
-                                        const std::vector<std::int32_t>& ids);
+                                        const std::vector<std::int32_t>& ids, bool curves, int& error);
+
+// The applanation samples of one measure as stored text; nothing when the
+// measure is not stored or has none.
+std::optional<QString> ReadApplanation(db::Database& db, std::int32_t measureId);
 
 // The element of the checked-measures list for a stored measure; empty numbers
 // give 0.

@@ -2,19 +2,33 @@
 
 namespace review {
 
+namespace {
+
+StoredMeasure withoutSamples(StoredMeasure m) {
+    m.Pressure.reset();
+    m.Applanation.reset();
+    m.Indexes.reset();
+    return m;
+}
+
+}  // namespace
+
 void ReadoutCache::reset(std::int32_t patientId) {
     patientId_ = patientId;
     version_ = {};
     measures_.clear();
+    applanation_.reset();
     intelligent_.clear();
     straight_.clear();
     sessions_.clear();
 }
 
-void ReadoutCache::keep(const std::vector<StoredMeasure>& measures, const FileVersion& version) {
+void ReadoutCache::keep(std::vector<StoredMeasure>&& measures, const FileVersion& version) {
     reset(patientId_);
     version_ = version;
-    for (const StoredMeasure& m : measures) measures_.emplace(m.MeasureID, m);
+    measures_.reserve(measures.size());
+    for (StoredMeasure& m : measures) measures_.emplace(m.MeasureID, withoutSamples(std::move(m)));
+    measures.clear();
 }
 
 void ReadoutCache::dropIfChanged() {
@@ -27,8 +41,19 @@ void ReadoutCache::dropIfChanged() {
 std::optional<StoredMeasure> ReadoutCache::measure(std::int32_t measureId) {
     dropIfChanged();
     auto it = measures_.find(measureId);
-    if (it == measures_.end()) it = measures_.emplace(measureId, ReadMeasure(db_, measureId)).first;
+    if (it == measures_.end()) {
+        std::optional<StoredMeasure> m = ReadMeasure(db_, measureId);
+        if (m) m = withoutSamples(*m);
+        it = measures_.emplace(measureId, std::move(m)).first;
+    }
     return it->second;
+}
+
+QString ReadoutCache::applanation(std::int32_t measureId) {
+    dropIfChanged();
+    if (!applanation_ || applanation_->first != measureId)
+        applanation_.emplace(measureId, ReadApplanation(db_, measureId).value_or(QString()));
+    return applanation_->second;
 }
 
 SessionAveragesOfSession ReadoutCache::sessionAverages(const QDateTime& session, bool intelligent) {

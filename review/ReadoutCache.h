@@ -16,10 +16,13 @@ namespace db { class Database; }
 namespace review {
 
 // What the trend graph's read-out shows of a patient's measures, kept so that
-// a pointer move reads nothing: each checked measure's row (as the redraw read
-// it, without the pressure samples), and each session's averages and
-// measures once shown. Every row change in the file since they were read
-// drops them all, so a measure edited or deleted meanwhile is read afresh.
+// a pointer move reads little: each checked measure's row (as the redraw read
+// it, without its samples), and each session's averages and measures once
+// shown. The small curve of the read-out is read when a measure is shown,
+// and only the last one is kept: thousands of checked measures would
+// otherwise hold thousands of curves. Every row change in the file since they
+// were read drops them all, so a measure edited or deleted meanwhile is read
+// afresh.
 class ReadoutCache {
 public:
     explicit ReadoutCache(db::Database& db) : db_(db) {}
@@ -27,10 +30,13 @@ public:
     // Starts afresh for another patient.
     void reset(std::int32_t patientId);
     // The checked measures as read at `version`, in place of those kept before.
-    void keep(const std::vector<StoredMeasure>& measures, const FileVersion& version);
+    void keep(std::vector<StoredMeasure>&& measures, const FileVersion& version);
 
-    // The measure as the file holds it now; nothing when it is not stored.
+    // The measure as the file holds it now, without its samples; nothing
+    // when it is not stored.
     std::optional<StoredMeasure> measure(std::int32_t measureId);
+    // The measure's applanation samples as stored text; empty when it has none.
+    QString applanation(std::int32_t measureId);
     // The averages of one of the patient's sessions, intelligent or straight.
     SessionAveragesOfSession sessionAverages(const QDateTime& session, bool intelligent);
     // The patient's measures of one session.
@@ -43,6 +49,7 @@ private:
     std::int32_t patientId_ = 0;
     FileVersion version_;
     std::unordered_map<std::int32_t, std::optional<StoredMeasure>> measures_;  // nothing: not stored
+    std::optional<std::pair<std::int32_t, QString>> applanation_;  // the last curve read
     QHash<QDateTime, SessionAveragesOfSession> intelligent_, straight_;
     QHash<QDateTime, std::vector<std::int32_t>> sessions_;
 };

@@ -189,10 +189,11 @@ QPointF DrawMiniScoreGauge(Canvas& c, float ws) {
 QString MeasureDateText(const QDateTime& when) { return MeasureDateFormat()(when); }
 
 MeasureDateFormat::MeasureDateFormat()
-    : datePattern_(app::GetShortDatePatternYY()), timePattern_(app::GetShortTimePattern()) {}
+    : date_(app::GetShortDatePatternYY(), app::currentLocaleSettings()),
+      time_(app::GetShortTimePattern(), app::currentLocaleSettings()) {}
 
 QString MeasureDateFormat::operator()(const QDateTime& when) const {
-    return app::FormatDate(when, datePattern_) + QLatin1Char(' ') + app::FormatDate(when, timePattern_);
+    return date_(when) + QLatin1Char(' ') + time_(when);
 }
 
 std::vector<OverlayEntry> DrawOverlayGraph(Canvas& c, const std::vector<analysis::MeasureSummary>& cache,

@@ -3,6 +3,7 @@
 #include "analysis/CurvePoint.h"
 #include "analysis/MeasureSummary.h"
 #include "charting/ChartFrame.h"
+#include "core/DateFormat.h"
 #include "review/GraphPreferences.h"
 #include "review/PlotScales.h"
 
@@ -80,14 +81,14 @@ void DrawSequentialGraph(charting::Canvas& c, const std::vector<analysis::Measur
 // The date and time of a measure as the list and the views write it.
 QString MeasureDateText(const QDateTime& when);
 
-// The same for many measures, the locale's patterns looked up once.
+// The same for many measures, the locale's settings and patterns read once.
 class MeasureDateFormat {
 public:
     MeasureDateFormat();
     QString operator()(const QDateTime& when) const;
 
 private:
-    QString datePattern_, timePattern_;
+    app::DateFormatter date_, time_;
 };
 
 // The trend graph of the checked measures: its frame, one marker per

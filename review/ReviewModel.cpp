@@ -8,7 +8,7 @@ bool ReviewModel::LoadMeasurements(std::int32_t patientId) {
     ViewPatientID = patientId;
     FirstDate = LastDate = QDate();
     AutoScale = false;
-    CheckedMeasures.clear();
+    clearCheckedMeasures();
     lastRebuild_.reset();
     readouts.reset(patientId);
     OverlayList.Clear();
@@ -44,21 +44,27 @@ void ReviewModel::RenewDates() {
     }
 }
 
-void ReviewModel::RebuildCheckedMeasures(bool highlight) {
+int ReviewModel::RebuildCheckedMeasures(CheckedView view) {
     std::vector<std::int32_t> ids = checkedIDs();
     const FileVersion version = CurrentFileVersion(db_);
-    if (!lastRebuild_ || lastRebuild_->ids != ids || lastRebuild_->highlight != highlight
+    int failedNow = 0;
+    if (!lastRebuild_ || lastRebuild_->ids != ids || lastRebuild_->view != view
         || lastRebuild_->selectDate != SelectDate || !version.unchangedSince(lastRebuild_->version)) {
-        LastRebuild built{std::move(ids), highlight, SelectDate, version, {}};
-        const std::vector<StoredMeasure> stored = ReadMeasures(db_, ViewPatientID, built.ids);
+        LastRebuild built{std::move(ids), view, SelectDate, version, {}, 0};
+        const bool trend = view == CheckedView::Trend;
+        std::vector<StoredMeasure> stored = ReadMeasures(db_, ViewPatientID, built.ids, !trend, built.error);
+        built.measures.reserve(stored.size());
         for (const StoredMeasure& m : stored) {
-            const bool marked = highlight && SelectDate && m.SessionDate == *SelectDate;
+            const bool marked = trend && SelectDate && m.SessionDate == *SelectDate;
             built.measures.push_back(SummaryOf(m, marked));
         }
-        readouts.keep(stored, version);
+        readouts.keep(std::move(stored), version);
+        failedNow = built.error;
         lastRebuild_ = std::move(built);
     }
     CheckedMeasures = lastRebuild_->measures;
+    checkedReadError = lastRebuild_->error;
+    return failedNow;
 }
 
 void ReviewModel::RemoveFromCheckedCaches(std::int32_t measureId) {

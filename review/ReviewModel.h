@@ -17,6 +17,11 @@ namespace db { class Database; }
 
 namespace review {
 
+// What a rebuild of the checked measures is for: the overlay and sequential
+// views draw each measure's applanation curve; the History page's trend
+// graph marks the measures of the session just measured and draws no curve.
+enum class CheckedView { Curves, Trend };
+
 // One patient's measures as the review window shows them: the list rows with
 // their checks, the overlay order, and the checked measures as last drawn,
 // which the views, the trend graph's read-out and the reports work from.
@@ -35,6 +40,7 @@ public:
     PatientHeader patient;
     ListRows rows;
     int readError = 0;  // the error number of the last load's failed read of the rows; 0 when it went through
+    int checkedReadError = 0;  // the same for the checked measures the views were last drawn from
     app::IntegerList OverlayList;
     std::vector<analysis::MeasureSummary> CheckedMeasures;
     QDate FirstDate, LastDate;  // first and last checked row; invalid: none
@@ -47,16 +53,26 @@ public:
     std::vector<std::int32_t> checkedIDs() const;
     int checkedCount() const;
 
+    // Empties CheckedMeasures, with the failure of the read they came from.
+    void clearCheckedMeasures() {
+        CheckedMeasures.clear();
+        checkedReadError = 0;
+    }
+
     // FirstDate and LastDate from the checked rows, in list order.
     void RenewDates();
 
     // Rebuilds CheckedMeasures from the file for the checked rows, in list
-    // order, with one query; a row whose measure is gone adds nothing.
-    // highlight marks the measures of the session in SelectDate. The same
-    // checks as the last rebuild, with no row of the file changed since, take
-    // its result without a query; a load or a removed row starts afresh. The
-    // measures read are kept for the read-out.
-    void RebuildCheckedMeasures(bool highlight);
+    // order, with one query; a row whose measure is gone adds nothing. The
+    // trend graph's measures are those of the session in SelectDate marked,
+    // and carry no applanation text. The same checks for the same view as
+    // the last rebuild, with no row of the file changed since, take its
+    // result without a query; a load or a removed row starts afresh. The
+    // measures read are kept for the read-out. A read that fails leaves
+    // CheckedMeasures empty and its number in checkedReadError; the result
+    // is that number when this call read the file and failed, 0 otherwise,
+    // so a failure is told once however often the same view is redrawn.
+    int RebuildCheckedMeasures(CheckedView view);
 
     // Takes a measure out of the overlay order before its row goes.
     void RemoveFromCheckedCaches(std::int32_t measureId);
@@ -71,10 +87,11 @@ public:
 private:
     struct LastRebuild {
         std::vector<std::int32_t> ids;
-        bool highlight = false;
+        CheckedView view = CheckedView::Curves;
         std::optional<QDateTime> selectDate;
         FileVersion version;
         std::vector<analysis::MeasureSummary> measures;
+        int error = 0;
     };
     db::Database& db_;
     std::optional<LastRebuild> lastRebuild_;

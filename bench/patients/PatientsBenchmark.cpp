@@ -2,7 +2,10 @@
 // as the list loads, the re-query of a showing (from the call to a filled list
 // view), and New Patient's database work (number allocation, both duplicate
 // scans, the insert). Usage: bench_patients [patients] (default 50000).
-// Targets: each fill under 300 ms, New Patient's work under 100 ms.
+// Floor: the list's own query for "All" by name, run in this process on the
+// open connection, every row stepped and each column read.
+// Targets: the first fill under 300 ms, a re-query under 100 ms, New
+// Patient's work under 100 ms.
 
 #include "bench/BenchSupport.h"
 #include "core/AppContext.h"
@@ -54,6 +57,11 @@ double millisecondsOf(const std::function<void()>& work) {
     return timer.nsecsElapsed() / 1e6;
 }
 
+void report(const char* what, double ms, double floorMs, double target) {
+    std::printf("%-34s %8.1f ms  ratio %5.2f  (target < %.0f ms)%s\n", what, ms, ms / floorMs, target,
+                ms < target ? "" : "  MISSED");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,11 +105,15 @@ int main(int argc, char** argv) {
         int id = 0;
         patients::InsertPatient(db, fields, QStringLiteral(" - "), id);
     });
+    const QString listQuery = patients::PatientListStatement(patients::AllGroupsId, patients::SortMode::ByName);
+    const double floor = bench::fastestOf(5, [&] { return bench::querySeconds(db, listQuery) * 1000; });
     std::printf("%d patients, %d rows in \"All\"\n", patients, rows);
-    std::printf("first fill of \"All\" (load)      %8.1f ms  (target < 300)\n", first);
-    std::printf("re-query of a showing            %8.1f ms  (target < 300)\n", showing);
-    std::printf("re-query of the next showing     %8.1f ms  (target < 300)\n", again);
-    std::printf("New Patient's database work      %8.1f ms  (target < 100)\n", newPatient);
+    std::printf("the list's query: %s\n", qPrintable(listQuery));
+    std::printf("floor, the list's query on the open connection %8.1f ms\n", floor);
+    report("first fill of \"All\" (load)", first, floor, 300);
+    report("re-query of a showing", showing, floor, 100);
+    report("re-query of the next showing", again, floor, 100);
+    std::printf("New Patient's database work        %8.1f ms  (target < 100)\n", newPatient);
     bench::printPeakMemory();
     return 0;
 }

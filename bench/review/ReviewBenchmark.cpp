@@ -3,7 +3,9 @@
 // same run:
 // - Open: from the command to the window shown with its filled list and the
 //   first view drawn (LoadMeasurements and the waveform view), after a review
-//   of another patient was open; target under 300 ms. Floor: the list's
+//   of another patient was open; target under 300 ms, and for the first Open
+//   under 300 ms of process time (what the program itself spends, without
+//   its waits for the disk). Floor: the list's
 //   query run in this process on an open connection, every row stepped and
 //   its columns read: for the first Open on a connection just opened and
 //   used for another patient the same way (its cache as cold as the
@@ -19,8 +21,10 @@
 // Each figure is the fastest of three rounds (open, the views, the History
 // page, 200 pointer moves); the read-out comes from the round whose moves
 // were quickest on the whole, with its median, 95th percentile and slowest.
-// The peak memory is the process's own high-water mark; a file made in this
-// run is timed by a process of its own, so the filling does not count.
+// The peak memory is the process's own high-water mark, target under 100 MB
+// (at a million measures the patient has 20,000, all checked on the History
+// page); a file made in this run is timed by a process of its own, so the
+// filling does not count.
 // Usage: bench_review [measures] [folder] (default 100000 measures in a
 // temporary folder; a bench.mdb already in the folder is used as it is).
 
@@ -44,6 +48,7 @@
 #include <QTabWidget>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -140,6 +145,13 @@ private:
     QMdiArea* area_ = nullptr;
 };
 
+// Milliseconds of processor time the whole process has spent so far.
+double processMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 void report(const char* what, double ms, double floorMs, double target) {
     std::printf("%-48s %8.1f ms  ratio %6.1f  (target < %.0f ms)%s\n", what, ms, ms / floorMs, target,
                 ms < target ? "" : "  MISSED");
@@ -165,7 +177,7 @@ std::vector<double> pointerMoves(frmViewMeasurements& review, QWidget& picture, 
 // The figures of one round: the review opened, each view shown once, the
 // pointer moved over the trend graph.
 struct Round {
-    double open = 0, overlay = 0, sequential = 0, history = 0;
+    double open = 0, openProcess = 0, overlay = 0, sequential = 0, history = 0;
     std::vector<double> moves;  // sorted
     int rows = 0, checked = 0;
 };
@@ -173,7 +185,9 @@ struct Round {
 Round oneRound(Bench& bench, qint64 patient) {
     Round r;
     frmViewMeasurements* review = nullptr;
+    const double processBefore = processMilliseconds();
     r.open = bench::millisecondsWithEvents([&] { review = bench.open(patient); });
+    r.openProcess = processMilliseconds() - processBefore;
     if (!review) return r;
     r.rows = static_cast<int>(review->model().rows.size());
     auto view = [&](int index) {
@@ -254,6 +268,8 @@ int main(int argc, char** argv) {
     std::printf("the list's query: %s\n", kListRows);
     std::printf("floor, the list's query on a fresh connection:   %8.1f ms\n", coldFloor);
     report("Open to the shown list and waveform, first", rounds[0].open, coldFloor, 300);
+    std::printf("%-48s %8.1f ms  (target < 300 ms)%s\n", "  its process time", rounds[0].openProcess,
+                rounds[0].openProcess < 300 ? "" : "  MISSED");
     std::printf("floor, the list's query on the open connection:  %8.1f ms\n", floor);
     report("Open to the shown list and waveform", fastest(&Round::open), floor, 300);
     report("first redraw of the Overlay view", fastest(&Round::overlay), floor, 300);
@@ -264,6 +280,6 @@ int main(int argc, char** argv) {
     report("History read-out, median pointer move", percentile(calmest.moves, 0.5), rowFloor, 16);
     report("History read-out, 95th percentile", percentile(calmest.moves, 0.95), rowFloor, 16);
     report("History read-out, slowest pointer move", calmest.moves.back(), rowFloor, 16);
-    bench::printPeakMemory();
+    bench::printPeakMemory(100);
     return 0;
 }

@@ -53,13 +53,25 @@ void PatientTableModel::applyOrder() {
     order_.resize(n);
     std::iota(order_.begin(), order_.end(), 0);
     if (!ownSort_ || n < 2) return;
+    if (sortColumn_ == ColName) {
+        sortBy([this](int row) { return (*rows_)[size_t(row)].nameView(); });
+        return;
+    }
     std::vector<QString> keys(n);
     for (size_t i = 0; i < n; ++i) keys[i] = cellText((*rows_)[i], sortColumn_);
+    sortBy([&keys](int row) { return QStringView(keys[size_t(row)]); });
+}
+
+void PatientTableModel::sortBy(const std::function<QStringView(int)>& key) {
     const bool descending = sortOrder_ == Qt::DescendingOrder;
-    std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
-        const int c = QString::compare(keys[size_t(a)], keys[size_t(b)], Qt::CaseInsensitive);
+    const auto before = [&](int a, int b) {
+        const int c = key(a).compare(key(b), Qt::CaseInsensitive);
         return descending ? c > 0 : c < 0;
-    });
+    };
+    // The query's order often is the list's already (names by name): one
+    // look over the rows then spares the sort, which would move nothing.
+    if (std::is_sorted(order_.begin(), order_.end(), before)) return;
+    std::stable_sort(order_.begin(), order_.end(), before);
 }
 
 int PatientTableModel::rowCount(const QModelIndex& parent) const {
@@ -70,14 +82,14 @@ int PatientTableModel::columnCount(const QModelIndex& parent) const { return par
 
 QString PatientTableModel::cellText(const patients::PatientRow& r, int column) const {
     switch (column) {
-    case ColName: return r.Name.toString();
-    case ColNumber: return r.ID.isNull() ? QString() : QString::number(r.ID.toLongLong());
-    case ColBirthDate: return r.BirthDate.isNull() ? QString() : shortDate_(r.BirthDate.toDate());
-    case ColSex: return r.Sex.toBool() ? QStringLiteral("Male") : QStringLiteral("Female");
-    case ColRace: return r.Race.toString();
-    case ColGroup: return r.Group.toString();
-    case ColPF1: return r.PF1.toString();
-    case ColPF2: return r.PF2.toString();
+    case ColName: return r.Name();
+    case ColNumber: return r.ID ? QString::number(*r.ID) : QString();
+    case ColBirthDate: return r.BirthDate.isNull() ? QString() : shortDate_(r.BirthDate);
+    case ColSex: return r.Sex ? QStringLiteral("Male") : QStringLiteral("Female");
+    case ColRace: return r.Race;
+    case ColGroup: return r.Group;
+    case ColPF1: return r.PF1();
+    case ColPF2: return r.PF2();
     default: return QString();
     }
 }
@@ -89,12 +101,12 @@ QString PatientTableModel::text(int row, int column) const {
 
 int PatientTableModel::patientId(int row) const {
     if (!rows_ || row < 0 || row >= rowCount()) return 0;
-    return (*rows_)[size_t(cacheRow(row))].PatientID.toInt();
+    return (*rows_)[size_t(cacheRow(row))].PatientID;
 }
 
 QDate PatientTableModel::birthDate(int row) const {
     if (!rows_ || row < 0 || row >= rowCount()) return QDate();
-    return (*rows_)[size_t(cacheRow(row))].BirthDate.toDate();
+    return (*rows_)[size_t(cacheRow(row))].BirthDate;
 }
 
 int PatientTableModel::rowOfPatient(int id) const {
@@ -108,7 +120,7 @@ QVariant PatientTableModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole) return text(index.row(), index.column());
     if (role == PatientIdRole) return patientId(index.row());
     if (role == Qt::DecorationRole && index.column() == ColName)
-        return (*rows_)[size_t(cacheRow(index.row()))].Sex.toBool() ? maleIcon_ : femaleIcon_;
+        return (*rows_)[size_t(cacheRow(index.row()))].Sex ? maleIcon_ : femaleIcon_;
     return {};
 }
 

@@ -47,6 +47,7 @@ public:
 
 private:
     void applyOrder();
+    void sortBy(const std::function<QStringView(int)>& key);
     QString cellText(const patients::PatientRow& r, int column) const;
 
     std::function<QString(const QDate&)> shortDate_;

@@ -30,7 +30,7 @@ void frmSelectPatient::LoadPatientList(int groupId, SortMode sortMode) {
     model_->clear();
     readOnlyFlags_.Clear();
     if (cache_.isEmpty() || context_.bPatientListDirty) {
-        if (context_.bPatientListDirty) cache_.clear();
+        if (context_.bPatientListDirty) cache_.clearKeepingRoom();
         context_.bPatientListDirty = false;
         model_->setOwnSort(sortMode == SortMode::ByName);
         const int rc = patients::QueryPatientList(db_, groupId, sortMode, cache_.rows());
@@ -38,7 +38,7 @@ void frmSelectPatient::LoadPatientList(int groupId, SortMode sortMode) {
     }
     if (cache_.isEmpty()) return;
     model_->fill(cache_.rows());
-    for (const patients::PatientRow& row : cache_.rows()) readOnlyFlags_.Add(row.ReadOnly.toBool());
+    for (const patients::PatientRow& row : cache_.rows()) readOnlyFlags_.Add(row.ReadOnly);
     const int row = model_->rowOfPatient(patientId_);
     if (row >= 0) {
         selectRow(row);

@@ -1,5 +1,6 @@
 #include "reports/windows/frmPrint.h"
 
+#include "core/Prompts.h"
 #include "reports/PrinterChoice.h"
 #include "reports/ReviewReports.h"
 #include "widgets/LocaleFont.h"
@@ -107,6 +108,16 @@ void frmPrint::chkSelectAll_Click() {
 }
 
 void frmPrint::cmdOK_Click() {
+    // The review window told the user when it could not read the measures it
+    // draws; a report of what it drew would leave some of them out unseen.
+    if (PrintsCheckedMeasures(request_.view) && request_.checkedReadError != 0) {
+        prompts_.message(QStringLiteral("The measurements could not be read from the database (error %1). "
+                                        "Nothing was printed.")
+                             .arg(request_.checkedReadError),
+                         app::MsgButtons::OK, app::MsgIcon::Critical);
+        done(QDialog::Rejected);
+        return;
+    }
     setup_.patient = LoadPatientHeader(db_, request_.PatientID);
     const std::vector<std::int32_t> ids = checkedMeasureIds();
     printRun(ReportFrame::Header::Patient, [this, ids](ReportFrame& frame) {

@@ -144,7 +144,7 @@ void HistoryPage::picHistory_MouseMove(int x, int y) {
         const auto m = model_.readouts.measure(hit->second);
         if (!m) continue;  // gone from the file: the hit before it shows
         showMeasureValues(*m);
-        DrawMiniSignal(m->Applanation.value_or(QString()));
+        DrawMiniSignal(model_.readouts.applanation(m->MeasureID));
         drawMiniScoreOfValue(static_cast<float>(m->QualityIndex.value_or(0)));
         emit measureReadOut(*m);
         break;

@@ -2,105 +2,56 @@
 
 #include "core/Twips.h"
 #include "review/ReviewCharts.h"
+#include "review/windows/MeasureListModel.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-namespace {
-
-const QColor Blue(0, 0, 255);
-
-}  // namespace
-
-MeasureList::MeasureList(QWidget* parent) : QTreeWidget(parent) {
-    setColumnCount(3);
-    setHeaderLabels({QStringLiteral("#"), QStringLiteral("Measure Date"), QStringLiteral("Eye")});
+MeasureList::MeasureList(QWidget* parent) : QTreeView(parent), model_(std::make_unique<MeasureListModel>()) {
+    setModel(model_.get());
     setColumnWidth(0, app::TwipsToPixels(500));
     setColumnWidth(1, app::TwipsToPixels(2235));
     setColumnWidth(2, app::TwipsToPixels(585));
     setRootIsDecorated(false);
     setIndentation(0);
     setUniformRowHeights(true);
+    setItemsExpandable(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setAllColumnsShowFocus(true);
     header()->setSectionsClickable(true);
     header()->setSortIndicatorShown(false);
+    header()->setStretchLastSection(true);
     connect(header(), &QHeaderView::sectionClicked, this, &MeasureList::columnClick);
 }
 
+MeasureList::~MeasureList() { setModel(nullptr); }
+
 QString MeasureList::dateText(const QDateTime& when) { return review::MeasureDateText(when); }
 
-void MeasureList::setRows(const review::ListRows& rows) {
-    clear();
-    blue_.clear();
-    // Each row is complete before the list takes it: a change to a row the
-    // list holds is announced to the view, thousands of times over.
-    QFont bold = font();
-    bold.setBold(true);
-    const review::MeasureDateFormat dateOf;
-    QList<QTreeWidgetItem*> items;
-    items.reserve(static_cast<qsizetype>(rows.size()));
-    for (const auto& r : rows) {
-        auto* item = new QTreeWidgetItem(
-            {QString::number(r.MeasureNumber), dateOf(r.MeasureDate), r.Eye});
-        item->setData(0, Qt::UserRole, r.MeasureID);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(0, r.Checked ? Qt::Checked : Qt::Unchecked);
-        if (r.Best)
-            for (int c = 0; c < 3; ++c) item->setFont(c, bold);
-        items << item;
-    }
-    addTopLevelItems(items);
-}
+void MeasureList::setRows(const review::ListRows& rows) { model_->setRows(rows, font()); }
 
 void MeasureList::syncChecks(const review::ListRows& rows) {
     const QSignalBlocker block(this);
-    for (int i = 0; i < topLevelItemCount() && i < static_cast<int>(rows.size()); ++i) {
-        const Qt::CheckState want = rows[static_cast<size_t>(i)].Checked ? Qt::Checked : Qt::Unchecked;
-        if (topLevelItem(i)->checkState(0) != want) topLevelItem(i)->setCheckState(0, want);
-    }
+    model_->syncChecks(rows);
 }
 
-QTreeWidgetItem* MeasureList::itemAtRow(int row) const {
-    return row >= 0 && row < topLevelItemCount() ? topLevelItem(row) : nullptr;
-}
+void MeasureList::removeRowAt(int row) { model_->removeRowAt(row); }
 
-void MeasureList::removeRowAt(int row) {
-    QTreeWidgetItem* item = takeTopLevelItem(row);
-    blue_.remove(item);
-    delete item;
-}
+void MeasureList::setRowBold(int row, bool bold) { model_->setBold(row, bold); }
 
-void MeasureList::setRowBold(int row, bool bold) {
-    if (QTreeWidgetItem* item = itemAtRow(row))
-        for (int c = 0; c < 3; ++c) {
-            QFont f = font();
-            f.setBold(bold);
-            item->setFont(c, f);
-        }
-}
-
-bool MeasureList::rowBold(int row) const {
-    const QTreeWidgetItem* item = itemAtRow(row);
-    return item && item->font(0).bold();
-}
+bool MeasureList::rowBold(int row) const { return model_->bold(row); }
 
 // The read-out colours a session at every pointer move over the trend graph:
 // rows already in the wanted colour are left alone, so the list repaints only
 // what changed.
-void MeasureList::setRowBlue(int row, bool blue) {
-    QTreeWidgetItem* item = itemAtRow(row);
-    if (!item || blue_.contains(item) == blue) return;
-    for (int c = 0; c < 3; ++c) item->setForeground(c, blue ? QBrush(Blue) : QBrush());
-    if (blue) blue_.insert(item);
-    else blue_.remove(item);
-}
+void MeasureList::setRowBlue(int row, bool blue) { model_->setBlue(row, blue); }
 
-bool MeasureList::rowBlue(int row) const {
-    const QTreeWidgetItem* item = itemAtRow(row);
-    return item && blue_.contains(item);
-}
+bool MeasureList::rowBlue(int row) const { return model_->blue(row); }
+
+int MeasureList::rowCount() const { return model_->rowCount(); }
 
 int MeasureList::currentRow() const {
     const QModelIndex i = currentIndex();
@@ -108,14 +59,13 @@ int MeasureList::currentRow() const {
 }
 
 void MeasureList::setCurrentRow(int row, bool highlight) {
-    QTreeWidgetItem* item = itemAtRow(row);
-    if (!item) return;
-    const QModelIndex index = indexFromItem(item);
+    if (!model_->hasRow(row)) return;
+    const QModelIndex index = model_->index(row, 0);
     const QSignalBlocker block(this);
     selectionModel()->setCurrentIndex(index, highlight ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
                                                        : QItemSelectionModel::NoUpdate);
     if (!highlight) clearSelection();
-    scrollToItem(item);
+    scrollTo(index);
 }
 
 void MeasureList::removeHighlight() {
@@ -125,45 +75,43 @@ void MeasureList::removeHighlight() {
 }
 
 bool MeasureList::isHighlighted(int row) const {
-    const QTreeWidgetItem* item = itemAtRow(row);
-    return item && item->isSelected();
+    return model_->hasRow(row) && selectionModel()->isRowSelected(row, QModelIndex());
 }
 
 void MeasureList::scrollToRow(int row) {
-    if (QTreeWidgetItem* item = itemAtRow(row)) scrollToItem(item);
+    if (model_->hasRow(row)) scrollTo(model_->index(row, 0));
 }
 
 QRect MeasureList::rowRect(int row) const {
-    const QTreeWidgetItem* item = itemAtRow(row);
-    return item ? visualItemRect(item) : QRect();
+    if (!model_->hasRow(row)) return {};
+    QRect r;
+    for (int c = 0; c < model_->columnCount(); ++c) r |= visualRect(model_->index(row, c));
+    return r;
 }
 
 QRect MeasureList::checkBoxRect(int row) const {
-    QTreeWidgetItem* item = itemAtRow(row);
-    if (!item) return {};
+    if (!model_->hasRow(row)) return {};
     QStyleOptionViewItem opt;
     initViewItemOption(&opt);
-    opt.rect = visualRect(indexFromItem(item, 0));
+    opt.rect = visualRect(model_->index(row, 0));
     opt.features |= QStyleOptionViewItem::HasCheckIndicator;
     return style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, this);
 }
 
-bool MeasureList::onCheckBox(QTreeWidgetItem* item, const QPoint& pos) const {
-    return checkBoxRect(indexOfTopLevelItem(item)).contains(pos);
-}
+bool MeasureList::onCheckBox(int row, const QPoint& pos) const { return checkBoxRect(row).contains(pos); }
 
 void MeasureList::mousePressEvent(QMouseEvent* e) {
     setFocus(Qt::MouseFocusReason);
     const QPoint pos = e->position().toPoint();
-    QTreeWidgetItem* item = itemAt(pos);
+    const QModelIndex at = indexAt(pos);
+    const int row = at.isValid() ? at.row() : -1;
     if (e->button() == Qt::LeftButton) {
         emit leftButtonDown();
-        if (!item) return;
-        const int row = indexOfTopLevelItem(item);
-        if (onCheckBox(item, pos)) emit itemCheck(row);
+        if (row < 0) return;
+        if (onCheckBox(row, pos)) emit itemCheck(row);
         else emit itemClick(row);
     } else if (e->button() == Qt::RightButton) {
-        emit rightButtonDown(item ? indexOfTopLevelItem(item) : -1);
+        emit rightButtonDown(row);
     }
 }
 
@@ -177,16 +125,16 @@ void MeasureList::keyPressEvent(QKeyEvent* e) {
         return;
     }
     if (e->key() == Qt::Key_Space) return;  // checks change through the window's rules only
-    QTreeWidget::keyPressEvent(e);
+    QTreeView::keyPressEvent(e);
     removeHighlight();
 }
 
 void MeasureList::focusInEvent(QFocusEvent* e) {
-    QTreeWidget::focusInEvent(e);
+    QTreeView::focusInEvent(e);
     emit focusChanged();
 }
 
 void MeasureList::focusOutEvent(QFocusEvent* e) {
-    QTreeWidget::focusOutEvent(e);
+    QTreeView::focusOutEvent(e);
     emit focusChanged();
 }

@@ -2,18 +2,24 @@
 
 #include "review/ReviewTypes.h"
 
-#include <QSet>
-#include <QTreeWidget>
+#include <QTreeView>
+
+#include <memory>
+
+class MeasureListModel;
 
 // The review window's list of measures: "#", "Measure Date", "Eye", a check
 // box per row. The window keeps the rows and their checks; the list shows
 // them and reports the user's actions, telling a click on a row's check box
 // from a click elsewhere on the row. Checks set by the window never come back
 // as actions. The list shows no selection highlight unless the window asks.
-class MeasureList : public QTreeWidget {
+// A patient may have tens of thousands of measures: the list holds one small
+// record a row and makes the texts of the rows in view only.
+class MeasureList : public QTreeView {
     Q_OBJECT
 public:
     explicit MeasureList(QWidget* parent = nullptr);
+    ~MeasureList() override;
 
     // Rebuilds the rows (texts, bold, checks); the current row is lost.
     void setRows(const review::ListRows& rows);
@@ -23,6 +29,7 @@ public:
     void setRowBlue(int row, bool blue);
     bool rowBlue(int row) const;
     bool rowBold(int row) const;
+    int rowCount() const;
 
     int currentRow() const;  // -1: none
     // Makes a row current, with or without the highlight, and shows it.
@@ -56,8 +63,7 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
-    QTreeWidgetItem* itemAtRow(int row) const;
-    bool onCheckBox(QTreeWidgetItem* item, const QPoint& pos) const;
+    bool onCheckBox(int row, const QPoint& pos) const;
 
-    QSet<const QTreeWidgetItem*> blue_;
+    std::unique_ptr<MeasureListModel> model_;
 };

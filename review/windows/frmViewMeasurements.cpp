@@ -131,7 +131,7 @@ void frmViewMeasurements::buildNotesPanel() {
 void frmViewMeasurements::load() {
     app::ApplyLocaleFont(this);
     model_.OverlayList.Clear();
-    model_.CheckedMeasures.clear();
+    model_.clearCheckedMeasures();
     prefs_ = review::LoadGraphPreferences(context_);
     history_->load(review::LoadPlotList(app::JoinPath(context_.SharedDataFolder, QStringLiteral("Settings.ini")),
                                         prefs_.GraphDefault),
@@ -290,6 +290,7 @@ reports::ReviewPrintRequest frmViewMeasurements::reportData() const {
                           {MeasureList::dateText(row.MeasureDate), row.Eye}, row.Checked, i == current});
     }
     r.CheckedMeasures = model_.CheckedMeasures;
+    r.checkedReadError = model_.checkedReadError;
     for (int i = 1; i <= model_.OverlayList.Count(); ++i) r.ColorList.push_back(model_.OverlayList.List(i));
     r.ShowIntelligentAvg = optIntelligent->isChecked();
     r.history = history_->reportView();

@@ -145,6 +145,8 @@ private:
     void history_AllDatesClicked();
     void history_DrawPropertiesChosen(int lineWidth);
     void RedrawReview();
+    // Tells a failed read of the measures with the engine's number; 0 tells nothing.
+    void tellFailedRead(int error);
     void DrawTrendGraph(bool resetScale);
     void ClearMeasureValues();
 

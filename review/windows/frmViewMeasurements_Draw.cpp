@@ -109,7 +109,7 @@ void frmViewMeasurements::history_DrawPropertiesChosen(int lineWidth) {
 // last checked dates, the checked-measures cache and the page in force.
 void frmViewMeasurements::RedrawReview() {
     if (!redrawEnabled_) return;
-    model_.CheckedMeasures.clear();
+    model_.clearCheckedMeasures();
     model_.RenewDates();
     navigator_.enablePrint(model_.anyChecked());
     const int id = currentMeasureID();
@@ -120,12 +120,12 @@ void frmViewMeasurements::RedrawReview() {
                 results_->DrawEmptySignalGraph();
                 results_->DrawMeasureWaveform(id);
             } else {
-                model_.RebuildCheckedMeasures(false);
+                tellFailedRead(model_.RebuildCheckedMeasures(review::CheckedView::Curves));
                 if (currentView() == review::ResultsView::Overlay) results_->DrawOverlayGraph();
                 else results_->DrawSequentialGraph(id);
             }
         } else {
-            model_.RebuildCheckedMeasures(true);
+            tellFailedRead(model_.RebuildCheckedMeasures(review::CheckedView::Trend));
         }
     }
     history_->redrawTrend(id >= 0 && page == review::Page::History, page == review::Page::History);

@@ -58,6 +58,12 @@ void frmViewMeasurements::connectControls() {
     connect(history_, &HistoryPage::measureReadOut, this, &frmViewMeasurements::history_MeasureReadOut);
 }
 
+void frmViewMeasurements::tellFailedRead(int error) {
+    if (error == 0) return;
+    prompts_.message(QStringLiteral("The measurements could not be read from the database (error %1).").arg(error),
+                     app::MsgButtons::OK, app::MsgIcon::Critical);
+}
+
 bool frmViewMeasurements::LoadMeasurements(int patientId) {
     app::WaitCursor busy;
     history_->choosePlot(prefs_.GraphDefault);
@@ -66,10 +72,7 @@ bool frmViewMeasurements::LoadMeasurements(int patientId) {
     model_.FirstDate = model_.LastDate = QDate();
     history_->SetPlotScales(true);
     const bool any = model_.LoadMeasurements(patientId);
-    if (readFailed())
-        prompts_.message(QStringLiteral("The measurements could not be read from the database (error %1).")
-                             .arg(model_.readError),
-                         app::MsgButtons::OK, app::MsgIcon::Critical);
+    tellFailedRead(model_.readError);
     const QString patientText = model_.patient.PatientName + QStringLiteral(" (") + model_.patient.GroupName + ')';
     if (model_.patient.found) status_.SetStatusText(model_.patient.PatientName, 2);
     setWindowTitle(QStringLiteral("View measurement(s) from: ") + patientText);

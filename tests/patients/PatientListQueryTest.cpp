@@ -10,7 +10,7 @@ using patients::SortMode;
 namespace {
 QStringList names(const std::vector<PatientRow>& rows) {
     QStringList out;
-    for (const PatientRow& r : rows) out << (r.Name.isNull() ? QStringLiteral("<null>") : r.Name.toString());
+    for (const PatientRow& r : rows) out << (r.Name().isNull() ? QStringLiteral("<null>") : r.Name());
     return out;
 }
 }  // namespace
@@ -39,7 +39,7 @@ TEST_F(PatientTest, QueryListsOneGroupOrEveryGroupThatIsNotReadOnlyInFiveOrders)
         std::vector<PatientRow> rows;
         ASSERT_EQ(QueryPatientList(db, c.group, c.mode, rows), 0);
         EXPECT_EQ(names(rows), c.expected) << c.group << " " << int(c.mode);
-        for (const PatientRow& r : rows) EXPECT_EQ(r.ReadOnly.toBool(), c.group == PatientFile::Archive);
+        for (const PatientRow& r : rows) EXPECT_EQ(r.ReadOnly, c.group == PatientFile::Archive);
     }
 }
 
@@ -47,15 +47,15 @@ TEST_F(PatientTest, QueryRowsCarryTheFieldsAsStoredWithNullsKept) {
     std::vector<PatientRow> rows;
     ASSERT_EQ(QueryPatientList(db, PatientFile::All, SortMode::ByName, rows), 0);
     const PatientRow& adams = rows[1];
-    EXPECT_EQ(adams.PatientID.toInt(), file.adams);
-    EXPECT_EQ(adams.ID.toInt(), 120);
+    EXPECT_EQ(adams.PatientID, file.adams);
+    EXPECT_EQ(adams.ID, 120);
     EXPECT_TRUE(adams.BirthDate.isNull());
-    EXPECT_TRUE(adams.PF1.isNull());
-    EXPECT_TRUE(adams.Sex.toBool());
-    EXPECT_EQ(adams.Race.toString(), "(Unknown)");
-    EXPECT_EQ(adams.Group.toString(), "Default");
-    EXPECT_EQ(rows[3].PF1.toString(), "tall");
-    EXPECT_EQ(rows[3].BirthDate.toDateTime().date(), QDate(1970, 5, 1));
+    EXPECT_TRUE(adams.PF1().isNull());
+    EXPECT_TRUE(adams.Sex);
+    EXPECT_EQ(adams.Race, "(Unknown)");
+    EXPECT_EQ(adams.Group, "Default");
+    EXPECT_EQ(rows[3].PF1(), "tall");
+    EXPECT_EQ(rows[3].BirthDate, QDate(1970, 5, 1));
 }
 
 TEST_F(PatientTest, AQueryThatCannotRunGivesItsNumberAndNoRows) {
@@ -63,4 +63,41 @@ TEST_F(PatientTest, AQueryThatCannotRunGivesItsNumberAndNoRows) {
     std::vector<PatientRow> rows(3);
     EXPECT_NE(QueryPatientList(db, PatientFile::All, SortMode::ByName, rows), 0);
     EXPECT_TRUE(rows.empty());
+}
+
+TEST(PatientRow, KeepsTheNameAndBothDataFieldsApartWithNullsAndEmptyTextsKept) {
+    const struct {
+        QString name, pf1, pf2;
+    } cases[] = {
+        {"Smith, Ann", "", QString()},
+        {QString(), "x", "yz"},
+        {"", QString(), "only the second"},
+    };
+    for (const auto& c : cases) {
+        PatientRow r;
+        r.setTexts(c.name, c.pf1, c.pf2);
+        EXPECT_EQ(r.Name(), c.name);
+        EXPECT_EQ(r.Name().isNull(), c.name.isNull()) << c.name.toStdString();
+        EXPECT_EQ(r.nameView(), QStringView(c.name));
+        EXPECT_EQ(r.PF1(), c.pf1);
+        EXPECT_EQ(r.PF1().isNull(), c.pf1.isNull()) << c.pf1.toStdString();
+        EXPECT_EQ(r.PF2(), c.pf2);
+        EXPECT_EQ(r.PF2().isNull(), c.pf2.isNull()) << c.pf2.toStdString();
+    }
+}
+
+TEST(PatientListDates, ReadTheDayOfAStoredDateAndNothingFromOtherText) {
+    const struct {
+        const char* stored;
+        QDate date;
+    } cases[] = {
+        {"1970-05-01 00:00:00", QDate(1970, 5, 1)},
+        {"2024-02-29", QDate(2024, 2, 29)},
+        {"2023-02-29 10:00:00", QDate()},
+        {"", QDate()},
+        {"1970/05/01", QDate()},
+        {"19x0-05-01", QDate()},
+        {"1970-5-1", QDate()},
+    };
+    for (const auto& c : cases) EXPECT_EQ(patients::StoredDate(QString::fromLatin1(c.stored)), c.date) << c.stored;
 }

@@ -76,6 +76,26 @@ TEST_F(PatientListWindowTest, AllListsEveryGroupThatIsNotReadOnlyWithEmptyTextsF
     EXPECT_TRUE(button(*w, "cmdOpen")->isEnabled());
 }
 
+// The file orders names by their bytes with only A to Z folded, the list by
+// its own text with every letter folded: where the two disagree (letters
+// beyond A to Z), the list's order wins, with the file's order kept among
+// names the list holds equal.
+TEST_F(PatientListWindowTest, TheListSortsNamesItselfWhereTheFileOrdersThemOtherwise) {
+    const int upper = file.addPatient(db, QString::fromUtf8("\u00d6z, Ann"), 40, PatientFile::Default, QDate(1971, 1, 1), false);
+    const int lower = file.addPatient(db, QString::fromUtf8("\u00f6a, Bo"), 41, PatientFile::Default, QDate(1972, 1, 1), true);
+    const int twin = file.addPatient(db, QString::fromUtf8("\u00d6A, Bo"), 42, PatientFile::Default, QDate(1973, 1, 1), true);
+    auto w = makeWindow();
+    w->show();
+    EXPECT_EQ(column(*w, PatientTableModel::ColName),
+              QStringList({"", "adams, Carl", "Brown, Bob", "Smith, Anna", "Zed, Zoe", QString::fromUtf8("\u00d6A, Bo"),
+                           QString::fromUtf8("\u00f6a, Bo"), QString::fromUtf8("\u00d6z, Ann")}));
+    EXPECT_EQ(model(*w)->patientId(5), twin);
+    EXPECT_EQ(model(*w)->patientId(6), lower);
+    EXPECT_EQ(model(*w)->patientId(7), upper);
+    EXPECT_EQ(model(*w)->text(7, PatientTableModel::ColNumber), "40");
+    EXPECT_EQ(model(*w)->text(6, PatientTableModel::ColSex), "Male");
+}
+
 TEST_F(PatientListWindowTest, TheComboListsEveryGroupOnceAndAReadOnlyGroupKeepsItsRowsFromBeingChosen) {
     auto w = makeWindow();
     w->show();

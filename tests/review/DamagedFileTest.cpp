@@ -1,10 +1,17 @@
 #include "tests/review/ReviewFixture.h"
 
+#include "core/IniFile.h"
 #include "database/MeasurementDatabase.h"
 #include "database/engine/JetErrors.h"
 #include "review/MeasureStore.h"
 #include "review/windows/MeasureList.h"
+#include "reports/PrinterChoice.h"
+#include "reports/PrinterList.h"
+#include "reports/windows/frmPrint.h"
 
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace review_tests;
@@ -27,8 +34,32 @@ protected:
         }
         ASSERT_EQ(db.Execute("COMMIT"), 0);
         db.Close();
+        whole = testing_db::fileBytes(folder.file("vtn.mdb"));
     }
+    QByteArray whole;
     void reopen() { ASSERT_EQ(db::OpenMeasurementDatabase(db, folder.file("vtn.mdb")), 0); }
+    // The file goes bad under the open window, as a failing disk leaves it:
+    // its pages are read from the disk again, not from the engine's memory.
+    void damageWhileOpen() {
+        testing_db::damageMiddle(folder.file("vtn.mdb"));
+        ASSERT_EQ(db.Execute("PRAGMA shrink_memory"), 0);
+    }
+    // The print dialog the main window opens on the review window's request,
+    // its printer a PDF file; OK pressed.
+    bool printFromDialog(const reports::ReviewPrintRequest& request) {
+        reports::FixedPrinterList printers({"Office Laser"}, "Office Laser");
+        const QString prefs = user + "Preferences.ini";
+        app::WriteIniValue(prefs, "Main", "PrinterName", reports::PdfFilePrinter);
+        reports::PrinterChoice choice(printers, prefs);
+        prompts.answerPath(folder.file("report.pdf"));
+        reports::frmPrint dialog(db, choice, context, prompts, status, request,
+                                 [](QWidget*, const reports::PrinterChoice&) { return std::nullopt; });
+        dialog.load();
+        dialog.show();
+        QTest::mouseClick(dialog.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+        EXPECT_FALSE(dialog.isVisible());
+        return dialog.printed();
+    }
 };
 
 }  // namespace
@@ -39,7 +70,7 @@ TEST_F(DamagedFile, TheWholeFileListsEveryMeasure) {
     EXPECT_EQ(review::ReadMeasureRows(db, patient, error).size(), 400u);
     EXPECT_EQ(error, 0);
     ASSERT_TRUE(open(patient));
-    EXPECT_EQ(control<MeasureList>("lvwMeasurements")->topLevelItemCount(), 400);
+    EXPECT_EQ(control<MeasureList>("lvwMeasurements")->rowCount(), 400);
     EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
@@ -57,6 +88,49 @@ TEST_F(DamagedFile, AFailedReadIsToldWithItsNumberAndListsNoMeasure) {
     ASSERT_EQ(prompts.messages(),
               QStringList{"The measurements could not be read from the database (error 3343)."});
     EXPECT_EQ(prompts.shown().back().icon, app::MsgIcon::Critical);
-    EXPECT_EQ(control<MeasureList>("lvwMeasurements")->topLevelItemCount(), 0);
+    EXPECT_EQ(control<MeasureList>("lvwMeasurements")->rowCount(), 0);
     EXPECT_TRUE(win().model().rows.empty());
+}
+
+// The list was read whole, then the disk failed: each view that reads the
+// checked measures tells the failure once, with the engine's number, and
+// draws none of them; the print dialog prints nothing from that read.
+TEST_F(DamagedFile, AFailedReadOfTheCheckedMeasuresIsToldAndNeverPrinted) {
+    const struct {
+        const char* view;
+        std::function<void()> show;
+        reports::ReviewView printed;
+    } cases[] = {
+        {"History page", [this] { selectTab(1); }, reports::ReviewView::History},
+        {"Overlay view", [this] { chooseView(1); }, reports::ReviewView::Overlay},
+        {"Sequential view", [this] { chooseView(2); }, reports::ReviewView::Sequential},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.view);
+        reopen();
+        ASSERT_TRUE(open(patient));
+        damageWhileOpen();
+        prompts.clear();
+        c.show();
+        ASSERT_EQ(prompts.messages(),
+                  QStringList{"The measurements could not be read from the database (error 3343)."});
+        EXPECT_EQ(prompts.shown().back().icon, app::MsgIcon::Critical);
+        EXPECT_TRUE(win().model().CheckedMeasures.empty());
+        EXPECT_TRUE(win().MarkerPositions().empty());
+        EXPECT_EQ(control<MeasureList>("lvwMeasurements")->rowCount(), 400);
+
+        win().PrintMeasurements();
+        ASSERT_FALSE(navigator.printRequests.empty());
+        const reports::ReviewPrintRequest request = navigator.printRequests.back();
+        EXPECT_EQ(request.view, c.printed);
+        prompts.clear();
+        EXPECT_FALSE(printFromDialog(request));
+        EXPECT_EQ(prompts.messages(), QStringList{"The measurements could not be read from the database "
+                                                  "(error 3343). Nothing was printed."});
+        EXPECT_FALSE(QFile::exists(folder.file("report.pdf")));
+
+        window.reset();
+        db.Close();
+        testing_db::writeFile(folder.file("vtn.mdb"), whole);
+    }
 }

@@ -20,7 +20,8 @@ protected:
     std::vector<int> ids;
 
     // Three sessions a day apart, one measure each (the best of its session),
-    // IOPg 10, 11 and 12, on the History page with all three checked.
+    // IOPg 10, 11 and 12, its applanation curve peaking at its own sample,
+    // on the History page with all three checked.
     void openOnHistory() {
         for (int i = 0; i < 3; ++i) {
             Reading r;
@@ -29,6 +30,7 @@ protected:
             r.iopg = 10 + i;
             r.meds = QStringLiteral("meds %1").arg(i);
             r.averages = {16.0 + i, 15.0 + i, 9.0, 9.0, 7.0, 17.0, 16.0, 9.0, 9.0, 7.0};
+            r.applanation = bellSamples(100 + 80 * i, 700);
             ids.push_back(addReading(db, patient, r));
         }
         ASSERT_TRUE(open(patient));
@@ -92,6 +94,34 @@ TEST_F(HistoryReadout, ShowsTheStoredValuesAfterEachChangeWhileOpen) {
         EXPECT_EQ(shown(), c.expected);
         window->close();
     }
+}
+
+// The trend graph keeps no curve of its measures: the small curve of the
+// read-out is read for the measure under the pointer, each measure its own
+// (their peaks lie ever further right).
+TEST_F(HistoryReadout, TheSmallCurveIsTheHoveredMeasuresOwn) {
+    openOnHistory();
+    for (const auto& m : win().model().CheckedMeasures) EXPECT_TRUE(m.Applanation.isEmpty()) << m.MeasureID;
+    const auto curve = [this] { return control<PictureBox>("picHistorySignal")->image(); };
+    // The column of the curve's highest point: the topmost red pixel.
+    const auto peakColumn = [](const QImage& image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > 150 && c.green() < 100 && c.blue() < 100) return x;
+            }
+        return -1;
+    };
+    std::vector<QImage> hovered;
+    for (std::size_t i : {0u, 1u, 2u}) {
+        hover(i);
+        hovered.push_back(curve());
+    }
+    EXPECT_GT(peakColumn(hovered[0]), 0);
+    EXPECT_LT(peakColumn(hovered[0]), peakColumn(hovered[1]));
+    EXPECT_LT(peakColumn(hovered[1]), peakColumn(hovered[2]));
+    hover(0);
+    EXPECT_EQ(curve(), hovered[0]) << "read again after another measure";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/review/ReviewFixture.h"
 
+#include "core/LocaleFormats.h"
 #include "review/windows/MeasureList.h"
 #include "review/windows/PictureBox.h"
 #include "review/windows/Shape.h"
@@ -49,6 +50,49 @@ TEST_F(ReviewList, LoadsInDateOrderWithBoldBestAndTheNewestChecked) {
     EXPECT_TRUE(list->rowBold(1));
     EXPECT_EQ(checks(), (std::vector<bool>{false, true}));
     EXPECT_EQ(win().WaveformMeasureID(), l);
+}
+
+// What each row shows: the number, the date with a two-digit year and the
+// time without seconds, the eye; bold for the best, the check, the key.
+TEST_F(ReviewList, EachRowShowsItsNumberDateAndEyeInTheUsersFormat) {
+    app::setLocaleSource([] { return app::LocaleSettings{}; });  // month first, 12-hour clock
+    Reading morning;
+    morning.number = 3;
+    morning.session = QDateTime(QDate(2024, 3, 5), QTime(9, 5, 30));
+    const int first = addReading(db, patient, morning);
+    Reading evening;
+    evening.eye = "L";
+    evening.number = 12;
+    evening.best = true;
+    evening.session = QDateTime(QDate(2025, 11, 23), QTime(21, 40, 0));
+    const int second = addReading(db, patient, evening);
+    ASSERT_TRUE(open(patient));
+    const QAbstractItemModel* shown = control<MeasureList>("lvwMeasurements")->model();
+    app::resetLocaleSource();
+    const auto cell = [&](int row, int column, int role) { return shown->data(shown->index(row, column), role); };
+    const struct {
+        int row;
+        const char* number;
+        const char* date;
+        const char* eye;
+        bool bold;
+        Qt::CheckState check;
+        int measure;
+    } cases[] = {
+        {0, "3", "3/5/24 9:05 AM", "R", false, Qt::Unchecked, first},
+        {1, "12", "11/23/25 9:40 PM", "L", true, Qt::Checked, second},
+    };
+    ASSERT_EQ(shown->rowCount(), 2);
+    EXPECT_EQ(shown->headerData(1, Qt::Horizontal).toString(), "Measure Date");
+    for (const auto& c : cases) {
+        EXPECT_EQ(cell(c.row, 0, Qt::DisplayRole).toString(), c.number);
+        EXPECT_EQ(cell(c.row, 1, Qt::DisplayRole).toString(), c.date);
+        EXPECT_EQ(cell(c.row, 2, Qt::DisplayRole).toString(), c.eye);
+        for (int column : {0, 1, 2})
+            EXPECT_EQ(cell(c.row, column, Qt::FontRole).value<QFont>().bold(), c.bold) << c.row << column;
+        EXPECT_EQ(cell(c.row, 0, Qt::CheckStateRole).value<Qt::CheckState>(), c.check) << c.row;
+        EXPECT_EQ(cell(c.row, 0, Qt::UserRole).toInt(), c.measure);
+    }
 }
 
 TEST_F(ReviewList, NoMeasuresGivesFalse) { EXPECT_FALSE(open(patient)); }
