@@ -16,15 +16,19 @@ namespace {
 // averages of a best row. A row with nothing to change is not written.
 class RowWriter {
 public:
-    explicit RowWriter(Database& db)
+    RowWriter(Database& db, LargerCache& cache)
         : db_(db),
+          cache_(cache),
           full_(db, sql(QStringLiteral("TearFilmValue = ?, QualityIndex = ?, BestWeighted = ?"))),
           withAverages_(db, {"TearFilmValue", "QualityIndex", "BestWeighted"}),
           mark_(db, sql(QStringLiteral("BestWeighted = ?"))) {}
 
     void write(const Scored& s) {
         switch (RowWriteOf(s, false)) {
-        case RowWrite::ScoresAndAverages: withAverages_.run(*s.averages, ScoreValues(s)); break;
+        case RowWrite::ScoresAndAverages:
+            cache_.grow();
+            withAverages_.run(*s.averages, ScoreValues(s));
+            break;
         case RowWrite::Scores: run(full_, ScoreValues(s), s.id); break;
         case RowWrite::Mark: run(mark_, {s.best}, s.id); break;
         case RowWrite::None: break;
@@ -36,12 +40,14 @@ private:
         return QStringLiteral("UPDATE Measures SET %1 WHERE MeasureID = ?").arg(sets);
     }
     void run(Statement& st, const QVariantList& values, int id) {
+        cache_.grow();
         st.reset();
         const int rc = st.bindAll(values + QVariantList{id}).run();
         if (rc != 0) throw Error(rc, db_.lastErrorText());
     }
 
     Database& db_;
+    LargerCache& cache_;
     Statement full_;
     AverageUpdates withAverages_;
     Statement mark_;
@@ -60,7 +66,7 @@ void RecalculateBestMeasures(Database& db, const RecalculateOptions& options) {
     LargerCache cache(db);
     Transaction tx(db);
     if (tx.error() != 0) throw Error(tx.error(), db.lastErrorText());
-    RowWriter writer(db);
+    RowWriter writer(db, cache);
     const Recalculated done =
         RecalculateRows(db, options, QuoteName, [&](const std::vector<Scored>& rows) { store(writer, rows); });
     AverageByLookup(db, done.byLookup);

@@ -165,7 +165,9 @@ void copyRows(Database& db, qint64 expected, const CopySql& sql, const QString& 
 
 std::vector<Scored> CopyUpgradedMeasures(Database& db, const MeasuresUpgrade& upgrade, const QString& into,
                                          const RecalculateOptions& recalculation) {
-    LargerCache cache(db);
+    // No larger page cache here: the copy writes into the attached new file,
+    // whose spills cost no sync, and on the old file, which is only read, a larger
+    // cache would only let the sort of the rows into session order hold more.
     const TableDef old = db.TableDefinition(QStringLiteral("Measures"));
     const CopySql sql(upgrade, old);
     // The analysis is the first half of the work, the copy the second.

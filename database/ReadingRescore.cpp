@@ -48,16 +48,35 @@ RescorePool::~RescorePool() {
 int RescorePool::allCores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
 namespace {
-void rescoreBatch(RescorePool::Batch& batch) {
-    batch.results.resize(batch.readings.size());
-    std::transform(batch.readings.begin(), batch.readings.end(), batch.results.begin(), RescoreReading);
-    std::vector<StoredReading>().swap(batch.readings);
-}
+// Bytes of a block of texts: a few dozen readings' worth.
+constexpr qsizetype kBlockBytes = 64 * 1024;
 }  // namespace
+
+void RescorePool::Batch::add(QByteArrayView pressure, QByteArrayView applanation, float iopg) {
+    const qsizetype needed = pressure.size() + applanation.size();
+    if (blocks_.empty() || blocks_.back().size - blocks_.back().used < needed) {
+        const qsizetype size = std::max(needed, kBlockBytes);
+        blocks_.push_back({std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size)), 0, size});
+    }
+    Block& block = blocks_.back();
+    char* const at = block.bytes.get() + block.used;
+    std::copy(pressure.begin(), pressure.end(), at);
+    std::copy(applanation.begin(), applanation.end(), at + pressure.size());
+    block.used += needed;
+    readings_.push_back({QByteArrayView(at, pressure.size()),
+                         QByteArrayView(at + pressure.size(), applanation.size()), iopg});
+}
+
+void RescorePool::Batch::rescore() {
+    results.resize(readings_.size());
+    std::transform(readings_.begin(), readings_.end(), results.begin(), RescoreReading);
+    std::vector<StoredReading>().swap(readings_);
+    std::vector<Block>().swap(blocks_);
+}
 
 void RescorePool::submit(Batch* batch) {
     if (threads_.empty()) {
-        rescoreBatch(*batch);
+        batch->rescore();
         finishedReadings_ += batch->results.size();
         batch->done = true;
         return;
@@ -105,7 +124,7 @@ void RescorePool::work() {
             batch = queue_.front();
             queue_.pop_front();
         }
-        rescoreBatch(*batch);
+        batch->rescore();
         {
             std::lock_guard lock(mutex_);
             --unfinished_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -12,11 +13,12 @@
 
 namespace db {
 
-// The stored signals of one measure as the recomputation hands them to the
-// analysis: the SampleList texts as the file holds them, and the IOPg.
+// The stored signals of one measure as the analysis reads them: the SampleList
+// texts as the file holds them, and the IOPg. The texts are views; whoever
+// hands them over keeps them.
 struct StoredReading {
-    QByteArray pressure;
-    QByteArray applanation;
+    QByteArrayView pressure;
+    QByteArrayView applanation;
     float iopg = 0;
 };
 
@@ -38,10 +40,26 @@ Rescored RescoreReading(const StoredReading& reading);
 // thread. With 0 workers the caller's thread rescores each batch as it is handed.
 class RescorePool {
 public:
-    struct Batch {
-        std::vector<StoredReading> readings;  // dropped once rescored
-        std::vector<Rescored> results;        // one per reading, in order
-        bool done = false;                    // the pool's to set; read through waitFor
+    // Readings handed over together. Their texts are copied end to end into
+    // blocks of many readings each, which never move, so the reading thread
+    // makes one allocation for many readings rather than two for each; the
+    // blocks are dropped once the batch is rescored.
+    class Batch {
+    public:
+        void add(QByteArrayView pressure, QByteArrayView applanation, float iopg);
+        std::size_t size() const { return readings_.size(); }
+        void rescore();  // the pool's to call
+
+        std::vector<Rescored> results;  // one per reading, in order
+        bool done = false;              // the pool's to set; read through waitFor
+
+    private:
+        struct Block {
+            std::unique_ptr<char[]> bytes;
+            qsizetype used = 0, size = 0;
+        };
+        std::vector<Block> blocks_;
+        std::vector<StoredReading> readings_;  // views into blocks_
     };
 
     explicit RescorePool(int workers);

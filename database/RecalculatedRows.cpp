@@ -23,13 +23,17 @@ void PumpEvents() {
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
 }
 
-LargerCache::LargerCache(Database& db) : db_(db) {
-    Statement st(db, QStringLiteral("PRAGMA cache_size"));
+void LargerCache::grow() {
+    if (grown_) return;
+    grown_ = true;
+    Statement st(db_, QStringLiteral("PRAGMA cache_size"));
     if (st.next()) previous_ = st.value(0).toLongLong();
     db_.Execute(QStringLiteral("PRAGMA cache_size = -65536"));  // 64 MB
 }
 
-LargerCache::~LargerCache() { db_.Execute(QStringLiteral("PRAGMA cache_size = %1").arg(previous_)); }
+LargerCache::~LargerCache() {
+    if (grown_) db_.Execute(QStringLiteral("PRAGMA cache_size = %1").arg(previous_));
+}
 
 RowWrite RowWriteOf(const Scored& row, bool everyRow) {
     if (row.averages) return RowWrite::ScoresAndAverages;
@@ -89,8 +93,51 @@ QString scoringSql(const FieldSql& field) {
         columns << field(QString::fromLatin1(name));
     columns << field(QStringLiteral("BestWeighted")) + QStringLiteral(" = -1");
     for (const char* name : {"IOPCC", "CH", "CRF"}) columns << field(QString::fromLatin1(name));
-    return QStringLiteral("SELECT %1 FROM Measures WHERE MeasureID = ?").arg(columns.join(QStringLiteral(", ")));
+    return QStringLiteral("SELECT %1 FROM Measures WHERE MeasureID >= ? ORDER BY MeasureID")
+        .arg(columns.join(QStringLiteral(", ")));
 }
+
+// Reads the rows of given MeasureIDs in MeasureID order, walking the table
+// from one to the next, so that rows stored together (a session's, a day's)
+// come in one pass rather than a lookup each. Across a wider gap it seeks
+// afresh, so rows stored far apart cost no more than a lookup each.
+class RowsInOrder {
+public:
+    RowsInOrder(Database& db, const FieldSql& field) : st_(db, scoringSql(field)) {}
+
+    // take(statement) for each of ids (ascending, distinct) that the table holds.
+    void read(const std::vector<int>& ids, const std::function<void(const Statement&)>& take) {
+        bool onRow = false;
+        qint64 at = 0;
+        for (int id : ids) {
+            if (!onRow || id - at > kWalk) onRow = seek(id, at);
+            while (onRow && at < id) onRow = step(at);
+            if (onRow && at == id) take(st_);
+        }
+        st_.reset();  // no read left open on the table while the batch before is written
+    }
+
+private:
+    // The widest step in MeasureIDs that is walked: the rows between are read
+    // and passed over, which beyond a few costs more than a seek.
+    static constexpr qint64 kWalk = 4;
+
+    bool seek(int id, qint64& at) {
+        st_.reset();
+        st_.bind(1, id);
+        return step(at);
+    }
+    bool step(qint64& at) {
+        if (!st_.next()) {
+            if (st_.error() != 0) throw Error(st_.error(), st_.errorText());
+            return false;
+        }
+        at = st_.value(0).toLongLong();
+        return true;
+    }
+
+    Statement st_;
+};
 
 // The rows in session order, the session time as text: rows of one session
 // time come together, so a batch can end between two of them. The session
@@ -121,6 +168,7 @@ Scored scoredOf(const Statement& st) {
 // One batch of whole sessions: its rows, and their readings in parts handed
 // to the workers.
 struct SessionBatch {
+    std::vector<int> ids;  // its rows' MeasureIDs, gathered before the rows are read
     std::vector<Scored> rows;
     std::deque<RescorePool::Batch> parts;
 };
@@ -211,9 +259,10 @@ void averageSessions(std::vector<Scored>& rows, StoredForm& storedForm) {
     }
 }
 
-// Reads the rows in session order, a batch of whole sessions at a time. While
-// the workers analyse one batch, the batch before it is marked, averaged and
-// handed to the caller, so no more than two batches are held at once.
+// Takes the rows in session order, a batch of whole sessions at a time: their
+// MeasureIDs first, then the rows themselves in stored order. While the workers
+// analyse one batch, the batch before it is marked, averaged and handed to the
+// caller, so no more than two batches are held at once.
 class Recalculation {
 public:
     Recalculation(Database& db, const RecalculateOptions& options, const FieldSql& field, const BatchSink& store)
@@ -221,7 +270,7 @@ public:
           store_(store),
           progress_(options, countMeasures(db)),
           keys_(db, sessionOrderSql(field)),
-          row_(db, scoringSql(field)),
+          rows_(db, field),
           workers_(options.workers < 0 ? RescorePool::allCores() : options.workers),
           pool_(workers_) {}
 
@@ -232,12 +281,12 @@ public:
         while (keys_.next()) {
             const QString session = keys_.text(1);
             // Times that differ in letter case alone may sort together; a batch never ends between them.
-            if (filling_->rows.size() >= static_cast<std::size_t>(std::max(1, options_.batchSize))
+            if (filling_->ids.size() >= static_cast<std::size_t>(std::max(1, options_.batchSize))
                 && session.compare(last, Qt::CaseInsensitive) != 0)
                 nextBatch();
             last = session;
-            readRow(keys_.value(0));
-            if (++read % 64 == 0) idle();
+            filling_->ids.push_back(keys_.value(0).toInt());
+            if (++read % 1024 == 0) idle();
         }
         if (keys_.error() != 0) throw Error(keys_.error(), keys_.errorText());
         nextBatch();
@@ -261,23 +310,29 @@ private:
         pool_.waitUntil(2 * static_cast<std::size_t>(workers_) + 1, [this] { idle(); });
     }
 
-    void readRow(const QVariant& id) {
-        row_.reset();
-        if (!row_.bind(1, id).next()) {
-            if (row_.error() != 0) throw Error(row_.error(), row_.errorText());
-            return;
-        }
-        filling_->rows.push_back(scoredOf(row_));
-        RescorePool::Batch& part = filling_->parts.back();
-        part.readings.push_back({row_.bytes(1), row_.bytes(2), row_.value(3).toFloat()});
-        if (part.readings.size() == kPartSize) {
-            handOver(part);
-            filling_->parts.emplace_back();
-        }
+    // The rows of the batch being filled, in stored order, their readings
+    // handed to the workers a part at a time.
+    void readRows() {
+        SessionBatch& batch = *filling_;
+        std::sort(batch.ids.begin(), batch.ids.end());
+        batch.rows.reserve(batch.ids.size());
+        rows_.read(batch.ids, [&](const Statement& row) {
+            batch.rows.push_back(scoredOf(row));
+            RescorePool::Batch& part = batch.parts.back();
+            part.add(row.bytesView(1), row.bytesView(2), row.value(3).toFloat());
+            if (part.size() == kPartSize) {
+                handOver(part);
+                batch.parts.emplace_back();
+            }
+            if (batch.rows.size() % 64 == 0) idle();
+        });
+        std::vector<int>().swap(batch.ids);
     }
 
-    // The batch being read goes to the workers whole; the one before it is done.
+    // The batch being filled is read and goes to the workers whole; the one
+    // before it is done.
     void nextBatch() {
+        readRows();
         handOver(filling_->parts.back());
         if (pending_) finish(*pending_);
         pending_ = std::move(filling_);
@@ -310,7 +365,8 @@ private:
     const RecalculateOptions& options_;
     const BatchSink& store_;
     Progress progress_;
-    Statement keys_, row_;
+    Statement keys_;
+    RowsInOrder rows_;
     StoredForm storedForm_;
     Recalculated done_;
     int workers_;

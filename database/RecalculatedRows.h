@@ -77,16 +77,23 @@ void AverageByLookup(Database& db, const std::vector<Scored>& rows);
 void PumpEvents();
 
 // A larger page cache while many rows are written: fewer spills of changed pages,
-// each of which would cost a sync of the journal. Restored afterwards.
+// each of which would cost a sync of the journal. It grows at the first write
+// (grow()), not before: rows that are only read gain nothing from it, filling it
+// from empty costs a fault for every page of fresh memory, and the sort of a
+// query that starts while it is large may hold that much memory. Restored
+// afterwards.
 class LargerCache {
 public:
-    explicit LargerCache(Database& db);
+    explicit LargerCache(Database& db) : db_(db) {}
     ~LargerCache();
     LargerCache(const LargerCache&) = delete;
     LargerCache& operator=(const LargerCache&) = delete;
 
+    void grow();  // once; later calls do nothing
+
 private:
     Database& db_;
+    bool grown_ = false;
     qint64 previous_ = -2000;
 };
 

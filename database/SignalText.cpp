@@ -3,58 +3,64 @@
 #include "core/Numbers.h"
 #include "core/NumberText.h"
 
-#include <QByteArrayView>
-#include <QStringView>
+#include <QByteArray>
+#include <cstring>
 
 namespace db {
 
 namespace {
-int code(QChar c) { return c.unicode(); }
-int code(char c) { return static_cast<unsigned char>(c); }
-QString textOf(QStringView field) { return field.toString(); }
-QString textOf(QByteArrayView field) { return QString::fromUtf8(field); }
+constexpr std::size_t kSamples = 400;
 
-// The stored form of a sample (blanks, an optional minus, digits) read at once;
-// anything else goes through the general reading of a leading number.
-template <typename View>
-double fieldValue(View field) {
-    qsizetype i = 0;
-    while (i < field.size() && code(field[i]) == ' ') ++i;
-    const bool negative = i < field.size() && code(field[i]) == '-';
-    if (negative) ++i;
-    const qsizetype digits = i;
-    std::int64_t value = 0;
-    while (i < field.size() && code(field[i]) >= '0' && code(field[i]) <= '9' && i - digits < 12)
-        value = value * 10 + (code(field[i++]) - '0');
-    if (i == field.size() && i > digits) return static_cast<double>(negative ? -value : value);
-    return app::ParseLeadingNumber(textOf(field));
+// Digits the stored form's whole numbers take at most; longer runs (leading
+// zeros) go the general way, which reads them alike.
+constexpr std::ptrdiff_t kStoredDigits = 6;
+
+// A field not in the stored form: its leading number, rounded.
+std::int64_t generalValue(const char* first, const char* last) {
+    return app::RoundHalfEven(app::ParseLeadingNumber(QString::fromUtf8(first, last - first)));
 }
 
-template <typename View, typename Unit>
-bool parseFields(View text, Unit comma, std::array<std::int16_t, 400>& values) {
-    if (text.count(comma) != 399) return false;
-    std::array<std::int16_t, 400> parsed{};
-    qsizetype start = 0;
-    for (std::size_t k = 0; k < parsed.size(); ++k) {
-        qsizetype end = text.indexOf(comma, start);
-        if (end < 0) end = text.size();
-        const double number = fieldValue(text.sliced(start, end - start));
-        const std::int64_t rounded = app::RoundHalfEven(number);
-        if (rounded < INT16_MIN || rounded > INT16_MAX) return false;
-        parsed[k] = static_cast<std::int16_t>(rounded);
-        start = end + 1;
-    }
-    values = parsed;
-    return true;
+// Reads the field at p up to its comma or the end of the text, leaving p
+// there. The stored form (blanks, an optional minus, digits) is read as an
+// integer in the same pass; anything else through the general reading of a
+// leading number.
+std::int64_t fieldValue(const char*& p, const char* end) {
+    const char* const first = p;
+    while (p < end && *p == ' ') ++p;
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    const char* const digits = p;
+    std::int32_t value = 0;
+    while (p < end && static_cast<unsigned>(*p - '0') < 10 && p - digits < kStoredDigits)
+        value = value * 10 + (*p++ - '0');
+    if (p > digits && (p == end || *p == ',')) return negative ? -value : value;
+    const void* comma = p < end ? std::memchr(p, ',', static_cast<std::size_t>(end - p)) : nullptr;
+    p = comma ? static_cast<const char*>(comma) : end;
+    return generalValue(first, p);
 }
 }  // namespace
 
 bool ParseSignalString(const QString& text, std::array<std::int16_t, 400>& values) {
-    return parseFields(QStringView(text), QLatin1Char(','), values);
+    // UTF-8 keeps every comma and digit as the one byte it is, and turns every
+    // other character into bytes that end a number as the character does.
+    return ParseSignalBytes(text.toUtf8(), values);
 }
 
 bool ParseSignalBytes(QByteArrayView text, std::array<std::int16_t, 400>& values) {
-    return parseFields(text, ',', values);
+    std::array<std::int16_t, 400> parsed;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    for (std::size_t k = 0; k < kSamples; ++k) {
+        const std::int64_t value = fieldValue(p, end);
+        if (value < INT16_MIN || value > INT16_MAX) return false;
+        parsed[k] = static_cast<std::int16_t>(value);
+        if (k + 1 == kSamples) break;
+        if (p == end) return false;  // fewer than 400 fields
+        ++p;                         // the comma
+    }
+    if (p != end) return false;  // more than 400 fields
+    values = parsed;
+    return true;
 }
 
 }  // namespace db

@@ -8,8 +8,8 @@
 namespace db {
 
 // A stored SampleList text ("v0,v1,...,v399") back to its 400 samples. Each field
-// is read as its leading number ("." as decimal point, leading blanks skipped,
-// 0 when it starts with no number) rounded halves to even. False, with values
+// is read as its leading number ("." as decimal point, blanks, tabs and line
+// ends skipped wherever they stand, 0 when it starts with no number) rounded halves to even. False, with values
 // unchanged, when the text does not hold exactly 400 fields or a value lies
 // outside the 16-bit range.
 bool ParseSignalString(const QString& text, std::array<std::int16_t, 400>& values);

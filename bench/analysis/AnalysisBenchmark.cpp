@@ -5,6 +5,11 @@
 // of the 37 parameters and the keratoconus score. The readings are varied (the
 // synthetic readings with noise of their own), taken in turn, so no reading's
 // work stays in the caches. Target: at most 5 times the floor per reading.
+// Two more are measured from the same stored texts against the same floor:
+// reading them (db::ParseSignalBytes; target at most 1.5 times the floor) and
+// the whole per-reading work of a recomputation of stored measures
+// (db::RescoreReading: reading the texts, the features, WS and the tear-film
+// value; target at most 5 times).
 // Usage: bench_analysis [readings per round] (default 20000).
 
 #include "analysis/KeratoconusScore.h"
@@ -13,6 +18,8 @@
 #include "analysis/WaveformAnalysis.h"
 #include "analysis/WaveformParameters.h"
 #include "bench/BenchSupport.h"
+#include "database/ReadingRescore.h"
+#include "database/SignalText.h"
 #include "tests/analysis/SyntheticReading.h"
 
 #include <algorithm>
@@ -89,6 +96,8 @@ int main(int argc, char** argv) {
         raw.push_back(variedReading(i));
         stored.emplace_back(sampleList(raw.back().pressure), sampleList(raw.back().applanation));
     }
+    std::vector<db::StoredReading> fromFile;  // the same texts as the recomputation reads them
+    for (const auto& [pressure, applanation] : stored) fromFile.push_back({pressure, applanation, 17.1f});
     std::array<std::int16_t, analysis::kSampleCount> samples{};
     const auto floorWork = [&](int i) { return parse(stored[i].first, samples) + parse(stored[i].second, samples); };
     const auto wholeWork = [&](int i) {
@@ -106,14 +115,30 @@ int main(int argc, char** argv) {
         analysis::computeWaveformFeatures(raw[i].applanationCurve(), raw[i].pressureCurve(), 17.1f, peaks);
         return peaks[0].Area;
     };
-    const std::vector<double> us = microsecondsPerReading(readings, {floorWork, wholeWork, featuresWork});
-    const double floor = us[0], whole = us[1], features = us[2];
+    const auto readWork = [&](int i) {
+        std::array<std::int16_t, analysis::kSampleCount> pressure{}, applanation{};
+        const bool ok = db::ParseSignalBytes(fromFile[i].pressure, pressure)
+                        && db::ParseSignalBytes(fromFile[i].applanation, applanation);
+        return ok ? pressure[200] + applanation[200] : -1.0;
+    };
+    const auto rescoreWork = [&](int i) {
+        const db::Rescored r = db::RescoreReading(fromFile[i]);
+        return r.ok ? r.ws : -1.0;
+    };
+    const std::vector<double> us =
+        microsecondsPerReading(readings, {floorWork, wholeWork, featuresWork, readWork, rescoreWork});
+    const double floor = us[0], whole = us[1], features = us[2], read = us[3], rescore = us[4];
     std::printf("%d varied readings a round, %d distinct, one core, CPU time\n", readings, kVariety);
     std::printf("floor, std::from_chars on the 800 stored samples: %.2f us per reading\n", floor);
     std::printf("analysis of one reading (chain, features, WS, text, keratoconus score): %.2f us, ratio %.2f "
                 "(target <= 5), %.0f readings a second\n",
                 whole, whole / floor, 1e6 / whole);
     std::printf("  of which the waveform features: %.2f us\n", features);
+    std::printf("reading the stored texts (db::ParseSignalBytes): %.2f us, ratio %.2f (target <= 1.5)\n", read,
+                read / floor);
+    std::printf("rescoring from the stored texts (db::RescoreReading: reading, features, WS, tear film): %.2f us, "
+                "ratio %.2f (target <= 5)\n",
+                rescore, rescore / floor);
     bench::printPeakMemory();
     return 0;
 }

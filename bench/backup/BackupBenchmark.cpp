@@ -1,11 +1,13 @@
-// Times a scheduled backup (close, compaction into a private file, check, write
-// to disk, rename, rotation, reopen) of a database of realistic measures, and the
-// sqlite3 shell's plain VACUUM INTO of the same file in the same run.
-// Usage: bench_backup [measures] [folder]; default 100000 measures in a
-// temporary folder (a bench.mdb already in the given folder is used as it is).
-// Target: the backup within twice the shell's time. Each round times the shell
-// and the backup one after the other, so the ratio pairs the two of one round
-// (the machine as busy for both); the headline is the best round's ratio.
+// Times a scheduled backup (close, quick check of the file, compaction into a
+// private file, quick check of the copy, write to disk, rename, rotation,
+// reopen) of a database of realistic measures against its floor in the same
+// run: the same steps done with the system's tools, the sqlite3 shell's quick
+// check and VACUUM INTO of the file, its quick check of the copy and sync(1)
+// of the copy. Usage: bench_backup [measures] [folder]; default 100000
+// measures in a temporary folder (a bench.mdb already in the given folder is
+// used as it is). Each round times the floor and the backup one after the
+// other, so its ratio pairs the two (the machine as busy for both); the
+// headline is the median of the rounds' ratios. Target: at most 1.2.
 
 #include "bench/BenchSupport.h"
 #include "core/AppContext.h"
@@ -30,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 // One curve of 400 samples as the measuring window stores it: a smooth pulse
@@ -79,15 +82,27 @@ bool fill(const QString& path, int measures) {
     return true;
 }
 
-double shellVacuumSeconds(const QString& source, const QString& copy) {
+// Runs a program, its output dropped; whether it ran and said what was expected.
+bool ran(const QString& program, const QStringList& arguments, const QByteArray& expected = {}) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return false;
+    return expected.isEmpty() || process.readAllStandardOutput().trimmed() == expected;
+}
+
+// The floor: the backup's own steps with the system's tools.
+double floorSeconds(const QString& source, const QString& copy) {
     QFile::remove(copy);
     QElapsedTimer timer;
     timer.start();
-    const int rc = QProcess::execute(QStringLiteral("sqlite3"),
-                                     {source, QStringLiteral("VACUUM INTO '%1'").arg(copy)});
+    const bool done = ran(QStringLiteral("sqlite3"), {source, QStringLiteral("PRAGMA quick_check")}, "ok")
+                      && ran(QStringLiteral("sqlite3"), {source, QStringLiteral("VACUUM INTO '%1'").arg(copy)})
+                      && ran(QStringLiteral("sqlite3"), {copy, QStringLiteral("PRAGMA quick_check")}, "ok")
+                      && ran(QStringLiteral("sync"), {copy});
     const double seconds = timer.nsecsElapsed() / 1e9;
     QFile::remove(copy);
-    return rc == 0 ? seconds : -1;
+    return done ? seconds : -1;
 }
 
 double backupSeconds(db::Database& connection, const QString& path, const QDateTime& when) {
@@ -122,24 +137,27 @@ int main(int argc, char** argv) {
     db::Database connection;
     if (db::OpenMeasurementDatabase(connection, path) != 0) return 1;
 
-    double bestRatio = 1e300, bestShell = 0, bestBackup = 0;
+    struct Round {
+        double floor, backup;
+        double ratio() const { return backup / floor; }
+    };
+    std::vector<Round> rounds;
     QDateTime when(QDate(2024, 3, 15), QTime(9, 30, 12));
-    for (int round = 1; round <= 3; ++round) {
+    for (int round = 1; round <= 5; ++round) {
         db::CloseMeasurementDatabase(connection);  // the shell needs the file free
-        const double shell = shellVacuumSeconds(path, QDir(folder).filePath(QStringLiteral("shell-copy.mdb")));
+        const double floor = floorSeconds(path, QDir(folder).filePath(QStringLiteral("shell-copy.mdb")));
         if (db::OpenMeasurementDatabase(connection, path) != 0) return 1;
         const double backup = backupSeconds(connection, path, when = when.addDays(1));
-        if (shell <= 0 || backup < 0) return 1;
-        std::printf("round %d: sqlite3 VACUUM INTO %.2f s, BackupDatabase %.2f s, ratio %.2f\n", round, shell, backup,
-                    backup / shell);
-        if (backup / shell < bestRatio) {
-            bestRatio = backup / shell;
-            bestShell = shell;
-            bestBackup = backup;
-        }
+        if (floor <= 0 || backup < 0) return 1;
+        rounds.push_back({floor, backup});
+        std::printf("round %d: floor (sqlite3 quick check, VACUUM INTO, quick check of the copy, sync) %.2f s, "
+                    "BackupDatabase %.2f s, ratio %.2f\n",
+                    round, floor, backup, rounds.back().ratio());
     }
-    std::printf("best round: sqlite3 %.2f s, backup %.2f s, ratio %.2f (target <= 2)\n", bestShell, bestBackup,
-                bestRatio);
+    std::sort(rounds.begin(), rounds.end(), [](const Round& a, const Round& b) { return a.ratio() < b.ratio(); });
+    const Round& median = rounds[rounds.size() / 2];
+    std::printf("median round: floor %.2f s, backup %.2f s, ratio %.2f (target <= 1.2)\n", median.floor,
+                median.backup, median.ratio());
     db::CloseMeasurementDatabase(connection);
     bench::printPeakMemory();
     return 0;

@@ -149,10 +149,12 @@ QString Statement::text(int column) const {
                              sqlite3_column_bytes(stmt_, column));
 }
 
-QByteArray Statement::bytes(int column) const {
-    if (!stmt_ || done_ || column < 0 || column >= columnCount()) return QByteArray();
-    return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)),
-                      sqlite3_column_bytes(stmt_, column));
+QByteArray Statement::bytes(int column) const { return bytesView(column).toByteArray(); }
+
+QByteArrayView Statement::bytesView(int column) const {
+    if (!stmt_ || done_ || column < 0 || column >= columnCount()) return {};
+    return QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)),
+                          sqlite3_column_bytes(stmt_, column));
 }
 
 bool Statement::isNull(int column) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -48,6 +49,7 @@ public:
     bool isNull(int column) const;
     QString text(int column) const;  // the stored value as text, untyped ("" for null)
     QByteArray bytes(int column) const;  // the same as the file holds it (UTF-8), a copy
+    QByteArrayView bytesView(int column) const;  // the same without the copy, until the next step or reset
 
     // Where a column comes from: its table and name there (empty for an
     // expression), and its field type code (0 when it has none).

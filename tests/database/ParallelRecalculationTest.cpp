@@ -142,6 +142,32 @@ TEST_F(Many, SmallBatchesWriteTheSameFileAsOneBatchOfAllRows) {
     EXPECT_EQ(marked, std::vector<int>{expectedBest});
 }
 
+// Deleted measures leave gaps in the MeasureIDs, some of one row, some longer
+// than a walk through the table takes: every row left is scored once, as the
+// analysis scores it, whatever the batches.
+TEST_F(Many, RowsBetweenGapsOfDeletedMeasuresAreEachScored) {
+    ASSERT_EQ(db.open(folder.file("vtn.mdb"), true, false, QString()), 0);
+    ASSERT_EQ(db.Execute("DELETE FROM Measures WHERE MeasureID % 9 = 4 OR (MeasureID / 20) % 5 = 3"), 0);
+    db.Close();
+    for (int batchSize : {5, 1 << 30}) {
+        const QString name = QStringLiteral("gaps%1.mdb").arg(batchSize);
+        recalculated(2, name, batchSize);
+        db::Database file;
+        ASSERT_EQ(file.open(folder.file(name), true, false, QString()), 0);
+        db::Statement st(file, "SELECT MeasureID, QualityIndex, TearFilmValue FROM Measures ORDER BY MeasureID");
+        int rows = 0;
+        while (st.next()) {
+            const int i = static_cast<int>(std::find(ids.begin(), ids.end(), st.value(0).toInt()) - ids.begin());
+            const Expected e = expectedOf(i, 0.25 + i % 3, 2.5f);
+            EXPECT_EQ(st.value(1).toDouble(), e.ws) << "row " << i << ", batches of " << batchSize;
+            EXPECT_EQ(st.value(2).toFloat(), e.tearFilm) << "row " << i << ", batches of " << batchSize;
+            ++rows;
+        }
+        EXPECT_GT(rows, kMeasures / 2);
+        EXPECT_LT(rows, kMeasures * 3 / 4);
+    }
+}
+
 TEST_F(Many, ReadingsThatFailInTheWorkersKeepTheirScoresAndProgressIsReportedToTheEnd) {
     ASSERT_EQ(db.open(folder.file("vtn.mdb"), true, false, QString()), 0);
     std::vector<std::pair<qint64, qint64>> reports;
