@@ -161,7 +161,7 @@ void DrawMiniSignal(Canvas& c, const QString& applanation, const GraphPreference
     if (SignalCurve(applanation, curve)) plotCurve(c, miniFrame(c), curve, prefs.waveform.curves[1].colour);
 }
 
-void DrawEmptyMiniWaveformScore(Canvas& c) {
+void DrawEmptyMiniScoreGauge(Canvas& c) {
     c.setDrawWidth(1);
     c.setFillStyle(charting::FillStyle::Solid);
     c.setFillColor(Qt::white);
@@ -169,7 +169,7 @@ void DrawEmptyMiniWaveformScore(Canvas& c) {
     miniScale(c);
 }
 
-QPointF DrawMiniWaveformScore(Canvas& c, float ws) {
+QPointF DrawMiniScoreGauge(Canvas& c, float ws) {
     c.setDrawWidth(1);
     c.setFillStyle(charting::FillStyle::Transparent);
     c.box({1725, 15}, {1875, 900}, Grey);

@@ -48,11 +48,12 @@ void DrawKCSignalAxes(charting::Canvas& c);
 bool DrawKCSignal(charting::Canvas& c, const StoredMeasure& m, const GraphPreferences& prefs);
 
 // The small signal and WS gauge of the History panel, in twips of a
-// 2190 x 1095 picture. DrawMiniWaveformScore gives where the value text went.
+// 2190 x 1095 picture. The gauge takes the WS value and gives where its
+// text went.
 void DrawMiniSignal(charting::Canvas& c, const QString& applanation, const GraphPreferences& prefs);
 void DrawEmptyMiniSignal(charting::Canvas& c);
-QPointF DrawMiniWaveformScore(charting::Canvas& c, float ws);
-void DrawEmptyMiniWaveformScore(charting::Canvas& c);
+QPointF DrawMiniScoreGauge(charting::Canvas& c, float ws);
+void DrawEmptyMiniScoreGauge(charting::Canvas& c);
 
 // The overlay: the applanation curves of up to four measures, each in the
 // colour of its place in the overlay order. A legend entry per curve drawn;

@@ -6,89 +6,40 @@
 #include "core/Prompts.h"
 #include "review/MeasureEdits.h"
 #include "review/SessionAveragesView.h"
+#include "review/windows/AnalysisPage.h"
+#include "review/windows/HistoryPage.h"
 #include "review/windows/MeasureList.h"
-#include "review/windows/PictureBox.h"
-#include "review/windows/Shape.h"
+#include "review/windows/PanelControls.h"
+#include "review/windows/ResultsPage.h"
 #include "review/windows/TabStrip.h"
 #include "review/windows/TitleBar.h"
-#include "widgets/StatusDisplay.h"
-#include "widgets/LocaleFont.h"
 #include "widgets/AppServices.h"
+#include "widgets/LocaleFont.h"
 #include "widgets/Navigator.h"
+#include "widgets/StatusDisplay.h"
 #include "widgets/WindowLayout.h"
 #include "widgets/frmPopup.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QFrame>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
-#include <QTimer>
 
 using app::makeControl;
 using app::place;
+using review::panels::caption;
+using review::panels::indexed;
+using review::panels::panelBar;
 
 namespace {
 
-QLabel* valueBox(QWidget* parent, const QString& name, int left, int top, int width, int height) {
-    auto* label = makeControl<QLabel>(parent, name);
-    label->setAlignment(Qt::AlignCenter);
-    label->setFrameShape(QFrame::Box);
-    label->setAutoFillBackground(true);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    label->setPalette(pal);
-    QFont f(QStringLiteral("Arial"), 12);
-    f.setBold(true);
-    label->setFont(f);
-    place(label, left, top, width, height);
-    return label;
-}
-
-QLabel* caption(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
-                int height, bool bold = false) {
-    auto* label = makeControl<QLabel>(parent, name, text);
-    if (bold) {
-        QFont f = label->font();
-        f.setBold(true);
-        label->setFont(f);
-    }
-    place(label, left, top, width, height);
-    return label;
-}
-
-QFont panelFont() { return QFont(QStringLiteral("Segoe UI"), 9.75); }
-
-TitleBar* panelBar(QWidget* parent, const QString& name, const QString& text) {
-    auto* bar = makeControl<TitleBar>(parent, name);
-    bar->setFont(panelFont());
-    bar->setCaption(text);
-    bar->setButtonSize(450);
-    bar->setButtonAlign(0);
-    bar->setExpandReversed(true);
-    bar->setExpanded(false);  // the panels open collapsed
-    return bar;
-}
-
-const char* const QuantityNames[5] = {"IOPcc", "IOPg", "CH", "CRF", "CCT"};
-const char* const SignalValueNames[5] = {"lblIOPCCSignal", "lblIOPgSignal", "lblCHSignal", "lblCRFSignal",
-                                         "lblCCTSignal"};
-const char* const HistoryValueNames[5] = {"lblIOPCC", "lblIOPG", "lblCH", "lblCRF", "lblCCT"};
-const char* const OverlayValueNames[6] = {"lblIOPcc1", "lblIOPg1", "lblCH1", "lblCRF1", "lblCCT1", "lblQI1"};
-const char* const OverlayBanners[6] = {"IOPcc:", "IOPg:", "CH:", "CRF:", "CCT:", "WS:"};
 const char* const AverageNames[5] = {"Iopcc", "Iopg", "Ch", "Crf", "WS"};
 const char* const AverageCaptions[5] = {"IOPcc:", "IOPg:", "CH:", "CRF:", "WS:"};
 const char* const NoteCaptions[4] = {"Medications:", "Conditions:", "Exam Notes #1:", "Exam Notes #2:"};
 const char* const NoteTips[4] = {"Edit Medications", "Edit Conditions", "Edit Notes #1", "Edit Notes #2"};
-
-QString indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
 
 }  // namespace
 
@@ -102,12 +53,12 @@ frmViewMeasurements::frmViewMeasurements(db::Database& db, app::AppContext& cont
     buildLeftColumn();
     tbsGraph = makeControl<TabStrip>(this, "tbsGraph");
     place(tbsGraph, 3720, 60, 7335, 5670);
-    buildResultsPage();
-    buildHistoryPage();
-    buildAnalysisPage();
+    results_ = new ResultsPage(db_, model_, prefs_);
+    tbsGraph->addTab(results_, QStringLiteral("Results"));
+    history_ = new HistoryPage(db_, model_, prefs_, context_, prompts_, forms_);
+    tbsGraph->addTab(history_, QStringLiteral("History"));
+    analysis_ = new AnalysisPage(db_, prefs_, this);  // never offered; the overlay view draws it
     m_frmPopup = new frmPopup(this);
-    tmrSelection = makeControl<QTimer>(this, "tmrSelection");
-    tmrSelection->setInterval(50);
     connectControls();
 }
 
@@ -177,204 +128,21 @@ void frmViewMeasurements::buildNotesPanel() {
     }
 }
 
-void frmViewMeasurements::buildResultsPage() {
-    auto* page = makeControl<QWidget>(nullptr, "picGraph(0)");
-    picGraph[0] = page;
-    tbsGraph->addTab(page, QStringLiteral("Results"));
-    picSignal = makeControl<PictureBox>(page, "picSignal");
-    picSignalData = makeControl<QFrame>(page, "picSignalData");
-    place(picSignalData, 0, 0, 7335, 960);
-    for (int k = 0; k < 5; ++k) {
-        signalBanners[static_cast<size_t>(k)] =
-            caption(picSignalData, QStringLiteral("%1BannerSignal").arg(QLatin1String(SignalValueNames[k])),
-                    QString::fromLatin1(QuantityNames[k]), 120 + k * 1320, 30, 1200, 240, true);
-        signalBanners[static_cast<size_t>(k)]->setAlignment(Qt::AlignCenter);
-        signalValues[static_cast<size_t>(k)] =
-            valueBox(picSignalData, QString::fromLatin1(SignalValueNames[k]), 120 + k * 1320, 270, 1200, 390);
-    }
-    lblVTNGenerationBanner = caption(picSignalData, "lblVTNGenerationBanner", QStringLiteral("VTN"), 0, 30, 1200, 240, true);
-    lblVTNGenerationBanner->setAlignment(Qt::AlignCenter);
-    lblVTNGeneration = valueBox(picSignalData, "lblVTNGeneration", 0, 270, 1200, 390);
-    caption(picSignalData, "lblUnitsWaveform", QStringLiteral("IOPcc, IOPg, CH and CRF units in mmHg."), 120, 690, 5000, 240);
-    buildOverlayPanel(page);
-    tbSignals = panelBar(page, "tbSignals", QStringLiteral("Plot Options"));
-    place(tbSignals, 0, 4000, 7335, 900);
-    const char* views[3] = {"Waveform", "Overlay", "Sequential"};
-    for (int i = 0; i < 3; ++i) {
-        opSignalAnalysis[static_cast<size_t>(i)] =
-            makeControl<QRadioButton>(tbSignals, indexed("opSignalAnalysis", i), QString::fromLatin1(views[i]));
-        place(opSignalAnalysis[static_cast<size_t>(i)], 240 + i * 1800, 520, 1600, 285);
-    }
-}
-
-void frmViewMeasurements::buildOverlayPanel(QWidget* page) {
-    picOverlayData = makeControl<QFrame>(page, "picOverlayData");
-    picOverlayData->hide();
-    constexpr int panelHeight = 1875, row = 210;  // a row holds one line of its font
-    place(picOverlayData, 0, 0, 7335, panelHeight);
-    for (int i = 0; i < 4; ++i) {
-        const int x0 = 120 + i * 1785;
-        auto* box = makeControl<QLabel>(picOverlayData, indexed("picRef", i));
-        box->setAutoFillBackground(true);
-        box->setFrameShape(QFrame::Box);
-        place(box, x0, 30, 210, row);
-        picRef[static_cast<size_t>(i)] = box;
-        lblRef[static_cast<size_t>(i)] = caption(picOverlayData, indexed("lblRef", i), QString(), x0 + 300, 30, 1440, row);
-        // Six rows under the colour box; the units line below them stays clear
-        // of the WS row also when the CCT row goes and the panel shortens.
-        for (int k = 0; k < 6; ++k) {
-            const int top = 255 + k * row;
-            overlayBanners[static_cast<size_t>(i)][static_cast<size_t>(k)] =
-                caption(picOverlayData, indexed(k == 4 ? "lblCCTBanner1" : k == 5 ? "lblQIBanner1" : "lblBanner1", i),
-                        QString::fromLatin1(OverlayBanners[k]), x0, top, 600, row, true);
-            auto* value = caption(picOverlayData, indexed(OverlayValueNames[k], i), QString(), x0 + 660, top, 900, row);
-            value->setAlignment(Qt::AlignCenter);
-            value->setFont(QFont(QStringLiteral("Arial"), 8.25));
-            overlayValues[static_cast<size_t>(i)][static_cast<size_t>(k)] = value;
-        }
-    }
-    lblUnitsOverlay = caption(picOverlayData, "lblUnitsOverlay", QStringLiteral("IOPcc, IOPg, CH and CRF units in mmHg."),
-                              120, panelHeight - row, 5000, row);
-}
-
-void frmViewMeasurements::buildHistoryPage() {
-    auto* page = makeControl<QWidget>(nullptr, "picGraph(1)");
-    picGraph[1] = page;
-    tbsGraph->addTab(page, QStringLiteral("History"));
-    picHistory = makeControl<PictureBox>(page, "picHistory");
-    cmdSizeScale = makeControl<QPushButton>(picHistory, "cmdSizeScale", QStringLiteral("\u2922"));
-    cmdSizeScale->resize(24, 24);
-    cmdDrawProperties = makeControl<QPushButton>(picHistory, "cmdDrawProperties", QStringLiteral("..."));
-    cmdDrawProperties->resize(24, 24);
-    cmdDrawProperties->hide();
-    lblOutScale = makeControl<QLabel>(picHistory, "lblOutScale",
-                                      QStringLiteral("There are values out of scale. Click button to view."));
-    lblOutScale->setFrameShape(QFrame::Box);
-    lblOutScale->setAutoFillBackground(true);
-    lblOutScale->setBackgroundRole(QPalette::ToolTipBase);
-    lblOutScale->setForegroundRole(QPalette::ToolTipText);
-    lblOutScale->adjustSize();
-    lblPatientData = makeControl<QLabel>(picHistory, "lblPatientData");
-    lblPatientData->setAttribute(Qt::WA_TransparentForMouseEvents);
-    shpSelection = makeControl<Shape>(picHistory, "shpSelection");
-    shpSelection->setBorderWidth(2);
-    shpSelection->hide();
-    picHistoryData = makeControl<QFrame>(page, "picHistoryData");
-    place(picHistoryData, 0, 0, 7335, 1590);
-    for (int k = 0; k < 5; ++k) {
-        const int left = (8 + k * 58) * 15;
-        historyBanners[static_cast<size_t>(k)] =
-            caption(picHistoryData, QStringLiteral("%1Banner").arg(QLatin1String(HistoryValueNames[k])),
-                    QString::fromLatin1(QuantityNames[k]), left, 30, 810, 240, true);
-        historyBanners[static_cast<size_t>(k)]->setAlignment(Qt::AlignCenter);
-        historyValues[static_cast<size_t>(k)] =
-            valueBox(picHistoryData, QString::fromLatin1(HistoryValueNames[k]), left, 270, 810, 390);
-    }
-    lblHistorySignal = caption(picHistoryData, "lblHistorySignal", QStringLiteral("Signal:"), 300 * 15, 0, 900, 240, true);
-    lblHistorySignalWS = caption(picHistoryData, "lblHistorySignalWS", QStringLiteral("WS"), 411 * 15, 0, 600, 240, true);
-    picHistorySignal = makeControl<PictureBox>(picHistoryData, "picHistorySignal");
-    picHistorySignal->setScale(2190, 1095);
-    place(picHistorySignal, 300 * 15, 240, 2190, 1095);
-    lblUnitsHistory = caption(picHistoryData, "lblUnitsHistory", QStringLiteral("IOPcc, IOPg, CH and CRF units in mmHg."),
-                              120, 1590 - 270, 5000, 240);
-    buildPlotPanel(page);
-}
-
-void frmViewMeasurements::buildPlotPanel(QWidget* page) {
-    tbPlot = panelBar(page, "tbPlot", QStringLiteral("Plot Options"));
-    place(tbPlot, 0, 3000, 7335, 2280);
-    caption(tbPlot, "lblPlot", QStringLiteral("Plot"), 120, 540, 600, 285);
-    cboPlot = makeControl<QComboBox>(tbPlot, "cboPlot");
-    place(cboPlot, 780, 500, 1800, 330);
-    lblTime = caption(tbPlot, "lblTime", QStringLiteral("Time"), 120, 960, 600, 285);
-    cboTime = makeControl<QComboBox>(tbPlot, "cboTime");
-    cboTime->addItems({QStringLiteral("By Date"), QStringLiteral("Diurnal")});
-    place(cboTime, 780, 920, 1800, 330);
-    lblDays = caption(tbPlot, "lblDays", QStringLiteral("Days"), 2760, 540, 600, 285);
-    lstDates = makeControl<QListWidget>(tbPlot, "lstDates");
-    lstDates->setSelectionMode(QAbstractItemView::MultiSelection);
-    place(lstDates, 3360, 500, 1800, 1300);
-    chkSelectAllDates = makeControl<QCheckBox>(tbPlot, "chkSelectAllDates", QStringLiteral("Select all dates"));
-    chkSelectAllDates->setTristate(true);
-    place(chkSelectAllDates, 3360, 1860, 1800, 285);
-    lblDays->setEnabled(false);
-    lstDates->setEnabled(false);
-    chkSelectAllDates->setEnabled(false);
-    auto* frame = makeControl<QGroupBox>(tbPlot, "fraEye", QStringLiteral("Eye Selection"));
-    place(frame, 5400, 450, 1500, 1400);
-    const char* eyes[3] = {"Right", "Left", "Both"};
-    for (int i = 0; i < 3; ++i) {
-        opEye[static_cast<size_t>(i)] = makeControl<QRadioButton>(frame, indexed("opEye", i), QString::fromLatin1(eyes[i]));
-        place(opEye[static_cast<size_t>(i)], 120, 300 + i * 330, 1200, 285);
-    }
-    opEye[2]->setChecked(true);
-}
-
-void frmViewMeasurements::buildAnalysisPage() {
-    // The analysis tab is never offered; its page is drawn off screen.
-    auto* page = makeControl<QWidget>(this, "picGraph(2)");
-    picGraph[2] = page;
-    place(page, -20000, 495, 7335, 5175);
-    picKMI = makeControl<PictureBox>(page, "picKMI");
-    picKMP = makeControl<PictureBox>(page, "picKMP");
-    picDM = makeControl<PictureBox>(page, "picDM");
-    picKCSignal = makeControl<PictureBox>(page, "picKCSignal");
-    place(picKMI, 0, 0, 2100, 825);
-    place(picKMP, 0, 840, 2100, 825);
-    place(picDM, 0, 1680, 2100, 825);
-    place(picKCSignal, 0, 2520, 2100, 825);
-    lblPointRefLeft = makeControl<QLabel>(picDM, "lblPointRefLeft");
-    lblPointRefLeft->setFrameShape(QFrame::Box);
-    lblPointRefLeft->setAutoFillBackground(true);
-    lblPointRefLeft->setBackgroundRole(QPalette::ToolTipBase);
-    lblPointRefLeft->setFont(panelFont());
-    lblPointRefLeft->hide();
-}
-
 void frmViewMeasurements::load() {
     app::ApplyLocaleFont(this);
     model_.OverlayList.Clear();
     model_.clearCheckedMeasures();
     prefs_ = review::LoadGraphPreferences(context_);
-    plotNames_ = review::LoadPlotList(app::JoinPath(context_.SharedDataFolder, QStringLiteral("Settings.ini")),
-                                      prefs_.GraphDefault);
-    {
-        const QSignalBlocker block(cboPlot);
-        cboPlot->clear();
-        cboPlot->addItems(plotNames_);
-        cboPlot->setCurrentIndex(-1);
-    }
-    charting::InitWaveformParameterNorms(parameterTable_);
-    charting::InitWaveformParameterOrder(parameterOrder_);
+    history_->load(review::LoadPlotList(app::JoinPath(context_.SharedDataFolder, QStringLiteral("Settings.ini")),
+                                        prefs_.GraphDefault),
+                   context_.bNoPachymeter);
+    analysis_->load();
     move(0, y());
-    for (int i = 0; i < 4; ++i) {
-        QPalette pal = picRef[static_cast<size_t>(i)]->palette();
-        pal.setColor(QPalette::Window, charting::ColourFromValue(OverlayColors[static_cast<size_t>(i)]));
-        picRef[static_cast<size_t>(i)]->setPalette(pal);
-    }
+    results_->load(context_.bNoPachymeter);
     // The "PDF file" target is always offered, so a printer always exists.
     navigator_.enablePrint(true);
-    if (context_.bNoPachymeter) hideThicknessControls();
-    else lblUnitsHistory->setText(QStringLiteral("IOPcc, IOPg, CH and CRF units in mmHg., CCT units in \u00b5m."));
     waveformMeasureId_ = -1;
     sessionAveragesEmpty_ = true;
-}
-
-void frmViewMeasurements::hideThicknessControls() {
-    picOverlayData->resize(picOverlayData->width(), app::TwipsToPixels(1575));
-    lblUnitsOverlay->move(lblUnitsOverlay->x(), picOverlayData->height() - lblUnitsOverlay->height());
-    picHistoryData->resize(picHistoryData->width(), app::TwipsToPixels(1440));
-    lblUnitsHistory->move(lblUnitsHistory->x(), picHistoryData->height() - lblUnitsHistory->height());
-    signalValues[4]->hide();
-    signalBanners[4]->hide();
-    historyValues[4]->hide();
-    historyBanners[4]->hide();
-    for (size_t i = 0; i < 4; ++i) {
-        overlayValues[i][4]->hide();
-        overlayBanners[i][4]->hide();
-        overlayBanners[i][5]->move(overlayBanners[i][5]->x(), overlayBanners[i][4]->y());
-        overlayValues[i][5]->move(overlayValues[i][5]->x(), overlayValues[i][4]->y());
-    }
 }
 
 void frmViewMeasurements::SelectDate(const QDateTime& sessionDate) { model_.SelectDate = sessionDate; }
@@ -387,7 +155,7 @@ void frmViewMeasurements::closeEvent(QCloseEvent* e) {
 void frmViewMeasurements::unload() {
     if (unloaded_) return;
     unloaded_ = true;
-    tmrSelection->stop();
+    history_->stopSelectionMarker();
     navigator_.enablePrint(false);
     for (int panel = 2; panel <= 5; ++panel) status_.SetStatusText(QString(), panel);
     navigator_.closeSignalWindows(-1);
@@ -405,6 +173,7 @@ void frmViewMeasurements::keyPressEvent(QKeyEvent* e) {
 
 void frmViewMeasurements::resizeEvent(QResizeEvent*) {
     redrawEnabled_ = true;
+    history_->enableRedraw();
     layoutLeftColumn();
     const int inner = app::PixelsToTwips(width());
     const int innerH = app::PixelsToTwips(height());
@@ -485,10 +254,10 @@ void frmViewMeasurements::ClearSessionAverages() {
 void frmViewMeasurements::ShowSessionAverages(int measureId, bool intelligent, const QDateTime& sessionDate) {
     QDateTime session = sessionDate;
     if (measureId >= 0 && !review::GetMeasureSessionDate(db_, measureId, session)) return;
-    showAverages(review::ReadSessionAverages(db_, model_.ViewPatientID, session, intelligent));
+    fillAverageLabels(review::ReadSessionAverages(db_, model_.ViewPatientID, session, intelligent));
 }
 
-void frmViewMeasurements::showAverages(const review::SessionAveragesOfSession& averages) {
+void frmViewMeasurements::fillAverageLabels(const review::SessionAveragesOfSession& averages) {
     auto fill = [this](const std::array<QLabel*, 5>& labels, const std::optional<review::EyeAverages>& eye) {
         for (size_t k = 0; k < 5; ++k) {
             const auto& v = eye ? eye->values[k] : std::optional<float>();
@@ -524,11 +293,24 @@ reports::ReviewPrintRequest frmViewMeasurements::reportData() const {
     r.checkedReadError = model_.checkedReadError;
     for (int i = 1; i <= model_.OverlayList.Count(); ++i) r.ColorList.push_back(model_.OverlayList.List(i));
     r.ShowIntelligentAvg = optIntelligent->isChecked();
-    r.history.plotName = cboPlot->currentText();
-    r.history.timeMode = cboTime->currentIndex() == 1 ? 1 : 0;
-    r.history.FirstDate = model_.FirstDate;
-    r.history.LastDate = model_.LastDate;
-    r.history.AutoScale = model_.AutoScale;
-    r.history.outOfScaleShown = !lblOutScale->isHidden();
+    r.history = history_->reportView();
     return r;
 }
+
+const std::array<charting::MarkerPosition, charting::kWaveformParameterCount>& frmViewMeasurements::ParameterMarkers() const {
+    return analysis_->ParameterMarkers();
+}
+
+const charting::WaveformParameterTable& frmViewMeasurements::ParameterTable() const { return analysis_->ParameterTable(); }
+
+const review::PlotScales& frmViewMeasurements::scales() const { return history_->scales(); }
+
+const review::FittedScale& frmViewMeasurements::fittedScale() const { return history_->fittedScale(); }
+
+const std::vector<analysis::CurvePoint>& frmViewMeasurements::MarkerPositions() const {
+    return history_->MarkerPositions();
+}
+
+bool frmViewMeasurements::HoverShown() const { return history_->HoverShown(); }
+
+QPoint frmViewMeasurements::selectionCentre() const { return history_->selectionCentre(); }

@@ -13,21 +13,16 @@
 #include <QWidget>
 
 #include <array>
-#include <optional>
 
+class AnalysisPage;
+class HistoryPage;
 class MeasureList;
-class PictureBox;
-class QCheckBox;
-class QComboBox;
 class QFrame;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QRadioButton;
-class QTimer;
-class Shape;
+class ResultsPage;
 class TabStrip;
 class TitleBar;
 class frmPopup;
@@ -37,10 +32,12 @@ namespace instrument { class SerialPort; }
 namespace widgets { class Navigator; class StatusDisplay; }
 
 // The review window: one patient's stored measures in a list with check
-// boxes, the session averages and notes of the measure shown, and two pages:
-// "Results" (the waveform of one measure, an overlay of up to four, or the
-// sequence per eye) and "History" (the trend of one quantity). The measures,
-// checks and checked-measures cache live in its ReviewModel.
+// boxes, the session averages and notes of the measure shown, the deletes,
+// and two pages: "Results" (ResultsPage: the waveform of one measure, an
+// overlay of up to four, or the sequence per eye) and "History" (HistoryPage:
+// the trend of one quantity). The window checks the rows by the rules of the
+// page and view in force, gathers the checked measures in its ReviewModel
+// and tells the page to draw them; each page keeps its own drawing state.
 class frmViewMeasurements : public QWidget {
     Q_OBJECT
 public:
@@ -78,22 +75,17 @@ public:
     // What the report dialog prints from: the window as it is drawn now.
     reports::ReviewPrintRequest reportData() const;
     bool AutoScale() const { return model_.AutoScale; }
-    const review::PlotScales& scales() const { return scales_; }
-    const review::FittedScale& fittedScale() const { return fitted_; }
+    const review::PlotScales& scales() const;
+    const review::FittedScale& fittedScale() const;
     int WaveformMeasureID() const { return waveformMeasureId_; }
-    const std::vector<analysis::CurvePoint>& MarkerPositions() const { return markerPositions_; }
-    const std::array<charting::MarkerPosition, charting::kWaveformParameterCount>& ParameterMarkers() const {
-        return parameterMarkers_;
-    }
-    const charting::WaveformParameterTable& ParameterTable() const { return parameterTable_; }
+    const std::vector<analysis::CurvePoint>& MarkerPositions() const;
+    const std::array<charting::MarkerPosition, charting::kWaveformParameterCount>& ParameterMarkers() const;
+    const charting::WaveformParameterTable& ParameterTable() const;
     const review::GraphPreferences& preferences() const { return prefs_; }
-    bool HoverShown() const { return hoverShown_; }
+    bool HoverShown() const;
     bool GroupReadOnly() const { return model_.patient.GroupReadOnly; }
     bool sessionAveragesEmpty() const { return sessionAveragesEmpty_; }
-    QPoint selectionCentre() const { return {selectionX_, selectionY_}; }
-
-    // The pages of the hidden analysis tab, drawn for the selected measure.
-    void DrawAnalysisPage(int measureId);
+    QPoint selectionCentre() const;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -105,13 +97,7 @@ private:
     void buildLeftColumn();
     void buildAveragesPanel(QWidget* parent);
     void buildNotesPanel();
-    void buildResultsPage();
-    void buildOverlayPanel(QWidget* page);
-    void buildHistoryPage();
-    void buildPlotPanel(QWidget* page);
-    void buildAnalysisPage();
     void connectControls();
-    void hideThicknessControls();
     void unload();
     void cmdNewMeasure_Click();
     void cmdEditAppointments_Click(int index);
@@ -119,69 +105,50 @@ private:
 
     // Session averages panel.
     void ClearSessionAverages();
+    // The averages of a measure's session, or of sessionDate when measureId is negative.
     void ShowSessionAverages(int measureId, bool intelligent, const QDateTime& sessionDate);
-    void showAverages(const review::SessionAveragesOfSession& averages);
+    void fillAverageLabels(const review::SessionAveragesOfSession& averages);
     void optAverage_Click(bool intelligent);
 
     // The list and its rules (frmViewMeasurements_List.cpp).
     review::ViewState viewState() const;
     review::Page currentPage() const;
     review::ResultsView currentView() const;
-    review::EyeChoice eyeChoice() const;
     int currentRow() const;
     int currentMeasureID() const;
     void syncChecks();
     void ApplyCheckRules(int row);
     void ShowMeasureDetails(int row);
-    void showMeasureValues(const review::StoredMeasure& m);
-    void setMarkerLook(const QString& eye);
+    void showNotes(const review::StoredMeasure& m);
     void setNoteButtons(bool enabled);
     void CheckMeasureByID(int measureId);
     void CheckLastMeasure();
+    // Blue: the rows of a measure's session, or the rows of the measures given.
     void ColourSessionRows(int measureId);
-    void colourSession(const std::vector<std::int32_t>& ids);
+    void colourRowsOfMeasures(const std::vector<std::int32_t>& measureIds);
     void ClearSessionColouring();
     void lvwMeasurements_ItemCheck(int row);
     void lvwMeasurements_ItemClick(int row);
     void lvwMeasurements_RightButton(int rowUnderPointer);
     void lvwMeasurements_ColumnClick(int column);
     void lvwMeasurements_DeleteKey();
-    void opEye_Click();
-    void lstDates_Click();
-    void chkSelectAllDates_Click();
-    void setSelectAllDates(int state);
-    void LoadSessionDates();
+    void history_RowPointed(int row);
+    void history_MeasureReadOut(const review::StoredMeasure& m);
 
-    // Pages, redraw and trend graph (frmViewMeasurements_Draw.cpp).
+    // The pages: the checks each asks for and their redraws (frmViewMeasurements_Draw.cpp).
     void tbsGraph_Click();
     void layoutResultsPage();
     void layoutHistoryPage();
-    void opSignalAnalysis_Click(int index);
-    void cboPlot_Click();
-    void cboTime_Click();
-    review::PlotAxes plotAxes() const;
-    bool diurnal() const;
+    void opSignalAnalysis_Click();
+    void opEye_Click();
+    void lstDates_Click();
+    void history_AllDatesClicked();
+    void history_DrawPropertiesChosen(int lineWidth);
     void RedrawReview();
     // Tells a failed read of the measures with the engine's number; 0 tells nothing.
     void tellFailedRead(int error);
     void DrawTrendGraph(bool resetScale);
-    void drawTrendFrameAndPoints(std::vector<analysis::CurvePoint>& points);
-    void CheckOutOfScale(const std::vector<analysis::CurvePoint>& points);
-    void SetPlotScales(bool reset);
-    void ShowSelectionMarker(double x, double y);
-    void tmrSelection_Timer();
-    void cmdSizeScale_Click();
-    void cmdDrawProperties_Click();
-    void picHistory_MouseMove(int x, int y);
-    void picDM_MouseMove(int x, int y);
-    void DrawEmptySignalGraph();
-    void DrawMeasureWaveform(int measureId);
-    void DrawMiniSignal(const QString& applanation);
-    void DrawMiniWaveformScore(int measureId);
-    void drawMiniScore(float ws);
     void ClearMeasureValues();
-    void DrawOverlayGraph();
-    void DrawSequentialGraph(int selectedMeasureId);
 
     // Deletes and the signal window (frmViewMeasurements_Deletes.cpp).
     void DeleteMeasure();
@@ -202,23 +169,12 @@ private:
     instrument::SerialPort* comDataXfer_ = nullptr;
     review::ReviewModel model_;
     review::GraphPreferences prefs_;
-    review::PlotScales scales_;
-    review::FittedScale fitted_;
-    QStringList plotNames_;
-    std::array<std::int32_t, 4> OverlayColors{255, 65280, 0xFF0000, 0xFF40C0};
-    std::array<int, 3> HistoryMargins{40, 11, 65};  // left, right, bottom
-    charting::WaveformParameterTable parameterTable_{};
-    charting::WaveformParameterOrder parameterOrder_{};
-    std::array<charting::MarkerPosition, charting::kWaveformParameterCount> parameterMarkers_{};
-    std::vector<analysis::CurvePoint> markerPositions_;
     int waveformMeasureId_ = -1;
     bool redrawEnabled_ = false;
     bool suppressEyeClick_ = false;
     bool sessionAveragesEmpty_ = true;
-    bool hoverShown_ = false;
     bool sortDescending_ = false;
     bool unloaded_ = false;
-    int selectionX_ = 0, selectionY_ = 0;
 
     // Left column.
     QWidget* picSide = nullptr;
@@ -237,45 +193,7 @@ private:
 
     // Pages.
     TabStrip* tbsGraph = nullptr;
-    std::array<QWidget*, 3> picGraph{};
-    PictureBox* picSignal = nullptr;
-    QFrame* picSignalData = nullptr;
-    std::array<QLabel*, 5> signalValues{};  // IOPcc, IOPg, CH, CRF, CCT
-    std::array<QLabel*, 5> signalBanners{};
-    QLabel* lblVTNGeneration = nullptr;
-    QLabel* lblVTNGenerationBanner = nullptr;
-    QFrame* picOverlayData = nullptr;
-    std::array<QLabel*, 4> picRef{}, lblRef{};
-    std::array<std::array<QLabel*, 6>, 4> overlayValues{};  // per slot: IOPcc, IOPg, CH, CRF, CCT, WS
-    std::array<std::array<QLabel*, 6>, 4> overlayBanners{};
-    QLabel* lblUnitsOverlay = nullptr;
-    TitleBar* tbSignals = nullptr;
-    std::array<QRadioButton*, 3> opSignalAnalysis{};
-    PictureBox* picHistory = nullptr;
-    QPushButton* cmdSizeScale = nullptr;
-    QPushButton* cmdDrawProperties = nullptr;
-    QLabel* lblOutScale = nullptr;
-    QLabel* lblPatientData = nullptr;
-    Shape* shpSelection = nullptr;
-    QTimer* tmrSelection = nullptr;
-    QFrame* picHistoryData = nullptr;
-    std::array<QLabel*, 5> historyValues{};  // IOPcc, IOPg, CH, CRF, CCT
-    std::array<QLabel*, 5> historyBanners{};
-    PictureBox* picHistorySignal = nullptr;
-    QLabel* lblHistorySignal = nullptr;
-    QLabel* lblHistorySignalWS = nullptr;
-    QLabel* lblUnitsHistory = nullptr;
-    TitleBar* tbPlot = nullptr;
-    QComboBox* cboPlot = nullptr;
-    QComboBox* cboTime = nullptr;
-    QLabel* lblTime = nullptr;
-    QListWidget* lstDates = nullptr;
-    QLabel* lblDays = nullptr;
-    QCheckBox* chkSelectAllDates = nullptr;
-    std::array<QRadioButton*, 3> opEye{};
-    PictureBox* picKMI = nullptr;
-    PictureBox* picKMP = nullptr;
-    PictureBox* picDM = nullptr;
-    PictureBox* picKCSignal = nullptr;
-    QLabel* lblPointRefLeft = nullptr;
+    ResultsPage* results_ = nullptr;
+    HistoryPage* history_ = nullptr;
+    AnalysisPage* analysis_ = nullptr;  // never offered; the overlay view draws it
 };

@@ -1,25 +1,11 @@
 #include "review/windows/frmViewMeasurements.h"
 
-#include "analysis/KeratoconusScore.h"
-#include "charting/Canvas.h"
-#include "charting/ChartText.h"
-#include "charting/DeviationChart.h"
-#include "charting/KeratoconusCharts.h"
-#include "core/Numbers.h"
 #include "core/Prompts.h"
-#include "review/KeratoconusRows.h"
 #include "review/MeasureEdits.h"
-#include "review/ReviewCharts.h"
 #include "review/SignalStepping.h"
 #include "review/windows/MeasureList.h"
-#include "review/windows/PictureBox.h"
 #include "widgets/AppServices.h"
 #include "widgets/Navigator.h"
-
-#include <QLabel>
-#include <QRadioButton>
-
-#include <cmath>
 
 bool frmViewMeasurements::confirmDelete(const QString& question) {
     return prompts_.message(question, app::MsgButtons::YesNo, app::MsgIcon::Question, 2) == app::MsgResult::Yes;
@@ -98,83 +84,6 @@ void frmViewMeasurements::DeleteBestSignalValue() {
         ClearMeasureValues();
     }
     closeWhenEmpty();
-}
-
-// The analysis page is never offered, but the overlay view draws it for the
-// selected measure. A row it cannot read leaves the charts as frames.
-void frmViewMeasurements::DrawAnalysisPage(int measureId) {
-    const charting::FrameLook& look = prefs_.trend.frame;
-    const QString scaleNames[4] = {review::MatchIndexClassNames[0], review::MatchIndexClassNames[1],
-                                   review::MatchIndexClassNames[2], review::MatchIndexClassNames[3]};
-    const QString classNames[5] = {review::ProbabilityClassNames[0], review::ProbabilityClassNames[1],
-                                   review::ProbabilityClassNames[2], review::ProbabilityClassNames[3],
-                                   review::ProbabilityClassNames[4]};
-    int top = 0;
-    picKMI->draw([&](charting::Canvas& c) {
-        c.clear(look.chartColour);
-        c.setFontName(QStringLiteral("Arial"));
-        c.setFontSize(8);
-        c.setFontBold(true);
-        top = static_cast<int>(app::RoundHalfEven(2 * c.textHeight(QStringLiteral("H"))));
-        c.setFontBold(false);
-        charting::ChartFrame f{top, 10, 2, 10, static_cast<int>(c.scaleWidth()), static_cast<int>(c.scaleHeight())};
-        charting::DrawMatchIndexScale(c, f, look.plotColour, look.lineColour, look.lineWidth, scaleNames, true);
-    });
-    charting::ChartFrame kmp{top, 50, 20, 50, picKMP->width(), picKMP->height()};
-    picKMP->draw([&](charting::Canvas& c) {
-        c.clear(look.chartColour);
-        charting::ProbabilityChartStyle style{charting::DiagnosticLook(look)};
-        style.caption = true;
-        charting::DrawProbabilityChartFrame(c, kmp, style, classNames);
-    });
-    charting::ChartFrame dm{20, 40, 20, 10, picDM->width(), picDM->height()};
-    picDM->draw([&](charting::Canvas& c) {
-        c.clear(look.chartColour);
-        charting::DeviationChartStyle style{charting::DiagnosticLook(look)};
-        style.caption = true;
-        style.legend = true;
-        charting::DrawDeviationChartFrame(c, dm, style, parameterTable_);
-    });
-    const auto m = review::ReadMeasure(db_, measureId);
-    if (!m) return;
-    if (const auto features = review::KcInputsFromRow(*m)) {
-        const analysis::KCScore score = analysis::CalculateKCScore(*features);
-        QColor colours[5];
-        for (int i = 0; i < 5; ++i) colours[i] = charting::ColourFromValue(review::ProbabilityBarColours[i]);
-        picKMP->draw([&](charting::Canvas& c) { charting::DrawProbabilityBars(c, kmp, score.Probabilities, colours); });
-        double kmi = score.MatchIndex;
-        charting::ChartFrame f{top, 10, 2, 10, picKMI->width(), picKMI->height()};
-        picKMI->draw([&](charting::Canvas& c) { charting::DrawMatchIndexPointer(c, f, look.lineColour, kmi); });
-    }
-    if (review::ParameterTableFromRow(*m, parameterTable_))
-        picDM->draw([&](charting::Canvas& c) {
-            charting::PlotParameterDeviations(c, dm, parameterTable_, parameterOrder_, parameterMarkers_);
-        });
-    picKCSignal->draw([&](charting::Canvas& c) {
-        review::DrawKCSignalAxes(c);
-        review::DrawKCSignal(c, *m, prefs_);
-    });
-}
-
-void frmViewMeasurements::picDM_MouseMove(int x, int y) {
-    lblPointRefLeft->hide();
-    picDM->setCursor(Qt::CrossCursor);
-    for (int i = 0; i < charting::kWaveformParameterCount; ++i) {
-        const auto& marker = parameterMarkers_[static_cast<std::size_t>(i)];
-        if (std::hypot(marker.X - x, marker.Y - y) >= 4) continue;
-        picDM->setCursor(Qt::PointingHandCursor);
-        const int p = parameterOrder_[static_cast<std::size_t>(i)];
-        const charting::WaveformParameter& row = parameterTable_[static_cast<std::size_t>(p)];
-        const float z = static_cast<float>((row.Value - row.Mean) / row.SD);
-        const QString suffix = z >= 3.8f || z <= -3.8f ? QStringLiteral("(Out of range)") : QString();
-        lblPointRefLeft->setText(QStringLiteral(" %1: %2 %3")
-                                     .arg(row.Name, charting::FormatFixed(std::abs(row.Value), p == 27 ? 1 : 3), suffix));
-        lblPointRefLeft->adjustSize();
-        const int left = picDM->width() > lblPointRefLeft->width() + x + 16 ? x + 16 : x - lblPointRefLeft->width() - 16;
-        lblPointRefLeft->move(left, y);
-        lblPointRefLeft->show();
-        return;
-    }
 }
 
 void frmViewMeasurements::OpenSignalWindow(int graphMode) {

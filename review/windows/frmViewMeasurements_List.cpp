@@ -1,42 +1,24 @@
 #include "review/windows/frmViewMeasurements.h"
-#include "widgets/WaitCursor.h"
 
 #include "core/AppContext.h"
-#include "core/DateFormat.h"
-#include "core/LocaleFormats.h"
-#include "core/Paths.h"
 #include "core/Prompts.h"
-#include "charting/ChartText.h"
+#include "review/windows/HistoryPage.h"
 #include "review/windows/MeasureList.h"
-#include "review/windows/PictureBox.h"
-#include "review/windows/Shape.h"
+#include "review/windows/ResultsPage.h"
 #include "review/windows/TabStrip.h"
 #include "review/windows/TitleBar.h"
-#include "widgets/StatusDisplay.h"
 #include "widgets/AppServices.h"
 #include "widgets/Navigator.h"
+#include "widgets/StatusDisplay.h"
+#include "widgets/WaitCursor.h"
 #include "widgets/frmPopup.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
-#include <QTimer>
 
 #include <set>
-
-namespace {
-
-QString oneDecimal(const std::optional<double>& v) { return v ? charting::FormatFixed(*v, 1) : QString(); }
-QString noDecimal(const std::optional<double>& v) { return v ? charting::FormatFixed(*v, 0) : QString(); }
-
-}  // namespace
 
 void frmViewMeasurements::connectControls() {
     connect(cmdClose, &QPushButton::clicked, this, [this] { app::UnloadOwnWindow(this); });
@@ -64,30 +46,16 @@ void frmViewMeasurements::connectControls() {
         layoutLeftColumn();
         if (currentRow() >= 0) lvwMeasurements->scrollToRow(currentRow());
     });
-    connect(tbSignals, &TitleBar::Expand, this, [this] { tbsGraph_Click(); });
-    connect(tbPlot, &TitleBar::Expand, this, [this] { tbsGraph_Click(); });
-    for (int i = 0; i < 3; ++i) {
-        connect(opSignalAnalysis[static_cast<size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on) opSignalAnalysis_Click(i);
-        });
-        connect(opEye[static_cast<size_t>(i)], &QRadioButton::toggled, this, [this](bool on) {
-            if (on) opEye_Click();
-        });
-    }
-    connect(cboPlot, &QComboBox::currentIndexChanged, this, [this] { cboPlot_Click(); });
-    connect(cboTime, &QComboBox::currentIndexChanged, this, [this] { cboTime_Click(); });
-    connect(lstDates, &QListWidget::itemClicked, this, [this] { lstDates_Click(); });
-    connect(chkSelectAllDates, &QCheckBox::clicked, this, [this] {
-        // A click never leaves the box greyed: from unchecked or greyed it selects every date.
-        if (chkSelectAllDates->checkState() == Qt::PartiallyChecked) chkSelectAllDates->setCheckState(Qt::Checked);
-        chkSelectAllDates_Click();
-    });
-    connect(tmrSelection, &QTimer::timeout, this, &frmViewMeasurements::tmrSelection_Timer);
-    connect(cmdSizeScale, &QPushButton::clicked, this, &frmViewMeasurements::cmdSizeScale_Click);
-    connect(cmdDrawProperties, &QPushButton::clicked, this, &frmViewMeasurements::cmdDrawProperties_Click);
-    connect(picHistory, &PictureBox::mouseMoved, this, &frmViewMeasurements::picHistory_MouseMove);
-    connect(picHistory, &PictureBox::mousePressed, this, [this] { hoverShown_ = false; });
-    connect(picDM, &PictureBox::mouseMoved, this, &frmViewMeasurements::picDM_MouseMove);
+    connect(results_, &ResultsPage::optionsFolded, this, [this] { tbsGraph_Click(); });
+    connect(results_, &ResultsPage::viewChosen, this, &frmViewMeasurements::opSignalAnalysis_Click);
+    connect(history_, &HistoryPage::optionsFolded, this, [this] { tbsGraph_Click(); });
+    connect(history_, &HistoryPage::eyeChosen, this, &frmViewMeasurements::opEye_Click);
+    connect(history_, &HistoryPage::daysChosen, this, &frmViewMeasurements::lstDates_Click);
+    connect(history_, &HistoryPage::allDatesClicked, this, &frmViewMeasurements::history_AllDatesClicked);
+    connect(history_, &HistoryPage::plotChanged, this, &frmViewMeasurements::DrawTrendGraph);
+    connect(history_, &HistoryPage::drawPropertiesChosen, this, &frmViewMeasurements::history_DrawPropertiesChosen);
+    connect(history_, &HistoryPage::rowPointed, this, &frmViewMeasurements::history_RowPointed);
+    connect(history_, &HistoryPage::measureReadOut, this, &frmViewMeasurements::history_MeasureReadOut);
 }
 
 void frmViewMeasurements::tellFailedRead(int error) {
@@ -98,18 +66,17 @@ void frmViewMeasurements::tellFailedRead(int error) {
 
 bool frmViewMeasurements::LoadMeasurements(int patientId) {
     app::WaitCursor busy;
-    if (prefs_.GraphDefault >= 0 && prefs_.GraphDefault < cboPlot->count()) cboPlot->setCurrentIndex(prefs_.GraphDefault);
-    opSignalAnalysis[0]->setChecked(true);
-    cboTime->setCurrentIndex(0);
+    history_->choosePlot(prefs_.GraphDefault);
+    results_->chooseWaveform();
+    history_->chooseByDate();
     model_.FirstDate = model_.LastDate = QDate();
-    SetPlotScales(true);
+    history_->SetPlotScales(true);
     const bool any = model_.LoadMeasurements(patientId);
     tellFailedRead(model_.readError);
     const QString patientText = model_.patient.PatientName + QStringLiteral(" (") + model_.patient.GroupName + ')';
     if (model_.patient.found) status_.SetStatusText(model_.patient.PatientName, 2);
     setWindowTitle(QStringLiteral("View measurement(s) from: ") + patientText);
-    lblPatientData->setText(patientText);
-    lblPatientData->adjustSize();
+    history_->setPatientText(patientText);
     lvwMeasurements->setRows(model_.rows);
     if (any) {
         const int newest = model_.rows.back().MeasureID;
@@ -122,9 +89,8 @@ bool frmViewMeasurements::LoadMeasurements(int patientId) {
     }
     RedrawReview();
     suppressEyeClick_ = true;
-    if (model_.checkedCount() == static_cast<int>(model_.rows.size())) opEye[2]->setChecked(true);
-    else
-        for (QRadioButton* option : opEye) option->setEnabled(currentView() == review::ResultsView::Sequential);
+    if (model_.checkedCount() == static_cast<int>(model_.rows.size())) history_->chooseBothEyes();
+    else history_->enableEyeChoice(currentView() == review::ResultsView::Sequential);
     suppressEyeClick_ = false;
     for (int i = 0; i < static_cast<int>(model_.rows.size()); ++i)
         if (model_.rows[static_cast<size_t>(i)].Checked) {
@@ -141,19 +107,9 @@ review::Page frmViewMeasurements::currentPage() const {
     return tbsGraph->currentIndex() == 1 ? review::Page::History : review::Page::Results;
 }
 
-review::ResultsView frmViewMeasurements::currentView() const {
-    if (opSignalAnalysis[1]->isChecked()) return review::ResultsView::Overlay;
-    if (opSignalAnalysis[2]->isChecked()) return review::ResultsView::Sequential;
-    return review::ResultsView::Waveform;
-}
+review::ResultsView frmViewMeasurements::currentView() const { return results_->currentView(); }
 
 review::ViewState frmViewMeasurements::viewState() const { return {currentPage(), currentView()}; }
-
-review::EyeChoice frmViewMeasurements::eyeChoice() const {
-    if (opEye[0]->isChecked()) return review::EyeChoice::Right;
-    if (opEye[1]->isChecked()) return review::EyeChoice::Left;
-    return review::EyeChoice::Both;
-}
 
 int frmViewMeasurements::currentRow() const { return lvwMeasurements->currentRow(); }
 
@@ -174,7 +130,7 @@ void frmViewMeasurements::ApplyCheckRules(int row) {
     lvwMeasurements->setCurrentRow(row, false);
     ShowMeasureDetails(row);
     lvwMeasurements->removeHighlight();
-    if (model_.AutoScale) cmdSizeScale_Click();
+    if (model_.AutoScale) history_->cmdSizeScale_Click();
 }
 
 void frmViewMeasurements::ShowMeasureDetails(int row) {
@@ -184,18 +140,9 @@ void frmViewMeasurements::ShowMeasureDetails(int row) {
     if (!r.Checked) {
         ClearMeasureValues();
     } else if (const auto m = review::ReadMeasure(db_, r.MeasureID)) {
-        showMeasureValues(*m);
-        if (currentPage() == review::Page::History) {
-            const review::PlotAxes axes = plotAxes();
-            const review::QuantityValues values{static_cast<float>(m->IOPG.value_or(0)), static_cast<float>(m->IOPCC.value_or(0)),
-                                                static_cast<float>(m->CH.value_or(0)), static_cast<float>(m->CRF.value_or(0)),
-                                                static_cast<float>(m->CCTAvg.value_or(0))};
-            const double x = axes.xIsTime() ? review::TimeAxisValue(m->MeasureDate, model_.FirstDate, diurnal())
-                                            : review::QuantityValue(values, axes.x);
-            ShowSelectionMarker(x, review::QuantityValue(values, axes.y));
-            DrawMiniSignal(m->Applanation.value_or(QString()));
-            DrawMiniWaveformScore(m->MeasureID);
-        }
+        history_->showMeasureValues(*m);
+        showNotes(*m);
+        if (currentPage() == review::Page::History) history_->markMeasure(*m);
         ShowSessionAverages(r.MeasureID, optIntelligent->isChecked(), {});
         ColourSessionRows(r.MeasureID);
     }
@@ -204,25 +151,12 @@ void frmViewMeasurements::ShowMeasureDetails(int row) {
     status_.SetStatusText(r.Eye, 4);
 }
 
-void frmViewMeasurements::showMeasureValues(const review::StoredMeasure& m) {
-    historyValues[0]->setText(oneDecimal(m.IOPCC));
-    historyValues[1]->setText(oneDecimal(m.IOPG));
-    historyValues[2]->setText(oneDecimal(m.CH));
-    historyValues[3]->setText(oneDecimal(m.CRF));
-    historyValues[4]->setText(noDecimal(m.CCTAvg));
-    setMarkerLook(m.Eye);
+void frmViewMeasurements::showNotes(const review::StoredMeasure& m) {
     const QString notes[4] = {m.Meds, m.Conditions, m.Notes1, m.Notes2};
     for (size_t i = 0; i < 4; ++i) {
         txtAppointments[i]->setText(notes[i]);
         txtAppointments[i]->setToolTip(notes[i]);
     }
-}
-
-void frmViewMeasurements::setMarkerLook(const QString& eye) {
-    const bool right = eye == QLatin1String("R");
-    const charting::MarkerLook& look = right ? prefs_.trend.rightEye : prefs_.trend.leftEye;
-    shpSelection->setBorderColor(charting::ValueOfColour(look.colour));
-    shpSelection->setShape(look.shape != charting::msTriangle ? Shape::Circle : Shape::Triangle);
 }
 
 void frmViewMeasurements::setNoteButtons(bool enabled) {
@@ -251,11 +185,11 @@ void frmViewMeasurements::CheckLastMeasure() {
 void frmViewMeasurements::ColourSessionRows(int measureId) {
     QDateTime session;
     if (!review::GetMeasureSessionDate(db_, measureId, session)) return;
-    colourSession(review::SessionMeasureIDs(db_, model_.ViewPatientID, session));
+    colourRowsOfMeasures(review::SessionMeasureIDs(db_, model_.ViewPatientID, session));
 }
 
-void frmViewMeasurements::colourSession(const std::vector<std::int32_t>& ids) {
-    const std::set<std::int32_t> inSession(ids.begin(), ids.end());
+void frmViewMeasurements::colourRowsOfMeasures(const std::vector<std::int32_t>& measureIds) {
+    const std::set<std::int32_t> inSession(measureIds.begin(), measureIds.end());
     for (int i = 0; i < static_cast<int>(model_.rows.size()); ++i)
         lvwMeasurements->setRowBlue(i, inSession.count(model_.rows[static_cast<size_t>(i)].MeasureID) > 0);
 }
@@ -326,67 +260,17 @@ void frmViewMeasurements::lvwMeasurements_DeleteKey() {
     else DeleteMeasure();
 }
 
-void frmViewMeasurements::opEye_Click() {
-    app::WaitCursor busy;
-    if (suppressEyeClick_) return;
-    ClearMeasureValues();
-    const review::EyeChoice eye = eyeChoice();
-    if (currentPage() == review::Page::History) {
-        review::CheckRowsOfEyeChoice(model_.rows, eye);
-    } else if (!diurnal()) {
-        review::CheckNewestTenOfEyeChoice(model_.rows, eye);
-    } else if (cboTime->isEnabled()) {
-        std::set<QDate> days;
-        for (QListWidgetItem* item : lstDates->selectedItems()) days.insert(item->data(Qt::UserRole).toDate());
-        review::CheckRowsOfDates(model_.rows, days, eye);
-    } else {
-        review::CheckRowsOfEyeChoice(model_.rows, eye);
-    }
-    syncChecks();
-    RedrawReview();
+// The pointer on a marker of the trend graph makes its row the list's current one.
+void frmViewMeasurements::history_RowPointed(int row) {
+    lvwMeasurements->setCurrentRow(row, true);
+    status_.SetStatusText(MeasureList::dateText(model_.rows[static_cast<std::size_t>(row)].MeasureDate), 3);
+    status_.SetStatusText(model_.rows[static_cast<std::size_t>(row)].Eye, 4);
 }
 
-void frmViewMeasurements::lstDates_Click() {
-    app::WaitCursor busy;
-    std::set<QDate> days;
-    for (QListWidgetItem* item : lstDates->selectedItems()) days.insert(item->data(Qt::UserRole).toDate());
-    review::CheckRowsOfDates(model_.rows, days, eyeChoice());
-    syncChecks();
-    for (int i = static_cast<int>(model_.rows.size()) - 1; i >= 0; --i)
-        if (model_.rows[static_cast<size_t>(i)].Checked) {
-            lvwMeasurements->scrollToRow(i);
-            break;
-        }
-    RedrawReview();
-    setSelectAllDates(review::SelectAllDatesState(static_cast<int>(lstDates->selectedItems().size()), lstDates->count()));
-}
-
-// Setting the box in code runs its handler when the state changes.
-void frmViewMeasurements::setSelectAllDates(int state) {
-    const Qt::CheckState want = state == 1 ? Qt::Checked : state == 2 ? Qt::PartiallyChecked : Qt::Unchecked;
-    if (chkSelectAllDates->checkState() == want) return;
-    chkSelectAllDates->setCheckState(want);
-    chkSelectAllDates_Click();
-}
-
-void frmViewMeasurements::chkSelectAllDates_Click() {
-    app::WaitCursor busy;
-    const Qt::CheckState state = chkSelectAllDates->checkState();
-    if (state != Qt::PartiallyChecked) {
-        {
-            const QSignalBlocker block(lstDates);
-            for (int i = 0; i < lstDates->count(); ++i) lstDates->item(i)->setSelected(state == Qt::Checked);
-        }
-        lstDates_Click();
-    }
-    ClearSessionColouring();
-    ClearSessionAverages();
-}
-
-void frmViewMeasurements::LoadSessionDates() {
-    lstDates->clear();
-    for (const QDate& day : review::ReadSessionDates(db_, model_.ViewPatientID)) {
-        auto* item = new QListWidgetItem(app::FormatDate(day.startOfDay(), app::GetShortDatePattern()), lstDates);
-        item->setData(Qt::UserRole, day);
-    }
+// The rest of the read-out under the pointer: the measure's notes, its session's
+// averages and rows, as the read-out cache holds them.
+void frmViewMeasurements::history_MeasureReadOut(const review::StoredMeasure& m) {
+    showNotes(m);
+    fillAverageLabels(model_.readouts.sessionAverages(m.SessionDate, optIntelligent->isChecked()));
+    colourRowsOfMeasures(model_.readouts.sessionMeasures(m.SessionDate));
 }

@@ -83,7 +83,7 @@ TEST(MiniGauge, ValueTextKeptInsideTheBox) {
     for (float ws : {10.0f, 5.0f, 0.0f}) {
         QImage image(146, 73, QImage::Format_RGB32);
         charting::Canvas c(&image, 2190, 1095);  // twips of the small picture
-        const QPointF p = review::DrawMiniWaveformScore(c, ws);
+        const QPointF p = review::DrawMiniScoreGauge(c, ws);
         const QString text = charting::FormatFixed(ws, 1);
         const double h = c.textHeight(text);
         if (ws == 10.0f) { EXPECT_EQ(p.y(), 0); }
