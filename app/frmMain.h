@@ -181,6 +181,7 @@ private:
     void printMeasurements();
     void about();
     void exitProgram();
+    QRect areaBesidePanel() const;
     void cascade();
     void tileHorizontally();
 
