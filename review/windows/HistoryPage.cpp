@@ -7,6 +7,7 @@
 #include "review/GraphPreferences.h"
 #include "review/MeasureStore.h"
 #include "review/ReviewModel.h"
+#include "review/windows/FailedRead.h"
 #include "review/windows/PanelControls.h"
 #include "review/windows/PictureBox.h"
 #include "review/windows/Shape.h"
@@ -276,7 +277,10 @@ void HistoryPage::chkSelectAllDates_Click() {
 
 void HistoryPage::LoadSessionDates() {
     lstDates->clear();
-    for (const QDate& day : review::ReadSessionDates(db_, model_.ViewPatientID)) {
+    // A failed read lists no day rather than some of them.
+    const db::ReadResult<std::vector<QDate>> days = review::ReadSessionDates(db_, model_.ViewPatientID);
+    review::TellFailedRead(prompts_, days.error);
+    for (const QDate& day : days.value) {
         auto* item = new QListWidgetItem(app::FormatDate(day.startOfDay(), app::GetShortDatePattern()), lstDates);
         item->setData(Qt::UserRole, day);
     }
