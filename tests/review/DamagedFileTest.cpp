@@ -5,11 +5,13 @@
 #include "database/engine/JetErrors.h"
 #include "review/MeasureStore.h"
 #include "review/windows/MeasureList.h"
+#include "review/windows/PictureBox.h"
 #include "reports/PrinterChoice.h"
 #include "reports/PrinterList.h"
 #include "reports/windows/frmPrint.h"
 
 #include <QDir>
+#include <cmath>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -214,4 +216,42 @@ TEST_F(DamagedFile, AMeasureThatCannotBeReadIsToldOnItsClickAndItsDelete) {
         << prompts.messages()[1].toStdString();
     EXPECT_EQ(list->rowCount(), 400);
     EXPECT_EQ(review::RowOfMeasure(win().model().rows, bad), row);
+}
+
+// The trend graph's read-out reads the file for the measure under the pointer:
+// when that read fails, the read-out shows nothing and the failure is told
+// once, however often the pointer moves on the marker.
+TEST_F(DamagedFile, AFailedReadOfTheReadOutIsToldOnceAndShowsNothing) {
+    reopen();
+    // Equal values share one marker, and the read-out shows the last measure
+    // of a crowd: the measures after the 196th move up the graph, so that
+    // the crowd below ends with one whose row the damage reaches.
+    ASSERT_EQ(db.Execute("UPDATE Measures SET IOPG = 20 WHERE MeasureNumber > 196"), 0);
+    ASSERT_TRUE(open(patient));
+    selectTab(1);  // every measure checked and read whole
+    const auto& markers = win().MarkerPositions();
+    const auto& checked = win().model().CheckedMeasures;
+    ASSERT_EQ(markers.size(), 400u);
+    damageWhileOpen();
+    // Points on the graph where the read-out shows a measure whose row can no
+    // longer be read: the last marker within 4 pixels is that measure's.
+    std::vector<QPoint> points;
+    for (std::size_t i = 0; i < checked.size() && points.size() < 2; ++i) {
+        if (review::ReadMeasure(db, checked[i].MeasureID).error == 0) continue;
+        for (int dx = -3; dx <= 3; ++dx)
+            for (int dy = -3; dy <= 3; ++dy) {
+                const QPoint p(qRound(markers[i].X) + dx, qRound(markers[i].Y) + dy);
+                std::size_t last = markers.size();
+                for (std::size_t j = 0; j < markers.size(); ++j)
+                    if (std::hypot(markers[j].X - p.x(), markers[j].Y - p.y()) < 4) last = j;
+                if (last == i && points.size() < 2) points.push_back(p);
+            }
+    }
+    ASSERT_EQ(points.size(), 2u) << "the damage reaches a measure the read-out can show";
+
+    prompts.clear();
+    auto* graph = control<PictureBox>("picHistory");
+    for (const QPoint& at : {points[0], points[1], points[0]}) QTest::mouseMove(graph, at);
+    EXPECT_EQ(prompts.messages(), QStringList{"The measurements could not be read from the database (error 3343)."});
+    for (const char* label : {"lblIOPCC", "lblIOPG", "lblCH", "lblCRF", "lblCCT"}) EXPECT_EQ(text(label), "") << label;
 }
