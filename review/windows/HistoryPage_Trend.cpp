@@ -10,6 +10,7 @@
 #include "review/ReviewModel.h"
 #include "review/windows/FailedRead.h"
 #include "review/windows/PictureBox.h"
+#include "review/windows/PlotOptions.h"
 #include "review/windows/Shape.h"
 
 #include <QLabel>
@@ -29,7 +30,7 @@ QString noDecimal(const std::optional<double>& v) { return v ? charting::FormatF
 }  // namespace
 
 void HistoryPage::SetPlotScales(bool reset) {
-    review::SetPlotScales(scales_, plotAxes(), diurnal(), model_.FirstDate, model_.LastDate, reset);
+    review::SetPlotScales(scales_, options_->plotAxes(), options_->diurnal(), model_.FirstDate, model_.LastDate, reset);
 }
 
 void HistoryPage::redrawTrend(bool draw, bool shown) {
@@ -42,7 +43,7 @@ void HistoryPage::redrawTrend(bool draw, bool shown) {
 
 void HistoryPage::drawTrendFrameAndPoints(std::vector<analysis::CurvePoint>& points) {
     hoverShown_ = false;
-    const review::TrendSetup setup{plotAxes(), diurnal(), model_.FirstDate, scales_,
+    const review::TrendSetup setup{options_->plotAxes(), options_->diurnal(), model_.FirstDate, scales_,
                                    HistoryMargins[0], HistoryMargins[1], HistoryMargins[2]};
     picHistory->draw([&](charting::Canvas& c) {
         review::DrawTrendGraph(c, setup, model_.CheckedMeasures, prefs_, points, markerPositions_);
@@ -58,7 +59,7 @@ void HistoryPage::DrawTrendGraph(bool resetScale) {
 }
 
 void HistoryPage::CheckOutOfScale(const std::vector<analysis::CurvePoint>& points) {
-    const auto fitted = review::CheckOutOfScale(points, scales_, plotAxes().xIsTime());
+    const auto fitted = review::CheckOutOfScale(points, scales_, options_->plotAxes().xIsTime());
     cmdSizeScale->setEnabled(fitted.has_value());
     lblOutScale->setVisible(fitted.has_value());
     if (fitted) fitted_ = *fitted;
@@ -178,11 +179,11 @@ void HistoryPage::setMarkerLook(const QString& eye) {
 }
 
 void HistoryPage::markMeasure(const review::StoredMeasure& m) {
-    const review::PlotAxes axes = plotAxes();
+    const review::PlotAxes axes = options_->plotAxes();
     const review::QuantityValues values{static_cast<float>(m.IOPG.value_or(0)), static_cast<float>(m.IOPCC.value_or(0)),
                                         static_cast<float>(m.CH.value_or(0)), static_cast<float>(m.CRF.value_or(0)),
                                         static_cast<float>(m.CCTAvg.value_or(0))};
-    const double x = axes.xIsTime() ? review::TimeAxisValue(m.MeasureDate, model_.FirstDate, diurnal())
+    const double x = axes.xIsTime() ? review::TimeAxisValue(m.MeasureDate, model_.FirstDate, options_->diurnal())
                                     : review::QuantityValue(values, axes.x);
     ShowSelectionMarker(x, review::QuantityValue(values, axes.y));
     DrawMiniSignal(m.Applanation.value_or(QString()));

@@ -2,6 +2,7 @@
 
 #include "review/windows/AnalysisPage.h"
 #include "review/windows/HistoryPage.h"
+#include "review/windows/PlotOptions.h"
 #include "review/windows/MeasureList.h"
 #include "review/windows/ResultsPage.h"
 #include "review/windows/TabStrip.h"
@@ -26,7 +27,7 @@ void frmViewMeasurements::tbsGraph_Click() {
 void frmViewMeasurements::layoutResultsPage() {
     results_->layoutPanels();
     const review::ResultsView view = currentView();
-    history_->enableEyeChoice(view == review::ResultsView::Sequential);
+    history_->options().enableEyeChoice(view == review::ResultsView::Sequential);
     if (view == review::ResultsView::Sequential) {
         review::CheckNewestTenPerEye(model_.rows);
         syncChecks();
@@ -45,9 +46,9 @@ void frmViewMeasurements::layoutResultsPage() {
 
 void frmViewMeasurements::layoutHistoryPage() {
     history_->layoutPanels();
-    history_->enableEyeChoice(true);
+    history_->options().enableEyeChoice(true);
     app::WaitCursor busy;
-    const review::EyeChoice eye = history_->eyeChoice();
+    const review::EyeChoice eye = history_->options().eyeChoice();
     if (eye == review::EyeChoice::Both) review::CheckAllMeasures(model_.rows);
     else review::CheckMeasuresOfEye(model_.rows, eye == review::EyeChoice::Left);
     syncChecks();
@@ -71,10 +72,10 @@ void frmViewMeasurements::opEye_Click() {
     app::WaitCursor busy;
     if (suppressEyeClick_) return;
     ClearMeasureValues();
-    const review::EyeChoice eye = history_->eyeChoice();
+    const review::EyeChoice eye = history_->options().eyeChoice();
     if (currentPage() == review::Page::History) review::CheckRowsOfEyeChoice(model_.rows, eye);
-    else if (!history_->diurnal()) review::CheckNewestTenOfEyeChoice(model_.rows, eye);
-    else if (history_->daysOffered()) review::CheckRowsOfDates(model_.rows, history_->chosenDays(), eye);
+    else if (!history_->options().diurnal()) review::CheckNewestTenOfEyeChoice(model_.rows, eye);
+    else if (history_->options().daysOffered()) review::CheckRowsOfDates(model_.rows, history_->options().chosenDays(), eye);
     else review::CheckRowsOfEyeChoice(model_.rows, eye);
     syncChecks();
     RedrawReview();
@@ -82,7 +83,7 @@ void frmViewMeasurements::opEye_Click() {
 
 void frmViewMeasurements::lstDates_Click() {
     app::WaitCursor busy;
-    review::CheckRowsOfDates(model_.rows, history_->chosenDays(), history_->eyeChoice());
+    review::CheckRowsOfDates(model_.rows, history_->options().chosenDays(), history_->options().eyeChoice());
     syncChecks();
     for (int i = static_cast<int>(model_.rows.size()) - 1; i >= 0; --i)
         if (model_.rows[static_cast<size_t>(i)].Checked) {
@@ -90,7 +91,7 @@ void frmViewMeasurements::lstDates_Click() {
             break;
         }
     RedrawReview();
-    history_->setSelectAllDates(review::SelectAllDatesState(history_->chosenDayCount(), history_->dayCount()));
+    history_->options().setSelectAllDates(review::SelectAllDatesState(history_->options().chosenDayCount(), history_->options().dayCount()));
 }
 
 void frmViewMeasurements::history_AllDatesClicked() {

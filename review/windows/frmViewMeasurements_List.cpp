@@ -4,6 +4,7 @@
 #include "core/Prompts.h"
 #include "review/windows/FailedRead.h"
 #include "review/windows/HistoryPage.h"
+#include "review/windows/PlotOptions.h"
 #include "review/windows/MeasureList.h"
 #include "review/windows/ResultsPage.h"
 #include "review/windows/TabStrip.h"
@@ -49,10 +50,12 @@ void frmViewMeasurements::connectControls() {
     });
     connect(results_, &ResultsPage::optionsFolded, this, [this] { tbsGraph_Click(); });
     connect(results_, &ResultsPage::viewChosen, this, &frmViewMeasurements::opSignalAnalysis_Click);
-    connect(history_, &HistoryPage::optionsFolded, this, [this] { tbsGraph_Click(); });
-    connect(history_, &HistoryPage::eyeChosen, this, &frmViewMeasurements::opEye_Click);
-    connect(history_, &HistoryPage::daysChosen, this, &frmViewMeasurements::lstDates_Click);
-    connect(history_, &HistoryPage::allDatesClicked, this, &frmViewMeasurements::history_AllDatesClicked);
+    PlotOptions* options = &history_->options();
+    connect(options, &PlotOptions::optionsFolded, this, [this] { tbsGraph_Click(); });
+    connect(options, &PlotOptions::eyeChosen, this, &frmViewMeasurements::opEye_Click);
+    connect(options, &PlotOptions::daysChosen, this, &frmViewMeasurements::lstDates_Click);
+    connect(options, &PlotOptions::allDatesClicked, this, &frmViewMeasurements::history_AllDatesClicked);
+    connect(options, &PlotOptions::plotChanged, this, &frmViewMeasurements::DrawTrendGraph);
     connect(history_, &HistoryPage::plotChanged, this, &frmViewMeasurements::DrawTrendGraph);
     connect(history_, &HistoryPage::drawPropertiesChosen, this, &frmViewMeasurements::history_DrawPropertiesChosen);
     connect(history_, &HistoryPage::rowPointed, this, &frmViewMeasurements::history_RowPointed);
@@ -63,9 +66,9 @@ void frmViewMeasurements::tellFailedRead(int error) { review::TellFailedRead(pro
 
 bool frmViewMeasurements::LoadMeasurements(int patientId) {
     app::WaitCursor busy;
-    history_->choosePlot(prefs_.GraphDefault);
+    history_->options().choosePlot(prefs_.GraphDefault);
     results_->chooseWaveform();
-    history_->chooseByDate();
+    history_->options().chooseByDate();
     model_.FirstDate = model_.LastDate = QDate();
     history_->SetPlotScales(true);
     const bool any = model_.LoadMeasurements(patientId);
@@ -86,8 +89,8 @@ bool frmViewMeasurements::LoadMeasurements(int patientId) {
     }
     RedrawReview();
     suppressEyeClick_ = true;
-    if (model_.checkedCount() == static_cast<int>(model_.rows.size())) history_->chooseBothEyes();
-    else history_->enableEyeChoice(currentView() == review::ResultsView::Sequential);
+    if (model_.checkedCount() == static_cast<int>(model_.rows.size())) history_->options().chooseBothEyes();
+    else history_->options().enableEyeChoice(currentView() == review::ResultsView::Sequential);
     suppressEyeClick_ = false;
     for (int i = 0; i < static_cast<int>(model_.rows.size()); ++i)
         if (model_.rows[static_cast<size_t>(i)].Checked) {
