@@ -158,6 +158,7 @@ void ResultsPage::DrawEmptySignalGraph() {
 
 int ResultsPage::DrawMeasureWaveform(int measureId) {
     const auto read = review::ReadMeasure(db_, measureId);
+    if (!read.ok()) clearValues();  // never the values of the measure shown before
     const auto& m = read.value;
     if (!m || !m->Pressure || !m->Applanation) return read.error;
     auto one = [](const std::optional<double>& v, int decimals) {

@@ -37,7 +37,7 @@ public:
 
     void DrawEmptySignalGraph();
     // One measure's waveform and values; a measure without samples changes nothing.
-    // 0, or the number of the read that failed (nothing drawn then).
+    // 0, or the number of the read that failed (the values emptied then).
     int DrawMeasureWaveform(int measureId);
     void DrawOverlayGraph();
     void DrawSequentialGraph(int selectedMeasureId);
