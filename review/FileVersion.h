@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/engine/ReadResult.h"
+
 #include <QtGlobal>
 
 namespace db { class Database; }
@@ -18,7 +20,8 @@ struct FileVersion {
     bool unchangedSince(const FileVersion& earlier) const { return ownChanges >= 0 && *this == earlier; }
 };
 
-// The file's mark now; an unread mark (never unchanged) when the engine fails.
-FileVersion CurrentFileVersion(db::Database& db);
+// The file's mark now. A read that fails gives an unread mark (never
+// unchanged), with its error.
+db::ReadResult<FileVersion> CurrentFileVersion(db::Database& db);
 
 }  // namespace review

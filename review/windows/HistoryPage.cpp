@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "review/GraphPreferences.h"
 #include "review/ReviewModel.h"
+#include "review/windows/FailedRead.h"
 #include "review/windows/PanelControls.h"
 #include "review/windows/PictureBox.h"
 #include "review/windows/PlotOptions.h"
@@ -34,6 +35,7 @@ HistoryPage::HistoryPage(db::Database& db, review::ReviewModel& model, const rev
     buildGraph();
     buildValuePanel();
     options_ = new PlotOptions(this, db, model, context);
+    connect(options_, &PlotOptions::readFailed, this, [this](int error) { review::TellFailedRead(prompts_, error); });
     tmrSelection = makeControl<QTimer>(this, "tmrSelection");
     tmrSelection->setInterval(50);
     connectControls();

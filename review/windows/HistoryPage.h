@@ -64,6 +64,10 @@ public:
     const review::FittedScale& fittedScale() const { return fitted_; }
     const std::vector<analysis::CurvePoint>& MarkerPositions() const { return markerPositions_; }
     bool HoverShown() const { return hoverShown_; }
+    // A read for the read-out of the measure under the pointer failed: the
+    // read-out is emptied and the failure told once for that measure, since a
+    // pointer resting on its marker moves again and again.
+    void readOutFailed(int error, std::int32_t measureId);
     QPoint selectionCentre() const { return {selectionX_, selectionY_}; }
 
 signals:
@@ -103,6 +107,7 @@ private:
     review::FittedScale fitted_;
     std::array<int, 3> HistoryMargins{40, 11, 65};  // left, right, bottom
     std::vector<analysis::CurvePoint> markerPositions_;
+    std::int32_t readOutFailedFor_ = 0;  // the measure whose failed read-out was told; 0: none
     bool redrawEnabled_ = false;
     bool hoverShown_ = false;
     int selectionX_ = 0, selectionY_ = 0;

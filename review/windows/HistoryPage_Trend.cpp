@@ -8,6 +8,7 @@
 #include "review/MeasureStore.h"
 #include "review/ReviewCharts.h"
 #include "review/ReviewModel.h"
+#include "review/windows/FailedRead.h"
 #include "review/windows/PictureBox.h"
 #include "review/windows/PlotOptions.h"
 #include "review/windows/Shape.h"
@@ -140,12 +141,20 @@ void HistoryPage::picHistory_MouseMove(int x, int y) {
     if (!hits.empty()) {
         emit rowPointed(hits.back().first);
         hoverShown_ = true;
+    } else {
+        readOutFailedFor_ = 0;
     }
     for (auto hit = hits.rbegin(); hit != hits.rend(); ++hit) {
-        const auto m = model_.readouts.measure(hit->second);
+        const auto read = model_.readouts.measure(hit->second);
+        const auto curve = read.value ? model_.readouts.applanation(hit->second) : db::ReadResult<QString>{};
+        if (!read.ok() || !curve.ok()) {
+            readOutFailed(read.ok() ? curve.error : read.error, hit->second);
+            break;
+        }
+        const auto& m = read.value;
         if (!m) continue;  // gone from the file: the hit before it shows
         showMeasureValues(*m);
-        DrawMiniSignal(model_.readouts.applanation(m->MeasureID));
+        DrawMiniSignal(curve.value);
         drawMiniScoreOfValue(static_cast<float>(m->QualityIndex.value_or(0)));
         emit measureReadOut(*m);
         break;
@@ -194,11 +203,24 @@ void HistoryPage::DrawMiniSignal(const QString& applanation) {
     picHistorySignal->draw([&](charting::Canvas& c) { review::DrawMiniSignal(c, applanation, prefs_); });
 }
 
-// The WS of the measure as the file holds it; a measure not stored shows 0.
+// The WS of the measure as the file holds it; a measure not stored shows 0,
+// one that could not be read the empty gauge.
 void HistoryPage::DrawMiniWaveformScore(int measureId) {
     if (!redrawEnabled_) return;
-    const auto m = review::ReadMeasure(db_, measureId);
+    const auto read = review::ReadMeasure(db_, measureId);
+    if (!read.ok()) {
+        picHistorySignal->draw([](charting::Canvas& c) { review::DrawEmptyMiniScoreGauge(c); });
+        return review::TellFailedRead(prompts_, read.error);
+    }
+    const auto& m = read.value;
     drawMiniScoreOfValue(m ? static_cast<float>(m->QualityIndex.value_or(0)) : 0.0f);
+}
+
+void HistoryPage::readOutFailed(int error, std::int32_t measureId) {
+    clearMeasureValues();
+    if (measureId == readOutFailedFor_) return;
+    readOutFailedFor_ = measureId;
+    review::TellFailedRead(prompts_, error);
 }
 
 void HistoryPage::drawMiniScoreOfValue(float ws) {

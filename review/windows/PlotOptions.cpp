@@ -179,7 +179,10 @@ void PlotOptions::chkSelectAllDates_Click() {
 
 void PlotOptions::LoadSessionDates() {
     lstDates->clear();
-    for (const QDate& day : review::ReadSessionDates(db_, model_.ViewPatientID)) {
+    // A failed read lists no day rather than some of them.
+    const db::ReadResult<std::vector<QDate>> days = review::ReadSessionDates(db_, model_.ViewPatientID);
+    if (!days.ok()) emit readFailed(days.error);
+    for (const QDate& day : days.value) {
         auto* item = new QListWidgetItem(app::FormatDate(day.startOfDay(), app::GetShortDatePattern()), lstDates);
         item->setData(Qt::UserRole, day);
     }

@@ -60,6 +60,8 @@ signals:
     // The "Select all dates" box was clicked or set.
     void allDatesClicked();
     void optionsFolded();
+    // The days of the patient's sessions could not be read (the engine's number).
+    void readFailed(int error);
 
 private:
     void build(QWidget* page);

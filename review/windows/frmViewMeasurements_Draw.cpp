@@ -108,32 +108,36 @@ void frmViewMeasurements::history_DrawPropertiesChosen(int lineWidth) {
 
 // Every change of what is shown ends here: the Print command, the first and
 // last checked dates, the checked-measures cache and the page in force.
-void frmViewMeasurements::RedrawReview() {
-    if (!redrawEnabled_) return;
+int frmViewMeasurements::RedrawReview() {
+    if (!redrawEnabled_) return 0;
     model_.clearCheckedMeasures();
     model_.RenewDates();
     navigator_.enablePrint(model_.anyChecked());
     const int id = currentMeasureID();
     const review::Page page = currentPage();
+    int failed = 0;  // one message for a redraw, however many of its reads fail
     if (id >= 0) {
         if (page == review::Page::Results) {
             if (currentView() == review::ResultsView::Waveform) {
                 results_->DrawEmptySignalGraph();
-                results_->DrawMeasureWaveform(id);
+                failed = results_->DrawMeasureWaveform(id);
             } else {
-                tellFailedRead(model_.RebuildCheckedMeasures(review::CheckedView::Curves));
+                failed = model_.RebuildCheckedMeasures(review::CheckedView::Curves);
                 if (currentView() == review::ResultsView::Overlay) results_->DrawOverlayGraph();
                 else results_->DrawSequentialGraph(id);
             }
         } else {
-            tellFailedRead(model_.RebuildCheckedMeasures(review::CheckedView::Trend));
+            failed = model_.RebuildCheckedMeasures(review::CheckedView::Trend);
         }
     }
     history_->redrawTrend(id >= 0 && page == review::Page::History, page == review::Page::History);
     if (page == review::Page::Results && currentView() == review::ResultsView::Overlay && id >= 0) {
-        analysis_->DrawAnalysisPage(id);
+        const int analysisFailed = analysis_->DrawAnalysisPage(id);
+        if (failed == 0) failed = analysisFailed;
         results_->DrawOverlayGraph();
     }
+    tellFailedRead(failed);
+    return failed;
 }
 
 // A change of the trend's plot, time or scales; the Results views draw

@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/Prompts.h"
+#include "review/windows/FailedRead.h"
 #include "review/windows/HistoryPage.h"
 #include "review/windows/PlotOptions.h"
 #include "review/windows/MeasureList.h"
@@ -61,11 +62,7 @@ void frmViewMeasurements::connectControls() {
     connect(history_, &HistoryPage::measureReadOut, this, &frmViewMeasurements::history_MeasureReadOut);
 }
 
-void frmViewMeasurements::tellFailedRead(int error) {
-    if (error == 0) return;
-    prompts_.message(QStringLiteral("The measurements could not be read from the database (error %1).").arg(error),
-                     app::MsgButtons::OK, app::MsgIcon::Critical);
-}
+void frmViewMeasurements::tellFailedRead(int error) { review::TellFailedRead(prompts_, error); }
 
 bool frmViewMeasurements::LoadMeasurements(int patientId) {
     app::WaitCursor busy;
@@ -137,12 +134,15 @@ void frmViewMeasurements::ApplyCheckRules(int row) {
 }
 
 void frmViewMeasurements::ShowMeasureDetails(int row) {
-    RedrawReview();
+    const int told = RedrawReview();
     if (row < 0 || row >= static_cast<int>(model_.rows.size())) return;
     const review::ListRow r = model_.rows[static_cast<size_t>(row)];
-    if (!r.Checked) {
+    const auto read = r.Checked ? review::ReadMeasure(db_, r.MeasureID) : db::ReadResult<std::optional<review::StoredMeasure>>{};
+    if (!r.Checked || !read.ok()) {
+        // A measure that could not be read shows nothing, never the one before.
         ClearMeasureValues();
-    } else if (const auto m = review::ReadMeasure(db_, r.MeasureID)) {
+        if (told == 0) tellFailedRead(read.error);
+    } else if (const auto& m = read.value) {
         history_->showMeasureValues(*m);
         showNotes(*m);
         if (currentPage() == review::Page::History) history_->markMeasure(*m);
@@ -186,9 +186,15 @@ void frmViewMeasurements::CheckLastMeasure() {
 }
 
 void frmViewMeasurements::ColourSessionRows(int measureId) {
-    QDateTime session;
-    if (!review::GetMeasureSessionDate(db_, measureId, session)) return;
-    colourRowsOfMeasures(review::SessionMeasureIDs(db_, model_.ViewPatientID, session));
+    const db::ReadResult<std::optional<QDateTime>> session = review::GetMeasureSessionDate(db_, measureId);
+    const db::ReadResult<std::vector<std::int32_t>> ids =
+        session.value ? review::SessionMeasureIDs(db_, model_.ViewPatientID, *session.value)
+                      : db::ReadResult<std::vector<std::int32_t>>{{}, session.error, session.errorText};
+    if (!ids.ok()) {
+        ClearSessionColouring();
+        return tellFailedRead(ids.error);
+    }
+    if (session.value) colourRowsOfMeasures(ids.value);
 }
 
 void frmViewMeasurements::colourRowsOfMeasures(const std::vector<std::int32_t>& measureIds) {
@@ -274,6 +280,13 @@ void frmViewMeasurements::history_RowPointed(int row) {
 // averages and rows, as the read-out cache holds them.
 void frmViewMeasurements::history_MeasureReadOut(const review::StoredMeasure& m) {
     showNotes(m);
-    fillAverageLabels(model_.readouts.sessionAverages(m.SessionDate, optIntelligent->isChecked()));
-    colourRowsOfMeasures(model_.readouts.sessionMeasures(m.SessionDate));
+    const auto averages = model_.readouts.sessionAverages(m.SessionDate, optIntelligent->isChecked());
+    const auto session = model_.readouts.sessionMeasures(m.SessionDate);
+    if (!averages.ok() || !session.ok()) {
+        ClearSessionAverages();
+        ClearSessionColouring();
+        return history_->readOutFailed(averages.ok() ? session.error : averages.error, m.MeasureID);
+    }
+    fillAverageLabels(averages.value);
+    colourRowsOfMeasures(session.value);
 }
