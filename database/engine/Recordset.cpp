@@ -133,6 +133,7 @@ int Recordset::columnOf(const QString& name) const {
 }
 
 QVariant Recordset::field(const QString& name) const {
+    requireOpen();  // a closed one, as a failed open leaves, has no fields to name
     const int column = columnOf(name);
     requireCurrent();
     if (mode_ != Mode::None) return buffer_[column];
@@ -140,8 +141,8 @@ QVariant Recordset::field(const QString& name) const {
 }
 
 void Recordset::setField(const QString& name, const QVariant& value) {
-    const int column = columnOf(name);
     requireOpen();
+    const int column = columnOf(name);
     if (mode_ == Mode::None) raise(err::NotEditing, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
     const int type = columns_[column].type;
     buffer_[column] = programValue(ToStorage(value, type), type);
