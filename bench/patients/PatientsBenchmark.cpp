@@ -93,8 +93,8 @@ int main(int argc, char** argv) {
         return app::FormatDate(QDateTime(d, QTime(0, 0)), app::GetShortDatePattern());
     };
     const double newPatient = millisecondsOf([&] {
-        const patients::NumberAllocation number = patients::AllocatePatientNumber(db);
-        patients::NameAndBirthDateExist(db, QStringLiteral("Nobody"), QDate(2020, 2, 2), shortDate);
+        const patients::NumberAllocation number = patients::AllocatePatientNumber(db).value;
+        (void)patients::NameAndBirthDateExist(db, QStringLiteral("Nobody"), QDate(2020, 2, 2), shortDate);
         patients::PatientFields fields;
         fields.lastName = QStringLiteral("Nobody");
         fields.firstName = QStringLiteral("New");
