@@ -4,6 +4,7 @@
 #include <QFile>
 
 using patients::PatientRow;
+using patients::PatientRows;
 using patients::QueryPatientList;
 using patients::SortMode;
 
@@ -36,16 +37,17 @@ TEST_F(PatientTest, QueryListsOneGroupOrEveryGroupThatIsNotReadOnlyInFiveOrders)
         {PatientFile::StrayAll, SortMode::ByName, {}},
     };
     for (const auto& c : cases) {
-        std::vector<PatientRow> rows;
-        ASSERT_EQ(QueryPatientList(db, c.group, c.mode, rows), 0);
-        EXPECT_EQ(names(rows), c.expected) << c.group << " " << int(c.mode);
-        for (const PatientRow& r : rows) EXPECT_EQ(r.ReadOnly, c.group == PatientFile::Archive);
+        const PatientRows read = QueryPatientList(db, c.group, c.mode);
+        ASSERT_TRUE(read.ok()) << read.errorText.toStdString();
+        EXPECT_EQ(names(read.value), c.expected) << c.group << " " << int(c.mode);
+        for (const PatientRow& r : read.value) EXPECT_EQ(r.ReadOnly, c.group == PatientFile::Archive);
     }
 }
 
 TEST_F(PatientTest, QueryRowsCarryTheFieldsAsStoredWithNullsKept) {
-    std::vector<PatientRow> rows;
-    ASSERT_EQ(QueryPatientList(db, PatientFile::All, SortMode::ByName, rows), 0);
+    const PatientRows read = QueryPatientList(db, PatientFile::All, SortMode::ByName);
+    ASSERT_TRUE(read.ok());
+    const std::vector<PatientRow>& rows = read.value;
     const PatientRow& adams = rows[1];
     EXPECT_EQ(adams.PatientID, file.adams);
     EXPECT_EQ(adams.ID, 120);
@@ -60,9 +62,13 @@ TEST_F(PatientTest, QueryRowsCarryTheFieldsAsStoredWithNullsKept) {
 
 TEST_F(PatientTest, AQueryThatCannotRunGivesItsNumberAndNoRows) {
     ASSERT_EQ(db.Execute("DROP TABLE Races"), 0);
-    std::vector<PatientRow> rows(3);
-    EXPECT_NE(QueryPatientList(db, PatientFile::All, SortMode::ByName, rows), 0);
-    EXPECT_TRUE(rows.empty());
+    // A list read again hands in the rows of the last one: none of them may
+    // come back as if read.
+    const PatientRows read = QueryPatientList(db, PatientFile::All, SortMode::ByName, std::vector<PatientRow>(3));
+    EXPECT_FALSE(read.ok());
+    EXPECT_NE(read.error, 0);
+    EXPECT_FALSE(read.errorText.isEmpty());
+    EXPECT_TRUE(read.value.empty());
 }
 
 TEST(PatientRow, KeepsTheNameAndBothDataFieldsApartWithNullsAndEmptyTextsKept) {
@@ -75,7 +81,7 @@ TEST(PatientRow, KeepsTheNameAndBothDataFieldsApartWithNullsAndEmptyTextsKept) {
     };
     for (const auto& c : cases) {
         PatientRow r;
-        r.setTexts(c.name, c.pf1, c.pf2);
+        r.setTexts(c.name.toUtf8(), c.pf1.toUtf8(), c.pf2.toUtf8());
         EXPECT_EQ(r.Name(), c.name);
         EXPECT_EQ(r.Name().isNull(), c.name.isNull()) << c.name.toStdString();
         EXPECT_EQ(r.nameView(), QStringView(c.name));
