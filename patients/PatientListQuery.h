@@ -24,10 +24,10 @@ namespace patients {
 class PatientRow {
 public:
     std::int32_t PatientID = 0;
-    std::optional<std::int32_t> ID;
-    QDate BirthDate;  // the date alone; null when empty or not a date
     bool Sex = false;  // male; a null counts as female
     bool ReadOnly = false;
+    std::optional<std::int32_t> ID;
+    QDate BirthDate;  // the date alone; null when empty or not a date
     QString Race, Group;
 
     // The three texts as the file holds them (UTF-8); a null view is a null text.

@@ -35,25 +35,34 @@ int threeWay(A a, B b) {
 
 }  // namespace
 
+void ColumnOrder::reserve(std::size_t rows) {
+    keys_.reserve(rows);
+    // Room for texts of a good length: pages only count once written to.
+    bytes_.reserve(rows * 32);
+}
+
 void ColumnOrder::add(const Statement& st, int column) {
     Key k;
-    switch (st.storage(column)) {
-    case Statement::Storage::Null: k.rank = 0; break;
+    const Statement::Storage storage = st.storage(column);
+    switch (storage) {
+    case Statement::Storage::Null: break;
     case Statement::Storage::Integer:
         k.rank = 1;
-        k.integer = st.integer(column);
+        k.number.integer = st.integer(column);
         break;
     case Statement::Storage::Real:
         k.rank = 1;
-        k.integral = false;
-        k.real = st.real(column);
+        k.integral = 0;
+        k.number.real = st.real(column);
         break;
     case Statement::Storage::Text:
     case Statement::Storage::Blob: {
-        k.rank = st.storage(column) == Statement::Storage::Text ? 2 : 3;
-        const QByteArrayView bytes = st.bytesView(column);
-        k.offset = bytes_.size();
-        k.length = std::size_t(bytes.size());
+        k.rank = storage == Statement::Storage::Text ? 2 : 3;
+        // A text longer than a key can say compares by its first 512 MB.
+        const QByteArrayView whole = st.bytesView(column);
+        const QByteArrayView bytes = whole.first(std::min(whole.size(), MaxLength));
+        k.offset = static_cast<std::uint32_t>(bytes_.size());
+        k.length = static_cast<std::uint32_t>(bytes.size());
         bytes_.append(bytes.data(), std::size_t(bytes.size()));
         break;
     }
@@ -66,8 +75,9 @@ int ColumnOrder::compare(const Key& a, const Key& b) const {
     switch (a.rank) {
     case 0: return 0;
     case 1:
-        if (a.integral && b.integral) return threeWay(a.integer, b.integer);
-        return threeWay(a.integral ? double(a.integer) : a.real, b.integral ? double(b.integer) : b.real);
+        if (a.integral && b.integral) return threeWay(a.number.integer, b.number.integer);
+        return threeWay(a.integral ? double(a.number.integer) : a.number.real,
+                        b.integral ? double(b.number.integer) : b.number.real);
     case 2: return compareBytes(bytesOf(a), bytesOf(b), collation_);
     default: return compareBytes(bytesOf(a), bytesOf(b), Collation::Binary);
     }

@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QtGlobal>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,7 +29,7 @@ public:
     enum class Collation { Binary, NoCase };
     ColumnOrder(Collation collation, bool descending) : collation_(collation), descending_(descending) {}
 
-    void reserve(std::size_t rows) { keys_.reserve(rows); }
+    void reserve(std::size_t rows);
     // The current row's value of column; call before anything else reads the
     // column, as a read may convert the value the engine holds.
     void add(const Statement& st, int column);
@@ -36,12 +37,17 @@ public:
     std::vector<int> positions() const;
 
 private:
+    static constexpr qsizetype MaxLength = (qsizetype(1) << 29) - 1;
+    // Small, as a list may hold many rows: a number, or where its bytes lie.
     struct Key {
-        int rank = 0;  // 0 null, 1 number, 2 text, 3 blob
-        bool integral = true;
-        qint64 integer = 0;
-        double real = 0;
-        std::size_t offset = 0, length = 0;  // the bytes of a text or blob
+        union {
+            qint64 integer;
+            double real;
+        } number{0};
+        std::uint32_t offset = 0;
+        std::uint32_t length : 29 = 0;  // the bytes of a text or blob
+        std::uint32_t rank : 2 = 0;     // 0 null, 1 number, 2 text, 3 blob
+        std::uint32_t integral : 1 = 1;
     };
     int compare(const Key& a, const Key& b) const;
     QByteArrayView bytesOf(const Key& k) const { return QByteArrayView(bytes_.data() + k.offset, qsizetype(k.length)); }
