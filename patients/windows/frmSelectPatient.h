@@ -89,7 +89,6 @@ private:
     void createToolbarAndMenu();
     void readColumnWidths();
     void writeSettings();
-    void reportQueryFailure(int error);
     void selectRow(int row);
     bool rowReadOnly(int row) const;
     void selectRememberedGroup();
