@@ -219,7 +219,7 @@ db::ReadResult<std::vector<std::optional<StoredMeasure>>> LoadKCAnalysisMeasures
     measures.reserve(ids.size());
     for (std::int32_t id : ids) {
         db::ReadResult<std::optional<StoredMeasure>> read = LoadStoredMeasure(db, id);
-        if (!read.ok()) return {{}, read.error, read.errorText};
+        if (!read.ok()) return read.failure();
         measures.push_back(std::move(read.value));
     }
     return {std::move(measures), 0, {}};

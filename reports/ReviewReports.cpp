@@ -31,11 +31,11 @@ db::ReadResult<ReviewReportMeasures> LoadReviewReportMeasures(db::Database& db, 
     ReviewReportMeasures out;
     if (request.view == ReviewView::Waveform) {
         db::ReadResult<WaveformReportMeasures> read = LoadWaveformReport(db, checkedIds, request.ShowIntelligentAvg);
-        if (!read.ok()) return {{}, read.error, read.errorText};
+        if (!read.ok()) return read.failure();
         out.waveform = std::move(read.value);
     } else if (request.view == ReviewView::Analysis) {
         db::ReadResult<std::vector<std::optional<StoredMeasure>>> read = LoadKCAnalysisMeasures(db, checkedIds);
-        if (!read.ok()) return {{}, read.error, read.errorText};
+        if (!read.ok()) return read.failure();
         out.analysis = std::move(read.value);
     }
     return {std::move(out), 0, {}};

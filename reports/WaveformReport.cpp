@@ -158,7 +158,7 @@ void PrintWaveformReport(ReportFrame& frame, const std::vector<StoredMeasure>& m
 db::ReadResult<WaveformReportMeasures> LoadWaveformReport(db::Database& db, const std::vector<std::int32_t>& ids,
                                                           bool intelligent) {
     db::ReadResult<std::vector<StoredMeasure>> read = LoadMeasuresForReport(db, ids);
-    if (!read.ok()) return {{}, read.error, read.errorText};
+    if (!read.ok()) return read.failure();
     WaveformReportMeasures out{std::move(read.value), {}};
     const std::vector<StoredMeasure>& measures = out.measures;
     out.averages.resize(measures.size());
@@ -168,7 +168,7 @@ db::ReadResult<WaveformReportMeasures> LoadWaveformReport(db::Database& db, cons
         if (!opens) continue;
         db::ReadResult<std::optional<ResultValues>> averages =
             LoadSessionAverages(db, m.PatientID, m.SessionDate, m.Eye, intelligent);
-        if (!averages.ok()) return {{}, averages.error, averages.errorText};
+        if (!averages.ok()) return averages.failure();
         out.averages[i] = averages.value;
     }
     return {std::move(out), 0, {}};

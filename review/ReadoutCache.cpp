@@ -55,7 +55,7 @@ db::ReadResult<QString> ReadoutCache::applanation(std::int32_t measureId) {
     dropIfChanged();
     if (!applanation_ || applanation_->first != measureId) {
         const db::ReadResult<std::optional<QString>> read = ReadApplanation(db_, measureId);
-        if (!read.ok()) return {{}, read.error, read.errorText};
+        if (!read.ok()) return read.failure();
         applanation_.emplace(measureId, read.value.value_or(QString()));
     }
     return {applanation_->second, 0, {}};

@@ -60,7 +60,7 @@ int ReviewModel::RebuildCheckedMeasures(CheckedView view) {
         // A file whose mark cannot be read is not read further: nothing is drawn.
         db::ReadResult<std::vector<StoredMeasure>> read =
             marked.ok() ? ReadMeasures(db_, ViewPatientID, built.ids, !trend)
-                        : db::ReadResult<std::vector<StoredMeasure>>{{}, marked.error, marked.errorText};
+                        : db::ReadResult<std::vector<StoredMeasure>>(marked.failure());
         built.error = read.error;
         std::vector<StoredMeasure>& stored = read.value;
         built.measures.reserve(stored.size());

@@ -29,9 +29,9 @@ db::ReadResult<std::optional<EyeAverages>> readEye(db::Database& db, std::int32_
 db::ReadResult<SessionAveragesOfSession> ReadSessionAverages(db::Database& db, std::int32_t patientId,
                                                              const QDateTime& sessionDate, bool intelligent) {
     db::ReadResult<std::optional<EyeAverages>> left = readEye(db, patientId, sessionDate, "L", intelligent);
-    if (!left.ok()) return {{}, left.error, left.errorText};
+    if (!left.ok()) return left.failure();
     db::ReadResult<std::optional<EyeAverages>> right = readEye(db, patientId, sessionDate, "R", intelligent);
-    if (!right.ok()) return {{}, right.error, right.errorText};
+    if (!right.ok()) return right.failure();
     return {{left.value, right.value}, 0, {}};
 }
 

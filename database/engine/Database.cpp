@@ -291,14 +291,14 @@ ReadResult<TableDef> Database::TableDefinition(const QString& name) const {
     auto& self = const_cast<Database&>(*this);
     if (!isOpen()) return {{}, err::ObjectClosed, QStringLiteral("The database is closed.")};
     const ReadResult<std::pair<QString, QString>> made = tableSql(self, name);
-    if (!made.ok()) return {{}, made.error, made.errorText};
+    if (!made.ok()) return made.failure();
     const auto& [stored, sql] = made.value;
     TableDef named;
     named.Name = stored;
     ReadResult<TableDef> table = fieldsOf(self, std::move(named), sql);
     if (!table.ok()) return table;
     ReadResult<std::vector<RelationDef>> relations = foreignKeysOf(self, stored, sql);
-    if (!relations.ok()) return {{}, relations.error, relations.errorText};
+    if (!relations.ok()) return relations.failure();
     table.value.ForeignKeys = std::move(relations.value);
     return table;
 }
@@ -314,11 +314,11 @@ void Database::AppendField(const QString& table, const FieldDef& field) {
 
 ReadResult<std::vector<RelationDef>> Database::Relations() const {
     const ReadResult<QStringList> names = TableDefs();
-    if (!names.ok()) return {{}, names.error, names.errorText};
+    if (!names.ok()) return names.failure();
     std::vector<RelationDef> all;
     for (const QString& name : names.value) {
         const ReadResult<TableDef> table = TableDefinition(name);
-        if (!table.ok()) return {{}, table.error, table.errorText};
+        if (!table.ok()) return table.failure();
         all.insert(all.end(), table.value.ForeignKeys.begin(), table.value.ForeignKeys.end());
     }
     return {std::move(all), 0, {}};

@@ -17,13 +17,33 @@ namespace db {
 //   const ReadResult<ListRows> rows = ReadMeasureRows(db, patientId);
 //   if (!rows.ok()) return rows.error;
 template <typename T>
+struct ReadResult;
+
+// A failed read's error and words, passed on by a caller whose own result is
+// of another type: it becomes that result with an empty value.
+struct ReadFailure {
+    int error = 0;
+    QString errorText;
+
+    template <typename U>
+    operator ReadResult<U>() const;
+};
+
+template <typename T>
 struct [[nodiscard]] ReadResult {
     T value{};
     int error = 0;
     QString errorText;
 
     bool ok() const { return error == 0; }
+    //   if (!rows.ok()) return rows.failure();
+    ReadFailure failure() const { return {error, errorText}; }
 };
+
+template <typename U>
+ReadFailure::operator ReadResult<U>() const {
+    return {U{}, error, errorText};
+}
 
 // The outcome of a read through st: value when st went through, else an empty
 // value with st's failure.

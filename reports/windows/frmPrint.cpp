@@ -115,7 +115,7 @@ db::ReadResult<ReviewReportMeasures> frmPrint::readReport() {
     if (PrintsCheckedMeasures(request_.view) && request_.checkedReadError != 0)
         return {{}, request_.checkedReadError, {}};
     const db::ReadResult<PatientHeaderData> patient = LoadPatientHeader(db_, request_.PatientID);
-    if (!patient.ok()) return {{}, patient.error, patient.errorText};
+    if (!patient.ok()) return patient.failure();
     setup_.patient = patient.value;
     return LoadReviewReportMeasures(db_, request_, checkedMeasureIds());
 }

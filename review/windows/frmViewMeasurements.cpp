@@ -256,7 +256,7 @@ void frmViewMeasurements::ShowSessionAverages(int measureId, bool intelligent, c
     if (measureId >= 0) session = review::GetMeasureSessionDate(db_, measureId);
     const db::ReadResult<review::SessionAveragesOfSession> averages =
         session.value ? review::ReadSessionAverages(db_, model_.ViewPatientID, *session.value, intelligent)
-                      : db::ReadResult<review::SessionAveragesOfSession>{{}, session.error, session.errorText};
+                      : db::ReadResult<review::SessionAveragesOfSession>(session.failure());
     if (!averages.ok()) {
         ClearSessionAverages();
         return tellFailedRead(averages.error);

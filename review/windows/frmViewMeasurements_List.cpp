@@ -189,7 +189,7 @@ void frmViewMeasurements::ColourSessionRows(int measureId) {
     const db::ReadResult<std::optional<QDateTime>> session = review::GetMeasureSessionDate(db_, measureId);
     const db::ReadResult<std::vector<std::int32_t>> ids =
         session.value ? review::SessionMeasureIDs(db_, model_.ViewPatientID, *session.value)
-                      : db::ReadResult<std::vector<std::int32_t>>{{}, session.error, session.errorText};
+                      : db::ReadResult<std::vector<std::int32_t>>(session.failure());
     if (!ids.ok()) {
         ClearSessionColouring();
         return tellFailedRead(ids.error);
