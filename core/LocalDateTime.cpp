@@ -34,7 +34,7 @@ LocalDateTime LocalDateTime::fromStoredText(QByteArrayView text) {
 PlainLocalDays::PlainLocalDays() { tzset(); }
 
 bool PlainLocalDays::isPlain(QDate day) {
-    if (!day.isValid() || day.year() < 1971 || day.year() > 2036) return false;
+    if (!day.isValid()) return false;
     // The local day lies within its UTC day widened by fourteen hours each
     // way: between the UTC midnights that start the day before it and end
     // the day after it.

@@ -46,8 +46,6 @@ private:
 // is not plain: QDateTime moves a time in its skipped hour. The local offset
 // is asked of the C library's rules (those QDateTime uses) at the UTC
 // midnights around the day, each once: rows by date ask about few of them.
-// Days before 1971 or after 2036 are never plain, as QDateTime takes the
-// rules of a similar year there.
 class PlainLocalDays {
 public:
     PlainLocalDays();

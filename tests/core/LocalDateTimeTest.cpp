@@ -46,8 +46,7 @@ TEST(LocalDateTime, GoesToAndFromQDateTimeAndOrdersByTheClock) {
     EXPECT_FALSE(local < local);
 }
 
-// Days next to a daylight-saving change are left to QDateTime's rules;
-// so are days outside the years the C library's rules serve QDateTime.
+// Days next to a daylight-saving change are left to QDateTime's rules.
 TEST(PlainLocalDays, NoDayNearAClockChangeIsPlain) {
     const struct {
         QDate day;
@@ -57,8 +56,8 @@ TEST(PlainLocalDays, NoDayNearAClockChangeIsPlain) {
         {QDate(2024, 3, 30), false, true},  {QDate(2024, 3, 31), false, true},
         {QDate(2024, 4, 1), false, true},   {QDate(2024, 7, 1), true, true},
         {QDate(2024, 10, 27), false, true}, {QDate(2024, 12, 24), true, true},
-        {QDate(1969, 7, 20), false, false}, {QDate(2040, 1, 1), false, false},
-        {QDate(), false, false},
+        {QDate(1969, 7, 20), true, true},   {QDate(2040, 3, 25), false, true},
+        {QDate(2040, 6, 1), true, true},    {QDate(), false, false},
     };
     {
         testing_support::LocalZone zone("Europe/Berlin");
@@ -69,5 +68,30 @@ TEST(PlainLocalDays, NoDayNearAClockChangeIsPlain) {
         testing_support::LocalZone zone("UTC");
         PlainLocalDays days;
         for (const auto& c : cases) EXPECT_EQ(days.isPlain(c.day), c.utc) << c.day.toString().toStdString();
+    }
+}
+
+// On a plain day every time of the clock is one QDateTime keeps as it is,
+// in zones that change at night, at midnight, by half an hour, or south of
+// the equator; and the days of the changes are found.
+TEST(PlainLocalDays, QDateTimeKeepsEveryTimeOfAPlainDay) {
+    const QTime times[] = {QTime(0, 0), QTime(0, 30), QTime(1, 30), QTime(2, 0), QTime(2, 30), QTime(3, 30), QTime(23, 30)};
+    for (const char* name : {"Europe/Berlin", "America/Sao_Paulo", "Australia/Lord_Howe", "America/New_York"}) {
+        testing_support::LocalZone zone(name);
+        PlainLocalDays days;
+        int notPlain = 0;
+        for (QDate d(1985, 1, 1); d < QDate(2045, 1, 1); d = d.addDays(1)) {
+            if (!days.isPlain(d)) {
+                ++notPlain;
+                continue;
+            }
+            for (const QTime& t : times) {
+                const QDateTime when(d, t);
+                ASSERT_TRUE(when.isValid() && when.date() == d && when.time() == t)
+                    << name << " " << d.toString(Qt::ISODate).toStdString() << " " << t.toString().toStdString();
+            }
+        }
+        EXPECT_GT(notPlain, 60) << name << ": the changes are found";
+        EXPECT_LT(notPlain, 60 * 2 * 5) << name << ": only near them";
     }
 }
