@@ -36,11 +36,8 @@ const QString ClosingLine = QStringLiteral("\n\nVTN will now close.");
 
 // A file whose structure cannot even be read is no database of ours.
 int structureOfOpenDatabase(db::Database& database) {
-    try {
-        return db::CheckDatabaseStructure(database);
-    } catch (const db::Error&) {
-        return 0;
-    }
+    const db::ReadResult<int> structure = db::CheckDatabaseStructure(database);
+    return structure.ok() ? structure.value : 0;
 }
 
 MissingDatabaseAnswer askWithDialog(const QString& path) {
@@ -164,9 +161,10 @@ DatabaseStartup::Outcome DatabaseStartup::opened() {
     const int structure = structureOfOpenDatabase(db_);
     if (structure == 0) return replaceCorrupted();
     if (structure == 2) return convertOldLayout();
-    const int version = db::GetDatabaseVersion(db_);
-    if (version < kCurrentVersion) {
-        if (upgradeOldVersion(version) == Outcome::Quit) return Outcome::Quit;
+    const db::ReadResult<std::int16_t> version = db::GetDatabaseVersion(db_);
+    if (!version.ok()) return fail(OpenFailedText(path_, version.error));
+    if (version.value < kCurrentVersion) {
+        if (upgradeOldVersion(version.value) == Outcome::Quit) return Outcome::Quit;
         EnsureBackupEnabled(appContext());
     }
     return scheduledBackup();
@@ -190,7 +188,7 @@ DatabaseStartup::Outcome DatabaseStartup::convertOldLayout() {
         db::CloseMeasurementDatabase(db_);
         status_.ShowProgressMessage(BackingUpText);
         // An old layout has no version rows: the copy is named for version 0.
-        db::BackupDatabaseBeforeUpgrade(appContext(), path_, db::GetDatabaseVersion(db_), backupOptions());
+        db::BackupDatabaseBeforeUpgrade(appContext(), path_, 0, backupOptions());
         status_.ShowProgressMessage(UpdatingText);
         error = ops_.upgradeDatabase(db_, path_, busyWindowProgress());
         status_.HideProgressMessage();
@@ -276,8 +274,9 @@ DatabaseStartup::Outcome DatabaseStartup::useChosenFile(const QString& file) {
     const int structure = structureOfOpenDatabase(db_);
     if (structure == 0) return replaceCorrupted();
     if (structure == 2 && convertOldLayout() == Outcome::Quit) return Outcome::Quit;
-    const int version = db::GetDatabaseVersion(db_);
-    return version < kCurrentVersion ? upgradeOldVersion(version) : Outcome::Opened;
+    const db::ReadResult<std::int16_t> version = db::GetDatabaseVersion(db_);
+    if (!version.ok()) return fail(OpenFailedText(path_, version.error));
+    return version.value < kCurrentVersion ? upgradeOldVersion(version.value) : Outcome::Opened;
 }
 
 DatabaseStartup::Outcome DatabaseStartup::fail(const QString& message) {

@@ -36,8 +36,9 @@ void LeaveEveryWait() {
 int RunMainWindow(frmMain& window, const std::function<void()>& shown) {
     bool endRequested = false;
     SystemEnd systemEnd;
-    QObject::connect(&systemEnd, &SystemEnd::endRequested, [&endRequested] {
+    QObject::connect(&systemEnd, &SystemEnd::endRequested, [&endRequested, &window] {
         endRequested = true;
+        window.systemEndRequested();
         LeaveEveryWait();
     });
     const bool loaded = window.load();

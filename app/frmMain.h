@@ -97,6 +97,9 @@ public:
     using ProcessEnd = std::function<void()>;
     static ProcessEnd standardProcessEnd();
     void setProcessEnd(ProcessEnd end) { processEnd_ = std::move(end); }
+    // The system is ending the program (a logout, a shutdown): what is left
+    // of start-up does not prepare the instrument.
+    void systemEndRequested() { systemEnding_ = true; }
 
     // Navigator: the roads between the subsystems' windows (frmMainNavigator.cpp).
     int choosePatient(widgets::PatientListMode mode) override;
@@ -181,6 +184,7 @@ private:
     void printMeasurements();
     void about();
     void exitProgram();
+    QRect areaBesidePanel() const;
     void cascade();
     void tileHorizontally();
 
@@ -200,6 +204,7 @@ private:
     std::unique_ptr<MDIBackground> mainBackground_;
     app::DatabaseStartup::Operations databaseOperations_ = app::DatabaseStartup::standardOperations();
     bool bForcedExit = false;
+    bool systemEnding_ = false;
     QPointer<statistics::frmViewStatistics> statistics_;
     QPointer<frmMeasure> measuringPanel_;
     MeasureTimings measureTimings_;

@@ -92,28 +92,31 @@ void frmMain::statisticsUnloaded() {
     statistics_.clear();  // unloaded, though deleted only later: the next run opens a new view
 }
 
-// Cascade keeps every child window at a usable size; the measuring panel
-// covers the area's left strip, so the cascade starts beside it.
-void frmMain::cascade() {
+// The part of the window area the child windows are arranged in: the
+// measuring panel, while it is docked, covers the area's left strip.
+QRect frmMain::areaBesidePanel() const {
     QRect free = mdiArea_->viewport()->rect();
     if (measuringPanel_ && measuringPanel_->isVisible())
         free.setLeft(mdiArea_->viewport()->mapFrom(this, measuringPanel_->geometry().topRight()).x() + 1);
-    app::CascadeSubWindows(*mdiArea_, free);
+    return free;
 }
 
+// Cascade keeps every child window at a usable size, beside the panel.
+void frmMain::cascade() { app::CascadeSubWindows(*mdiArea_, areaBesidePanel()); }
+
 // Tile Horizontal stacks the child windows one above the other, each the full
-// width of the area, the topmost first; the area's own tiling makes a grid.
-// Minimised windows keep their place.
+// width of the area beside the panel, the topmost first; the area's own tiling
+// makes a grid. Minimised windows keep their place.
 void frmMain::tileHorizontally() {
     QList<QMdiSubWindow*> windows;
     for (QMdiSubWindow* child : mdiArea_->subWindowList(QMdiArea::StackingOrder))
         if (child->isVisible() && !child->isMinimized()) windows.prepend(child);
-    const QRect area = mdiArea_->viewport()->rect();
+    const QRect area = areaBesidePanel();
     const int count = static_cast<int>(windows.size());
     for (int i = 0; i < count; ++i) {
         if (windows[i]->isMaximized()) windows[i]->showNormal();
         const int top = area.height() * i / count;
-        windows[i]->setGeometry(0, top, area.width(), area.height() * (i + 1) / count - top);
+        windows[i]->setGeometry(area.left(), top, area.width(), area.height() * (i + 1) / count - top);
     }
 }
 

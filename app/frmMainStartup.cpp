@@ -45,7 +45,7 @@ bool frmMain::load() {
         app::WriteSetting(app::appContext(), app::settings::DBFileName, path);
     app::appContext().CurrentPatientID = 0;
     PromptPracticeInfo();
-    AttemptDeviceConnection();
+    if (!systemEnding_) AttemptDeviceConnection();
     app::appContext().bPatientListDirty = false;
     loadPatientListHidden();
     return true;

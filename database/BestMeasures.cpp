@@ -24,11 +24,12 @@ public:
           mark_(db, sql(QStringLiteral("BestWeighted = ?"))) {}
 
     void write(const Scored& s) {
-        switch (RowWriteOf(s, false)) {
-        case RowWrite::ScoresAndAverages:
-            cache_.grow();
-            withAverages_.run(*s.averages, ScoreValues(s));
-            break;
+        const RowWrite what = RowWriteOf(s, false);
+        if (what == RowWrite::None) return;
+        // The larger cache is taken only once the run has something to write.
+        cache_.grow();
+        switch (what) {
+        case RowWrite::ScoresAndAverages: withAverages_.run(*s.averages, ScoreValues(s)); break;
         case RowWrite::Scores: run(full_, ScoreValues(s), s.id); break;
         case RowWrite::Mark: run(mark_, {s.best}, s.id); break;
         case RowWrite::None: break;
@@ -40,7 +41,6 @@ private:
         return QStringLiteral("UPDATE Measures SET %1 WHERE MeasureID = ?").arg(sets);
     }
     void run(Statement& st, const QVariantList& values, int id) {
-        cache_.grow();
         st.reset();
         const int rc = st.bindAll(values + QVariantList{id}).run();
         if (rc != 0) throw Error(rc, db_.lastErrorText());

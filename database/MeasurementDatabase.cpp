@@ -23,13 +23,8 @@ bool IsValidDatabase(const QString& path) {
     Workspace workspace;
     Database probe;
     if (workspace.OpenDatabase(probe, path, OpenMode::Shared, DatabasePassword()) != 0) return false;
-    bool valid = false;
-    try {
-        const int structure = CheckDatabaseStructure(probe);
-        valid = structure == 1 || structure == 2;
-    } catch (const Error&) {
-        valid = false;
-    }
+    const ReadResult<int> structure = CheckDatabaseStructure(probe);
+    const bool valid = structure.ok() && (structure.value == 1 || structure.value == 2);
     probe.Close();
     workspace.Close();
     return valid;

@@ -18,7 +18,8 @@ int OpenMeasurementDatabase(Database& db, const QString& path);
 void CloseMeasurementDatabase(Database& db);
 
 // True when the file opens (shared) with DatabasePassword() and its structure
-// check gives 1 or 2. Leaves every open connection and the file's password alone.
+// check gives 1 or 2; a file whose structure cannot be read is not valid.
+// Leaves every open connection and the file's password alone.
 bool IsValidDatabase(const QString& path);
 
 // Deletes every measure whose patient does not exist (measures with no patient

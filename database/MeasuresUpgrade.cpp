@@ -168,7 +168,7 @@ std::vector<Scored> CopyUpgradedMeasures(Database& db, const MeasuresUpgrade& up
     // No larger page cache here: the copy writes into the attached new file,
     // whose spills cost no sync, and on the old file, which is only read, a larger
     // cache would only let the sort of the rows into session order hold more.
-    const TableDef old = db.TableDefinition(QStringLiteral("Measures"));
+    const TableDef old = ValueOrThrow(db.TableDefinition(QStringLiteral("Measures")));
     const CopySql sql(upgrade, old);
     // The analysis is the first half of the work, the copy the second.
     const auto report = recalculation.progress;

@@ -89,7 +89,7 @@ void BuildCurrentLayout(Database& db) {
 
 void CreatePatientsRelation(Database& db) {
     const RelationDef wanted = PatientsRelation();
-    for (const RelationDef& r : db.Relations())
+    for (const RelationDef& r : ValueOrThrow(db.Relations()))
         if (r.Name == wanted.Name) return;
     db.CreateRelation(wanted);
 }

@@ -5,21 +5,17 @@
 
 namespace db {
 
-bool TableExists(Database& db, const QString& tableName) {
-    try {
-        for (const QString& name : db.TableDefs())
-            if (name.compare(tableName, Qt::CaseInsensitive) == 0) return true;
-    } catch (const Error&) {
-    }
-    return false;
+ReadResult<bool> TableExists(Database& db, const QString& tableName) {
+    const ReadResult<QStringList> names = db.TableDefs();
+    if (!names.ok()) return {false, names.error, names.errorText};
+    return {names.value.contains(tableName, Qt::CaseInsensitive), 0, {}};
 }
 
-bool FieldExists(Database& db, const QString& tableName, const QString& fieldName) {
-    try {
-        return db.TableDefinition(tableName).field(fieldName) != nullptr;
-    } catch (const Error&) {
-        return false;
-    }
+ReadResult<bool> FieldExists(Database& db, const QString& tableName, const QString& fieldName) {
+    const ReadResult<TableDef> table = db.TableDefinition(tableName);
+    if (table.error == err::ItemNotFound) return {false, 0, {}};
+    if (!table.ok()) return {false, table.error, table.errorText};
+    return {table.value.field(fieldName) != nullptr, 0, {}};
 }
 
 }  // namespace db

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/engine/ReadResult.h"
+
 #include <QString>
 
 namespace db {
@@ -7,8 +9,9 @@ namespace db {
 class Database;
 
 // Whether the database has a table, or a table has a field, of that name in any
-// letter case. Every failure (a closed database, a missing table) gives false.
-bool TableExists(Database& db, const QString& tableName);
-bool FieldExists(Database& db, const QString& tableName, const QString& fieldName);
+// letter case; a missing table has no fields. A read that fails (a closed or
+// damaged file) gives its error, never an answer.
+ReadResult<bool> TableExists(Database& db, const QString& tableName);
+ReadResult<bool> FieldExists(Database& db, const QString& tableName, const QString& fieldName);
 
 }  // namespace db

@@ -79,29 +79,32 @@ Counts countsOf(const QString& table) {
 }
 }  // namespace
 
-int CheckDatabaseStructure(Database& db) {
+ReadResult<int> CheckDatabaseStructure(Database& db) {
+    const ReadResult<QStringList> names = db.TableDefs();
+    if (!names.ok()) return {0, names.error, names.errorText};
     int found = 0;
-    for (const QString& name : db.TableDefs()) {
+    for (const QString& name : names.value) {
         const QString upper = name.toUpper();
         if (upper.startsWith(QLatin1String("MSYS"))) continue;
-        if (!kTables.contains(upper)) return 0;
+        if (!kTables.contains(upper)) return {0, 0, {}};
         ++found;
     }
     // A file without any of the tables is not one of ours, whatever it is.
-    if (found == 0) return 0;
-    if (found < kTables.size()) return 2;
+    if (found == 0) return {0, 0, {}};
+    if (found < kTables.size()) return {2, 0, {}};
 
     bool older = false;
     for (const char* table : {"MEASURES", "PATIENTS", "GROUPS", "RACES", "VERSION"}) {
-        const TableDef t = db.TableDefinition(QString::fromLatin1(table));
+        const ReadResult<TableDef> t = db.TableDefinition(QString::fromLatin1(table));
+        if (!t.ok()) return {0, t.error, t.errorText};
         const Counts counts = countsOf(QString::fromLatin1(table));
-        const int n = static_cast<int>(t.Fields.size());
+        const int n = static_cast<int>(t.value.Fields.size());
         if (counts.older.count(n)) older = true;
-        else if (n != counts.current) return older ? 2 : 0;
+        else if (n != counts.current) return {older ? 2 : 0, 0, {}};
         // Once an older count is seen the answer is 2 whatever else is found.
-        if (!fieldsExpected(t)) return older ? 2 : 0;
+        if (!fieldsExpected(t.value)) return {older ? 2 : 0, 0, {}};
     }
-    return older ? 2 : 1;
+    return {older ? 2 : 1, 0, {}};
 }
 
 }  // namespace db

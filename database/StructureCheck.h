@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/engine/ReadResult.h"
+
 namespace db {
 
 class Database;
@@ -8,7 +10,7 @@ class Database;
 // upgrade converts, 0 none of ours (another table, a field the program never
 // had, none of the five tables at all). Table and field names match in any
 // letter case and fields in any order; the engine's own tables (names starting
-// "MSys") are skipped. Throws db::Error when the engine fails.
-int CheckDatabaseStructure(Database& db);
+// "MSys") are skipped. A read that fails gives its error and no layout.
+ReadResult<int> CheckDatabaseStructure(Database& db);
 
 }  // namespace db

@@ -62,10 +62,10 @@ void createWithSeedRows(Database& db, const QString& name) {
 
 void bringTable(Database& db, const QString& name, const QStringList& fields) {
     const TableDef current = CurrentTable(name);
-    if (!TableExists(db, name)) createWithSeedRows(db, name);
+    if (!ValueOrThrow(TableExists(db, name))) createWithSeedRows(db, name);
     for (const QString& field : fields)
-        if (!FieldExists(db, name, field)) db.AppendField(name, *current.field(field));
-    TableDef table = db.TableDefinition(name);
+        if (!ValueOrThrow(FieldExists(db, name, field))) db.AppendField(name, *current.field(field));
+    TableDef table = ValueOrThrow(db.TableDefinition(name));
     bool changed = false;
     for (const QString& field : fields) changed = applySettings(*table.field(field), *current.field(field)) || changed;
     if (changed) RebuildTable(db, table);
@@ -89,7 +89,7 @@ MeasuresUpgrade measuresUpgrade(Database& db, const QStringList& fields, const L
     const QString name = QStringLiteral("Measures");
     const TableDef current = CurrentTable(name);
     MeasuresUpgrade upgrade;
-    upgrade.target = TableExists(db, name) ? db.TableDefinition(name) : current;
+    upgrade.target = ValueOrThrow(TableExists(db, name)) ? ValueOrThrow(db.TableDefinition(name)) : current;
     for (const QString& field : fields) {
         if (!upgrade.target.field(field)) upgrade.target.Fields.push_back(*current.field(field));
         applySettings(*upgrade.target.field(field), *current.field(field));
@@ -171,8 +171,9 @@ void finish(Database& work, const app::AppContext& ctx, const CarriedSchema& car
         bringTable(work, table, fields);
         if (table == QLatin1String("Patients")) rewriteLocations(work, ctx);
     }
-    if (!TableExists(work, QStringLiteral("VERSION"))) work.CreateTable(CurrentTable(QStringLiteral("Version")));
-    if (!TableExists(work, QStringLiteral("Races"))) createWithSeedRows(work, QStringLiteral("Races"));
+    if (!ValueOrThrow(TableExists(work, QStringLiteral("VERSION"))))
+        work.CreateTable(CurrentTable(QStringLiteral("Version")));
+    if (!ValueOrThrow(TableExists(work, QStringLiteral("Races")))) createWithSeedRows(work, QStringLiteral("Races"));
     FinishUpgradedMeasures(work, rows);
     AddVersionRecord(work);
     ThrowOnFailure(work, tx.commit());
@@ -184,9 +185,9 @@ void finish(Database& work, const app::AppContext& ctx, const CarriedSchema& car
 // the file in use.
 void upgradeBeside(Database& db, const app::AppContext& ctx, const QString& path,
                    const RecalculateOptions& recalculation) {
-    const Lacking lacking{!FieldExists(db, "Measures", "SessionDate"), !FieldExists(db, "Measures", "PCSoftware"),
-                          !FieldExists(db, "Measures", "VTN_Generation"), !FieldExists(db, "Measures", "IA_CRF")};
-    const bool hasMeasures = TableExists(db, QStringLiteral("Measures"));
+    const auto lacks = [&db](const char* field) { return !ValueOrThrow(FieldExists(db, "Measures", field)); };
+    const Lacking lacking{lacks("SessionDate"), lacks("PCSoftware"), lacks("VTN_Generation"), lacks("IA_CRF")};
+    const bool hasMeasures = ValueOrThrow(TableExists(db, QStringLiteral("Measures")));
     const MeasuresUpgrade upgrade = measuresUpgrade(db, upgradedFields().back().second, lacking);
     const CarriedSchema carried = CarriedSchemaOf(db, QStringLiteral("Measures"));
     // A path that is a link leads to the file that is upgraded; the link stays.
@@ -219,11 +220,14 @@ int UpgradeDatabase(Database& db, const app::AppContext& ctx, const QString& pat
     return rc;
 }
 
-std::int16_t GetDatabaseVersion(Database& db) {
+ReadResult<std::int16_t> GetDatabaseVersion(Database& db) {
     Statement st(db, QStringLiteral("SELECT Major, Minor FROM Version ORDER BY VersionID DESC LIMIT 1"));
-    if (!st.next() || st.isNull(0) || st.isNull(1)) return 0;
-    const qint64 version = 100 * st.value(0).toLongLong() + st.value(1).toLongLong();
-    return version < INT16_MIN || version > INT16_MAX ? 0 : static_cast<std::int16_t>(version);
+    std::int16_t version = 0;
+    if (st.next() && !st.isNull(0) && !st.isNull(1)) {
+        const qint64 read = 100 * st.value(0).toLongLong() + st.value(1).toLongLong();
+        if (read >= INT16_MIN && read <= INT16_MAX) version = static_cast<std::int16_t>(read);
+    }
+    return ResultOf(st, version);
 }
 
 void AddVersionRecord(Database& db) {

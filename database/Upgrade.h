@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/engine/ReadResult.h"
+
 #include "database/BestMeasures.h"
 
 #include <QString>
@@ -34,9 +36,9 @@ int UpgradeDatabase(Database& db, const app::AppContext& ctx, const QString& pat
                     const RecalculateOptions& recalculation = {});
 
 // The version of the database: 100 x Major + Minor of its last Version row;
-// 0 when there is none, the table is missing, the database is closed or the
-// number leaves the 16-bit range.
-std::int16_t GetDatabaseVersion(Database& db);
+// 0 when there is none or the number leaves the 16-bit range. A read that
+// fails (the table missing, the database closed) gives its error.
+ReadResult<std::int16_t> GetDatabaseVersion(Database& db);
 
 // Appends a Version row for the running program. Throws db::Error on failure.
 void AddVersionRecord(Database& db);

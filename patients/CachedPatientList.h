@@ -1,8 +1,11 @@
 #pragma once
 
+#include "database/engine/FileVersion.h"
 #include "patients/PatientListQuery.h"
 
 #include <vector>
+
+namespace db { class Database; }
 
 namespace patients {
 
@@ -12,15 +15,23 @@ namespace patients {
 class CachedPatientList {
 public:
     bool isEmpty() const { return rows_.empty(); }
-    void clear() { rows_.clear(); rows_.shrink_to_fit(); }
-    // Empties the cache for a list read again at once, which then reuses the
-    // memory of the last list rather than asking the system for new pages.
-    void clearKeepingRoom() { rows_.clear(); }
+    void clear();
     const std::vector<PatientRow>& rows() const { return rows_; }
-    std::vector<PatientRow>& rows() { return rows_; }
+
+    // Fetches one group's patients in one order afresh, as each showing of the
+    // list does so that changes by this or another program are seen. The rows
+    // held are kept instead when they were fetched for the same group and
+    // order and the file is provably unchanged since (no row written by this
+    // connection, no commit by another, the same file open); a read
+    // again uses the memory of the last list. Returns 0, or the engine's
+    // number with the cache left empty.
+    int fetch(db::Database& db, int groupId, SortMode sortMode);
 
 private:
     std::vector<PatientRow> rows_;
+    int groupId_ = 0;
+    SortMode sortMode_ = SortMode::ByName;
+    db::FileVersion fetchedAt_;
 };
 
 }  // namespace patients

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "database/engine/ReadResult.h"
+
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QStringView>
@@ -21,13 +24,14 @@ namespace patients {
 class PatientRow {
 public:
     std::int32_t PatientID = 0;
-    std::optional<std::int32_t> ID;
-    QDate BirthDate;  // the date alone; null when empty or not a date
     bool Sex = false;  // male; a null counts as female
     bool ReadOnly = false;
+    std::optional<std::int32_t> ID;
+    QDate BirthDate;  // the date alone; null when empty or not a date
     QString Race, Group;
 
-    void setTexts(const QString& name, const QString& pf1, const QString& pf2);
+    // The three texts as the file holds them (UTF-8); a null view is a null text.
+    void setTexts(QByteArrayView name, QByteArrayView pf1, QByteArrayView pf2);
     QString Name() const { return part(0); }
     QString PF1() const { return part(1); }
     QString PF2() const { return part(2); }
@@ -53,18 +57,26 @@ enum class SortMode : int {
 inline constexpr int AllGroupsId = 1;
 
 // A stored date ("yyyy-MM-dd ...") as a QDate, null when empty or not a date.
-// Read straight from the text: a list of many patients must not pay for a time
-// zone lookup, nor for a copy of each part, per row.
+// Read straight from the text (or the file's bytes): a list of many patients
+// must not pay for a time zone lookup, nor for a copy of each part, per row.
 QDate StoredDate(QStringView text);
+QDate StoredDate(QByteArrayView text);
 
-// The list's statement for one group (AllGroupsId: every group that is not
-// read-only) in one order; a single group's id is its one parameter.
+// The statement that defines the list of one group (AllGroupsId: every group
+// that is not read-only) in one order; a single group's id is its one parameter.
 QString PatientListStatement(int groupId, SortMode sortMode);
+// The statement the list reads: the same rows in the order they were entered,
+// which the file gives without sorting; the list then puts them in its order.
+QString PatientListReadStatement(int groupId);
 
-// Reads the patients of one group (AllGroupsId: every group that is not read-only)
-// in one order into rows, replacing what rows held. Patients without a matching
-// race or group row are in no list. Returns 0, or the engine's number with rows
-// left empty.
-int QueryPatientList(db::Database& db, int groupId, SortMode sortMode, std::vector<PatientRow>& rows);
+// The rows of a list, or the engine's error and none.
+using PatientRows = db::ReadResult<std::vector<PatientRow>>;
+
+// Reads the patients of one group (AllGroupsId: every group that is not
+// read-only) in one order: the order of PatientListStatement, patients with
+// the same key in the order they were entered. Patients without a matching
+// race or group row are in no list. room: a list whose memory the rows may use
+// again (what it held is dropped), as a list read again at once does.
+PatientRows QueryPatientList(db::Database& db, int groupId, SortMode sortMode, std::vector<PatientRow> room = {});
 
 }  // namespace patients

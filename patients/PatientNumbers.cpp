@@ -22,13 +22,13 @@ NumberAllocation NextPatientNumber(const std::vector<std::int64_t>& numbers) {
     return result;
 }
 
-NumberAllocation AllocatePatientNumber(db::Database& db) {
+db::ReadResult<NumberAllocation> AllocatePatientNumber(db::Database& db) {
     std::vector<std::int64_t> numbers;
     // A missing number sorts first and counts as 0, as the row's empty field reads.
     db::Statement st(db, QStringLiteral("SELECT ID FROM Patients ORDER BY ID"));
     while (st.next()) numbers.push_back(st.value(0).toLongLong());
-    if (st.error() != 0) numbers.clear();
-    return NextPatientNumber(numbers);
+    if (st.error() != 0) return db::ResultOf(st, NumberAllocation{});
+    return {NextPatientNumber(numbers), 0, {}};
 }
 
 }  // namespace patients

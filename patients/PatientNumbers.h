@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/engine/ReadResult.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -22,8 +24,9 @@ struct NumberAllocation {
 // the unbroken run that starts at the smallest stored number.
 NumberAllocation NextPatientNumber(const std::vector<std::int64_t>& ascendingNumbers);
 
-// Reads every stored number and allocates the next. A failed read counts as an
-// empty table, so the first patient still gets 1.
-NumberAllocation AllocatePatientNumber(db::Database& db);
+// Reads every stored number and allocates the next. A failed read allocates
+// nothing and gives the engine's error: a number worked out from part of the
+// stored ones could be one a patient already has.
+db::ReadResult<NumberAllocation> AllocatePatientNumber(db::Database& db);
 
 }  // namespace patients

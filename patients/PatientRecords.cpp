@@ -47,13 +47,15 @@ void SplitDisplayName(const QString& name, QString& lastName, QString& firstName
     firstName = name.mid(comma + 2);
 }
 
-std::optional<StoredPatient> ReadPatient(db::Database& db, int patientId) {
+db::ReadResult<std::optional<StoredPatient>> ReadPatient(db::Database& db, int patientId) {
     db::Statement st(db, QStringLiteral("SELECT Name, Sex, GroupID, RaceID, BirthDate, ID, PF1, PF2 "
                                         "FROM Patients WHERE PatientID = ?"));
     st.bind(1, patientId);
-    if (!st.next()) return std::nullopt;
-    return StoredPatient{st.value(0), st.value(1), st.value(2), st.value(3),
-                         st.value(4), st.value(5), st.value(6), st.value(7)};
+    std::optional<StoredPatient> patient;
+    if (st.next())
+        patient = StoredPatient{st.value(0), st.value(1), st.value(2), st.value(3),
+                                st.value(4), st.value(5), st.value(6), st.value(7)};
+    return db::ResultOf(st, std::move(patient));
 }
 
 int InsertPatient(db::Database& db, const PatientFields& fields, const QString& location, int& newId) {
@@ -83,13 +85,14 @@ int DeletePatient(db::Database& db, int patientId) {
     return inOneTransaction(db, {{"DELETE FROM Patients WHERE PatientID = ?", {patientId}}});
 }
 
-bool PatientNumberUsed(db::Database& db, qint64 number) {
+db::ReadResult<bool> PatientNumberUsed(db::Database& db, qint64 number) {
     db::Statement st(db, QStringLiteral("SELECT 1 FROM Patients WHERE ID = ? LIMIT 1"));
     st.bind(1, number);
-    return st.next();
+    const bool used = st.next();
+    return db::ResultOf(st, used);
 }
 
-bool NameAndBirthDateExist(db::Database& db, const QString& lastName, const QDate& birthDate,
+db::ReadResult<bool> NameAndBirthDateExist(db::Database& db, const QString& lastName, const QDate& birthDate,
                            const ShortDateText& shortDate) {
     const QString wantedName = lastName.trimmed().toUpper();
     const QString wantedDate = shortDate(birthDate);
@@ -114,7 +117,7 @@ bool NameAndBirthDateExist(db::Database& db, const QString& lastName, const QDat
             }
         }
     }
-    return nameFound && dateFound;
+    return db::ResultOf(st, nameFound && dateFound);
 }
 
 NamedEntries ReadAllPatients(db::Database& db) {

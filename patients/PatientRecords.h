@@ -33,11 +33,12 @@ QString DisplayName(const QString& lastName, const QString& firstName);
 // holds none; else the first name starts after the blank that follows the comma.
 void SplitDisplayName(const QString& name, QString& lastName, QString& firstName);
 
-// A stored patient row as read, each field possibly null.
+// A stored patient row as read, each field possibly null: nothing when there is
+// no such patient; a failed read gives nothing and the engine's error.
 struct StoredPatient {
     QVariant Name, Sex, GroupID, RaceID, BirthDate, ID, PF1, PF2;
 };
-std::optional<StoredPatient> ReadPatient(db::Database& db, int patientId);
+db::ReadResult<std::optional<StoredPatient>> ReadPatient(db::Database& db, int patientId);
 
 // Adds a patient with its practice location; newId receives its PatientID.
 // Returns 0 or the engine's number (nothing added).
@@ -52,15 +53,17 @@ int MergePatient(db::Database& db, int sourceId, int targetId);
 // Removes a patient with its measures, in one transaction.
 int DeletePatient(db::Database& db, int patientId);
 
-// True when some stored patient has this Patient Number (a failed read: false).
-bool PatientNumberUsed(db::Database& db, qint64 number);
+// True when some stored patient has this Patient Number; a failed read gives
+// the engine's error, never an answer.
+db::ReadResult<bool> PatientNumberUsed(db::Database& db, qint64 number);
 
 // The new-patient warning's two independent scans: some stored name's part before
 // its first comma equals the last name (trimmed, any case), and some stored birth
 // date reads the same as the given one in the short-date form. True when both
-// found a match, perhaps on different patients.
+// found a match, perhaps on different patients. A read that fails part way
+// gives the engine's error, never "no match".
 using ShortDateText = std::function<QString(const QDate&)>;
-bool NameAndBirthDateExist(db::Database& db, const QString& lastName, const QDate& birthDate,
+db::ReadResult<bool> NameAndBirthDateExist(db::Database& db, const QString& lastName, const QDate& birthDate,
                            const ShortDateText& shortDate);
 
 // Every patient of every group, ordered by name.

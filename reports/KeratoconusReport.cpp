@@ -205,12 +205,24 @@ void printMeasurePage(ReportFrame& frame, const StoredMeasure& m) {
 
 }  // namespace
 
-void PrintKCAnalysisReport(ReportFrame& frame, db::Database& db, const std::vector<std::int32_t>& ids) {
-    for (size_t i = 0; i < ids.size(); ++i) {
+void PrintKCAnalysisReport(ReportFrame& frame, const std::vector<std::optional<StoredMeasure>>& measures) {
+    for (size_t i = 0; i < measures.size(); ++i) {
         if (i > 0) frame.NewReportPage();
         frame.page.setFont(QStringLiteral("Arial"), 10, false);
-        if (const auto m = LoadStoredMeasure(db, ids[i])) printMeasurePage(frame, *m);
+        if (measures[i]) printMeasurePage(frame, *measures[i]);
     }
+}
+
+db::ReadResult<std::vector<std::optional<StoredMeasure>>> LoadKCAnalysisMeasures(db::Database& db,
+                                                                                 const std::vector<std::int32_t>& ids) {
+    std::vector<std::optional<StoredMeasure>> measures;
+    measures.reserve(ids.size());
+    for (std::int32_t id : ids) {
+        db::ReadResult<std::optional<StoredMeasure>> read = LoadStoredMeasure(db, id);
+        if (!read.ok()) return {{}, read.error, read.errorText};
+        measures.push_back(std::move(read.value));
+    }
+    return {std::move(measures), 0, {}};
 }
 
 }  // namespace reports

@@ -19,13 +19,13 @@ constexpr int Margin = 567;  // 1 cm from the left and the right edge
 
 }  // namespace
 
-PatientHeaderData LoadPatientHeader(db::Database& db, int patientId) {
+db::ReadResult<PatientHeaderData> LoadPatientHeader(db::Database& db, int patientId) {
     PatientHeaderData header;
     db::Statement st(db, QStringLiteral("SELECT Patients.Name, Patients.ID, Patients.BirthDate, Patients.Sex, "
                                         "Patients.PF1, Patients.PF2, Races.Race FROM Patients INNER JOIN Races "
                                         "ON Patients.RaceID = Races.RaceID WHERE Patients.PatientID = ?"));
     st.bind(1, patientId);
-    if (!st.next()) return header;
+    if (!st.next()) return db::ResultOf(st, header);
     header.Name = st.value(0).toString();
     header.Number = st.value(1).toInt();
     const QDateTime birth = st.value(2).toDateTime();
@@ -34,7 +34,7 @@ PatientHeaderData LoadPatientHeader(db::Database& db, int patientId) {
     header.PF1 = st.value(4).toString().left(20);
     header.PF2 = st.value(5).toString().left(20);
     header.Race = st.value(6).toString();
-    return header;
+    return db::ResultOf(st, header);
 }
 
 ReportSetup LoadReportSetup(const app::AppContext& ctx, bool noPachymeter) {

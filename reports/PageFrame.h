@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charting/GraphLooks.h"
+#include "database/engine/ReadResult.h"
 #include "reports/PictureBuffer.h"
 
 #include <QColor>
@@ -24,8 +25,9 @@ struct PatientHeaderData {
     QString PF1, PF2;  // the first 20 characters
 };
 
-// The patient and race of a patient, or the empty block when there is none.
-PatientHeaderData LoadPatientHeader(db::Database& db, int patientId);
+// The patient and race of a patient, or the empty block when there is none
+// or when the read fails (with its error).
+db::ReadResult<PatientHeaderData> LoadPatientHeader(db::Database& db, int patientId);
 
 // What a print dialog reads when it loads and hands to every report.
 struct ReportSetup {

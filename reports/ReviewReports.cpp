@@ -26,11 +26,25 @@ HistoryPlot readPlot(const QString& settingsPath, const QString& plotName) {
 
 }  // namespace
 
-void PrintReviewReport(ReportFrame& frame, db::Database& db, const ReviewPrintRequest& request,
-                       const std::vector<std::int32_t>& checkedIds) {
+db::ReadResult<ReviewReportMeasures> LoadReviewReportMeasures(db::Database& db, const ReviewPrintRequest& request,
+                                                              const std::vector<std::int32_t>& checkedIds) {
+    ReviewReportMeasures out;
+    if (request.view == ReviewView::Waveform) {
+        db::ReadResult<WaveformReportMeasures> read = LoadWaveformReport(db, checkedIds, request.ShowIntelligentAvg);
+        if (!read.ok()) return {{}, read.error, read.errorText};
+        out.waveform = std::move(read.value);
+    } else if (request.view == ReviewView::Analysis) {
+        db::ReadResult<std::vector<std::optional<StoredMeasure>>> read = LoadKCAnalysisMeasures(db, checkedIds);
+        if (!read.ok()) return {{}, read.error, read.errorText};
+        out.analysis = std::move(read.value);
+    }
+    return {std::move(out), 0, {}};
+}
+
+void PrintReviewReport(ReportFrame& frame, const ReviewPrintRequest& request, const ReviewReportMeasures& measures) {
     switch (request.view) {
     case ReviewView::Waveform:
-        PrintWaveformReport(frame, db, checkedIds, request.ShowIntelligentAvg);
+        PrintWaveformReport(frame, measures.waveform.measures, measures.waveform.averages, request.ShowIntelligentAvg);
         break;
     case ReviewView::Overlay:
         PrintOverlayReport(frame, request.CheckedMeasures, request.ColorList);
@@ -43,7 +57,7 @@ void PrintReviewReport(ReportFrame& frame, db::Database& db, const ReviewPrintRe
                            request.CheckedMeasures);
         break;
     case ReviewView::Analysis:
-        PrintKCAnalysisReport(frame, db, checkedIds);
+        PrintKCAnalysisReport(frame, measures.analysis);
         break;
     }
 }

@@ -41,9 +41,10 @@ StoredMeasure readMeasure(const db::Statement& st) {
 
 }  // namespace
 
-std::vector<StoredMeasure> LoadMeasuresForReport(db::Database& db, const std::vector<std::int32_t>& ids) {
+db::ReadResult<std::vector<StoredMeasure>> LoadMeasuresForReport(db::Database& db,
+                                                                 const std::vector<std::int32_t>& ids) {
     std::vector<StoredMeasure> measures;
-    if (ids.empty()) return measures;
+    if (ids.empty()) return {};
     QStringList marks;
     QVariantList params;
     for (std::int32_t id : ids) {
@@ -55,32 +56,33 @@ std::vector<StoredMeasure> LoadMeasuresForReport(db::Database& db, const std::ve
                              QStringLiteral(") ORDER BY SessionDate ASC, Eye DESC, MeasureDate ASC, MeasureNumber ASC"));
     st.bindAll(params);
     while (st.next()) measures.push_back(readMeasure(st));
-    return measures;
+    return db::ResultOf(st, std::move(measures));
 }
 
-std::optional<StoredMeasure> LoadStoredMeasure(db::Database& db, std::int32_t id) {
+db::ReadResult<std::optional<StoredMeasure>> LoadStoredMeasure(db::Database& db, std::int32_t id) {
     db::Statement st(db, QStringLiteral("SELECT ") + MeasureColumns + QStringLiteral(" FROM Measures WHERE MeasureID = ?"));
     st.bind(1, id);
-    if (!st.next()) return std::nullopt;
-    return readMeasure(st);
+    if (!st.next()) return db::ResultOf(st, std::optional<StoredMeasure>());
+    return db::ResultOf(st, std::optional<StoredMeasure>(readMeasure(st)));
 }
 
-std::optional<ResultValues> LoadSessionAverages(db::Database& db, std::int32_t patientId,
-                                                const QDateTime& sessionDate, const QString& eye, bool intelligent) {
+db::ReadResult<std::optional<ResultValues>> LoadSessionAverages(db::Database& db, std::int32_t patientId,
+                                                                const QDateTime& sessionDate, const QString& eye,
+                                                                bool intelligent) {
     db::Statement st(db, intelligent
                              ? QStringLiteral("SELECT IA_WS, IA_IOPG, IA_IOPCC, IA_CH, IA_CRF FROM Measures "
                                               "WHERE BestWeighted = -1 AND PatientID = ? AND Eye = ? AND SessionDate = ?")
                              : QStringLiteral("SELECT SA_WS, SA_IOPG, SA_IOPCC, SA_CH, SA_CRF FROM Measures "
                                               "WHERE BestWeighted = -1 AND PatientID = ? AND Eye = ? AND SessionDate = ?"));
     st.bind(1, patientId).bind(2, eye).bind(3, sessionDate);
-    if (!st.next()) return std::nullopt;
+    if (!st.next()) return db::ResultOf(st, std::optional<ResultValues>());
     ResultValues v;
     v.WS = number(st, 0);
     v.IOPg = number(st, 1);
     v.IOPcc = number(st, 2);
     v.CH = number(st, 3);
     v.CRF = number(st, 4);
-    return v;
+    return db::ResultOf(st, std::optional<ResultValues>(v));
 }
 
 }  // namespace reports

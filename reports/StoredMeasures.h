@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/engine/ReadResult.h"
 #include "reports/ReportValues.h"
 
 #include <QDateTime>
@@ -28,18 +29,23 @@ struct StoredMeasure {
     std::optional<QString> Indexes;  // the stored waveform parameters; nothing when Null
 };
 
+// Each read below that fails gives nothing, never part of the rows, with its
+// error: a report is never printed from it.
+
 // The measures of the ids in the waveform report's order: sessions oldest
 // first, the right eye before the left, then by time and number. No ids, no
 // query and no measures.
-std::vector<StoredMeasure> LoadMeasuresForReport(db::Database& db, const std::vector<std::int32_t>& ids);
+db::ReadResult<std::vector<StoredMeasure>> LoadMeasuresForReport(db::Database& db,
+                                                                 const std::vector<std::int32_t>& ids);
 
 // One measure by its id; nothing when it is gone.
-std::optional<StoredMeasure> LoadStoredMeasure(db::Database& db, std::int32_t id);
+db::ReadResult<std::optional<StoredMeasure>> LoadStoredMeasure(db::Database& db, std::int32_t id);
 
 // The session averages stored on the best measure of one patient's session
 // and eye: intelligent (IA_) or straight (SA_). Nothing when the session has
 // no best measure.
-std::optional<ResultValues> LoadSessionAverages(db::Database& db, std::int32_t patientId,
-                                                const QDateTime& sessionDate, const QString& eye, bool intelligent);
+db::ReadResult<std::optional<ResultValues>> LoadSessionAverages(db::Database& db, std::int32_t patientId,
+                                                                const QDateTime& sessionDate, const QString& eye,
+                                                                bool intelligent);
 
 }  // namespace reports

@@ -155,16 +155,23 @@ void PrintWaveformReport(ReportFrame& frame, const std::vector<StoredMeasure>& m
     }
 }
 
-void PrintWaveformReport(ReportFrame& frame, db::Database& db, const std::vector<std::int32_t>& ids,
-                         bool intelligent) {
-    const std::vector<StoredMeasure> measures = LoadMeasuresForReport(db, ids);
-    std::vector<std::optional<ResultValues>> averages(measures.size());
+db::ReadResult<WaveformReportMeasures> LoadWaveformReport(db::Database& db, const std::vector<std::int32_t>& ids,
+                                                          bool intelligent) {
+    db::ReadResult<std::vector<StoredMeasure>> read = LoadMeasuresForReport(db, ids);
+    if (!read.ok()) return {{}, read.error, read.errorText};
+    WaveformReportMeasures out{std::move(read.value), {}};
+    const std::vector<StoredMeasure>& measures = out.measures;
+    out.averages.resize(measures.size());
     for (size_t i = 0; i < measures.size(); ++i) {
         const StoredMeasure& m = measures[i];
         const bool opens = i == 0 || m.SessionDate != measures[i - 1].SessionDate || m.Eye != measures[i - 1].Eye;
-        if (opens) averages[i] = LoadSessionAverages(db, m.PatientID, m.SessionDate, m.Eye, intelligent);
+        if (!opens) continue;
+        db::ReadResult<std::optional<ResultValues>> averages =
+            LoadSessionAverages(db, m.PatientID, m.SessionDate, m.Eye, intelligent);
+        if (!averages.ok()) return {{}, averages.error, averages.errorText};
+        out.averages[i] = averages.value;
     }
-    PrintWaveformReport(frame, measures, averages, intelligent);
+    return {std::move(out), 0, {}};
 }
 
 }  // namespace reports

@@ -16,9 +16,17 @@ class ReportPage;
 void PrintWaveformReport(ReportFrame& frame, const std::vector<StoredMeasure>& measures,
                          const std::vector<std::optional<ResultValues>>& averages, bool intelligent);
 
-// The same, reading the checked measures and their session averages.
-void PrintWaveformReport(ReportFrame& frame, db::Database& db, const std::vector<std::int32_t>& ids,
-                         bool intelligent);
+// The measures of the waveform report in its order, and the session averages
+// of each group on the measure that opens it.
+struct WaveformReportMeasures {
+    std::vector<StoredMeasure> measures;
+    std::vector<std::optional<ResultValues>> averages;
+};
+
+// Reads the checked measures and their session averages before the print run:
+// a read that fails gives nothing to print, with its error.
+db::ReadResult<WaveformReportMeasures> LoadWaveformReport(db::Database& db, const std::vector<std::int32_t>& ids,
+                                                          bool intelligent);
 
 // Whole centimetres of printable width divided by 9: pictures per row.
 int WaveformColumns(double scaleWidth);

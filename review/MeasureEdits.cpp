@@ -82,10 +82,15 @@ std::int32_t nextBest(db::Database& db, std::int32_t patientId, const QDateTime&
     return candidate;
 }
 
+// A read that fails ends the delete like a failed write: a measure that
+// could not be read is not "not stored".
 bool findMeasure(db::Database& db, std::int32_t patientId, std::int32_t measureId, DeleteOutcome& out) {
     db::Statement st(db, "SELECT SessionDate, Eye FROM Measures WHERE MeasureID = ? AND PatientID = ?");
     st.bind(1, measureId).bind(2, patientId);
-    if (!st.next()) return out.found = false;
+    if (!st.next()) {
+        if (st.error() != 0) throw db::Error(st.error(), st.errorText());
+        return out.found = false;
+    }
     out.sessionDate = st.value(0).toDateTime();
     out.eye = st.value(1).toString();
     return out.found = true;
@@ -119,7 +124,9 @@ DeleteOutcome DeleteMeasure(db::Database& db, std::int32_t patientId, std::int32
 DeleteOutcome DeleteSession(db::Database& db, std::int32_t patientId, std::int32_t measureId) {
     return inTransaction(db, [&](DeleteOutcome& out) {
         if (!findMeasure(db, patientId, measureId, out)) return;
-        out.deleted = SessionMeasureIDs(db, patientId, out.sessionDate);
+        db::ReadResult<std::vector<std::int32_t>> session = SessionMeasureIDs(db, patientId, out.sessionDate);
+        if (!session.ok()) throw db::Error(session.error, session.errorText);
+        out.deleted = std::move(session.value);
         run(db, "DELETE FROM Measures WHERE PatientID = ? AND SessionDate = ?", {patientId, out.sessionDate});
     });
 }

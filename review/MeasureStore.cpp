@@ -20,20 +20,20 @@ int RowOfMeasure(const ListRows& rows, std::int32_t measureId) {
     return -1;
 }
 
-PatientHeader ReadPatientHeader(db::Database& db, std::int32_t patientId) {
+db::ReadResult<PatientHeader> ReadPatientHeader(db::Database& db, std::int32_t patientId) {
     PatientHeader h;
     db::Statement st(db,
                      "SELECT Patients.Name, Patients.GroupID, Groups.[Group], Groups.ReadOnly "
                      "FROM Patients INNER JOIN Groups ON Patients.GroupID = Groups.GroupID "
                      "WHERE Patients.PatientID = ?");
     st.bind(1, patientId);
-    if (!st.next()) return h;
+    if (!st.next()) return db::ResultOf(st, h);
     h.found = true;
     h.PatientName = st.value(0).toString();
     h.PatientGroupID = st.value(1).toInt();
     h.GroupName = st.value(2).toString();
     h.GroupReadOnly = st.value(3).toBool();
-    return h;
+    return db::ResultOf(st, h);
 }
 
 namespace {
@@ -177,11 +177,11 @@ private:
 
 }  // namespace
 
-std::optional<StoredMeasure> ReadMeasure(db::Database& db, std::int32_t measureId) {
+db::ReadResult<std::optional<StoredMeasure>> ReadMeasure(db::Database& db, std::int32_t measureId) {
     db::Statement st(db, "SELECT * FROM Measures WHERE MeasureID = ?");
     st.bind(1, measureId);
-    if (!st.next()) return std::nullopt;
-    return MeasureReader(st).read();
+    if (!st.next()) return db::ResultOf(st, std::optional<StoredMeasure>());
+    return db::ResultOf(st, std::optional<StoredMeasure>(MeasureReader(st).read()));
 }
 
 db::ReadResult<std::vector<StoredMeasure>> ReadMeasures(db::Database& db, std::int32_t patientId,
@@ -219,11 +219,11 @@ db::ReadResult<std::vector<StoredMeasure>> ReadMeasures(db::Database& db, std::i
     return db::ResultOf(st, std::move(out));
 }
 
-std::optional<QString> ReadApplanation(db::Database& db, std::int32_t measureId) {
+db::ReadResult<std::optional<QString>> ReadApplanation(db::Database& db, std::int32_t measureId) {
     db::Statement st(db, "SELECT Applanation FROM Measures WHERE MeasureID = ?");
     st.bind(1, measureId);
-    if (!st.next() || st.isNull(0)) return std::nullopt;
-    return st.value(0).toString();
+    if (!st.next() || st.isNull(0)) return db::ResultOf(st, std::optional<QString>());
+    return db::ResultOf(st, std::optional<QString>(st.value(0).toString()));
 }
 
 analysis::MeasureSummary SummaryOf(const StoredMeasure& m, bool highlighted) {
@@ -246,23 +246,21 @@ analysis::MeasureSummary SummaryOf(const StoredMeasure& m, bool highlighted) {
     return s;
 }
 
-bool GetMeasureSessionAndEye(db::Database& db, std::int32_t measureId, QDateTime& sessionDate,
-                             QString& eye) {
+db::ReadResult<std::optional<MeasureSession>> GetMeasureSessionAndEye(db::Database& db, std::int32_t measureId) {
     db::Statement st(db, "SELECT SessionDate, Eye FROM Measures WHERE MeasureID = ?");
     st.bind(1, measureId);
-    if (!st.next()) return false;
-    sessionDate = st.value(0).toDateTime();
-    eye = st.value(1).toString();
-    return true;
+    if (!st.next()) return db::ResultOf(st, std::optional<MeasureSession>());
+    return db::ResultOf(st, std::optional<MeasureSession>({st.value(0).toDateTime(), st.value(1).toString()}));
 }
 
-bool GetMeasureSessionDate(db::Database& db, std::int32_t measureId, QDateTime& sessionDate) {
-    QString eye;
-    return GetMeasureSessionAndEye(db, measureId, sessionDate, eye);
+db::ReadResult<std::optional<QDateTime>> GetMeasureSessionDate(db::Database& db, std::int32_t measureId) {
+    const db::ReadResult<std::optional<MeasureSession>> read = GetMeasureSessionAndEye(db, measureId);
+    if (!read.value) return {std::nullopt, read.error, read.errorText};
+    return {read.value->SessionDate, 0, {}};
 }
 
-std::vector<std::int32_t> SessionMeasureIDs(db::Database& db, std::int32_t patientId,
-                                            const QDateTime& sessionDate) {
+db::ReadResult<std::vector<std::int32_t>> SessionMeasureIDs(db::Database& db, std::int32_t patientId,
+                                                            const QDateTime& sessionDate) {
     std::vector<std::int32_t> ids;
     // The session index finds the few rows of the session ("+PatientID" keeps
     // SQLite off the patient's index, which would read all their measures).
@@ -270,10 +268,10 @@ std::vector<std::int32_t> SessionMeasureIDs(db::Database& db, std::int32_t patie
                          "ORDER BY MeasureID");
     st.bind(1, patientId).bind(2, sessionDate);
     while (st.next()) ids.push_back(st.value(0).toInt());
-    return ids;
+    return db::ResultOf(st, std::move(ids));
 }
 
-std::vector<QDate> ReadSessionDates(db::Database& db, std::int32_t patientId) {
+db::ReadResult<std::vector<QDate>> ReadSessionDates(db::Database& db, std::int32_t patientId) {
     std::vector<QDate> days;
     db::Statement st(db, "SELECT DISTINCT substr(SessionDate, 1, 10) AS Dates FROM Measures "
                          "WHERE PatientID = ? AND SessionDate IS NOT NULL ORDER BY 1");
@@ -282,7 +280,7 @@ std::vector<QDate> ReadSessionDates(db::Database& db, std::int32_t patientId) {
         const QDate d = QDate::fromString(st.text(0), Qt::ISODate);
         if (d.isValid()) days.push_back(d);
     }
-    return days;
+    return db::ResultOf(st, std::move(days));
 }
 
 }  // namespace review

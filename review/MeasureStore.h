@@ -16,7 +16,8 @@ namespace db { class Database; }
 namespace review {
 
 // The patient a review window shows: name, group and whether the group is
-// read-only. found is false when no patient row (joined to its group) exists.
+// read-only. found is false when no patient row (joined to its group) exists;
+// a read that fails gives no patient, with its error.
 struct PatientHeader {
     bool found = false;
     QString PatientName;
@@ -24,7 +25,7 @@ struct PatientHeader {
     QString GroupName;
     bool GroupReadOnly = false;
 };
-PatientHeader ReadPatientHeader(db::Database& db, std::int32_t patientId);
+db::ReadResult<PatientHeader> ReadPatientHeader(db::Database& db, std::int32_t patientId);
 
 // The rows of the measures list: the patient's measures by date, right eye
 // before left at an equal date, then by number. A read that fails (a damaged
@@ -47,8 +48,9 @@ struct StoredMeasure {
     std::optional<QString> Pressure, Applanation, Indexes, VTN_Generation, PCSoftware;
 };
 
-// The measure with that key, or nothing when it is not stored.
-std::optional<StoredMeasure> ReadMeasure(db::Database& db, std::int32_t measureId);
+// The measure with that key, or nothing when it is not stored. A read that
+// fails gives nothing, with its error.
+db::ReadResult<std::optional<StoredMeasure>> ReadMeasure(db::Database& db, std::int32_t measureId);
 
 // The patient's measures among ids, in the order of ids; an id that is not
 // stored (or belongs to another patient) is left out. One query, without the
@@ -60,24 +62,29 @@ db::ReadResult<std::vector<StoredMeasure>> ReadMeasures(db::Database& db, std::i
                                                         const std::vector<std::int32_t>& ids, bool curves);
 
 // The applanation samples of one measure as stored text; nothing when the
-// measure is not stored or has none.
-std::optional<QString> ReadApplanation(db::Database& db, std::int32_t measureId);
+// measure is not stored or has none, or when the read fails (with its error).
+db::ReadResult<std::optional<QString>> ReadApplanation(db::Database& db, std::int32_t measureId);
 
 // The element of the checked-measures list for a stored measure; empty numbers
 // give 0.
 analysis::MeasureSummary SummaryOf(const StoredMeasure& m, bool highlighted);
 
-// The session of a measure, and its eye; false, with the outputs untouched,
-// when the measure is not stored.
-bool GetMeasureSessionDate(db::Database& db, std::int32_t measureId, QDateTime& sessionDate);
-bool GetMeasureSessionAndEye(db::Database& db, std::int32_t measureId, QDateTime& sessionDate,
-                             QString& eye);
+// The session of a measure, and its eye; nothing when the measure is not
+// stored, or when the read fails (with its error).
+struct MeasureSession {
+    QDateTime SessionDate;
+    QString Eye;
+};
+db::ReadResult<std::optional<QDateTime>> GetMeasureSessionDate(db::Database& db, std::int32_t measureId);
+db::ReadResult<std::optional<MeasureSession>> GetMeasureSessionAndEye(db::Database& db, std::int32_t measureId);
 
-// The measures of one patient's session (its date to the second).
-std::vector<std::int32_t> SessionMeasureIDs(db::Database& db, std::int32_t patientId,
-                                            const QDateTime& sessionDate);
+// The measures of one patient's session (its date to the second). A read that
+// fails gives none, never some of them, with its error.
+db::ReadResult<std::vector<std::int32_t>> SessionMeasureIDs(db::Database& db, std::int32_t patientId,
+                                                            const QDateTime& sessionDate);
 
-// The days on which the patient's sessions took place, oldest first.
-std::vector<QDate> ReadSessionDates(db::Database& db, std::int32_t patientId);
+// The days on which the patient's sessions took place, oldest first. A read
+// that fails gives none, with its error.
+db::ReadResult<std::vector<QDate>> ReadSessionDates(db::Database& db, std::int32_t patientId);
 
 }  // namespace review

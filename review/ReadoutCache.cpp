@@ -31,44 +31,57 @@ void ReadoutCache::keep(std::vector<StoredMeasure>&& measures, const FileVersion
     measures.clear();
 }
 
+// A mark that cannot be read drops everything too: what follows reads the file.
 void ReadoutCache::dropIfChanged() {
-    const FileVersion now = CurrentFileVersion(db_);
+    const FileVersion now = CurrentFileVersion(db_).value;
     if (now.unchangedSince(version_)) return;
     reset(patientId_);
     version_ = now;
 }
 
-std::optional<StoredMeasure> ReadoutCache::measure(std::int32_t measureId) {
+db::ReadResult<std::optional<StoredMeasure>> ReadoutCache::measure(std::int32_t measureId) {
     dropIfChanged();
     auto it = measures_.find(measureId);
     if (it == measures_.end()) {
-        std::optional<StoredMeasure> m = ReadMeasure(db_, measureId);
-        if (m) m = withoutSamples(*m);
-        it = measures_.emplace(measureId, std::move(m)).first;
+        db::ReadResult<std::optional<StoredMeasure>> read = ReadMeasure(db_, measureId);
+        if (!read.ok()) return read;
+        if (read.value) read.value = withoutSamples(std::move(*read.value));
+        it = measures_.emplace(measureId, std::move(read.value)).first;
     }
-    return it->second;
+    return {it->second, 0, {}};
 }
 
-QString ReadoutCache::applanation(std::int32_t measureId) {
+db::ReadResult<QString> ReadoutCache::applanation(std::int32_t measureId) {
     dropIfChanged();
-    if (!applanation_ || applanation_->first != measureId)
-        applanation_.emplace(measureId, ReadApplanation(db_, measureId).value_or(QString()));
-    return applanation_->second;
+    if (!applanation_ || applanation_->first != measureId) {
+        const db::ReadResult<std::optional<QString>> read = ReadApplanation(db_, measureId);
+        if (!read.ok()) return {{}, read.error, read.errorText};
+        applanation_.emplace(measureId, read.value.value_or(QString()));
+    }
+    return {applanation_->second, 0, {}};
 }
 
-SessionAveragesOfSession ReadoutCache::sessionAverages(const QDateTime& session, bool intelligent) {
+db::ReadResult<SessionAveragesOfSession> ReadoutCache::sessionAverages(const QDateTime& session, bool intelligent) {
     dropIfChanged();
     auto& kept = intelligent ? intelligent_ : straight_;
     auto it = kept.constFind(session);
-    if (it == kept.constEnd()) it = kept.insert(session, ReadSessionAverages(db_, patientId_, session, intelligent));
-    return *it;
+    if (it == kept.constEnd()) {
+        db::ReadResult<SessionAveragesOfSession> read = ReadSessionAverages(db_, patientId_, session, intelligent);
+        if (!read.ok()) return read;
+        it = kept.insert(session, read.value);
+    }
+    return {*it, 0, {}};
 }
 
-std::vector<std::int32_t> ReadoutCache::sessionMeasures(const QDateTime& session) {
+db::ReadResult<std::vector<std::int32_t>> ReadoutCache::sessionMeasures(const QDateTime& session) {
     dropIfChanged();
     auto it = sessions_.constFind(session);
-    if (it == sessions_.constEnd()) it = sessions_.insert(session, SessionMeasureIDs(db_, patientId_, session));
-    return *it;
+    if (it == sessions_.constEnd()) {
+        db::ReadResult<std::vector<std::int32_t>> read = SessionMeasureIDs(db_, patientId_, session);
+        if (!read.ok()) return read;
+        it = sessions_.insert(session, read.value);
+    }
+    return {*it, 0, {}};
 }
 
 }  // namespace review

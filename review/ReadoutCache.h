@@ -32,15 +32,17 @@ public:
     // The checked measures as read at `version`, in place of those kept before.
     void keep(std::vector<StoredMeasure>&& measures, const FileVersion& version);
 
-    // The measure as the file holds it now, without its samples; nothing
-    // when it is not stored.
-    std::optional<StoredMeasure> measure(std::int32_t measureId);
+    // What the file holds now. A read that fails gives nothing, with its
+    // error, and is not kept: the next call reads the file again.
+
+    // The measure without its samples; nothing when it is not stored.
+    db::ReadResult<std::optional<StoredMeasure>> measure(std::int32_t measureId);
     // The measure's applanation samples as stored text; empty when it has none.
-    QString applanation(std::int32_t measureId);
+    db::ReadResult<QString> applanation(std::int32_t measureId);
     // The averages of one of the patient's sessions, intelligent or straight.
-    SessionAveragesOfSession sessionAverages(const QDateTime& session, bool intelligent);
+    db::ReadResult<SessionAveragesOfSession> sessionAverages(const QDateTime& session, bool intelligent);
     // The patient's measures of one session.
-    std::vector<std::int32_t> sessionMeasures(const QDateTime& session);
+    db::ReadResult<std::vector<std::int32_t>> sessionMeasures(const QDateTime& session);
 
 private:
     void dropIfChanged();

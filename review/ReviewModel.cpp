@@ -13,10 +13,12 @@ bool ReviewModel::LoadMeasurements(std::int32_t patientId) {
     readouts.reset(patientId);
     OverlayList.Clear();
     const bool wasReadOnly = patient.GroupReadOnly;
-    patient = ReadPatientHeader(db_, patientId);
+    const db::ReadResult<PatientHeader> header = ReadPatientHeader(db_, patientId);
+    patient = header.value;
     if (!patient.found) patient.GroupReadOnly = wasReadOnly;
-    db::ReadResult<ListRows> read = ReadMeasureRows(db_, patientId);
-    readError = read.error;
+    // No rows of a patient whose own row could not be read.
+    db::ReadResult<ListRows> read = header.ok() ? ReadMeasureRows(db_, patientId) : db::ReadResult<ListRows>{};
+    readError = header.ok() ? read.error : header.error;
     rows = std::move(read.value);
     return !rows.empty();
 }
@@ -48,13 +50,17 @@ void ReviewModel::RenewDates() {
 
 int ReviewModel::RebuildCheckedMeasures(CheckedView view) {
     std::vector<std::int32_t> ids = checkedIDs();
-    const FileVersion version = CurrentFileVersion(db_);
+    const db::ReadResult<FileVersion> marked = CurrentFileVersion(db_);
+    const FileVersion& version = marked.value;
     int failedNow = 0;
     if (!lastRebuild_ || lastRebuild_->ids != ids || lastRebuild_->view != view
         || lastRebuild_->selectDate != SelectDate || !version.unchangedSince(lastRebuild_->version)) {
         LastRebuild built{std::move(ids), view, SelectDate, version, {}, 0};
         const bool trend = view == CheckedView::Trend;
-        db::ReadResult<std::vector<StoredMeasure>> read = ReadMeasures(db_, ViewPatientID, built.ids, !trend);
+        // A file whose mark cannot be read is not read further: nothing is drawn.
+        db::ReadResult<std::vector<StoredMeasure>> read =
+            marked.ok() ? ReadMeasures(db_, ViewPatientID, built.ids, !trend)
+                        : db::ReadResult<std::vector<StoredMeasure>>{{}, marked.error, marked.errorText};
         built.error = read.error;
         std::vector<StoredMeasure>& stored = read.value;
         built.measures.reserve(stored.size());

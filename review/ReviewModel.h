@@ -32,14 +32,14 @@ public:
     db::Database& database() { return db_; }
 
     // Reads the patient and the list rows (none checked). True when the
-    // patient has at least one measure; false also when the rows could not be
-    // read (readError).
+    // patient has at least one measure; false also when the patient or the
+    // rows could not be read (readError).
     bool LoadMeasurements(std::int32_t patientId);
 
     std::int32_t ViewPatientID = 0;
     PatientHeader patient;
     ListRows rows;
-    int readError = 0;  // the error number of the last load's failed read of the rows; 0 when it went through
+    int readError = 0;  // the error number of the last load's failed read of the patient or the rows; 0 when it went through
     int checkedReadError = 0;  // the same for the checked measures the views were last drawn from
     app::IntegerList OverlayList;
     std::vector<analysis::MeasureSummary> CheckedMeasures;

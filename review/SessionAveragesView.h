@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/engine/ReadResult.h"
+
 #include <QDateTime>
 
 #include <array>
@@ -19,12 +21,13 @@ enum AverageRow { avIOPcc = 0, avIOPg, avCH, avCRF, avWS };
 
 // The averages of one session of a patient, found by its date to the second:
 // the intelligent or the straight ones of each eye's best row. An eye without
-// a best row in that session has none.
+// a best row in that session has none. A read that fails gives none of
+// either eye, with its error.
 struct SessionAveragesOfSession {
     std::optional<EyeAverages> left;
     std::optional<EyeAverages> right;
 };
-SessionAveragesOfSession ReadSessionAverages(db::Database& db, std::int32_t patientId,
-                                             const QDateTime& sessionDate, bool intelligent);
+db::ReadResult<SessionAveragesOfSession> ReadSessionAverages(db::Database& db, std::int32_t patientId,
+                                                             const QDateTime& sessionDate, bool intelligent);
 
 }  // namespace review

@@ -1,10 +1,14 @@
 // Times the patient list over a file of many patients: the first fill of "All"
-// as the list loads, the re-query of a showing (from the call to a filled list
-// view), and New Patient's database work (number allocation, both duplicate
+// as the list loads; a showing while the file is unchanged, which keeps the
+// rows it holds; a showing after one patient changed, which reads the list
+// afresh; and New Patient's database work (number allocation, both duplicate
 // scans, the insert). Usage: bench_patients [patients] (default 50000).
-// Floor: the list's own query for "All" by name, run in this process on the
-// open connection, every row stepped and each column read.
-// Targets: the first fill under 300 ms, a re-query under 100 ms, New
+// Floor: the list's own query for "All" (the rows in the order they were
+// entered, which the list then sorts itself), run in this process on the open
+// connection, every row stepped and each column read. For reference it also
+// prints the same rows ordered by name by the engine. The floors and the
+// showings are each the fastest of five rounds; the first fill happens once.
+// Targets: the first fill under 300 ms, each showing under 100 ms, New
 // Patient's work under 100 ms.
 
 #include "bench/BenchSupport.h"
@@ -31,6 +35,8 @@
 #include <cstdlib>
 
 namespace {
+
+constexpr int Rounds = 5;
 
 bool fill(db::Database& db, int patients) {
     db::Transaction tx(db);
@@ -84,17 +90,32 @@ int main(int argc, char** argv) {
     app::FormRegistry forms;
     frmSelectPatient list(db, context, app::prompts(), forms, cache);
     const double first = millisecondsOf([&] { list.load(); });
-    const double showing = millisecondsOf([&] { list.show(); });
     const int rows = list.listModel()->rowCount();
-    list.hide();
-    const double again = millisecondsOf([&] { list.show(); });
+    const auto showAgain = [&] {
+        list.hide();
+        return millisecondsOf([&] { list.show(); });
+    };
+    const double unchanged = bench::fastestOf(Rounds, showAgain);
+    // Each round changes one patient's second data field, then checks that
+    // the showing lists the new text.
+    const int changed = patients / 2 + 1;
+    int round = 0;
+    bool seen = true;
+    const double afterChange = bench::fastestOf(Rounds, [&] {
+        const QString text = QStringLiteral("changed %1").arg(++round);
+        db.Execute(QStringLiteral("UPDATE Patients SET PF2 = ? WHERE PatientID = ?"), {text, changed});
+        const double ms = showAgain();
+        PatientTableModel* model = list.listModel();
+        seen = seen && model->text(model->rowOfPatient(changed), PatientTableModel::ColPF2) == text;
+        return ms;
+    });
 
     const auto shortDate = [](const QDate& d) {
         return app::FormatDate(QDateTime(d, QTime(0, 0)), app::GetShortDatePattern());
     };
     const double newPatient = millisecondsOf([&] {
-        const patients::NumberAllocation number = patients::AllocatePatientNumber(db);
-        patients::NameAndBirthDateExist(db, QStringLiteral("Nobody"), QDate(2020, 2, 2), shortDate);
+        const patients::NumberAllocation number = patients::AllocatePatientNumber(db).value;
+        (void)patients::NameAndBirthDateExist(db, QStringLiteral("Nobody"), QDate(2020, 2, 2), shortDate);
         patients::PatientFields fields;
         fields.lastName = QStringLiteral("Nobody");
         fields.firstName = QStringLiteral("New");
@@ -105,14 +126,18 @@ int main(int argc, char** argv) {
         int id = 0;
         patients::InsertPatient(db, fields, QStringLiteral(" - "), id);
     });
-    const QString listQuery = patients::PatientListStatement(patients::AllGroupsId, patients::SortMode::ByName);
-    const double floor = bench::fastestOf(5, [&] { return bench::querySeconds(db, listQuery) * 1000; });
+    const QString listQuery = patients::PatientListReadStatement(patients::AllGroupsId);
+    const QString orderedQuery = patients::PatientListStatement(patients::AllGroupsId, patients::SortMode::ByName);
+    const double floor = bench::fastestOf(Rounds, [&] { return bench::querySeconds(db, listQuery) * 1000; });
+    const double ordered = bench::fastestOf(Rounds, [&] { return bench::querySeconds(db, orderedQuery) * 1000; });
     std::printf("%d patients, %d rows in \"All\"\n", patients, rows);
     std::printf("the list's query: %s\n", qPrintable(listQuery));
     std::printf("floor, the list's query on the open connection %8.1f ms\n", floor);
+    std::printf("(the same rows ordered by name by the engine     %8.1f ms)\n", ordered);
     report("first fill of \"All\" (load)", first, floor, 300);
-    report("re-query of a showing", showing, floor, 100);
-    report("re-query of the next showing", again, floor, 100);
+    report("showing, file unchanged (rows kept)", unchanged, floor, 100);
+    report("showing after one change (read)", afterChange, floor, 100);
+    if (!seen) std::printf("the changed patient was not shown changed  MISSED\n");
     std::printf("New Patient's database work        %8.1f ms  (target < 100)\n", newPatient);
     bench::printPeakMemory();
     return 0;

@@ -258,7 +258,7 @@ int main(int argc, char** argv) {
     const double rowFloor = bench::fastestOf(20, [&] {
         QElapsedTimer timer;
         timer.start();
-        review::ReadMeasure(db, measure);
+        (void)review::ReadMeasure(db, measure);
         return timer.nsecsElapsed() / 1e6;
     });
 

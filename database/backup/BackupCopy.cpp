@@ -18,14 +18,19 @@ namespace db {
 namespace {
 int checkWhole(Database& file, const QString& path) {
     const int rc = file.open(path, OpenMode::ReadOnly, DatabasePassword());
-    return rc != 0 ? rc : QuickCheck(file);
+    if (rc != 0) return rc;
+    const ReadResult<bool> whole = QuickCheck(file);
+    if (!whole.ok()) return whole.error;
+    return whole.value ? 0 : err::NotADatabase;
 }
 
 // The copy is whole and carries the password (or none while no password is
 // configured).
 bool isWholeBackup(const QString& path) {
     Database copy;
-    return checkWhole(copy, path) == 0 && copy.carriesPassword() == !DatabasePassword().isEmpty();
+    if (checkWhole(copy, path) != 0) return false;
+    const ReadResult<bool> carries = copy.carriesPassword();
+    return carries.ok() && carries.value == !DatabasePassword().isEmpty();
 }
 }  // namespace
 

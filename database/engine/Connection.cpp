@@ -5,7 +5,15 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+
 namespace db {
+
+namespace {
+std::atomic<quint64> lastSerial{0};
+}
+
+Connection::Connection() : serial(++lastSerial) {}
 
 Connection::~Connection() { close(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <set>
 
 struct sqlite3;
@@ -13,6 +14,10 @@ class Statement;
 // Closing finalises every live statement, so nothing is left pointing into a
 // closed connection.
 struct Connection {
+    Connection();
+    // Unique in the run: a file opened again gets a new connection, so what was
+    // read on the old one is never taken for current on the new one.
+    const quint64 serial;
     sqlite3* handle = nullptr;
     QString path;
     int lastError = 0;

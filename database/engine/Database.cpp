@@ -71,6 +71,14 @@ int checkFile(const QString& path, bool readOnly) {
     return 0;
 }
 
+// 0 when the file lets this password in, 3031 when it carries another, or the
+// number of the read that failed: an access check that cannot read lets no one in.
+int passwordRefusal(Database& db, const QString& password) {
+    const ReadResult<bool> matches = PasswordMatches(db, password);
+    if (!matches.ok()) return matches.error;
+    return matches.value ? 0 : err::WrongPassword;
+}
+
 // The first statements that read the file; a holder of its lock makes them busy.
 int takeFile(sqlite3* handle, bool exclusive) {
     const char* sql = exclusive ? "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;"
@@ -138,7 +146,7 @@ int Database::open(const QString& path, OpenMode mode, const QString& password) 
     if (rc == 0) rc = takeFile(conn_->handle, exclusive);
     if (rc == 0 && !wholePagesNow(conn_->handle, path)) rc = err::NotADatabase;
     if (rc == 0 && exclusive && !readOnly) removeStaleJournal(conn_->handle);
-    if (rc == 0 && !PasswordMatches(*this, password)) rc = err::WrongPassword;
+    if (rc == 0) rc = passwordRefusal(*this, password);
     if (rc != 0) {
         conn_->close();
         conn_->setError(rc, QStringLiteral("The database cannot be opened."));
@@ -207,33 +215,30 @@ int Database::Execute(const QString& sql, const QVariantList& params) {
     return st.run();
 }
 
-Recordset Database::OpenRecordset(const QString& sql, const QVariantList& params) {
-    return Recordset(*this, sql, params);
+ReadResult<Recordset> Database::OpenRecordset(const QString& sql, const QVariantList& params) {
+    return Recordset::Open(*this, sql, params);
 }
 
-QStringList Database::TableDefs() const {
+ReadResult<QStringList> Database::TableDefs() const {
     auto& self = const_cast<Database&>(*this);
     Statement st(self, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
                                       "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
     QStringList names;
     while (st.next()) names << st.value(0).toString();
-    if (st.error() != 0) throw Error(st.error(), st.errorText());
-    return names;
+    return ResultOf(st, std::move(names));
 }
 
 namespace {
-QString tableSql(Database& db, const QString& name, QString* storedName) {
+// The table's name as stored and the SQL that made it; 3265 when there is none.
+ReadResult<std::pair<QString, QString>> tableSql(Database& db, const QString& name) {
     Statement st(db, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
     st.bind(1, name);
-    if (!st.next()) {
-        if (st.error() != 0) throw Error(st.error(), st.errorText());
-        throw Error(err::ItemNotFound, QStringLiteral("Item not found in this collection."));
-    }
-    *storedName = st.value(0).toString();
-    return st.value(1).toString();
+    if (st.next()) return ResultOf(st, std::pair{st.value(0).toString(), st.value(1).toString()});
+    if (st.error() != 0) return ResultOf(st, std::pair<QString, QString>{});
+    return {{}, err::ItemNotFound, QStringLiteral("Item not found in this collection.")};
 }
 
-std::vector<RelationDef> foreignKeysOf(Database& db, const QString& table, const QString& sql) {
+ReadResult<std::vector<RelationDef>> foreignKeysOf(Database& db, const QString& table, const QString& sql) {
     static const QRegularExpression named(
         QStringLiteral(R"re(CONSTRAINT\s+"?([^"\s]+)"?\s+FOREIGN\s+KEY\s*\(\s*"?([^"\s)]+))re"),
         QRegularExpression::CaseInsensitiveOption);
@@ -254,17 +259,14 @@ std::vector<RelationDef> foreignKeysOf(Database& db, const QString& table, const
         }
         relations.push_back(r);
     }
-    return relations;
+    return ResultOf(st, std::move(relations));
 }
-}  // namespace
 
-TableDef Database::TableDefinition(const QString& name) const {
-    auto& self = const_cast<Database&>(*this);
-    if (!isOpen()) throw Error(err::ObjectClosed, QStringLiteral("The database is closed."));
-    TableDef table;
-    const QString sql = tableSql(self, name, &table.Name);
+// The table's fields and key index, read from the engine's table info; sql is
+// the statement that made it.
+ReadResult<TableDef> fieldsOf(Database& db, TableDef table, const QString& sql) {
     const bool autoIncrement = sql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
-    Statement st(self, QStringLiteral("SELECT name, type, dflt_value, pk FROM pragma_table_info(?) ORDER BY cid"));
+    Statement st(db, QStringLiteral("SELECT name, type, dflt_value, pk FROM pragma_table_info(?) ORDER BY cid"));
     st.bind(1, table.Name);
     while (st.next()) {
         FieldDef f;
@@ -281,8 +283,23 @@ TableDef Database::TableDefinition(const QString& name) const {
         if (key) table.Indexes.push_back({f.Name, f.Name, true});
         table.Fields.push_back(f);
     }
-    if (st.error() != 0) throw Error(st.error(), st.errorText());
-    table.ForeignKeys = foreignKeysOf(self, table.Name, sql);
+    return ResultOf(st, std::move(table));
+}
+}  // namespace
+
+ReadResult<TableDef> Database::TableDefinition(const QString& name) const {
+    auto& self = const_cast<Database&>(*this);
+    if (!isOpen()) return {{}, err::ObjectClosed, QStringLiteral("The database is closed.")};
+    const ReadResult<std::pair<QString, QString>> made = tableSql(self, name);
+    if (!made.ok()) return {{}, made.error, made.errorText};
+    const auto& [stored, sql] = made.value;
+    TableDef named;
+    named.Name = stored;
+    ReadResult<TableDef> table = fieldsOf(self, std::move(named), sql);
+    if (!table.ok()) return table;
+    ReadResult<std::vector<RelationDef>> relations = foreignKeysOf(self, stored, sql);
+    if (!relations.ok()) return {{}, relations.error, relations.errorText};
+    table.value.ForeignKeys = std::move(relations.value);
     return table;
 }
 
@@ -295,45 +312,52 @@ void Database::AppendField(const QString& table, const FieldDef& field) {
     if (rc != 0) throw Error(rc, lastErrorText());
 }
 
-std::vector<RelationDef> Database::Relations() const {
+ReadResult<std::vector<RelationDef>> Database::Relations() const {
+    const ReadResult<QStringList> names = TableDefs();
+    if (!names.ok()) return {{}, names.error, names.errorText};
     std::vector<RelationDef> all;
-    for (const QString& name : TableDefs()) {
-        const TableDef table = TableDefinition(name);
-        all.insert(all.end(), table.ForeignKeys.begin(), table.ForeignKeys.end());
+    for (const QString& name : names.value) {
+        const ReadResult<TableDef> table = TableDefinition(name);
+        if (!table.ok()) return {{}, table.error, table.errorText};
+        all.insert(all.end(), table.value.ForeignKeys.begin(), table.value.ForeignKeys.end());
     }
-    return all;
+    return {std::move(all), 0, {}};
 }
 
 void Database::CreateRelation(const RelationDef& relation) {
-    for (const RelationDef& existing : Relations())
+    for (const RelationDef& existing : ValueOrThrow(Relations()))
         if (existing.Name == relation.Name)
             throw Error(err::ObjectExists, QStringLiteral("Relationship '%1' already exists.").arg(relation.Name));
-    TableDef foreign = TableDefinition(relation.ForeignTable);
+    TableDef foreign = ValueOrThrow(TableDefinition(relation.ForeignTable));
     foreign.ForeignKeys.push_back(relation);
     RebuildTable(*this, foreign);
 }
 
 int Database::NewPassword(const QString& oldPassword, const QString& newPassword) {
     if (!isOpen()) return err::ObjectClosed;
-    if (!PasswordMatches(*this, oldPassword) || (!CarriesPassword(*this) && !oldPassword.isEmpty()))
-        return err::WrongPassword;
-    if (newPassword.isEmpty() && !CarriesPassword(*this)) return 0;  // nothing to write
+    if (const int refused = passwordRefusal(*this, oldPassword); refused != 0) return refused;
+    const ReadResult<bool> carries = CarriesPassword(*this);
+    if (!carries.ok()) return carries.error;
+    if (!carries.value && !oldPassword.isEmpty()) return err::WrongPassword;
+    if (newPassword.isEmpty() && !carries.value) return 0;  // nothing to write
     Transaction tx(*this);
     const int rc = tx.error() != 0 ? tx.error() : StorePassword(*this, newPassword);
     return rc != 0 ? rc : tx.commit();
 }
 
-bool Database::carriesPassword() const { return isOpen() && CarriesPassword(const_cast<Database&>(*this)); }
+ReadResult<bool> Database::carriesPassword() const {
+    if (!isOpen()) return {false, err::ObjectClosed, QStringLiteral("The database is closed.")};
+    return CarriesPassword(const_cast<Database&>(*this));
+}
 
 void ThrowOnFailure(Database& db, int rc) {
     if (rc != 0) throw Error(rc, db.lastErrorText());
 }
 
-int QuickCheck(Database& db) {
+ReadResult<bool> QuickCheck(Database& db) {
     Statement st(db, QStringLiteral("PRAGMA quick_check"));
     const bool whole = st.next() && st.text(0) == QLatin1String("ok") && !st.next();
-    if (st.error() != 0) return st.error();
-    return whole ? 0 : err::NotADatabase;
+    return ResultOf(st, whole);
 }
 
 }  // namespace db

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/engine/Definitions.h"
+#include "database/engine/ReadResult.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,9 +27,12 @@ enum class OpenMode { Exclusive, Shared, ReadOnly };
 // 3051. Every connection enforces the relations (foreign keys on).
 //
 // Failures: open, Execute and the password change return the engine's error
-// number (0 for success) and never throw; the definition collections and
-// OpenRecordset throw db::Error, as the old engine raised. Anything used on a
-// closed database fails with 3420, never a crash.
+// number (0 for success); the reads (OpenRecordset, the definition collections,
+// whether the file carries a password) give a ReadResult that holds the error,
+// so that no caller takes a failed read for rows. None of these throws. The
+// definition writes (CreateTable, AppendField, CreateRelation) serve the upgrade
+// and a new file, which end at their first failure: they throw db::Error.
+// Anything used on a closed database fails with 3420, never a crash.
 class Database {
 public:
     Database();
@@ -54,7 +58,7 @@ public:
 
     // One SQL statement with its values bound to the "?" in order.
     int Execute(const QString& sql, const QVariantList& params = {});
-    Recordset OpenRecordset(const QString& sql, const QVariantList& params = {});
+    ReadResult<Recordset> OpenRecordset(const QString& sql, const QVariantList& params = {});
 
     // The last failure's number and text (0 and "" after success).
     int lastError() const;
@@ -65,11 +69,11 @@ public:
     // Table definitions: the user tables in the order the file holds them (the
     // engine's own sqlite_ tables left out; our MSys table kept, as the old
     // engine listed its system tables).
-    QStringList TableDefs() const;
-    TableDef TableDefinition(const QString& name) const;  // throws 3265 when absent
+    ReadResult<QStringList> TableDefs() const;
+    ReadResult<TableDef> TableDefinition(const QString& name) const;  // 3265 when absent
     void CreateTable(const TableDef& table);               // table, key and relations
     void AppendField(const QString& table, const FieldDef& field);
-    std::vector<RelationDef> Relations() const;
+    ReadResult<std::vector<RelationDef>> Relations() const;
     // Appends a relation: its foreign table is rebuilt to hold the foreign key
     // (rows and column order kept). Throws when the rows break the relation.
     void CreateRelation(const RelationDef& relation);
@@ -77,7 +81,7 @@ public:
     // Changes the file's password: oldPassword must be the one it carries ("" for
     // none). An empty new password removes it. Returns 0 or 3031.
     int NewPassword(const QString& oldPassword, const QString& newPassword);
-    bool carriesPassword() const;
+    ReadResult<bool> carriesPassword() const;
 
     sqlite3* handle() const;
     const std::shared_ptr<Connection>& connection() const { return conn_; }
@@ -91,8 +95,8 @@ private:
 // Throws db::Error with the engine's words when rc, a result of db, is not 0.
 void ThrowOnFailure(Database& db, int rc);
 
-// SQLite's quick check of the open file's pages: 0 when it finds the file
-// whole, 3343 when it finds damage, or the number of the failure that stopped it.
-int QuickCheck(Database& db);
+// SQLite's quick check of the open file's pages: true when it finds the file
+// whole, false when it finds damage; the error of the failure that stopped it.
+ReadResult<bool> QuickCheck(Database& db);
 
 }  // namespace db

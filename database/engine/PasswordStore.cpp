@@ -19,27 +19,32 @@ QByteArray hashOf(const QByteArray& salt, const QString& password) {
     return digest.toHex();
 }
 
-bool tableExists(Database& db) {
+ReadResult<bool> tableExists(Database& db) {
     Statement st(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
     st.bind(1, kPasswordTable);
-    return st.next();
+    const bool found = st.next();
+    return ResultOf(st, found);
 }
 }  // namespace
 
-bool CarriesPassword(Database& db) {
-    if (!tableExists(db)) return false;
+ReadResult<bool> CarriesPassword(Database& db) {
+    const ReadResult<bool> table = tableExists(db);
+    if (!table.ok() || !table.value) return table;
     Statement st(db, QStringLiteral("SELECT count(*) FROM ") + QuoteName(kPasswordTable));
-    return st.next() && st.value(0).toLongLong() > 0;
+    const bool carries = st.next() && st.value(0).toLongLong() > 0;
+    return ResultOf(st, carries);
 }
 
-bool PasswordMatches(Database& db, const QString& password) {
-    if (!CarriesPassword(db)) return true;
+ReadResult<bool> PasswordMatches(Database& db, const QString& password) {
+    const ReadResult<bool> carries = CarriesPassword(db);
+    if (!carries.ok()) return carries;
+    if (!carries.value) return {true, 0, {}};
     Statement st(db, QStringLiteral("SELECT Salt, Hash FROM ") + QuoteName(kPasswordTable));
     while (st.next()) {
         const QByteArray salt = QByteArray::fromHex(st.value(0).toString().toLatin1());
-        if (hashOf(salt, password) == st.value(1).toString().toLatin1()) return true;
+        if (hashOf(salt, password) == st.value(1).toString().toLatin1()) return {true, 0, {}};
     }
-    return false;
+    return ResultOf(st, false);
 }
 
 int StorePassword(Database& db, const QString& password) {

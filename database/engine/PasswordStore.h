@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/engine/ReadResult.h"
+
 #include <QString>
 
 namespace db {
@@ -12,8 +14,10 @@ class Database;
 // password does not open), not encryption.
 inline const QString kPasswordTable = QStringLiteral("MSysAccess");
 
-bool CarriesPassword(Database& db);
-bool PasswordMatches(Database& db, const QString& password);  // true when it carries none
+// Whether the file carries a password, and whether this one is it (true when it
+// carries none); a failed read gives the engine's error, never an answer.
+ReadResult<bool> CarriesPassword(Database& db);
+ReadResult<bool> PasswordMatches(Database& db, const QString& password);
 // Stores the hash of password, or removes it when password is empty; 0 or the error number.
 int StorePassword(Database& db, const QString& password);
 

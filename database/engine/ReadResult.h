@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/engine/JetErrors.h"
 #include "database/engine/Statement.h"
 
 #include <QString>
@@ -30,6 +31,15 @@ template <typename T>
 ReadResult<T> ResultOf(const Statement& st, T value) {
     if (st.error() != 0) return {T{}, st.error(), st.errorText()};
     return {std::move(value), 0, {}};
+}
+
+// For work that ends at its first failure by raising db::Error, caught where the
+// work began (an upgrade, a table rebuild, each in one transaction that then
+// rolls back): the value read, or the read's failure raised.
+template <typename T>
+T ValueOrThrow(ReadResult<T> read) {
+    if (!read.ok()) throw Error(read.error, read.errorText);
+    return std::move(read.value);
 }
 
 }  // namespace db

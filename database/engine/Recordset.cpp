@@ -33,35 +33,42 @@ QVariant programValue(const QVariant& stored, int type) {
     }
 }
 
-QSet<QString> keyFieldsOf(const std::shared_ptr<Connection>& conn, const QString& table) {
+ReadResult<QSet<QString>> keyFieldsOf(const std::shared_ptr<Connection>& conn, const QString& table) {
     QSet<QString> keys;
     Statement st(conn, QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk > 0"));
     st.bind(1, table);
     while (st.next()) keys.insert(st.value(0).toString().toUpper());
-    return keys;
+    return ResultOf(st, std::move(keys));
 }
 }  // namespace
 
-Recordset::Recordset(Database& db, const QString& sql, const QVariantList& params) : conn_(db.connection()) {
-    Statement st(conn_, sql);
+ReadResult<Recordset> Recordset::Open(Database& db, const QString& sql, const QVariantList& params) {
+    Recordset rs;
+    rs.conn_ = db.connection();
+    Statement st(rs.conn_, sql);
     st.bindAll(params);
     QHash<QString, QSet<QString>> keys;
     for (int i = 0; i < st.columnCount(); ++i) {
         Column c{st.columnName(i), st.columnTable(i), st.columnOrigin(i), st.columnType(i), false};
         if (!c.table.isEmpty()) {
-            if (!keys.contains(c.table)) keys.insert(c.table, keyFieldsOf(conn_, c.table));
+            if (!keys.contains(c.table)) {
+                // Without its key a row could not be written back where it came from.
+                ReadResult<QSet<QString>> read = keyFieldsOf(rs.conn_, c.table);
+                if (!read.ok()) return {Recordset(), read.error, read.errorText};
+                keys.insert(c.table, std::move(read.value));
+            }
             c.key = keys.value(c.table).contains(c.origin.toUpper());
         }
-        columns_.push_back(c);
+        rs.columns_.push_back(c);
     }
     while (st.next()) {
         QVariantList row;
-        row.reserve(static_cast<int>(columns_.size()));
-        for (int i = 0; i < static_cast<int>(columns_.size()); ++i) row << st.value(i);
-        rows_.push_back(row);
+        row.reserve(static_cast<int>(rs.columns_.size()));
+        for (int i = 0; i < static_cast<int>(rs.columns_.size()); ++i) row << st.value(i);
+        rs.rows_.push_back(row);
     }
-    if (st.error() != 0) raise(st.error(), st.errorText());
-    position_ = 0;
+    rs.position_ = 0;
+    return ResultOf(st, std::move(rs));
 }
 
 void Recordset::requireOpen() const {
@@ -126,6 +133,7 @@ int Recordset::columnOf(const QString& name) const {
 }
 
 QVariant Recordset::field(const QString& name) const {
+    requireOpen();  // a closed one, as a failed open leaves, has no fields to name
     const int column = columnOf(name);
     requireCurrent();
     if (mode_ != Mode::None) return buffer_[column];
@@ -133,8 +141,8 @@ QVariant Recordset::field(const QString& name) const {
 }
 
 void Recordset::setField(const QString& name, const QVariant& value) {
-    const int column = columnOf(name);
     requireOpen();
+    const int column = columnOf(name);
     if (mode_ == Mode::None) raise(err::NotEditing, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
     const int type = columns_[column].type;
     buffer_[column] = programValue(ToStorage(value, type), type);

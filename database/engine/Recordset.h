@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/engine/ReadResult.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -20,12 +22,18 @@ struct Connection;
 // Values are typed and stored as their fields' types (Single rounded to float,
 // dates to the second, Booleans -1/0).
 //
-// Failures throw db::Error: no current row (3021), no such field (3265),
-// a closed recordset or database (3420), and the engine's refusals on Update.
+// Opening reads every row: a read that fails gives its error in the ReadResult
+// and no recordset. Once open, its own misuse throws db::Error, as the old engine
+// raised: no current row (3021), no such field (3265), a closed recordset or
+// database (3420), a field set without Edit (3020). Those are faults of the
+// calling code, not failed reads, and so stay exceptions; so do the engine's
+// refusals on Update, which is a write.
 // Holds every row in memory: for the long passes over all measures use Statement.
 class Recordset {
 public:
-    Recordset(Database& db, const QString& sql, const QVariantList& params = {});
+    // An empty recordset that is closed: what a failed open leaves.
+    Recordset() = default;
+    static ReadResult<Recordset> Open(Database& db, const QString& sql, const QVariantList& params = {});
 
     bool isEOF() const;
     bool isBOF() const;

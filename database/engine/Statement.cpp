@@ -157,6 +157,27 @@ QByteArrayView Statement::bytesView(int column) const {
                           sqlite3_column_bytes(stmt_, column));
 }
 
+Statement::Storage Statement::storage(int column) const {
+    if (!stmt_ || done_ || column < 0 || column >= columnCount()) return Storage::Null;
+    switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_INTEGER: return Storage::Integer;
+    case SQLITE_FLOAT: return Storage::Real;
+    case SQLITE_TEXT: return Storage::Text;
+    case SQLITE_BLOB: return Storage::Blob;
+    default: return Storage::Null;
+    }
+}
+
+qint64 Statement::integer(int column) const {
+    if (!stmt_ || done_ || column < 0 || column >= columnCount()) return 0;
+    return sqlite3_column_int64(stmt_, column);
+}
+
+double Statement::real(int column) const {
+    if (!stmt_ || done_ || column < 0 || column >= columnCount()) return 0;
+    return sqlite3_column_double(stmt_, column);
+}
+
 bool Statement::isNull(int column) const {
     return !stmt_ || done_ || sqlite3_column_type(stmt_, column) == SQLITE_NULL;
 }

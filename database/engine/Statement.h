@@ -47,6 +47,12 @@ public:
     QVariant value(int column) const;
     QVariant value(const QString& name) const;
     bool isNull(int column) const;
+    // How the current row stores a column, and its value read as that type
+    // without a QVariant (the engine's conversion for any other storage).
+    enum class Storage { Null, Integer, Real, Text, Blob };
+    Storage storage(int column) const;
+    qint64 integer(int column) const;
+    double real(int column) const;
     QString text(int column) const;  // the stored value as text, untyped ("" for null)
     QByteArray bytes(int column) const;  // the same as the file holds it (UTF-8), a copy
     QByteArrayView bytesView(int column) const;  // the same without the copy, until the next step or reset

@@ -14,13 +14,17 @@
 namespace db {
 
 namespace {
+// The reads below serve a rebuild, which ends at its first failure: each
+// raises its failure rather than answer from a read that did not happen.
 bool foreignKeysOn(Database& db) {
     Statement st(db, QStringLiteral("PRAGMA foreign_keys"));
-    return st.next() && st.value(0).toInt() == 1;
+    const bool on = st.next() && st.value(0).toInt() == 1;
+    ThrowOnFailure(db, st.error());
+    return on;
 }
 
 bool isReferenced(Database& db, const QString& table) {
-    for (const RelationDef& r : db.Relations())
+    for (const RelationDef& r : ValueOrThrow(db.Relations()))
         if (r.Table.compare(table, Qt::CaseInsensitive) == 0 && r.ForeignTable.compare(table, Qt::CaseInsensitive) != 0)
             return true;
     return false;
@@ -29,11 +33,13 @@ bool isReferenced(Database& db, const QString& table) {
 QVariant keyCounter(Database& db, const QString& table) {
     Statement st(db, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"));
     st.bind(1, table);
-    return st.next() ? st.value(0) : QVariant();
+    const QVariant counter = st.next() ? st.value(0) : QVariant();
+    ThrowOnFailure(db, st.error());
+    return counter;
 }
 
 void copyRows(Database& db, const TableDef& target, const QString& temporary) {
-    const TableDef old = db.TableDefinition(target.Name);
+    const TableDef old = ValueOrThrow(db.TableDefinition(target.Name));
     QStringList names, values;
     for (const FieldDef& f : target.Fields) {
         if (!old.field(f.Name)) continue;

@@ -22,8 +22,9 @@ int CompactDatabase(const QString& source, const QString& destination,
         Database from;
         rc = from.open(source, OpenMode::ReadOnly, sourcePassword);
         if (rc == 0) {
-            carried = from.carriesPassword();
-            rc = from.Execute(QStringLiteral("VACUUM INTO ?"), {destination});
+            const ReadResult<bool> carries = from.carriesPassword();
+            carried = carries.value;
+            rc = carries.ok() ? from.Execute(QStringLiteral("VACUUM INTO ?"), {destination}) : carries.error;
         }
     }
     if (rc == 0) {

@@ -12,6 +12,7 @@
 #include "widgets/ListChoiceDialog.h"
 #include "patients/windows/PatientPictures.h"
 #include "patients/windows/PatientTableModel.h"
+#include "patients/windows/ReadFailure.h"
 #include "patients/windows/frmEdit.h"
 #include "patients/windows/frmSelectPatient.h"
 #include "widgets/frmCAMsgBox.h"
@@ -69,11 +70,13 @@ void PatientRecordCommands::reloadList() {
     list_.LoadPatientList(list_.shownGroupId(), patients::SortMode::ByName);
 }
 
-void PatientRecordCommands::prepareEditor(frmEdit& editor, bool male) {
-    editor.load();
+// False when the editor's lists could not be read (the user has been told).
+bool PatientRecordCommands::prepareEditor(frmEdit& editor, bool male) {
+    if (!editor.load()) return false;
     editor.setGenderItems(QIcon(QPixmap::fromImage(PatientPictures::sexIcon(true))),
                           QIcon(QPixmap::fromImage(PatientPictures::sexIcon(false))));
     editor.setMale(male);
+    return true;
 }
 
 // After a group was added in the editor: the list's groups read again, the
@@ -86,7 +89,9 @@ void PatientRecordCommands::refillGroupsKeepingEntry() {
 
 void PatientRecordCommands::NewPatient() {
     const QString location = practiceLocation(context_);
-    const patients::NumberAllocation number = patients::AllocatePatientNumber(db_);
+    const db::ReadResult<patients::NumberAllocation> allocated = patients::AllocatePatientNumber(db_);
+    if (!allocated.ok()) return TellPatientsReadFailure(prompts_, allocated.error);
+    const patients::NumberAllocation& number = allocated.value;
     if (number.full) {
         prompts_.message(QStringLiteral("You have reached the maximum number of patients (1.000.000.000) on this "
                                         "database.\r\nPlease, try deleting some older patients."),
@@ -96,7 +101,7 @@ void PatientRecordCommands::NewPatient() {
     list_.listView()->setFocus();
     frmEdit editor(db_, context_, prompts_, &list_);
     editor.setWindowTitle(QStringLiteral("New Patient"));
-    prepareEditor(editor, true);
+    if (!prepareEditor(editor, true)) return;
     editor.setPatientNumber(QString::number(number.number));
     editor.setGroupID(2);
     // A new patient starts in the group the list shows ("Default" while it shows "All").
@@ -108,7 +113,11 @@ void PatientRecordCommands::NewPatient() {
     if (editor.ReLoadGroups()) refillGroupsKeepingEntry();
     if (!editor.tag().isEmpty()) return;
 
-    if (patients::NameAndBirthDateExist(db_, editor.lastName(), editor.birthDate(), shortDate)) {
+    // Unless the file tells whether the patient is there already, nothing is stored.
+    const db::ReadResult<bool> duplicate =
+        patients::NameAndBirthDateExist(db_, editor.lastName(), editor.birthDate(), shortDate);
+    if (!duplicate.ok()) return TellPatientsReadFailure(prompts_, duplicate.error);
+    if (duplicate.value) {
         frmCAMsgBox warning(forms_, prompts_, &list_);
         warning.setWindowTitle(app::ApplicationTitle);
         warning.setMessage(DuplicateWarning);
@@ -153,10 +162,12 @@ void PatientRecordCommands::EditPatient() {
     const int row = list_.selectedRow();
     if (row < 0) return;
     const int patientId = list_.listModel()->patientId(row);
-    const std::optional<patients::StoredPatient> stored = patients::ReadPatient(db_, patientId);
+    const db::ReadResult<std::optional<patients::StoredPatient>> read = patients::ReadPatient(db_, patientId);
+    if (!read.ok()) return TellPatientsReadFailure(prompts_, read.error);
+    const std::optional<patients::StoredPatient>& stored = read.value;
     if (!stored) return;
     frmEdit editor(db_, context_, prompts_, &list_);
-    prepareEditor(editor, stored->Sex.toBool());
+    if (!prepareEditor(editor, stored->Sex.toBool())) return;
     QString lastName, firstName;
     patients::SplitDisplayName(list_.listModel()->text(row, PatientTableModel::ColName), lastName, firstName);
     editor.setNames(lastName, firstName);
@@ -188,12 +199,14 @@ void PatientRecordCommands::MergePatient() {
     if (row < 0) return;
     const int source = list_.listModel()->patientId(row);
     if (refuseOpenPatient(source, list_.listModel()->text(row, PatientTableModel::ColName), "merged")) return;
+    // A list missing some patients would offer a wrong choice: a failed read shows none.
+    const patients::NamedEntries everyone = patients::ReadAllPatients(db_);
+    if (!everyone.ok()) return TellPatientsReadFailure(prompts_, everyone.error);
     frmEditList dialog(&list_);
     dialog.setWindowTitle(QStringLiteral("Merge Patient to"));
     dialog.setListCaption(list_.patientsCaption());
     dialog.setExcludedId(source);
-    // A failed read lists nobody to merge into.
-    for (const patients::NamedEntry& p : patients::ReadAllPatients(db_).value) dialog.addEntry(p.text, p.id);
+    for (const patients::NamedEntry& p : everyone.value) dialog.addEntry(p.text, p.id);
     dialog.exec();
     if (!dialog.tag().isEmpty()) return;
     if (const int rc = patients::MergePatient(db_, source, dialog.chosenId()); rc != 0)

@@ -19,7 +19,7 @@ public:
     void DeletePatient();
 
 private:
-    void prepareEditor(frmEdit& editor, bool male);
+    bool prepareEditor(frmEdit& editor, bool male);
     void refillGroupsKeepingEntry();
     bool duplicateShownRowExists(const frmEdit& editor, int selectedRow) const;
     void reloadList();

@@ -6,6 +6,7 @@
 #include "patients/Groups.h"
 #include "patients/PatientRecords.h"
 #include "patients/windows/NewEntryName.h"
+#include "patients/windows/ReadFailure.h"
 #include "widgets/FilteredLineEdit.h"
 #include "widgets/LocaleFont.h"
 #include "widgets/OnScreenKeyboard.h"
@@ -119,34 +120,38 @@ frmEdit::frmEdit(db::Database& db, app::AppContext& context, app::Prompts& promp
     connect(cmdCancel, &QPushButton::clicked, this, &frmEdit::reject);
 }
 
-void frmEdit::load() {
+bool frmEdit::load() {
     app::ApplyLocaleFont(this);
     reloadGroups_ = false;
-    LoadGroups();
-    LoadRaces();
+    return LoadGroups() && LoadRaces();
 }
 
-// The entries, then "Add New..." last; database errors leave only that entry.
-static void fillBox(QComboBox* box, const std::vector<patients::NamedEntry>& entries) {
+// The entries read, then "Add New..." last. A failed read is told and leaves the
+// box as it was: an editor must never offer fewer groups or races than there are.
+static bool fillBox(QComboBox* box, const patients::NamedEntries& read, app::Prompts& prompts) {
+    if (!read.ok()) {
+        TellPatientsReadFailure(prompts, read.error);
+        return false;
+    }
     box->clear();
-    for (const patients::NamedEntry& e : entries) box->addItem(e.text, e.id);
+    for (const patients::NamedEntry& e : read.value) box->addItem(e.text, e.id);
     box->addItem(AddNewText, AddNewId);
+    return true;
 }
 
-void frmEdit::LoadGroups() {
-    // A failed read leaves the box with only its add-new entry.
-    fillBox(cboGroups, patients::ReadEditorGroups(db_).value);
+bool frmEdit::LoadGroups() {
+    if (!fillBox(cboGroups, patients::ReadEditorGroups(db_), prompts_)) return false;
     cboGroups->setCurrentIndex(-1);
+    return true;
 }
 
-void frmEdit::fillRaces() {
-    fillBox(cboRaces, patients::ReadRaces(db_).value);
-}
+bool frmEdit::fillRaces() { return fillBox(cboRaces, patients::ReadRaces(db_), prompts_); }
 
-void frmEdit::LoadRaces() {
-    fillRaces();
+bool frmEdit::LoadRaces() {
+    if (!fillRaces()) return false;
     cboRaces->setCurrentIndex(0);
     cboRaces_Click(0);
+    return true;
 }
 
 void frmEdit::cboGroups_Click(int index) {
@@ -178,13 +183,19 @@ void frmEdit::askNewEntry(bool group) {
         box->setCurrentIndex(0);
         return;
     }
-    if (group) {
-        patients::AddGroup(db_, name);
-        LoadGroups();
-        reloadGroups_ = true;
-    } else {
-        patients::AddRace(db_, name);
-        fillRaces();
+    // A name that could not be stored is told, and no entry is chosen for it.
+    if (const int rc = group ? patients::AddGroup(db_, name) : patients::AddRace(db_, name); rc != 0) {
+        prompts_.message(QStringLiteral("The %1 could not be added to the database (error %2).")
+                             .arg(group ? QStringLiteral("group") : QStringLiteral("race"))
+                             .arg(rc),
+                         app::MsgButtons::OK, app::MsgIcon::Critical);
+        box->setCurrentIndex(group ? -1 : 0);
+        return;
+    }
+    if (group) reloadGroups_ = true;
+    if (!(group ? LoadGroups() : fillRaces())) {
+        box->setCurrentIndex(group ? -1 : 0);
+        return;
     }
     const int index = box->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
     box->setCurrentIndex(index >= 0 || group ? index : 0);
@@ -215,8 +226,17 @@ bool frmEdit::checkFields() {
         return refuse(QStringLiteral("Please, select an item from the race field."), cboRaces), false;
     const double n = app::ParseLeadingNumber(txtID->text());
     const double t = app::ParseLeadingNumber(numberTag_);
-    if (n > 0 && n != t && patients::PatientNumberUsed(db_, static_cast<qint64>(n)))
-        return refuse(QStringLiteral("The ID was already used by another patient.") + again, txtID), false;
+    if (n > 0 && n != t) {
+        // An unread answer lets no number through: it could be another patient's.
+        const db::ReadResult<bool> used = patients::PatientNumberUsed(db_, static_cast<qint64>(n));
+        if (!used.ok()) {
+            TellPatientsReadFailure(prompts_, used.error);
+            txtID->setFocus();
+            return false;
+        }
+        if (used.value)
+            return refuse(QStringLiteral("The ID was already used by another patient.") + again, txtID), false;
+    }
     if (n == 0) return refuse(QStringLiteral("The ID cannot be \"0\".") + again, txtID), false;
     return true;
 }

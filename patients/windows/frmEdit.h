@@ -20,7 +20,9 @@ class frmEdit : public app::TagDialog {
 public:
     frmEdit(db::Database& db, app::AppContext& context, app::Prompts& prompts, QWidget* parent = nullptr);
     // Locale font, groups and races (an empty race table asks for one at once).
-    void load();
+    // False when the groups or races could not be read: the user has been told,
+    // and the editor is not to be shown.
+    bool load();
 
     // Chooses the first group entry with that id; nothing when none has it.
     void setGroupID(int groupId);
@@ -53,9 +55,9 @@ private:
     void cmdOK_Click();
     bool checkFields();
     void refuse(const QString& text, QWidget* focus);
-    void LoadGroups();
-    void LoadRaces();
-    void fillRaces();
+    bool LoadGroups();
+    bool LoadRaces();
+    bool fillRaces();
     void EnableOK();
     void cboGroups_Click(int index);
     void cboRaces_Click(int index);

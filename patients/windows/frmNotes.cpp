@@ -1,6 +1,6 @@
 #include "patients/windows/frmNotes.h"
 
-#include "patients/MeasureNotes.h"
+#include "patients/windows/ReadFailure.h"
 #include "widgets/FilteredLineEdit.h"
 #include "widgets/LocaleFont.h"
 #include "widgets/WindowLayout.h"
@@ -30,7 +30,8 @@ bool refusedNoteCharacter(QChar c) {
 
 }  // namespace
 
-frmNotes::frmNotes(db::Database& db, int patientId, QWidget* parent) : TagDialog(parent), db_(db) {
+frmNotes::frmNotes(db::Database& db, app::Prompts& prompts, int patientId, QWidget* parent)
+    : TagDialog(parent), db_(db), prompts_(prompts), patientId_(patientId) {
     setObjectName("frmNotes");
     setWindowTitle(QStringLiteral("Exam notes"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -80,20 +81,42 @@ frmNotes::frmNotes(db::Database& db, int patientId, QWidget* parent) : TagDialog
     connect(cmdMeasure, &QPushButton::clicked, this, &frmNotes::accept);
     connect(cmdClose, &QPushButton::clicked, this, &frmNotes::reject);
     app::ApplyLocaleFont(this);
-    load(patientId);
 }
 
-void frmNotes::load(int patientId) {
-    const std::optional<QVariant> name = patients::ReadPatientName(db_, patientId);
-    if (name && !name->isNull()) setWindowTitle(QStringLiteral("Notes: ") + name->toString());
+// Every read first, so that a failure leaves nothing of the others shown.
+bool frmNotes::readInto(std::array<patients::ExamNotes, 2>& notes, QString& title) {
+    const db::ReadResult<std::optional<QVariant>> name = patients::ReadPatientName(db_, patientId_);
+    if (!name.ok()) {
+        TellPatientsReadFailure(prompts_, name.error);
+        return false;
+    }
+    if (name.value && !name.value->isNull()) title = QStringLiteral("Notes: ") + name.value->toString();
     const char* const eyes[2] = {"R", "L"};
     for (int eye = 0; eye < 2; ++eye) {
-        const patients::ExamNotes notes = patients::ReadNewestExamNotes(db_, patientId, QString::fromLatin1(eyes[eye]));
-        if (!notes.found) continue;
-        const QVariant* fields[RowCount] = {&notes.Meds, &notes.Conditions, &notes.Notes1, &notes.Notes2};
+        db::ReadResult<patients::ExamNotes> read =
+            patients::ReadNewestExamNotes(db_, patientId_, QString::fromLatin1(eyes[eye]));
+        if (!read.ok()) {
+            TellMeasurementsReadFailure(prompts_, read.error);
+            return false;
+        }
+        notes[size_t(eye)] = std::move(read.value);
+    }
+    return true;
+}
+
+bool frmNotes::load() {
+    std::array<patients::ExamNotes, 2> notes;
+    QString title;
+    if (!readInto(notes, title)) return false;
+    if (!title.isEmpty()) setWindowTitle(title);
+    for (int eye = 0; eye < 2; ++eye) {
+        const patients::ExamNotes& n = notes[size_t(eye)];
+        if (!n.found) continue;
+        const QVariant* fields[RowCount] = {&n.Meds, &n.Conditions, &n.Notes1, &n.Notes2};
         for (int row = 0; row < RowCount; ++row)
             if (!fields[row]->isNull()) box(Row(row), eye)->setText(fields[row]->toString());
     }
+    return true;
 }
 
 void frmNotes::copyRow(int row) { box(Row(row), 1)->setText(box(Row(row), 0)->text()); }

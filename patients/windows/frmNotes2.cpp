@@ -1,6 +1,8 @@
 #include "patients/windows/frmNotes2.h"
 
+#include "core/Prompts.h"
 #include "patients/MeasureNotes.h"
+#include "patients/windows/ReadFailure.h"
 #include "widgets/LocaleFont.h"
 #include "widgets/WindowLayout.h"
 
@@ -18,7 +20,8 @@ bool refusedNoteKey(const QString& text) {
 }
 }  // namespace
 
-frmNotes2::frmNotes2(db::Database& db, QWidget* parent) : TagDialog(parent), db_(db) {
+frmNotes2::frmNotes2(db::Database& db, app::Prompts& prompts, QWidget* parent)
+    : TagDialog(parent), db_(db), prompts_(prompts) {
     setObjectName("frmNotes2");
     setWindowTitle(QStringLiteral("Notes"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -38,18 +41,29 @@ frmNotes2::frmNotes2(db::Database& db, QWidget* parent) : TagDialog(parent), db_
     connect(cmdCancel, &QPushButton::clicked, this, &frmNotes2::reject);
 }
 
-void frmNotes2::setMeasureID(int measureId) {
+bool frmNotes2::setMeasureID(int measureId) {
     app::ApplyLocaleFont(this);
     measureId_ = measureId;
-    const std::optional<QVariant> note = patients::ReadMeasureNote(db_, measureId);
-    if (note && !note->isNull()) txtNotes->setPlainText(note->toString());
+    const db::ReadResult<std::optional<QVariant>> note = patients::ReadMeasureNote(db_, measureId);
+    if (!note.ok()) {
+        TellMeasurementsReadFailure(prompts_, note.error);
+        return false;
+    }
+    if (note.value && !note.value->isNull()) txtNotes->setPlainText(note.value->toString());
+    return true;
 }
 
 QString frmNotes2::notes() const { return txtNotes->toPlainText(); }
 
 // An empty box keeps the note that is stored; an id no measure has writes nothing.
 void frmNotes2::cmdOK_Click() {
-    if (!txtNotes->toPlainText().isEmpty()) patients::WriteMeasureNote(db_, measureId_, txtNotes->toPlainText());
+    if (!txtNotes->toPlainText().isEmpty()) {
+        if (const int rc = patients::WriteMeasureNote(db_, measureId_, txtNotes->toPlainText()); rc != 0) {
+            prompts_.message(QStringLiteral("The note could not be stored in the database (error %1).").arg(rc),
+                             app::MsgButtons::OK, app::MsgIcon::Critical);
+            return;
+        }
+    }
     accept();
 }
 

@@ -30,10 +30,9 @@ void frmSelectPatient::LoadPatientList(int groupId, SortMode sortMode) {
     model_->clear();
     readOnlyFlags_.Clear();
     if (cache_.isEmpty() || context_.bPatientListDirty) {
-        if (context_.bPatientListDirty) cache_.clearKeepingRoom();
         context_.bPatientListDirty = false;
         model_->setOwnSort(sortMode == SortMode::ByName);
-        const int rc = patients::QueryPatientList(db_, groupId, sortMode, cache_.rows());
+        const int rc = cache_.fetch(db_, groupId, sortMode);
         if (rc != 0) reportQueryFailure(rc);
     }
     if (cache_.isEmpty()) return;

@@ -107,21 +107,31 @@ void frmPrint::chkSelectAll_Click() {
     cmdOK->setEnabled(state == Qt::Checked && checkedCount() <= MaxMeasures);
 }
 
-void frmPrint::cmdOK_Click() {
+// Everything the report prints is read before the print run starts: a report
+// of a read that failed would leave measures out unseen, so nothing is printed.
+db::ReadResult<ReviewReportMeasures> frmPrint::readReport() {
     // The review window told the user when it could not read the measures it
-    // draws; a report of what it drew would leave some of them out unseen.
-    if (PrintsCheckedMeasures(request_.view) && request_.checkedReadError != 0) {
+    // draws; those are what the overlay, sequential and history reports print.
+    if (PrintsCheckedMeasures(request_.view) && request_.checkedReadError != 0)
+        return {{}, request_.checkedReadError, {}};
+    const db::ReadResult<PatientHeaderData> patient = LoadPatientHeader(db_, request_.PatientID);
+    if (!patient.ok()) return {{}, patient.error, patient.errorText};
+    setup_.patient = patient.value;
+    return LoadReviewReportMeasures(db_, request_, checkedMeasureIds());
+}
+
+void frmPrint::cmdOK_Click() {
+    db::ReadResult<ReviewReportMeasures> read = readReport();
+    if (!read.ok()) {
         prompts_.message(QStringLiteral("The measurements could not be read from the database (error %1). "
                                         "Nothing was printed.")
-                             .arg(request_.checkedReadError),
+                             .arg(read.error),
                          app::MsgButtons::OK, app::MsgIcon::Critical);
         done(QDialog::Rejected);
         return;
     }
-    setup_.patient = LoadPatientHeader(db_, request_.PatientID);
-    const std::vector<std::int32_t> ids = checkedMeasureIds();
-    printRun(ReportFrame::Header::Patient, [this, ids](ReportFrame& frame) {
-        PrintReviewReport(frame, db_, request_, ids);
+    printRun(ReportFrame::Header::Patient, [this, measures = std::move(read.value)](ReportFrame& frame) {
+        PrintReviewReport(frame, request_, measures);
     });
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "database/engine/ReadResult.h"
 #include "reports/ReviewPrintRequest.h"
+#include "reports/ReviewReports.h"
 #include "reports/windows/PrintDialogBase.h"
 
 class QCheckBox;
@@ -30,6 +32,7 @@ public:
     std::vector<std::int32_t> checkedMeasureIds() const;
 
 private:
+    db::ReadResult<ReviewReportMeasures> readReport();
     void cmdOK_Click();
     void lvwMeasures_ItemCheck();
     void chkSelectAll_Click();

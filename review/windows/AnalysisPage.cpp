@@ -46,7 +46,7 @@ void AnalysisPage::load() {
     charting::InitWaveformParameterOrder(parameterOrder_);
 }
 
-void AnalysisPage::DrawAnalysisPage(int measureId) {
+int AnalysisPage::DrawAnalysisPage(int measureId) {
     const charting::FrameLook& look = prefs_.trend.frame;
     const QString scaleNames[4] = {review::MatchIndexClassNames[0], review::MatchIndexClassNames[1],
                                    review::MatchIndexClassNames[2], review::MatchIndexClassNames[3]};
@@ -79,8 +79,9 @@ void AnalysisPage::DrawAnalysisPage(int measureId) {
         style.legend = true;
         charting::DrawDeviationChartFrame(c, dm, style, parameterTable_);
     });
-    const auto m = review::ReadMeasure(db_, measureId);
-    if (!m) return;
+    const auto read = review::ReadMeasure(db_, measureId);
+    const auto& m = read.value;
+    if (!m) return read.error;
     if (const auto features = review::KcInputsFromRow(*m)) {
         const analysis::KCScore score = analysis::CalculateKCScore(*features);
         QColor colours[5];
@@ -98,6 +99,7 @@ void AnalysisPage::DrawAnalysisPage(int measureId) {
         review::DrawKCSignalAxes(c);
         review::DrawKCSignal(c, *m, prefs_);
     });
+    return 0;
 }
 
 void AnalysisPage::picDM_MouseMove(int x, int y) {

@@ -23,8 +23,9 @@ public:
 
     // The parameters' norms and their order on the deviation chart.
     void load();
-    // Draws the page for a measure; a row it cannot read leaves the charts as frames.
-    void DrawAnalysisPage(int measureId);
+    // Draws the page for a measure; a row it cannot read leaves the charts as
+    // frames. 0, or the number of the read that failed.
+    int DrawAnalysisPage(int measureId);
 
     const charting::WaveformParameterTable& ParameterTable() const { return parameterTable_; }
     const std::array<charting::MarkerPosition, charting::kWaveformParameterCount>& ParameterMarkers() const {

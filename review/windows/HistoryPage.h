@@ -5,24 +5,18 @@
 #include "review/ReviewTypes.h"
 #include "reports/ReviewPrintRequest.h"
 
-#include <QDate>
 #include <QWidget>
 
 #include <array>
-#include <set>
 #include <vector>
 
 class PictureBox;
-class QCheckBox;
-class QComboBox;
+class PlotOptions;
 class QFrame;
 class QLabel;
-class QListWidget;
 class QPushButton;
-class QRadioButton;
 class QTimer;
 class Shape;
-class TitleBar;
 namespace app { class FormRegistry; class Prompts; struct AppContext; }
 namespace db { class Database; }
 namespace review { class ReviewModel; struct GraphPreferences; struct StoredMeasure; }
@@ -31,8 +25,8 @@ namespace review { class ReviewModel; struct GraphPreferences; struct StoredMeas
 // checked measures, its scales, the marker of the measure shown and the
 // read-out under the pointer, over the values and small signal of that
 // measure, and the plot options (quantity, time, days, eye). The window
-// decides the checks from the eye and the days chosen here, gathers the
-// checked measures in the model and tells the page to draw them.
+// decides the checks from the eye and the days chosen in the options, gathers
+// the checked measures in the model and tells the page to draw them.
 class HistoryPage : public QWidget {
     Q_OBJECT
 public:
@@ -47,21 +41,9 @@ public:
     void stopSelectionMarker();
     // Places the graph, the values panel and the options in the page.
     void layoutPanels();
+    // The plot, time, days and eye chosen under the graph.
+    PlotOptions& options() const { return *options_; }
 
-    // What a new patient starts with: the default plot, "By Date", the default scales.
-    void choosePlot(int index);
-    void chooseByDate();
-    void chooseBothEyes();
-    void enableEyeChoice(bool enabled);
-    review::EyeChoice eyeChoice() const;
-    bool diurnal() const;
-    // Whether the time choice is offered (the plot's X is time), and the days picked.
-    bool daysOffered() const;
-    std::set<QDate> chosenDays() const;
-    // 0 none, 1 all, 2 some of the days picked; a change runs the box's click.
-    void setSelectAllDates(int state);
-    int chosenDayCount() const;
-    int dayCount() const;
     void setPatientText(const QString& text);
 
     // The trend graph of the checked measures the window has just gathered:
@@ -82,6 +64,10 @@ public:
     const review::FittedScale& fittedScale() const { return fitted_; }
     const std::vector<analysis::CurvePoint>& MarkerPositions() const { return markerPositions_; }
     bool HoverShown() const { return hoverShown_; }
+    // A read for the read-out of the measure under the pointer failed: the
+    // read-out is emptied and the failure told once for that measure, since a
+    // pointer resting on its marker moves again and again.
+    void readOutFailed(int error, std::int32_t measureId);
     QPoint selectionCentre() const { return {selectionX_, selectionY_}; }
 
 signals:
@@ -89,11 +75,6 @@ signals:
     void plotChanged(bool resetScale);
     // The user's line width and scales for the graph were chosen.
     void drawPropertiesChosen(int lineWidth);
-    void eyeChosen();
-    void daysChosen();
-    // The "Select all dates" box was clicked or set.
-    void allDatesClicked();
-    void optionsFolded();
     // The pointer rests on the marker of the row; then the read-out of the
     // measure it shows (a marker whose measure is gone shows the one before).
     void rowPointed(int row);
@@ -102,14 +83,7 @@ signals:
 private:
     void buildGraph();
     void buildValuePanel();
-    void buildPlotPanel();
     void connectControls();
-    review::PlotAxes plotAxes() const;
-    void cboPlot_Click();
-    void cboTime_Click();
-    void chkSelectAllDates_Click();
-    void enableDays(bool enabled);
-    void LoadSessionDates();
     void drawTrendFrameAndPoints(std::vector<analysis::CurvePoint>& points);
     void CheckOutOfScale(const std::vector<analysis::CurvePoint>& points);
     void cmdDrawProperties_Click();
@@ -133,6 +107,7 @@ private:
     review::FittedScale fitted_;
     std::array<int, 3> HistoryMargins{40, 11, 65};  // left, right, bottom
     std::vector<analysis::CurvePoint> markerPositions_;
+    std::int32_t readOutFailedFor_ = 0;  // the measure whose failed read-out was told; 0: none
     bool redrawEnabled_ = false;
     bool hoverShown_ = false;
     int selectionX_ = 0, selectionY_ = 0;
@@ -151,12 +126,5 @@ private:
     QLabel* lblHistorySignal = nullptr;
     QLabel* lblHistorySignalWS = nullptr;
     QLabel* lblUnitsHistory = nullptr;
-    TitleBar* tbPlot = nullptr;
-    QComboBox* cboPlot = nullptr;
-    QComboBox* cboTime = nullptr;
-    QLabel* lblTime = nullptr;
-    QListWidget* lstDates = nullptr;
-    QLabel* lblDays = nullptr;
-    QCheckBox* chkSelectAllDates = nullptr;
-    std::array<QRadioButton*, 3> opEye{};
+    PlotOptions* options_ = nullptr;
 };

@@ -8,7 +8,9 @@
 #include "review/MeasureStore.h"
 #include "review/ReviewCharts.h"
 #include "review/ReviewModel.h"
+#include "review/windows/FailedRead.h"
 #include "review/windows/PictureBox.h"
+#include "review/windows/PlotOptions.h"
 #include "review/windows/Shape.h"
 
 #include <QLabel>
@@ -28,7 +30,7 @@ QString noDecimal(const std::optional<double>& v) { return v ? charting::FormatF
 }  // namespace
 
 void HistoryPage::SetPlotScales(bool reset) {
-    review::SetPlotScales(scales_, plotAxes(), diurnal(), model_.FirstDate, model_.LastDate, reset);
+    review::SetPlotScales(scales_, options_->plotAxes(), options_->diurnal(), model_.FirstDate, model_.LastDate, reset);
 }
 
 void HistoryPage::redrawTrend(bool draw, bool shown) {
@@ -41,7 +43,7 @@ void HistoryPage::redrawTrend(bool draw, bool shown) {
 
 void HistoryPage::drawTrendFrameAndPoints(std::vector<analysis::CurvePoint>& points) {
     hoverShown_ = false;
-    const review::TrendSetup setup{plotAxes(), diurnal(), model_.FirstDate, scales_,
+    const review::TrendSetup setup{options_->plotAxes(), options_->diurnal(), model_.FirstDate, scales_,
                                    HistoryMargins[0], HistoryMargins[1], HistoryMargins[2]};
     picHistory->draw([&](charting::Canvas& c) {
         review::DrawTrendGraph(c, setup, model_.CheckedMeasures, prefs_, points, markerPositions_);
@@ -57,7 +59,7 @@ void HistoryPage::DrawTrendGraph(bool resetScale) {
 }
 
 void HistoryPage::CheckOutOfScale(const std::vector<analysis::CurvePoint>& points) {
-    const auto fitted = review::CheckOutOfScale(points, scales_, plotAxes().xIsTime());
+    const auto fitted = review::CheckOutOfScale(points, scales_, options_->plotAxes().xIsTime());
     cmdSizeScale->setEnabled(fitted.has_value());
     lblOutScale->setVisible(fitted.has_value());
     if (fitted) fitted_ = *fitted;
@@ -139,12 +141,20 @@ void HistoryPage::picHistory_MouseMove(int x, int y) {
     if (!hits.empty()) {
         emit rowPointed(hits.back().first);
         hoverShown_ = true;
+    } else {
+        readOutFailedFor_ = 0;
     }
     for (auto hit = hits.rbegin(); hit != hits.rend(); ++hit) {
-        const auto m = model_.readouts.measure(hit->second);
+        const auto read = model_.readouts.measure(hit->second);
+        const auto curve = read.value ? model_.readouts.applanation(hit->second) : db::ReadResult<QString>{};
+        if (!read.ok() || !curve.ok()) {
+            readOutFailed(read.ok() ? curve.error : read.error, hit->second);
+            break;
+        }
+        const auto& m = read.value;
         if (!m) continue;  // gone from the file: the hit before it shows
         showMeasureValues(*m);
-        DrawMiniSignal(model_.readouts.applanation(m->MeasureID));
+        DrawMiniSignal(curve.value);
         drawMiniScoreOfValue(static_cast<float>(m->QualityIndex.value_or(0)));
         emit measureReadOut(*m);
         break;
@@ -169,11 +179,11 @@ void HistoryPage::setMarkerLook(const QString& eye) {
 }
 
 void HistoryPage::markMeasure(const review::StoredMeasure& m) {
-    const review::PlotAxes axes = plotAxes();
+    const review::PlotAxes axes = options_->plotAxes();
     const review::QuantityValues values{static_cast<float>(m.IOPG.value_or(0)), static_cast<float>(m.IOPCC.value_or(0)),
                                         static_cast<float>(m.CH.value_or(0)), static_cast<float>(m.CRF.value_or(0)),
                                         static_cast<float>(m.CCTAvg.value_or(0))};
-    const double x = axes.xIsTime() ? review::TimeAxisValue(m.MeasureDate, model_.FirstDate, diurnal())
+    const double x = axes.xIsTime() ? review::TimeAxisValue(m.MeasureDate, model_.FirstDate, options_->diurnal())
                                     : review::QuantityValue(values, axes.x);
     ShowSelectionMarker(x, review::QuantityValue(values, axes.y));
     DrawMiniSignal(m.Applanation.value_or(QString()));
@@ -193,11 +203,24 @@ void HistoryPage::DrawMiniSignal(const QString& applanation) {
     picHistorySignal->draw([&](charting::Canvas& c) { review::DrawMiniSignal(c, applanation, prefs_); });
 }
 
-// The WS of the measure as the file holds it; a measure not stored shows 0.
+// The WS of the measure as the file holds it; a measure not stored shows 0,
+// one that could not be read the empty gauge.
 void HistoryPage::DrawMiniWaveformScore(int measureId) {
     if (!redrawEnabled_) return;
-    const auto m = review::ReadMeasure(db_, measureId);
+    const auto read = review::ReadMeasure(db_, measureId);
+    if (!read.ok()) {
+        picHistorySignal->draw([](charting::Canvas& c) { review::DrawEmptyMiniScoreGauge(c); });
+        return review::TellFailedRead(prompts_, read.error);
+    }
+    const auto& m = read.value;
     drawMiniScoreOfValue(m ? static_cast<float>(m->QualityIndex.value_or(0)) : 0.0f);
+}
+
+void HistoryPage::readOutFailed(int error, std::int32_t measureId) {
+    clearMeasureValues();
+    if (measureId == readOutFailedFor_) return;
+    readOutFailedFor_ = measureId;
+    review::TellFailedRead(prompts_, error);
 }
 
 void HistoryPage::drawMiniScoreOfValue(float ws) {

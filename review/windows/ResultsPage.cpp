@@ -156,9 +156,11 @@ void ResultsPage::DrawEmptySignalGraph() {
     picSignal->draw([&](charting::Canvas& c) { review::DrawEmptySignalGraph(c, prefs_); });
 }
 
-void ResultsPage::DrawMeasureWaveform(int measureId) {
-    const auto m = review::ReadMeasure(db_, measureId);
-    if (!m || !m->Pressure || !m->Applanation) return;
+int ResultsPage::DrawMeasureWaveform(int measureId) {
+    const auto read = review::ReadMeasure(db_, measureId);
+    if (!read.ok()) clearValues();  // never the values of the measure shown before
+    const auto& m = read.value;
+    if (!m || !m->Pressure || !m->Applanation) return read.error;
     auto one = [](const std::optional<double>& v, int decimals) {
         return v ? charting::FormatFixed(*v, decimals) : QString();
     };
@@ -169,6 +171,7 @@ void ResultsPage::DrawMeasureWaveform(int measureId) {
     signalValues[4]->setText(one(m->CCTAvg, 0));
     if (m->VTN_Generation) lblVTNGeneration->setText(QStringLiteral("Gen ") + *m->VTN_Generation);
     picSignal->draw([&](charting::Canvas& c) { review::DrawMeasureWaveform(c, *m, prefs_); });
+    return 0;
 }
 
 void ResultsPage::DrawOverlayGraph() {

@@ -37,7 +37,8 @@ public:
 
     void DrawEmptySignalGraph();
     // One measure's waveform and values; a measure without samples changes nothing.
-    void DrawMeasureWaveform(int measureId);
+    // 0, or the number of the read that failed (the values emptied then).
+    int DrawMeasureWaveform(int measureId);
     void DrawOverlayGraph();
     void DrawSequentialGraph(int selectedMeasureId);
     // Empties the waveform's values (the generation stays).

@@ -252,9 +252,16 @@ void frmViewMeasurements::ClearSessionAverages() {
 }
 
 void frmViewMeasurements::ShowSessionAverages(int measureId, bool intelligent, const QDateTime& sessionDate) {
-    QDateTime session = sessionDate;
-    if (measureId >= 0 && !review::GetMeasureSessionDate(db_, measureId, session)) return;
-    fillAverageLabels(review::ReadSessionAverages(db_, model_.ViewPatientID, session, intelligent));
+    db::ReadResult<std::optional<QDateTime>> session{sessionDate, 0, {}};
+    if (measureId >= 0) session = review::GetMeasureSessionDate(db_, measureId);
+    const db::ReadResult<review::SessionAveragesOfSession> averages =
+        session.value ? review::ReadSessionAverages(db_, model_.ViewPatientID, *session.value, intelligent)
+                      : db::ReadResult<review::SessionAveragesOfSession>{{}, session.error, session.errorText};
+    if (!averages.ok()) {
+        ClearSessionAverages();
+        return tellFailedRead(averages.error);
+    }
+    if (session.value) fillAverageLabels(averages.value);
 }
 
 void frmViewMeasurements::fillAverageLabels(const review::SessionAveragesOfSession& averages) {

@@ -144,7 +144,8 @@ private:
     void lstDates_Click();
     void history_AllDatesClicked();
     void history_DrawPropertiesChosen(int lineWidth);
-    void RedrawReview();
+    // 0, or the number of the failed read it told.
+    int RedrawReview();
     // Tells a failed read of the measures with the engine's number; 0 tells nothing.
     void tellFailedRead(int error);
     void DrawTrendGraph(bool resetScale);

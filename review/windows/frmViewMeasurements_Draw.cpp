@@ -2,6 +2,7 @@
 
 #include "review/windows/AnalysisPage.h"
 #include "review/windows/HistoryPage.h"
+#include "review/windows/PlotOptions.h"
 #include "review/windows/MeasureList.h"
 #include "review/windows/ResultsPage.h"
 #include "review/windows/TabStrip.h"
@@ -26,7 +27,7 @@ void frmViewMeasurements::tbsGraph_Click() {
 void frmViewMeasurements::layoutResultsPage() {
     results_->layoutPanels();
     const review::ResultsView view = currentView();
-    history_->enableEyeChoice(view == review::ResultsView::Sequential);
+    history_->options().enableEyeChoice(view == review::ResultsView::Sequential);
     if (view == review::ResultsView::Sequential) {
         review::CheckNewestTenPerEye(model_.rows);
         syncChecks();
@@ -45,9 +46,9 @@ void frmViewMeasurements::layoutResultsPage() {
 
 void frmViewMeasurements::layoutHistoryPage() {
     history_->layoutPanels();
-    history_->enableEyeChoice(true);
+    history_->options().enableEyeChoice(true);
     app::WaitCursor busy;
-    const review::EyeChoice eye = history_->eyeChoice();
+    const review::EyeChoice eye = history_->options().eyeChoice();
     if (eye == review::EyeChoice::Both) review::CheckAllMeasures(model_.rows);
     else review::CheckMeasuresOfEye(model_.rows, eye == review::EyeChoice::Left);
     syncChecks();
@@ -71,10 +72,10 @@ void frmViewMeasurements::opEye_Click() {
     app::WaitCursor busy;
     if (suppressEyeClick_) return;
     ClearMeasureValues();
-    const review::EyeChoice eye = history_->eyeChoice();
+    const review::EyeChoice eye = history_->options().eyeChoice();
     if (currentPage() == review::Page::History) review::CheckRowsOfEyeChoice(model_.rows, eye);
-    else if (!history_->diurnal()) review::CheckNewestTenOfEyeChoice(model_.rows, eye);
-    else if (history_->daysOffered()) review::CheckRowsOfDates(model_.rows, history_->chosenDays(), eye);
+    else if (!history_->options().diurnal()) review::CheckNewestTenOfEyeChoice(model_.rows, eye);
+    else if (history_->options().daysOffered()) review::CheckRowsOfDates(model_.rows, history_->options().chosenDays(), eye);
     else review::CheckRowsOfEyeChoice(model_.rows, eye);
     syncChecks();
     RedrawReview();
@@ -82,7 +83,7 @@ void frmViewMeasurements::opEye_Click() {
 
 void frmViewMeasurements::lstDates_Click() {
     app::WaitCursor busy;
-    review::CheckRowsOfDates(model_.rows, history_->chosenDays(), history_->eyeChoice());
+    review::CheckRowsOfDates(model_.rows, history_->options().chosenDays(), history_->options().eyeChoice());
     syncChecks();
     for (int i = static_cast<int>(model_.rows.size()) - 1; i >= 0; --i)
         if (model_.rows[static_cast<size_t>(i)].Checked) {
@@ -90,7 +91,7 @@ void frmViewMeasurements::lstDates_Click() {
             break;
         }
     RedrawReview();
-    history_->setSelectAllDates(review::SelectAllDatesState(history_->chosenDayCount(), history_->dayCount()));
+    history_->options().setSelectAllDates(review::SelectAllDatesState(history_->options().chosenDayCount(), history_->options().dayCount()));
 }
 
 void frmViewMeasurements::history_AllDatesClicked() {
@@ -107,32 +108,36 @@ void frmViewMeasurements::history_DrawPropertiesChosen(int lineWidth) {
 
 // Every change of what is shown ends here: the Print command, the first and
 // last checked dates, the checked-measures cache and the page in force.
-void frmViewMeasurements::RedrawReview() {
-    if (!redrawEnabled_) return;
+int frmViewMeasurements::RedrawReview() {
+    if (!redrawEnabled_) return 0;
     model_.clearCheckedMeasures();
     model_.RenewDates();
     navigator_.enablePrint(model_.anyChecked());
     const int id = currentMeasureID();
     const review::Page page = currentPage();
+    int failed = 0;  // one message for a redraw, however many of its reads fail
     if (id >= 0) {
         if (page == review::Page::Results) {
             if (currentView() == review::ResultsView::Waveform) {
                 results_->DrawEmptySignalGraph();
-                results_->DrawMeasureWaveform(id);
+                failed = results_->DrawMeasureWaveform(id);
             } else {
-                tellFailedRead(model_.RebuildCheckedMeasures(review::CheckedView::Curves));
+                failed = model_.RebuildCheckedMeasures(review::CheckedView::Curves);
                 if (currentView() == review::ResultsView::Overlay) results_->DrawOverlayGraph();
                 else results_->DrawSequentialGraph(id);
             }
         } else {
-            tellFailedRead(model_.RebuildCheckedMeasures(review::CheckedView::Trend));
+            failed = model_.RebuildCheckedMeasures(review::CheckedView::Trend);
         }
     }
     history_->redrawTrend(id >= 0 && page == review::Page::History, page == review::Page::History);
     if (page == review::Page::Results && currentView() == review::ResultsView::Overlay && id >= 0) {
-        analysis_->DrawAnalysisPage(id);
+        const int analysisFailed = analysis_->DrawAnalysisPage(id);
+        if (failed == 0) failed = analysisFailed;
         results_->DrawOverlayGraph();
     }
+    tellFailedRead(failed);
+    return failed;
 }
 
 // A change of the trend's plot, time or scales; the Results views draw

@@ -2,7 +2,9 @@
 
 #include "core/AppContext.h"
 #include "core/Prompts.h"
+#include "review/windows/FailedRead.h"
 #include "review/windows/HistoryPage.h"
+#include "review/windows/PlotOptions.h"
 #include "review/windows/MeasureList.h"
 #include "review/windows/ResultsPage.h"
 #include "review/windows/TabStrip.h"
@@ -48,27 +50,25 @@ void frmViewMeasurements::connectControls() {
     });
     connect(results_, &ResultsPage::optionsFolded, this, [this] { tbsGraph_Click(); });
     connect(results_, &ResultsPage::viewChosen, this, &frmViewMeasurements::opSignalAnalysis_Click);
-    connect(history_, &HistoryPage::optionsFolded, this, [this] { tbsGraph_Click(); });
-    connect(history_, &HistoryPage::eyeChosen, this, &frmViewMeasurements::opEye_Click);
-    connect(history_, &HistoryPage::daysChosen, this, &frmViewMeasurements::lstDates_Click);
-    connect(history_, &HistoryPage::allDatesClicked, this, &frmViewMeasurements::history_AllDatesClicked);
+    PlotOptions* options = &history_->options();
+    connect(options, &PlotOptions::optionsFolded, this, [this] { tbsGraph_Click(); });
+    connect(options, &PlotOptions::eyeChosen, this, &frmViewMeasurements::opEye_Click);
+    connect(options, &PlotOptions::daysChosen, this, &frmViewMeasurements::lstDates_Click);
+    connect(options, &PlotOptions::allDatesClicked, this, &frmViewMeasurements::history_AllDatesClicked);
+    connect(options, &PlotOptions::plotChanged, this, &frmViewMeasurements::DrawTrendGraph);
     connect(history_, &HistoryPage::plotChanged, this, &frmViewMeasurements::DrawTrendGraph);
     connect(history_, &HistoryPage::drawPropertiesChosen, this, &frmViewMeasurements::history_DrawPropertiesChosen);
     connect(history_, &HistoryPage::rowPointed, this, &frmViewMeasurements::history_RowPointed);
     connect(history_, &HistoryPage::measureReadOut, this, &frmViewMeasurements::history_MeasureReadOut);
 }
 
-void frmViewMeasurements::tellFailedRead(int error) {
-    if (error == 0) return;
-    prompts_.message(QStringLiteral("The measurements could not be read from the database (error %1).").arg(error),
-                     app::MsgButtons::OK, app::MsgIcon::Critical);
-}
+void frmViewMeasurements::tellFailedRead(int error) { review::TellFailedRead(prompts_, error); }
 
 bool frmViewMeasurements::LoadMeasurements(int patientId) {
     app::WaitCursor busy;
-    history_->choosePlot(prefs_.GraphDefault);
+    history_->options().choosePlot(prefs_.GraphDefault);
     results_->chooseWaveform();
-    history_->chooseByDate();
+    history_->options().chooseByDate();
     model_.FirstDate = model_.LastDate = QDate();
     history_->SetPlotScales(true);
     const bool any = model_.LoadMeasurements(patientId);
@@ -89,8 +89,8 @@ bool frmViewMeasurements::LoadMeasurements(int patientId) {
     }
     RedrawReview();
     suppressEyeClick_ = true;
-    if (model_.checkedCount() == static_cast<int>(model_.rows.size())) history_->chooseBothEyes();
-    else history_->enableEyeChoice(currentView() == review::ResultsView::Sequential);
+    if (model_.checkedCount() == static_cast<int>(model_.rows.size())) history_->options().chooseBothEyes();
+    else history_->options().enableEyeChoice(currentView() == review::ResultsView::Sequential);
     suppressEyeClick_ = false;
     for (int i = 0; i < static_cast<int>(model_.rows.size()); ++i)
         if (model_.rows[static_cast<size_t>(i)].Checked) {
@@ -134,12 +134,15 @@ void frmViewMeasurements::ApplyCheckRules(int row) {
 }
 
 void frmViewMeasurements::ShowMeasureDetails(int row) {
-    RedrawReview();
+    const int told = RedrawReview();
     if (row < 0 || row >= static_cast<int>(model_.rows.size())) return;
     const review::ListRow r = model_.rows[static_cast<size_t>(row)];
-    if (!r.Checked) {
+    const auto read = r.Checked ? review::ReadMeasure(db_, r.MeasureID) : db::ReadResult<std::optional<review::StoredMeasure>>{};
+    if (!r.Checked || !read.ok()) {
+        // A measure that could not be read shows nothing, never the one before.
         ClearMeasureValues();
-    } else if (const auto m = review::ReadMeasure(db_, r.MeasureID)) {
+        if (told == 0) tellFailedRead(read.error);
+    } else if (const auto& m = read.value) {
         history_->showMeasureValues(*m);
         showNotes(*m);
         if (currentPage() == review::Page::History) history_->markMeasure(*m);
@@ -183,9 +186,15 @@ void frmViewMeasurements::CheckLastMeasure() {
 }
 
 void frmViewMeasurements::ColourSessionRows(int measureId) {
-    QDateTime session;
-    if (!review::GetMeasureSessionDate(db_, measureId, session)) return;
-    colourRowsOfMeasures(review::SessionMeasureIDs(db_, model_.ViewPatientID, session));
+    const db::ReadResult<std::optional<QDateTime>> session = review::GetMeasureSessionDate(db_, measureId);
+    const db::ReadResult<std::vector<std::int32_t>> ids =
+        session.value ? review::SessionMeasureIDs(db_, model_.ViewPatientID, *session.value)
+                      : db::ReadResult<std::vector<std::int32_t>>{{}, session.error, session.errorText};
+    if (!ids.ok()) {
+        ClearSessionColouring();
+        return tellFailedRead(ids.error);
+    }
+    if (session.value) colourRowsOfMeasures(ids.value);
 }
 
 void frmViewMeasurements::colourRowsOfMeasures(const std::vector<std::int32_t>& measureIds) {
@@ -271,6 +280,13 @@ void frmViewMeasurements::history_RowPointed(int row) {
 // averages and rows, as the read-out cache holds them.
 void frmViewMeasurements::history_MeasureReadOut(const review::StoredMeasure& m) {
     showNotes(m);
-    fillAverageLabels(model_.readouts.sessionAverages(m.SessionDate, optIntelligent->isChecked()));
-    colourRowsOfMeasures(model_.readouts.sessionMeasures(m.SessionDate));
+    const auto averages = model_.readouts.sessionAverages(m.SessionDate, optIntelligent->isChecked());
+    const auto session = model_.readouts.sessionMeasures(m.SessionDate);
+    if (!averages.ok() || !session.ok()) {
+        ClearSessionAverages();
+        ClearSessionColouring();
+        return history_->readOutFailed(averages.ok() ? session.error : averages.error, m.MeasureID);
+    }
+    fillAverageLabels(averages.value);
+    colourRowsOfMeasures(session.value);
 }

@@ -81,6 +81,26 @@ TEST_F(QuickSessionTest, CascadeKeepsTheSignalWindowsSizesBesideThePanelEachOneC
     EXPECT_TRUE(main.close());
 }
 
+// Tiled, the three signal windows share the 502 px beside the 282 px panel,
+// one above the other and together the area's 455 px height.
+TEST_F(QuickSessionTest, TileHorizontalStacksTheSignalWindowsBesideThePanel) {
+    sim.actAsFitInstrument(81, session_tests::readingRecord("R"), 60);
+    quickMeasure();
+    ASSERT_NE(main.measuringPanel(), nullptr);
+    ASSERT_EQ(main.mdiArea()->viewport()->size(), QSize(784, 455));
+    for (int n = 1; n <= 3; ++n) ASSERT_TRUE(takeReading(n));
+    main.menuItem("mnuWindowTileHorz")->trigger();
+    QCoreApplication::processEvents();
+    QList<QRect> tiles;
+    for (const frmViewSignal* w : signalWindows(main)) tiles << w->geometry();
+    std::sort(tiles.begin(), tiles.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+    ASSERT_EQ(tiles.size(), 3);
+    EXPECT_EQ(text(tiles[0]), "(282,0) 502x151");
+    EXPECT_EQ(text(tiles[1]), "(282,151) 502x152");
+    EXPECT_EQ(text(tiles[2]), "(282,303) 502x152");
+    EXPECT_TRUE(main.close());
+}
+
 // The view opens maximised; cascaded, it is a window of its designed size
 // (617 x 516 inside a frame of 4 and a title bar of 24) at the area's corner,
 // with every control of its options whole.

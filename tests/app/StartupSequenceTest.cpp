@@ -61,10 +61,10 @@ void makeDatabase(const QString& path, int version = 502) {
 }
 
 int count(const QString& sqlCount) {
-    db::Recordset rows = db::DBConnection().OpenRecordset(sqlCount);
+    db::Recordset rows = testing_db::rowsOf(db::DBConnection(), sqlCount);
     return rows.field("n").toInt();
 }
-int structure() { return db::CheckDatabaseStructure(db::DBConnection()); }
+int structure() { return db::CheckDatabaseStructure(db::DBConnection()).value; }
 
 }  // namespace
 
@@ -88,7 +88,7 @@ TEST_F(StartupTest, FirstStartMakesTheDatabaseSilentlyAtTheDefaultPathAndStoresI
     ASSERT_TRUE(db::DBConnection().isOpen());
     EXPECT_EQ(db::DBConnection().path(), defaultDatabase());
     EXPECT_EQ(structure(), 1);
-    EXPECT_EQ(db::GetDatabaseVersion(db::DBConnection()), 502);
+    EXPECT_EQ(db::GetDatabaseVersion(db::DBConnection()).value, 502);
     EXPECT_EQ(count("SELECT COUNT(*) AS n FROM Groups"), 2) << "seed rows filled in";
     EXPECT_TRUE(QFile::exists(shared("DatabasePassword"))) << "the password is made at the first start";
     EXPECT_TRUE(filesLike(shared("Backup"), "*.mdb").isEmpty()) << "no backup of a new database";
@@ -232,7 +232,7 @@ TEST_F(StartupTest, AnOlderLayoutIsBackedUpThenConvertedWithoutAScheduledBackup)
     EXPECT_EQ(busyMessage(), "");
     EXPECT_EQ(filesLike(shared("Backup"), "vtn_*_1.xx.mdb").size(), 1) << "the copy of the old layout";
     EXPECT_EQ(structure(), 1);
-    EXPECT_EQ(db::GetDatabaseVersion(db::DBConnection()), 502);
+    EXPECT_EQ(db::GetDatabaseVersion(db::DBConnection()).value, 502);
     EXPECT_EQ(setting("Backups", "0001"), "") << "no scheduled backup on this road";
 }
 
@@ -251,7 +251,7 @@ TEST_F(StartupTest, AnOlderVersionIsBackedUpRecomputedStampedAndThenTakesItsSche
     ASSERT_TRUE(window.load());
     EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(" | ").toStdString();
     EXPECT_EQ(shownWhileRecomputing, "Updating database...");
-    EXPECT_EQ(db::GetDatabaseVersion(db::DBConnection()), 502);
+    EXPECT_EQ(db::GetDatabaseVersion(db::DBConnection()).value, 502);
     EXPECT_EQ(count("SELECT COUNT(*) AS n FROM Version"), 2);
     EXPECT_EQ(count("SELECT COUNT(*) AS n FROM Patients"), 1);
     EXPECT_EQ(filesLike(shared("Backup"), "vtn_*_5?01.mdb").size(), 1) << "the copy before the update";
@@ -291,7 +291,7 @@ TEST_F(StartupTest, TheBusyWindowCountsTheReadingsWhileAnOlderVersionIsRecompute
     QLocale::setDefault(QLocale::system());
     EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(" | ").toStdString();
     EXPECT_TRUE(shown.contains("Updating database... 300 of 300")) << shown.join(" | ").toStdString();
-    EXPECT_EQ(db::GetDatabaseVersion(db::DBConnection()), 502);
+    EXPECT_EQ(db::GetDatabaseVersion(db::DBConnection()).value, 502);
 }
 
 TEST_F(StartupTest, TheMissingDatabaseDialogCancelsCreatesOrTakesAnotherFile) {
@@ -327,7 +327,7 @@ TEST_F(StartupTest, TheMissingDatabaseDialogCancelsCreatesOrTakesAnotherFile) {
         }
         EXPECT_EQ(db::DBConnection().path(), c.inUse);
         EXPECT_EQ(structure(), 1);
-        EXPECT_EQ(db::GetDatabaseVersion(db::DBConnection()), 502) << "a chosen older version is brought up to date";
+        EXPECT_EQ(db::GetDatabaseVersion(db::DBConnection()).value, 502) << "a chosen older version is brought up to date";
         window.close();
     }
     EXPECT_EQ(filesLike(shared("Backup"), "other_*_5?01.mdb").size(), 1);

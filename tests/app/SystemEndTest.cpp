@@ -101,6 +101,11 @@ const EndCase Cases[] = {
 void SystemEndTest::runProgram(const EndCase& c) {
     if (c.beforeStart) (this->*c.beforeStart)();
     MainWithoutInstrument window;
+    int handshakes = 0;
+    window.setDeviceHandshake([&handshakes](instrument::SerialPort&, const std::function<void()>&) {
+        ++handshakes;
+        return instrument::HandshakeDone;
+    });
     ModalWatch watch(c.dialog, [](QWidget*) { ::raise(SIGTERM); });
     const int status = app::RunMainWindow(window, [&] {
         if (c.open) QTimer::singleShot(0, &window, [&] { c.open(window); });
@@ -110,6 +115,9 @@ void SystemEndTest::runProgram(const EndCase& c) {
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(db::DBConnection().isOpen()) << "the shutdown closed the database";
     EXPECT_EQ(script.messages(), QStringList()) << "no command went on after its dialog";
+    // Ended during start-up, the program never prepares the instrument; ended
+    // later, it had prepared it once.
+    EXPECT_EQ(handshakes, c.open ? 1 : 0);
 }
 
 // What a file holds, read apart from the program: "ok" from the engine's own

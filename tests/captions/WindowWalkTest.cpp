@@ -174,8 +174,13 @@ const WindowEntry Windows[] = {
          w->load();
          return w;
      }},
-    {"frmNotes", [](WindowWalk& f) { return std::make_unique<frmNotes>(f.db, f.patient); }},
-    {"frmNotes2", [](WindowWalk& f) { return std::make_unique<frmNotes2>(f.db); }},
+    {"frmNotes",
+     [](WindowWalk& f) {
+         auto w = std::make_unique<frmNotes>(f.db, f.prompts, f.patient);
+         EXPECT_TRUE(w->load());
+         return w;
+     }},
+    {"frmNotes2", [](WindowWalk& f) { return std::make_unique<frmNotes2>(f.db, f.prompts); }},
     // Review, statistics and the signal window.
     {"frmViewMeasurements",
      [](WindowWalk& f) {

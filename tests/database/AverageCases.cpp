@@ -24,7 +24,7 @@ int addAverageCase(db::Database& db, int patientId, const QDateTime& when, const
 }
 
 void expectAverages(db::Database& db, int bestId, const AverageCase& c) {
-    db::Recordset row = db.OpenRecordset("SELECT * FROM Measures WHERE MeasureID = ?", {bestId});
+    db::Recordset row = testing_db::rowsOf(db, "SELECT * FROM Measures WHERE MeasureID = ?", {bestId});
     const char* intelligent[] = {"IA_WS", "IA_IOPCC", "IA_IOPG", "IA_CH", "IA_CRF"};
     const char* straight[] = {"SA_WS", "SA_IOPCC", "SA_IOPG", "SA_CH", "SA_CRF"};
     for (int i = 0; i < 5; ++i) {

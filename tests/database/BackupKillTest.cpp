@@ -49,7 +49,7 @@ db::BackupStatus recordBackup(db::Database& connection, const QString& path, QDa
 long long measuresIn(const QString& path, const QString& password) {
     db::Database file;
     if (file.open(path, db::OpenMode::ReadOnly, password) != 0) return -1;
-    return file.OpenRecordset("SELECT count(*) AS n FROM Measures").field("n").toLongLong();
+    return testing_db::rowsOf(file, "SELECT count(*) AS n FROM Measures").field("n").toLongLong();
 }
 }  // namespace
 
@@ -110,8 +110,8 @@ TEST(BackupKill, AKilledBackupLosesNoRowAndLeavesNoUnlistedCopyAfterTheNextOne) 
 
         db::Database connection;
         ASSERT_EQ(db::OpenMeasurementDatabase(connection, path), 0);
-        ASSERT_EQ(connection.OpenRecordset("PRAGMA integrity_check").field("integrity_check").toString(), "ok");
-        ASSERT_EQ(connection.OpenRecordset("SELECT count(*) AS n FROM Measures").field("n").toLongLong(), kMeasures);
+        ASSERT_EQ(testing_db::rowsOf(connection, "PRAGMA integrity_check").field("integrity_check").toString(), "ok");
+        ASSERT_EQ(testing_db::rowsOf(connection, "SELECT count(*) AS n FROM Measures").field("n").toLongLong(), kMeasures);
         ASSERT_EQ(recordBackup(connection, path, day), db::BackupStatus::Made);
 
         const QStringList listed = backupList();

@@ -37,7 +37,7 @@ QStringList filesIn(const QString& folder) {
 }
 
 long long countRows(db::Database& db, const QString& table) {
-    return db.OpenRecordset("SELECT count(*) AS n FROM " + table).field("n").toLongLong();
+    return testing_db::rowsOf(db, "SELECT count(*) AS n FROM " + table).field("n").toLongLong();
 }
 
 // A tmpfs of four pages mounted over a folder: a backup device that is full.
@@ -129,13 +129,13 @@ TEST_F(BackupTest, ADueBackupIsACompactedCopyThatOpensWithThePasswordAndHoldsThe
     ASSERT_EQ(copy.open(outcome.file, db::OpenMode::ReadOnly, kPassword), 0);
     EXPECT_EQ(countRows(copy, "Measures"), 6);
     EXPECT_EQ(countRows(copy, "Patients"), countRows(connection_, "Patients"));
-    EXPECT_FLOAT_EQ(copy.OpenRecordset("SELECT IOPCC FROM Measures ORDER BY MeasureID DESC").field("IOPCC").toFloat(),
+    EXPECT_FLOAT_EQ(testing_db::rowsOf(copy, "SELECT IOPCC FROM Measures ORDER BY MeasureID DESC").field("IOPCC").toFloat(),
                     15.0f);
 
     // The working file is open again, exclusively, and still carries no password.
     EXPECT_EQ(outcome.reopenError, 0);
     EXPECT_TRUE(heldExclusively(connection_, dbPath_));
-    EXPECT_FALSE(connection_.carriesPassword());
+    EXPECT_FALSE(connection_.carriesPassword().value);
     EXPECT_EQ(app::ReadSetting(app::appContext(), DBLastBackup), lastBackupText(now_));
     EXPECT_EQ(backupListed("0001"), outcome.file);
     EXPECT_EQ(backupListed("0002"), "");

@@ -18,7 +18,7 @@ using Seeded = SeededFile;
 }  // namespace
 
 TEST_F(Seeded, EveryFieldTypeRoundTripsAsTheFileStoresIt) {
-    db::Recordset rs = db.OpenRecordset("SELECT * FROM Measures");
+    db::Recordset rs = testing_db::rowsOf(db, "SELECT * FROM Measures");
     rs.AddNew();
     const QDateTime when(QDate(2023, 11, 30), QTime(23, 59, 58, 750));
     rs.setField("PatientID", patient);
@@ -40,7 +40,7 @@ TEST_F(Seeded, EveryFieldTypeRoundTripsAsTheFileStoresIt) {
     db.Close();
 
     ASSERT_EQ(db.open(folder.file("vtn.mdb"), db::OpenMode::Exclusive, QString()), 0);
-    db::Recordset back = db.OpenRecordset("SELECT * FROM Measures");
+    db::Recordset back = testing_db::rowsOf(db, "SELECT * FROM Measures");
     ASSERT_EQ(back.RecordCount(), 1);
     EXPECT_EQ(back.field("m_K6"), QVariant(0.1234567891f));  // Single: the 32-bit rounding
     EXPECT_EQ(back.field("QualityIndex"), QVariant(0.1234567891));
@@ -60,7 +60,7 @@ TEST_F(Seeded, EveryFieldTypeRoundTripsAsTheFileStoresIt) {
 TEST_F(Seeded, RecordsetEditPersistsAfterCloseAndReopen) {
     const int id = addMeasure(db, {.patientId = patient});
     {
-        db::Recordset rs = db.OpenRecordset("SELECT * FROM Measures WHERE MeasureID = ?", {id});
+        db::Recordset rs = testing_db::rowsOf(db, "SELECT * FROM Measures WHERE MeasureID = ?", {id});
         rs.Edit();
         rs.setField("Notes3", "seen again");
         rs.setField("IOPCC", 15.3);
@@ -70,13 +70,13 @@ TEST_F(Seeded, RecordsetEditPersistsAfterCloseAndReopen) {
     }
     db.Close();
     ASSERT_EQ(db.open(folder.file("vtn.mdb"), db::OpenMode::Exclusive, QString()), 0);
-    db::Recordset rs = db.OpenRecordset("SELECT Notes3, IOPCC FROM Measures");
+    db::Recordset rs = testing_db::rowsOf(db, "SELECT Notes3, IOPCC FROM Measures");
     EXPECT_EQ(rs.field("Notes3").toString(), "seen again");
     EXPECT_EQ(rs.field("iopcc"), QVariant(15.3f));
 }
 
 TEST_F(Seeded, RecordsetRefusesWhatTheOldEngineRefused) {
-    db::Recordset rs = db.OpenRecordset("SELECT * FROM Measures");
+    db::Recordset rs = testing_db::rowsOf(db, "SELECT * FROM Measures");
     EXPECT_TRUE(rs.isEOF());
     EXPECT_TRUE(rs.isBOF());
     EXPECT_EQ(rs.RecordCount(), 0);
@@ -96,12 +96,15 @@ TEST_F(Seeded, RecordsetRefusesWhatTheOldEngineRefused) {
     rs.setField("PatientID", patient);
     rs.setField("Eye", "");
     EXPECT_EQ(errorOf([&] { rs.Update(); }), db::err::ZeroLength);
-    EXPECT_EQ(errorOf([&] { db.OpenRecordset("SELECT * FROM Doctors"); }), db::err::UnknownTable);
+    const db::ReadResult<db::Recordset> missing = db.OpenRecordset("SELECT * FROM Doctors");
+    EXPECT_EQ(missing.error, db::err::UnknownTable);
+    EXPECT_TRUE(missing.value.isEOF()) << "a failed open gives no rows";
+    EXPECT_EQ(errorOf([&] { missing.value.field("Name"); }), db::err::ObjectClosed);
 }
 
 TEST_F(Seeded, AClosedDatabaseGivesErrorsNeverACrash) {
     db::Statement pending(db, "SELECT * FROM Groups");
-    db::Recordset rs = db.OpenRecordset("SELECT * FROM Groups");
+    db::Recordset rs = testing_db::rowsOf(db, "SELECT * FROM Groups");
     db::Transaction tx(db);
     db.Close();
     EXPECT_FALSE(db.isOpen());
@@ -109,8 +112,12 @@ TEST_F(Seeded, AClosedDatabaseGivesErrorsNeverACrash) {
     EXPECT_EQ(pending.error(), db::err::ObjectClosed);
     EXPECT_EQ(db.Execute("DELETE FROM Groups"), db::err::ObjectClosed);
     EXPECT_THROW(rs.field("Group"), db::Error);
-    EXPECT_THROW(db.OpenRecordset("SELECT * FROM Groups"), db::Error);
-    EXPECT_THROW(db.TableDefs(), db::Error);
+    EXPECT_EQ(db.OpenRecordset("SELECT * FROM Groups").error, db::err::ObjectClosed);
+    EXPECT_EQ(db.TableDefs().error, db::err::ObjectClosed);
+    EXPECT_EQ(db.TableDefinition("Groups").error, db::err::ObjectClosed);
+    EXPECT_EQ(db.Relations().error, db::err::ObjectClosed);
+    EXPECT_EQ(db.carriesPassword().error, db::err::ObjectClosed);
+    EXPECT_EQ(db::QuickCheck(db).error, db::err::ObjectClosed);
     EXPECT_EQ(tx.commit(), db::err::ObjectClosed);
     EXPECT_EQ(db.NewPassword("", "x"), db::err::ObjectClosed);
     db.Close();  // twice is harmless
@@ -183,14 +190,14 @@ TEST_F(Seeded, CompactionMakesACopyCarryingThePassword) {
     db::Database backup;
     EXPECT_EQ(backup.open(copy, db::OpenMode::Shared, "Another1234xy"), db::err::WrongPassword);
     ASSERT_EQ(backup.open(copy, db::OpenMode::Shared, "Secret123abcd"), 0);
-    EXPECT_TRUE(backup.carriesPassword());
+    EXPECT_TRUE(backup.carriesPassword().value);
     db::Statement st(backup, "SELECT count(*) FROM Measures");
     ASSERT_TRUE(st.next());
     EXPECT_EQ(st.value(0).toInt(), 1);
     // The working file itself is untouched and the copy cannot overwrite a file.
     db::Database original;
     ASSERT_EQ(original.open(folder.file("vtn.mdb"), db::OpenMode::Shared, QString()), 0);
-    EXPECT_FALSE(original.carriesPassword());
+    EXPECT_FALSE(original.carriesPassword().value);
     original.Close();
     EXPECT_NE(db::CompactDatabase(folder.file("vtn.mdb"), copy, "Secret123abcd", QString()), 0);
 }

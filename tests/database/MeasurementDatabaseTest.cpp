@@ -35,7 +35,7 @@ TEST_F(WithPassword, OpeningAFileThatCarriesThePasswordRemovesIt) {
     const QString path = fileWithPassword("vtn.mdb", "Abc123def4567");
     ASSERT_EQ(db::OpenMeasurementDatabase(connection, path), 0);
     EXPECT_TRUE(connection.isOpen());
-    EXPECT_FALSE(connection.carriesPassword());
+    EXPECT_FALSE(connection.carriesPassword().value);
     db::CloseMeasurementDatabase(connection);
     EXPECT_FALSE(connection.isOpen());
     db::CloseMeasurementDatabase(connection);  // closing twice is harmless

@@ -19,7 +19,7 @@ using namespace testing_db;
 
 namespace {
 long long rowsOf(db::Database& db, const QString& table) {
-    return db.OpenRecordset("SELECT count(*) AS n FROM " + table).field("n").toLongLong();
+    return testing_db::rowsOf(db, "SELECT count(*) AS n FROM " + table).field("n").toLongLong();
 }
 
 // What a first start needs of the file: the current layout, both groups, the
@@ -27,7 +27,7 @@ long long rowsOf(db::Database& db, const QString& table) {
 void expectComplete(const QString& path) {
     db::Database db;
     ASSERT_EQ(db.open(path, db::OpenMode::ReadOnly, QString()), 0);
-    EXPECT_EQ(db::CheckDatabaseStructure(db), 1);
+    EXPECT_EQ(db::CheckDatabaseStructure(db).value, 1);
     EXPECT_EQ(rowsOf(db, "Groups"), 2);
     EXPECT_EQ(rowsOf(db, "Races"), 5);
     EXPECT_EQ(rowsOf(db, "Version"), 1);

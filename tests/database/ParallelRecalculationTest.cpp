@@ -270,7 +270,7 @@ TEST_F(OldestFile, TheUpgradeGivesTheRowsBestMarksAndAveragesOfTheAnalysisRunOnI
     // The averages are those of the two modes run one after the other.
     const QStringList written = averagesOf(db);
     for (int id : marked) {
-        const db::Recordset row = db.OpenRecordset("SELECT SessionDate, Eye FROM Measures WHERE MeasureID = ?", {id});
+        const db::Recordset row = testing_db::rowsOf(db, "SELECT SessionDate, Eye FROM Measures WHERE MeasureID = ?", {id});
         db::CalculateSessionAverages(db, row.field("SessionDate").toDateTime(), row.field("Eye").toString(), 1);
         db::CalculateSessionAverages(db, row.field("SessionDate").toDateTime(), row.field("Eye").toString(), 0);
     }

@@ -22,11 +22,11 @@ TEST(CreateNewDatabase, MakesExactlyTheFiveTablesAndTheSeedKeys) {
     Folder folder;
     db::Database db;
     createSeeded(folder.file("vtn.mdb"), db);
-    EXPECT_EQ(db.TableDefs(), QStringList({"Measures", "Patients", "Groups", "Races", "Version"}));
-    EXPECT_EQ(db.TableDefinition("Measures").Fields.size(), 51u);
-    EXPECT_EQ(db.TableDefinition("Patients").Fields.size(), 11u);
+    EXPECT_EQ(db.TableDefs().value, QStringList({"Measures", "Patients", "Groups", "Races", "Version"}));
+    EXPECT_EQ(db.TableDefinition("Measures").value.Fields.size(), 51u);
+    EXPECT_EQ(db.TableDefinition("Patients").value.Fields.size(), 11u);
 
-    db::Recordset groups = db.OpenRecordset("SELECT GroupID, [Group], ReadOnly FROM Groups ORDER BY GroupID");
+    db::Recordset groups = testing_db::rowsOf(db, "SELECT GroupID, [Group], ReadOnly FROM Groups ORDER BY GroupID");
     ASSERT_EQ(groups.RecordCount(), 2);
     EXPECT_EQ(groups.field("Group").toString(), "All");
     EXPECT_EQ(groups.field("GroupID").toInt(), 1);
@@ -36,12 +36,12 @@ TEST(CreateNewDatabase, MakesExactlyTheFiveTablesAndTheSeedKeys) {
     EXPECT_EQ(groups.field("GroupID").toInt(), 2);
 
     const QStringList races{"(Unknown)", "Caucasian", "Black", "Hispanic", "Asian"};
-    db::Recordset rs = db.OpenRecordset("SELECT RaceID, Race FROM Races ORDER BY RaceID");
+    db::Recordset rs = testing_db::rowsOf(db, "SELECT RaceID, Race FROM Races ORDER BY RaceID");
     for (int i = 0; i < races.size(); ++i, rs.MoveNext()) {
         EXPECT_EQ(rs.field("RaceID").toInt(), i + 1);
         EXPECT_EQ(rs.field("Race").toString(), races[i]);
     }
-    db::Recordset version = db.OpenRecordset("SELECT * FROM Version");
+    db::Recordset version = testing_db::rowsOf(db, "SELECT * FROM Version");
     ASSERT_EQ(version.RecordCount(), 1);
     EXPECT_EQ(version.field("VersionID").toInt(), 1);
     EXPECT_EQ(version.field("Major").toInt(), 5);
@@ -70,7 +70,7 @@ TEST(CreateNewDatabase, MovesAnExistingFileAndItsJournalAsideInsteadOfDeletingTh
 
     db::Database db;
     ASSERT_EQ(db.open(path, db::OpenMode::Exclusive, QString()), 0);
-    EXPECT_EQ(db.TableDefs().size(), 5);
+    EXPECT_EQ(db.TableDefs().value.size(), 5);
     EXPECT_EQ(countRows(db, "Groups"), 0);
 }
 
@@ -85,7 +85,7 @@ TEST(MeasuresTable, AppliesDefaultsAndRefusesEmptyTextWhereTheLayoutDoes) {
     createSeeded(folder.file("vtn.mdb"), db);
     const int patient = addPatient(db, "Doe, Jane");
     const int id = addMeasure(db, {.patientId = patient});
-    db::Recordset rs = db.OpenRecordset("SELECT * FROM Measures WHERE MeasureID = ?", {id});
+    db::Recordset rs = testing_db::rowsOf(db, "SELECT * FROM Measures WHERE MeasureID = ?", {id});
     for (const char* f : {"IOPG", "TearFilmValue", "m_K6", "b_PP", "IA_WS", "SA_CRF", "TimeIn", "CCTSD"})
         EXPECT_EQ(rs.field(f), QVariant(0.0f)) << f;
     EXPECT_EQ(rs.field("QualityIndex"), QVariant(0.0));
@@ -118,8 +118,8 @@ TEST(PatientsRelation, CascadesDeletesAndKeyChangesAndIsCreatedOnce) {
     addMeasure(db, {.patientId = gone, .eye = "L"});
 
     db::CreatePatientsRelation(db);  // exists already: nothing happens
-    ASSERT_EQ(db.Relations().size(), 1u);
-    const db::RelationDef r = db.Relations().front();
+    ASSERT_EQ(db.Relations().value.size(), 1u);
+    const db::RelationDef r = db.Relations().value.front();
     EXPECT_EQ(r.Name, "tblPatientstblMeasures");
     EXPECT_EQ(r.Table, "Patients");
     EXPECT_EQ(r.ForeignTable, "Measures");
@@ -138,13 +138,22 @@ TEST(SchemaLookup, FindsTablesAndFieldsInAnyLetterCase) {
     Folder folder;
     db::Database db;
     createSeeded(folder.file("vtn.mdb"), db);
-    EXPECT_TRUE(db::TableExists(db, "measures"));
-    EXPECT_TRUE(db::TableExists(db, "VERSION"));
-    EXPECT_FALSE(db::TableExists(db, "Doctors"));
-    EXPECT_TRUE(db::FieldExists(db, "Measures", "iopcc"));
-    EXPECT_FALSE(db::FieldExists(db, "Measures", "Pachymetry"));
-    EXPECT_FALSE(db::FieldExists(db, "Doctors", "Name"));
+    const struct {
+        const char* table;
+        const char* field;  // null: the table is looked up
+        bool found;
+    } cases[] = {{"measures", nullptr, true},      {"VERSION", nullptr, true},
+                 {"Doctors", nullptr, false},      {"Measures", "iopcc", true},
+                 {"Measures", "Pachymetry", false}, {"Doctors", "Name", false}};
+    const auto lookUp = [&db](const char* table, const char* field) {
+        return field ? db::FieldExists(db, table, field) : db::TableExists(db, table);
+    };
+    for (const auto& c : cases) {
+        const db::ReadResult<bool> found = lookUp(c.table, c.field);
+        EXPECT_EQ(found.error, 0) << c.table;
+        EXPECT_EQ(found.value, c.found) << c.table << "." << (c.field ? c.field : "");
+    }
+    // A closed file answers neither yes nor no.
     db.Close();
-    EXPECT_FALSE(db::TableExists(db, "Measures"));
-    EXPECT_FALSE(db::FieldExists(db, "Measures", "IOPCC"));
+    for (const auto& c : cases) EXPECT_EQ(lookUp(c.table, c.field).error, db::err::ObjectClosed) << c.table;
 }

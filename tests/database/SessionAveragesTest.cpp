@@ -105,7 +105,7 @@ struct BothEyes : Session {
         QStringList all;
         for (int id : {right, left})
             for (const char* f : {"IA_WS", "IA_IOPCC", "IA_CRF", "SA_WS", "SA_IOPCC", "SA_CRF"})
-                all << file.OpenRecordset("SELECT * FROM Measures WHERE MeasureID = ?", {id}).field(f).toString();
+                all << testing_db::rowsOf(file, "SELECT * FROM Measures WHERE MeasureID = ?", {id}).field(f).toString();
         return all;
     }
     const QStringList none = QStringList(12, "0");

@@ -39,10 +39,10 @@ TEST(MeasuresIndexes, ANewFileHasThemAndTheStructureCheckTakesFilesWithAndWithou
     db::Database db;
     createSeeded(folder.file("vtn.mdb"), db);
     expectIndexedLookups(db);
-    EXPECT_EQ(db::CheckDatabaseStructure(db), 1);
+    EXPECT_EQ(db::CheckDatabaseStructure(db).value, 1);
     ASSERT_EQ(db.Execute("DROP INDEX MeasuresBySession"), 0);
     ASSERT_EQ(db.Execute("DROP INDEX MeasuresByPatient"), 0);
-    EXPECT_EQ(db::CheckDatabaseStructure(db), 1);
+    EXPECT_EQ(db::CheckDatabaseStructure(db).value, 1);
     db::CreateMeasuresIndexes(db);
     db::CreateMeasuresIndexes(db);  // a second time changes nothing
     expectIndexedLookups(db);
@@ -59,9 +59,9 @@ TEST(MeasuresIndexes, TheUpgradeMakesThemAndTheRelationsRebuildKeepsThem) {
         writeLayout(path, olderLayout(older));
         db::Database db;
         ASSERT_EQ(db::UpgradeDatabase(db, app::appContext(), path), 0);
-        EXPECT_EQ(db.Relations().size(), 1u);
+        EXPECT_EQ(db.Relations().value.size(), 1u);
         expectIndexedLookups(db);
-        EXPECT_EQ(db::CheckDatabaseStructure(db), 1);
+        EXPECT_EQ(db::CheckDatabaseStructure(db).value, 1);
     }
     app::appContext().SharedDataFolder = saved;
 }

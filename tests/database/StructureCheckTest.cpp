@@ -20,7 +20,7 @@ int checkOf(const Layout& layout) {
     writeLayout(path, layout);
     db::Database db;
     EXPECT_EQ(db.open(path, db::OpenMode::Exclusive, QString()), 0);
-    return db::CheckDatabaseStructure(db);
+    return db::CheckDatabaseStructure(db).value;
 }
 }  // namespace
 
@@ -77,5 +77,5 @@ TEST(CheckDatabaseStructure, SkipsTheTableThatHoldsThePassword) {
     db::Database db;
     ASSERT_EQ(db.open(path, db::OpenMode::Exclusive, QString()), 0);
     ASSERT_EQ(db.NewPassword("", "Abc123def4567"), 0);
-    EXPECT_EQ(db::CheckDatabaseStructure(db), 1);
+    EXPECT_EQ(db::CheckDatabaseStructure(db).value, 1);
 }

@@ -62,7 +62,7 @@ struct Upgrade : ::testing::Test {
         return static_cast<int>(db.lastInsertId());
     }
     QVariant fieldOf(int id, const char* field) {
-        return connection.OpenRecordset("SELECT * FROM Measures WHERE MeasureID = ?", {id}).field(field);
+        return testing_db::rowsOf(connection, "SELECT * FROM Measures WHERE MeasureID = ?", {id}).field(field);
     }
     int count(const QString& sql) {
         db::Statement st(connection, sql);
@@ -87,9 +87,9 @@ TEST_F(Upgrade, TheOldestLayoutBecomesCurrentWithEveryRowKept) {
     ASSERT_EQ(db::UpgradeDatabase(connection, app::appContext(), path), 0);
     db::Database& db = connection;
     ASSERT_TRUE(db.isOpen());
-    EXPECT_EQ(db::CheckDatabaseStructure(db), 1);
-    EXPECT_EQ(db.TableDefinition("Measures").Fields.size(), 51u);
-    EXPECT_EQ(db.TableDefinition("Measures").Fields[22].Name, "SessionDate");  // added at the end
+    EXPECT_EQ(db::CheckDatabaseStructure(db).value, 1);
+    EXPECT_EQ(db.TableDefinition("Measures").value.Fields.size(), 51u);
+    EXPECT_EQ(db.TableDefinition("Measures").value.Fields[22].Name, "SessionDate");  // added at the end
     EXPECT_EQ(count("SELECT count(*) FROM Measures"), 4);
     EXPECT_EQ(count("SELECT count(*) FROM Measures WHERE VTN_Generation = 'I' AND PCSoftware = '0' "
                     "AND SessionDate = MeasureDate"), 4);
@@ -103,9 +103,9 @@ TEST_F(Upgrade, TheOldestLayoutBecomesCurrentWithEveryRowKept) {
     }
     EXPECT_GT(fieldOf(shared, "QualityIndex").toDouble(), 0.0);
     EXPECT_EQ(fieldOf(shared, "BestWeighted"), QVariant(true));
-    EXPECT_EQ(db.OpenRecordset("SELECT Location FROM Patients").field("Location").toString(), "Dr. Ames - Eye Care");
-    EXPECT_EQ(db.OpenRecordset("SELECT ReadOnly FROM Groups").field("ReadOnly"), QVariant(false));
-    EXPECT_EQ(db::GetDatabaseVersion(connection), 502);
+    EXPECT_EQ(testing_db::rowsOf(db, "SELECT Location FROM Patients").field("Location").toString(), "Dr. Ames - Eye Care");
+    EXPECT_EQ(testing_db::rowsOf(db, "SELECT ReadOnly FROM Groups").field("ReadOnly"), QVariant(false));
+    EXPECT_EQ(db::GetDatabaseVersion(connection).value, 502);
     EXPECT_EQ(count("SELECT count(*) FROM Version"), 1);
     ASSERT_EQ(db.Execute("DELETE FROM Patients"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM Measures"), 0);  // the relation cascades
@@ -131,11 +131,11 @@ TEST_F(Upgrade, CopiesTheCalibrationAndBringsFieldRulesUpToDate) {
     EXPECT_EQ(fieldOf(id, "b_ABC_Out"), QVariant(2.5f));
     EXPECT_EQ(fieldOf(id, "SessionDate").toDateTime(), QDateTime(QDate(2012, 1, 2), QTime(7, 59, 0)));  // kept
     EXPECT_EQ(connection.Execute("UPDATE Measures SET Notes3 = ''"), 0);
-    const db::TableDef measures = connection.TableDefinition("Measures");
+    const db::TableDef measures = connection.TableDefinition("Measures").value;
     EXPECT_EQ(measures.field("TearFilmValue")->DefaultValue.toDouble(), 0.0);
     EXPECT_TRUE(measures.field("TearFilmValue")->DefaultValue.isValid());
     EXPECT_EQ(measures.Fields[0].Name, "MeasureID");
-    EXPECT_EQ(db::GetDatabaseVersion(connection), 502);
+    EXPECT_EQ(db::GetDatabaseVersion(connection).value, 502);
     EXPECT_EQ(count("SELECT count(*) FROM Version"), 2);
 }
 
@@ -161,7 +161,7 @@ TEST_F(Upgrade, KeepsAveragesThatExistButMarksTheBestRowsAgain) {
     EXPECT_EQ(fieldOf(weak, "BestWeighted"), QVariant(false));
     EXPECT_EQ(fieldOf(weak, "IA_WS"), QVariant(4.25f));   // not computed again
     EXPECT_EQ(fieldOf(strong, "IA_WS"), QVariant(0.0f));  // the new best keeps what it had
-    EXPECT_EQ(db::CheckDatabaseStructure(connection), 1);
+    EXPECT_EQ(db::CheckDatabaseStructure(connection).value, 1);
 }
 
 TEST_F(Upgrade, RunningTwiceAddsNoFieldAndFilesLackingTablesGetAllFive) {
@@ -172,18 +172,18 @@ TEST_F(Upgrade, RunningTwiceAddsNoFieldAndFilesLackingTablesGetAllFive) {
         writeLayout(path, layout);
     }
     ASSERT_EQ(db::UpgradeDatabase(connection, app::appContext(), path), 0);
-    const QStringList tables = connection.TableDefs();
+    const QStringList tables = connection.TableDefs().value;
     for (const char* t : {"Measures", "Patients", "Groups", "Races", "Version"}) EXPECT_TRUE(tables.contains(t)) << t;
-    EXPECT_EQ(db::CheckDatabaseStructure(connection), 1);
+    EXPECT_EQ(db::CheckDatabaseStructure(connection).value, 1);
     // The tables it had to make start with the rows of a new file.
     EXPECT_EQ(count("SELECT count(*) FROM Groups WHERE [Group] IN ('All', 'Default')"), 2);
     EXPECT_EQ(count("SELECT count(*) FROM Races"), 5);
     db::CloseMeasurementDatabase(connection);
     ASSERT_EQ(db::UpgradeDatabase(connection, app::appContext(), path), 0);
-    EXPECT_EQ(connection.TableDefinition("Measures").Fields.size(), 51u);
-    EXPECT_EQ(connection.TableDefinition("Patients").Fields.size(), 11u);
+    EXPECT_EQ(connection.TableDefinition("Measures").value.Fields.size(), 51u);
+    EXPECT_EQ(connection.TableDefinition("Patients").value.Fields.size(), 11u);
     EXPECT_EQ(count("SELECT count(*) FROM Version"), 2);
-    EXPECT_EQ(db::CheckDatabaseStructure(connection), 1);
+    EXPECT_EQ(db::CheckDatabaseStructure(connection).value, 1);
 }
 
 TEST_F(Upgrade, AFailureLeavesTheFileAsItWasAndIsReported) {
@@ -213,29 +213,33 @@ TEST_F(Upgrade, RewritesEveryPatientsLocationWithThePracticeText) {
         ASSERT_EQ(old.Execute("UPDATE Patients SET Location = 'Where she was seen first'"), 0);
     }
     ASSERT_EQ(db::UpgradeDatabase(connection, app::appContext(), path), 0);
-    EXPECT_EQ(connection.OpenRecordset("SELECT Location FROM Patients").field("Location").toString(), " - ");
+    EXPECT_EQ(testing_db::rowsOf(connection, "SELECT Location FROM Patients").field("Location").toString(), " - ");
 }
 
-TEST(DatabaseVersion, ReadsTheLastVersionRowOrGivesZero) {
+TEST(DatabaseVersion, ReadsTheLastVersionRowOrGivesZeroAndAFailedReadItsError) {
     Folder folder;
     const QString path = folder.file("vtn.mdb");
     db::Database db;
     createSeeded(path, db);
-    EXPECT_EQ(db::GetDatabaseVersion(db), 502);
+    EXPECT_EQ(db::GetDatabaseVersion(db).value, 502);
     const struct { const char* sql; int expected; } cases[] = {
         {"INSERT INTO Version (Major, Minor, Revision) VALUES (4, 10, 1)", 410},
         {"INSERT INTO Version (Major, Minor, Revision) VALUES (400, 0, 0)", 0},
         {"INSERT INTO Version (Major, Minor, Revision) VALUES (NULL, 2, 0)", 0},
         {"DELETE FROM Version", 0},
-        {"DROP TABLE Version", 0},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(db.Execute(c.sql), 0) << c.sql;
-        EXPECT_EQ(db::GetDatabaseVersion(db), c.expected) << c.sql;
+        const db::ReadResult<std::int16_t> version = db::GetDatabaseVersion(db);
+        EXPECT_EQ(version.error, 0) << c.sql;
+        EXPECT_EQ(version.value, c.expected) << c.sql;
     }
+    // No version read is no version 0: that would send the file through an upgrade.
+    ASSERT_EQ(db.Execute("DROP TABLE Version"), 0);
+    EXPECT_EQ(db::GetDatabaseVersion(db).error, db::err::UnknownTable);
     EXPECT_THROW(db::AddVersionRecord(db), db::Error);
     db.Close();
-    EXPECT_EQ(db::GetDatabaseVersion(db), 0);
+    EXPECT_EQ(db::GetDatabaseVersion(db).error, db::err::ObjectClosed);
 }
 
 // The upgrade computes the intelligent averages, then the straight ones, of
@@ -347,8 +351,8 @@ TEST_F(Upgrade, AFileWithoutMeasuresGetsTheTableInItsCurrentForm) {
         writeLayout(path, layout);
     }
     ASSERT_EQ(db::UpgradeDatabase(connection, app::appContext(), path), 0);
-    EXPECT_EQ(connection.TableDefinition("Measures").Fields.size(), 51u);
-    EXPECT_EQ(db::CheckDatabaseStructure(connection), 1);
+    EXPECT_EQ(connection.TableDefinition("Measures").value.Fields.size(), 51u);
+    EXPECT_EQ(db::CheckDatabaseStructure(connection).value, 1);
 }
 
 TEST_F(Upgrade, ADatabaseReachedThroughALinkIsUpgradedWhereItLiesAndTheLinkStays) {
@@ -360,8 +364,8 @@ TEST_F(Upgrade, ADatabaseReachedThroughALinkIsUpgradedWhereItLiesAndTheLinkStays
     ASSERT_EQ(db::UpgradeDatabase(connection, app::appContext(), path), 0);
     EXPECT_TRUE(QFileInfo(path).isSymLink());
     EXPECT_EQ(QFileInfo(path).symLinkTarget(), real);
-    EXPECT_EQ(db::CheckDatabaseStructure(connection), 1);
+    EXPECT_EQ(db::CheckDatabaseStructure(connection).value, 1);
     db::CloseMeasurementDatabase(connection);
     ASSERT_EQ(db::OpenMeasurementDatabase(connection, real), 0);
-    EXPECT_EQ(db::GetDatabaseVersion(connection), 502);
+    EXPECT_EQ(db::GetDatabaseVersion(connection).value, 502);
 }

@@ -1,3 +1,4 @@
+#include "tests/support/DatabaseFiles.h"
 #include "database/engine/Recordset.h"
 #include "patients/windows/frmNotes.h"
 #include "patients/windows/frmNotes2.h"
@@ -21,7 +22,7 @@ protected:
         return testing_db::addMeasure(db, row);
     }
     QVariant note(int measureId) {
-        return db.OpenRecordset("SELECT Notes3 FROM Measures WHERE MeasureID = ?", {measureId}).field("Notes3");
+        return testing_db::rowsOf(db, "SELECT Notes3 FROM Measures WHERE MeasureID = ?", {measureId}).field("Notes3");
     }
     static void finish(frmNotes2& d, const char* button) {
         QTest::mouseClick(d.findChild<QPushButton*>(button), Qt::LeftButton);
@@ -31,15 +32,15 @@ protected:
 TEST_F(NotesDialogsTest, MeasureNoteShowsTheStoredNoteAndAnEmptyBoxKeepsIt) {
     const int id = measure(file.smith, "R", QDateTime(QDate(2024, 1, 1), QTime(9, 0)));
     {
-        frmNotes2 d(db);
-        d.setMeasureID(id);
+        frmNotes2 d(db, prompts);
+        ASSERT_TRUE(d.setMeasureID(id));
         EXPECT_EQ(d.notes(), "") << "a null note";
         execWith(d, [&] { finish(d, "cmdOK"); });
         EXPECT_TRUE(note(id).isNull()) << "an empty box writes nothing";
     }
     {
-        frmNotes2 d(db);
-        d.setMeasureID(id);
+        frmNotes2 d(db, prompts);
+        ASSERT_TRUE(d.setMeasureID(id));
         execWith(d, [&] {
             auto* box = d.findChild<QPlainTextEdit*>("txtNotes");
             box->setFocus();
@@ -50,8 +51,8 @@ TEST_F(NotesDialogsTest, MeasureNoteShowsTheStoredNoteAndAnEmptyBoxKeepsIt) {
         EXPECT_EQ(note(id).toString(), "Dry eye left mild");
     }
     {
-        frmNotes2 d(db);
-        d.setMeasureID(id);
+        frmNotes2 d(db, prompts);
+        ASSERT_TRUE(d.setMeasureID(id));
         EXPECT_EQ(d.notes(), "Dry eye left mild");
         execWith(d, [&] {
             d.findChild<QPlainTextEdit*>("txtNotes")->clear();
@@ -59,8 +60,8 @@ TEST_F(NotesDialogsTest, MeasureNoteShowsTheStoredNoteAndAnEmptyBoxKeepsIt) {
         });
         EXPECT_EQ(note(id).toString(), "Dry eye left mild") << "clearing the box keeps the note";
     }
-    frmNotes2 cancelled(db);
-    cancelled.setMeasureID(id);
+    frmNotes2 cancelled(db, prompts);
+    ASSERT_TRUE(cancelled.setMeasureID(id));
     execWith(cancelled, [&] {
         cancelled.findChild<QPlainTextEdit*>("txtNotes")->setPlainText("other");
         finish(cancelled, "cmdCancel");
@@ -68,13 +69,13 @@ TEST_F(NotesDialogsTest, MeasureNoteShowsTheStoredNoteAndAnEmptyBoxKeepsIt) {
     EXPECT_EQ(cancelled.tag(), "cancel");
     EXPECT_EQ(note(id).toString(), "Dry eye left mild");
 
-    frmNotes2 missing(db);
-    missing.setMeasureID(id + 100);
+    frmNotes2 missing(db, prompts);
+    ASSERT_TRUE(missing.setMeasureID(id + 100));
     execWith(missing, [&] {
         missing.findChild<QPlainTextEdit*>("txtNotes")->setPlainText("lost");
         finish(missing, "cmdOK");
     });
-    EXPECT_EQ(db.OpenRecordset("SELECT COUNT(*) AS n FROM Measures WHERE Notes3 = 'lost'").field("n").toInt(), 0);
+    EXPECT_EQ(testing_db::rowsOf(db, "SELECT COUNT(*) AS n FROM Measures WHERE Notes3 = 'lost'").field("n").toInt(), 0);
 }
 
 TEST_F(NotesDialogsTest, ExamNotesComeFromTheNewestMeasureOfEachEyeOnly) {
@@ -83,7 +84,8 @@ TEST_F(NotesDialogsTest, ExamNotesComeFromTheNewestMeasureOfEachEyeOnly) {
     ASSERT_EQ(db.Execute("UPDATE Measures SET Meds = 'Timolol', Notes1 = 'old' WHERE MeasureID = ?", {older}), 0);
     ASSERT_EQ(db.Execute("UPDATE Measures SET Conditions = 'Glaucoma', Notes1 = 'new' WHERE MeasureID = ?", {newer}),
               0);
-    frmNotes d(db, file.smith);
+    frmNotes d(db, prompts, file.smith);
+    ASSERT_TRUE(d.load());
     EXPECT_EQ(d.windowTitle(), "Notes: Smith, Anna");
     EXPECT_EQ(d.box(frmNotes::Meds, 0)->text(), "") << "the newest row's empty field stays empty";
     EXPECT_EQ(d.box(frmNotes::Conditions, 0)->text(), "Glaucoma");
@@ -91,12 +93,14 @@ TEST_F(NotesDialogsTest, ExamNotesComeFromTheNewestMeasureOfEachEyeOnly) {
     for (int row = 0; row < frmNotes::RowCount; ++row)
         EXPECT_EQ(d.box(frmNotes::Row(row), 1)->text(), "") << "no left-eye measure";
 
-    frmNotes nobody(db, 0);
+    frmNotes nobody(db, prompts, 0);
+    ASSERT_TRUE(nobody.load());
     EXPECT_EQ(nobody.windowTitle(), "Exam notes");
 }
 
 TEST_F(NotesDialogsTest, TickedRowsCopyTheRightNoteToTheLeftAsItIsTyped) {
-    frmNotes d(db, file.smith);
+    frmNotes d(db, prompts, file.smith);
+    ASSERT_TRUE(d.load());
     d.show();
     auto* copyMeds = d.findChild<QCheckBox*>("chkCopyMeds");
     app::FilteredLineEdit* rightMeds = d.box(frmNotes::Meds, 0);

@@ -1,3 +1,4 @@
+#include "tests/support/DatabaseFiles.h"
 #include "database/engine/Recordset.h"
 #include "patients/windows/frmEdit.h"
 #include "tests/patients/PatientFixture.h"
@@ -15,7 +16,7 @@ class PatientEditorTest : public PatientTest {
 protected:
     std::unique_ptr<frmEdit> makeEditor(const QString& number = "55") {
         auto e = std::make_unique<frmEdit>(db, context, prompts);
-        e->load();
+        EXPECT_TRUE(e->load());
         e->setGenderItems(QIcon(), QIcon());
         e->setMale(true);
         e->setPatientNumber(number);
@@ -137,7 +138,7 @@ TEST_F(PatientEditorTest, AddNewRefusesAllAndListedNamesAndAnAddedGroupSurvivesC
     QTest::mouseClick(e->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
     EXPECT_EQ(e->tag(), "cancel");
     EXPECT_TRUE(e->ReLoadGroups());
-    auto rows = db.OpenRecordset("SELECT ReadOnly FROM Groups WHERE \"Group\" = ?", {"Ward 9"});
+    auto rows = testing_db::rowsOf(db, "SELECT ReadOnly FROM Groups WHERE \"Group\" = ?", {"Ward 9"});
     ASSERT_FALSE(rows.isEOF());
     EXPECT_FALSE(rows.field("ReadOnly").toBool());
 }

@@ -32,7 +32,22 @@ void PatientTest::SetUp() {
     QDir().mkpath(dir.path() + "/user");
 }
 
-void PatientTest::TearDown() { db.Close(); }
+void PatientTest::TearDown() {
+    holder.Close();
+    db.Close();
+}
+
+void PatientTest::lockFile() {
+    const QString path = dir.filePath("vtn.mdb");
+    ASSERT_EQ(db.open(path, db::OpenMode::Shared, QString()), 0);
+    ASSERT_EQ(holder.open(path, db::OpenMode::Shared, QString()), 0);
+    ASSERT_EQ(holder.Execute("BEGIN EXCLUSIVE"), 0) << holder.lastErrorText().toStdString();
+}
+
+void PatientTest::unlockFile() {
+    ASSERT_EQ(holder.Execute("ROLLBACK"), 0);
+    holder.Close();
+}
 
 QString PatientTest::readPreference(const QString& section, const QString& key) const {
     app::IniFile ini;

@@ -34,12 +34,19 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Another holder takes the file's lock, as another program writing it would,
+    // while the test's windows stay open on db: every read and write through db
+    // fails with 3260 until unlockFile(). db is opened shared for this.
+    void lockFile();
+    void unlockFile();
+
     QString preferencesPath() const { return context.UserDataFolder + "Preferences.ini"; }
     QString readPreference(const QString& section, const QString& key) const;
     void writePreference(const QString& section, const QString& key, const QString& value) const;
 
     QTemporaryDir dir;
     db::Database db;
+    db::Database holder;
     PatientFile file;
     app::AppContext context;
     patients::CachedPatientList cache;

@@ -1,9 +1,12 @@
 #include "patients/PatientListQuery.h"
 #include "tests/patients/PatientFixture.h"
 
+#include "database/engine/Statement.h"
+
 #include <QFile>
 
 using patients::PatientRow;
+using patients::PatientRows;
 using patients::QueryPatientList;
 using patients::SortMode;
 
@@ -36,16 +39,59 @@ TEST_F(PatientTest, QueryListsOneGroupOrEveryGroupThatIsNotReadOnlyInFiveOrders)
         {PatientFile::StrayAll, SortMode::ByName, {}},
     };
     for (const auto& c : cases) {
-        std::vector<PatientRow> rows;
-        ASSERT_EQ(QueryPatientList(db, c.group, c.mode, rows), 0);
-        EXPECT_EQ(names(rows), c.expected) << c.group << " " << int(c.mode);
-        for (const PatientRow& r : rows) EXPECT_EQ(r.ReadOnly, c.group == PatientFile::Archive);
+        const PatientRows read = QueryPatientList(db, c.group, c.mode);
+        ASSERT_TRUE(read.ok()) << read.errorText.toStdString();
+        EXPECT_EQ(names(read.value), c.expected) << c.group << " " << int(c.mode);
+        for (const PatientRow& r : read.value) EXPECT_EQ(r.ReadOnly, c.group == PatientFile::Archive);
+    }
+}
+
+// The list sorts in this process what the engine would sort: its order must be
+// the engine's ORDER BY, patients with equal keys in the order they were entered.
+TEST_F(PatientTest, QueryOrdersRowsAsTheEnginesOrderByWithEqualKeysInEntryOrder) {
+    const struct {
+        QVariant name, number, birth;
+    } odd[] = {
+        // NOCASE folds A to Z only: "_" and "[" sort before every letter,
+        // accented letters after them, by their bytes.
+        {"Émile, A", 5, QDate(1980, 1, 2)},
+        {"émile, B", 5, "unknown"},
+        {"_under, C", -3, QDate(1980, 1, 2)},
+        {"[bracket, D", 3.5, 20200101},
+        {"ZED, Zoe", "abc", QVariant()},
+        {"zz \U0001F600, E", 99999999999LL, "1980-01-02"},
+        {"zz \uE000, F", 3, QDate(1970, 5, 1)},
+        {QVariant(), 12, QDate(1970, 5, 1)},
+        // Numbers past a double's precision still compare exactly.
+        {"Big, G", 9007199254740993LL, QVariant()},
+        {"Big, H", 9007199254740992LL, QVariant()},
+    };
+    for (const auto& p : odd) file.addPatient(db, p.name, p.number, PatientFile::Default, p.birth, false);
+    // Enough equal keys that a sort which is not stable would mix them.
+    for (int i = 0; i < 40; ++i)
+        file.addPatient(db, QStringLiteral("twin, T"), 7, i % 2 ? PatientFile::Default : PatientFile::Clinic,
+                        QDate(1999, 9, 9), false);
+    for (int group : {int(PatientFile::All), int(PatientFile::Default)}) {
+        for (int mode = 0; mode <= 4; ++mode) {
+            const patients::SortMode sortMode = SortMode(mode);
+            db::Statement engine(db, patients::PatientListStatement(group, sortMode) + ", Patients.PatientID");
+            if (group != PatientFile::All) engine.bind(1, group);
+            std::vector<int> expected;
+            while (engine.next()) expected.push_back(engine.value(0).toInt());
+            ASSERT_EQ(engine.error(), 0) << engine.errorText().toStdString();
+            const PatientRows read = QueryPatientList(db, group, sortMode);
+            ASSERT_TRUE(read.ok());
+            std::vector<int> listed;
+            for (const PatientRow& r : read.value) listed.push_back(r.PatientID);
+            EXPECT_EQ(listed, expected) << "group " << group << ", order " << mode;
+        }
     }
 }
 
 TEST_F(PatientTest, QueryRowsCarryTheFieldsAsStoredWithNullsKept) {
-    std::vector<PatientRow> rows;
-    ASSERT_EQ(QueryPatientList(db, PatientFile::All, SortMode::ByName, rows), 0);
+    const PatientRows read = QueryPatientList(db, PatientFile::All, SortMode::ByName);
+    ASSERT_TRUE(read.ok());
+    const std::vector<PatientRow>& rows = read.value;
     const PatientRow& adams = rows[1];
     EXPECT_EQ(adams.PatientID, file.adams);
     EXPECT_EQ(adams.ID, 120);
@@ -60,9 +106,13 @@ TEST_F(PatientTest, QueryRowsCarryTheFieldsAsStoredWithNullsKept) {
 
 TEST_F(PatientTest, AQueryThatCannotRunGivesItsNumberAndNoRows) {
     ASSERT_EQ(db.Execute("DROP TABLE Races"), 0);
-    std::vector<PatientRow> rows(3);
-    EXPECT_NE(QueryPatientList(db, PatientFile::All, SortMode::ByName, rows), 0);
-    EXPECT_TRUE(rows.empty());
+    // A list read again hands in the rows of the last one: none of them may
+    // come back as if read.
+    const PatientRows read = QueryPatientList(db, PatientFile::All, SortMode::ByName, std::vector<PatientRow>(3));
+    EXPECT_FALSE(read.ok());
+    EXPECT_NE(read.error, 0);
+    EXPECT_FALSE(read.errorText.isEmpty());
+    EXPECT_TRUE(read.value.empty());
 }
 
 TEST(PatientRow, KeepsTheNameAndBothDataFieldsApartWithNullsAndEmptyTextsKept) {
@@ -75,7 +125,7 @@ TEST(PatientRow, KeepsTheNameAndBothDataFieldsApartWithNullsAndEmptyTextsKept) {
     };
     for (const auto& c : cases) {
         PatientRow r;
-        r.setTexts(c.name, c.pf1, c.pf2);
+        r.setTexts(c.name.toUtf8(), c.pf1.toUtf8(), c.pf2.toUtf8());
         EXPECT_EQ(r.Name(), c.name);
         EXPECT_EQ(r.Name().isNull(), c.name.isNull()) << c.name.toStdString();
         EXPECT_EQ(r.nameView(), QStringView(c.name));

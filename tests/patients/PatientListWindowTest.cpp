@@ -1,3 +1,4 @@
+#include "tests/support/DatabaseFiles.h"
 #include "core/IniFile.h"
 #include "database/engine/Recordset.h"
 #include "patients/windows/PatientTableModel.h"
@@ -309,7 +310,7 @@ TEST_F(PatientListWindowTest, InsertInTheComboAddsAGroupUnlessItIsAllOrExists) {
     EXPECT_EQ(combo->currentText(), "Ward 7");
     EXPECT_EQ(model(*w)->rowCount(), 0);
     EXPECT_TRUE(context.bPatientListDirty);
-    auto st = db.OpenRecordset("SELECT ReadOnly FROM Groups WHERE \"Group\" = ?", {"Ward 7"});
+    auto st = testing_db::rowsOf(db, "SELECT ReadOnly FROM Groups WHERE \"Group\" = ?", {"Ward 7"});
     ASSERT_FALSE(st.isEOF());
     EXPECT_FALSE(st.field("ReadOnly").toBool());
 }

@@ -1,3 +1,4 @@
+#include "database/engine/JetErrors.h"
 #include "patients/PatientNumbers.h"
 #include "tests/patients/PatientFixture.h"
 
@@ -24,9 +25,13 @@ TEST(PatientNumbers, NextNumberFollowsTheLargestOrTheRunFromTheSmallest) {
 
 TEST_F(PatientTest, AllocationReadsTheStoredNumbersWithAMissingOneCountedAsZero) {
     // Stored: 12, 7, 120, 5, 1234 and one without a number.
-    EXPECT_EQ(patients::AllocatePatientNumber(db).number, 1235);
+    EXPECT_EQ(patients::AllocatePatientNumber(db).value.number, 1235);
     ASSERT_EQ(db.Execute("DELETE FROM Patients"), 0);
-    EXPECT_EQ(patients::AllocatePatientNumber(db).number, 1);
+    EXPECT_EQ(patients::AllocatePatientNumber(db).value.number, 1);
     ASSERT_EQ(db.Execute("DROP TABLE Patients"), 0);
-    EXPECT_EQ(patients::AllocatePatientNumber(db).number, 1) << "a failed read counts as an empty table";
+    // Part of the numbers could give one a patient already has: a failed read
+    // allocates none.
+    const db::ReadResult<patients::NumberAllocation> failed = patients::AllocatePatientNumber(db);
+    EXPECT_EQ(failed.error, db::err::UnknownTable);
+    EXPECT_EQ(failed.value.number, 0);
 }

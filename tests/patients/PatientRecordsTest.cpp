@@ -1,3 +1,4 @@
+#include "tests/support/DatabaseFiles.h"
 #include "core/IniFile.h"
 #include "database/engine/Recordset.h"
 #include "patients/PatientRecords.h"
@@ -29,7 +30,7 @@ protected:
         list->load();
     }
     int count(const char* sql, const QVariantList& values = {}) {
-        auto rs = db.OpenRecordset(QString::fromLatin1(sql), values);
+        auto rs = testing_db::rowsOf(db, QString::fromLatin1(sql), values);
         return rs.field("n").toInt();
     }
     void selectPatient(int patientId) {
@@ -94,7 +95,7 @@ TEST_F(PatientRecordsTest, NewPatientStoresTheEditorsValuesWithTheNextNumberAndT
         fillEditor("Quinn", "Ada", QDate(2001, 2, 3))(e);
     });
     clickToolbar("newpatient");
-    auto row = db.OpenRecordset("SELECT * FROM Patients WHERE Name = ?", {"Quinn, Ada"});
+    auto row = testing_db::rowsOf(db, "SELECT * FROM Patients WHERE Name = ?", {"Quinn, Ada"});
     ASSERT_FALSE(row.isEOF());
     EXPECT_EQ(row.field("ID").toInt(), 1235);
     EXPECT_EQ(row.field("GroupID").toInt(), PatientFile::Default);
@@ -120,7 +121,7 @@ TEST_F(PatientRecordsTest, NewPatientStartsInTheShownGroupAndInSelectModeEndsThe
     });
     EXPECT_FALSE(list->isVisible());
     EXPECT_EQ(list->tag(), "");
-    auto row = db.OpenRecordset("SELECT PatientID, GroupID FROM Patients WHERE Name = ?", {"Vega, Ben"});
+    auto row = testing_db::rowsOf(db, "SELECT PatientID, GroupID FROM Patients WHERE Name = ?", {"Vega, Ben"});
     ASSERT_FALSE(row.isEOF());
     EXPECT_EQ(list->PatientID(), row.field("PatientID").toInt());
     EXPECT_EQ(row.field("GroupID").toInt(), PatientFile::Clinic);
@@ -140,7 +141,7 @@ TEST_F(PatientRecordsTest, EditSplitsTheNameAtTheFirstCommaAndRewritesTheRow) {
         fillEditor("Smith", "Annie", QDate(1970, 5, 1))(e);
     });
     QTest::keyClick(list->listView(), Qt::Key_F2);
-    auto row = db.OpenRecordset("SELECT * FROM Patients WHERE PatientID = ?", {file.smith});
+    auto row = testing_db::rowsOf(db, "SELECT * FROM Patients WHERE PatientID = ?", {file.smith});
     EXPECT_EQ(row.field("Name").toString(), "Smith, Annie");
     EXPECT_EQ(row.field("Location").toString(), "Here");
     EXPECT_TRUE(prompts.messages().isEmpty()) << "the patient is not a duplicate of itself";

@@ -2,6 +2,7 @@
 
 #include "SessionReadingFixture.h"
 
+#include "reports/KeratoconusReport.h"
 #include "tests/support/DatabaseFiles.h"
 
 #include <QStringList>
@@ -38,6 +39,12 @@ struct KeratoconusMeasures : testing_db::SeededFile {
                              {pcSoftware, indexes, number, when.addSecs(60 * number), id}),
                   0);
         return id;
+    }
+    // The report's measures of ids as read before a print run.
+    std::vector<std::optional<reports::StoredMeasure>> stored(const std::vector<std::int32_t>& ids) {
+        auto read = reports::LoadKCAnalysisMeasures(db, ids);
+        EXPECT_EQ(read.error, 0);
+        return std::move(read.value);
     }
 };
 

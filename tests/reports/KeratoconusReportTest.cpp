@@ -45,7 +45,7 @@ TEST_F(KeratoconusReport, APagePerMeasureWithTheAnalysisOnlyWhereTheRowHasIt) {
     const int old = add("L", 2, "2.10", waveformValues());
     const int noIndexes = add("L", 3, "5.02", QVariant());
     RecordedPage p(11000, 16000);
-    reports::PrintKCAnalysisReport(*p.frame, db, {full, old, 99999, noIndexes});
+    reports::PrintKCAnalysisReport(*p.frame, stored({full, old, 99999, noIndexes}));
     EXPECT_EQ(p.page->Page(), 4);
 
     const auto dates = p.texts("Measurement Date: 3/5/24");
@@ -109,7 +109,7 @@ TEST_F(KeratoconusReport, APagePerMeasureWithTheAnalysisOnlyWhereTheRowHasIt) {
 TEST_F(KeratoconusReport, NoCheckedMeasurePrintsNothing) {
     add("R", 1, "5.02", waveformValues());
     RecordedPage p(11000, 16000);
-    reports::PrintKCAnalysisReport(*p.frame, db, {});
+    reports::PrintKCAnalysisReport(*p.frame, stored({}));
     EXPECT_TRUE(p.page->items().empty());
 }
 
@@ -125,9 +125,11 @@ TEST_F(KeratoconusReport, TheReviewsAnalysisViewPrintsOnePdfPagePerCheckedMeasur
     reports::ReviewPrintRequest request;
     request.view = reports::ReviewView::Analysis;
     const QString pdf = dir.filePath("kc.pdf");
+    const auto read = reports::LoadReviewReportMeasures(db, request, ids);
+    ASSERT_TRUE(read.ok());
     const auto result = reports::PrintDocument(choice, pdf, reports::ReportSetup{}, reports::ReportFrame::Header::Patient,
                                                [&](reports::ReportFrame& frame) {
-                                                   reports::PrintReviewReport(frame, db, request, ids);
+                                                   reports::PrintReviewReport(frame, request, read.value);
                                                });
     EXPECT_EQ(result.outcome, reports::PrintOutcome::Printed);
     EXPECT_EQ(testing_support::pdfPageCount(pdf), 3);
@@ -144,7 +146,7 @@ TEST_F(KeratoconusReport, ProbabilityBarsTakeTheReportsOwnColours) {
     for (int i = 0; i < 37; ++i) items << "0.000";
     const int id = add("R", 1, "5.02", items.join(","));
     RecordedPage p(11000, 16000);
-    reports::PrintKCAnalysisReport(*p.frame, db, {id});
+    reports::PrintKCAnalysisReport(*p.frame, stored({id}));
 
     analysis::StoredWaveformValues values{15.5, 16.5, 9.5, 10.5, 6.5, {}};
     const analysis::KCScore score = analysis::CalculateKCScore(analysis::KCFeaturesOf(values));

@@ -171,7 +171,9 @@ TEST_F(PatientHeader, ReadsThePatientWithRaceCutsFieldsAndKeepsNullsEmpty) {
                           patient}),
               0);
     app::setLocaleSource([] { return app::LocaleSettings{}; });
-    const reports::PatientHeaderData h = reports::LoadPatientHeader(db, patient);
+    const db::ReadResult<reports::PatientHeaderData> read = reports::LoadPatientHeader(db, patient);
+    EXPECT_EQ(read.error, 0);
+    const reports::PatientHeaderData& h = read.value;
     app::resetLocaleSource();
     EXPECT_EQ(h.Name, "Doe, Jane");
     EXPECT_EQ(h.Number, 12345);
@@ -181,7 +183,7 @@ TEST_F(PatientHeader, ReadsThePatientWithRaceCutsFieldsAndKeepsNullsEmpty) {
     EXPECT_EQ(h.PF1, "12345678901234567890");
     EXPECT_EQ(h.PF2, "");
 
-    const reports::PatientHeaderData none = reports::LoadPatientHeader(db, patient + 100);
+    const reports::PatientHeaderData none = reports::LoadPatientHeader(db, patient + 100).value;
     EXPECT_EQ(none.Number, 0);
     EXPECT_TRUE(none.Name.isEmpty());
 }

@@ -79,7 +79,7 @@ TEST_F(KeratoconusPages, FitThePrintableAreaOfEveryPaper) {
         const PrintedPdf pdf = reports_tests::PrintToPdf(paper, dir.path(), practiceSetup(),
                                                          reports::ReportFrame::Header::Patient,
                                                          [&](reports::ReportFrame& frame) {
-                                                             reports::PrintKCAnalysisReport(frame, db, {id});
+                                                             reports::PrintKCAnalysisReport(frame, stored({id}));
                                                          });
         const auto pictures = pdf.pictures(1);
         ASSERT_EQ(pictures.size(), 4u) << paper.name << ": waveform, deviations, match index, probabilities";

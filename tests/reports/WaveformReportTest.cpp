@@ -161,7 +161,9 @@ TEST_F(WaveformReportFile, AveragesComeOnlyFromThisPatientsOwnSession) {
     addBest(other, second, "R", 77.7, 1);  // another patient, the same second
 
     RecordedPage p(11000, 15000);
-    reports::PrintWaveformReport(*p.frame, db, {first, mine}, true);
+    const auto read = reports::LoadWaveformReport(db, {first, mine}, true);
+    ASSERT_TRUE(read.ok());
+    reports::PrintWaveformReport(*p.frame, read.value.measures, read.value.averages, true);
     const auto labels = p.texts("Session Average(Intelligent)");
     ASSERT_EQ(labels.size(), 2u);
     EXPECT_EQ(p.texts("11.1").size(), 1u);
@@ -177,7 +179,10 @@ TEST_F(WaveformReportFile, AveragesComeOnlyFromThisPatientsOwnSession) {
 TEST_F(WaveformReportFile, NothingCheckedPrintsNothingAndRunsNoQuery) {
     addBest(patient, when, "R", 11.1, 1);
     RecordedPage p(11000, 15000);
-    reports::PrintWaveformReport(*p.frame, db, {}, true);
+    const auto read = reports::LoadWaveformReport(db, {}, true);
+    ASSERT_TRUE(read.ok());
+    EXPECT_TRUE(read.value.measures.empty());
+    reports::PrintWaveformReport(*p.frame, read.value.measures, read.value.averages, true);
     EXPECT_TRUE(p.page->items().empty());
 }
 
@@ -195,9 +200,11 @@ TEST_F(WaveformReportFile, PdfReadsBackWithHeadingsTitlesAndAverages) {
     reports::ReportSetup setup;
     setup.patient.Name = "Doe, Jane";
     const QString pdf = dir.filePath("waveforms.pdf");
+    const auto read = reports::LoadReviewReportMeasures(db, request, {b, a});
+    ASSERT_TRUE(read.ok());
     const auto result = reports::PrintDocument(choice, pdf, setup, reports::ReportFrame::Header::Patient,
                                                [&](reports::ReportFrame& frame) {
-                                                   reports::PrintReviewReport(frame, db, request, {b, a});
+                                                   reports::PrintReviewReport(frame, request, read.value);
                                                });
     ASSERT_EQ(result.outcome, reports::PrintOutcome::Printed);
     const QString text = testing_support::pdfText(pdf);

@@ -5,11 +5,13 @@
 #include "database/engine/JetErrors.h"
 #include "review/MeasureStore.h"
 #include "review/windows/MeasureList.h"
+#include "review/windows/PictureBox.h"
 #include "reports/PrinterChoice.h"
 #include "reports/PrinterList.h"
 #include "reports/windows/frmPrint.h"
 
 #include <QDir>
+#include <cmath>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -133,4 +135,123 @@ TEST_F(DamagedFile, AFailedReadOfTheCheckedMeasuresIsToldAndNeverPrinted) {
         db.Close();
         testing_db::writeFile(folder.file("vtn.mdb"), whole);
     }
+}
+
+// The reports that print per checked row of the print dialog read their
+// measures themselves: when the disk fails under the open window, the dialog
+// tells the failure with the engine's number and prints nothing, rather than
+// a report that leaves measures out unseen.
+TEST_F(DamagedFile, AFailedReadOfThePerMeasureReportsIsToldAndNeverPrinted) {
+    const struct {
+        const char* report;
+        reports::ReviewView view;
+    } cases[] = {
+        {"waveform results report", reports::ReviewView::Waveform},
+        {"keratoconus analysis report", reports::ReviewView::Analysis},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.report);
+        reopen();
+        ASSERT_TRUE(open(patient));
+        win().PrintMeasurements();
+        ASSERT_FALSE(navigator.printRequests.empty());
+        reports::ReviewPrintRequest request = navigator.printRequests.back();
+        ASSERT_EQ(request.view, reports::ReviewView::Waveform);
+        request.view = c.view;  // the overlay view's analysis page asks for the analysis report
+        // Every other measure checked in the dialog: the rows span the file,
+        // its damaged middle too.
+        for (std::size_t i = 0; i < request.rows.size(); ++i) request.rows[i].checked = i % 2 == 0;
+        damageWhileOpen();
+        prompts.clear();
+        EXPECT_FALSE(printFromDialog(request));
+        EXPECT_EQ(prompts.messages(), QStringList{"The measurements could not be read from the database "
+                                                  "(error 3343). Nothing was printed."});
+        EXPECT_EQ(prompts.shown().back().icon, app::MsgIcon::Critical);
+        EXPECT_FALSE(QFile::exists(folder.file("report.pdf")));
+
+        window.reset();
+        db.Close();
+        testing_db::writeFile(folder.file("vtn.mdb"), whole);
+    }
+}
+
+namespace {
+
+// The first of the patient's measures (in list order) whose own row can no
+// longer be read; 0 when every one can.
+int unreadableMeasure(db::Database& db, const review::ListRows& rows) {
+    for (const review::ListRow& r : rows)
+        if (review::ReadMeasure(db, r.MeasureID).error != 0) return r.MeasureID;
+    return 0;
+}
+
+}  // namespace
+
+// A measure whose row went bad under the open window: a click on it tells the
+// failure once and shows none of its values; a delete of it is told as a
+// failed delete and leaves the list as it was, never as if it were not stored.
+TEST_F(DamagedFile, AMeasureThatCannotBeReadIsToldOnItsClickAndItsDelete) {
+    reopen();
+    ASSERT_TRUE(open(patient));
+    damageWhileOpen();
+    const int bad = unreadableMeasure(db, win().model().rows);
+    ASSERT_NE(bad, 0) << "the damage reaches a measure's row";
+    EXPECT_EQ(review::ReadMeasure(db, bad).error, db::err::NotADatabase);
+    const int row = review::RowOfMeasure(win().model().rows, bad);
+
+    prompts.clear();
+    clickRow(row);
+    EXPECT_EQ(prompts.messages(), QStringList{"The measurements could not be read from the database (error 3343)."});
+    for (const char* label : {"lblIOPCCSignal", "lblIOPgSignal", "lblCHSignal", "lblCRFSignal"})
+        EXPECT_EQ(text(label), "") << label;
+
+    prompts.clear();
+    prompts.answer(app::MsgResult::Yes);
+    auto* list = control<MeasureList>("lvwMeasurements");
+    list->setCurrentRow(row, false);
+    QTest::keyClick(list, Qt::Key_Delete);
+    ASSERT_EQ(prompts.messages().size(), 2);
+    EXPECT_TRUE(prompts.messages()[1].startsWith("The measurements could not be deleted (error 3343). "
+                                                 "Nothing was changed.\n"))
+        << prompts.messages()[1].toStdString();
+    EXPECT_EQ(list->rowCount(), 400);
+    EXPECT_EQ(review::RowOfMeasure(win().model().rows, bad), row);
+}
+
+// The trend graph's read-out reads the file for the measure under the pointer:
+// when that read fails, the read-out shows nothing and the failure is told
+// once, however often the pointer moves on the marker.
+TEST_F(DamagedFile, AFailedReadOfTheReadOutIsToldOnceAndShowsNothing) {
+    reopen();
+    // Equal values share one marker, and the read-out shows the last measure
+    // of a crowd: the measures after the 196th move up the graph, so that
+    // the crowd below ends with one whose row the damage reaches.
+    ASSERT_EQ(db.Execute("UPDATE Measures SET IOPG = 20 WHERE MeasureNumber > 196"), 0);
+    ASSERT_TRUE(open(patient));
+    selectTab(1);  // every measure checked and read whole
+    const auto& markers = win().MarkerPositions();
+    const auto& checked = win().model().CheckedMeasures;
+    ASSERT_EQ(markers.size(), 400u);
+    damageWhileOpen();
+    // Points on the graph where the read-out shows a measure whose row can no
+    // longer be read: the last marker within 4 pixels is that measure's.
+    std::vector<QPoint> points;
+    for (std::size_t i = 0; i < checked.size() && points.size() < 2; ++i) {
+        if (review::ReadMeasure(db, checked[i].MeasureID).error == 0) continue;
+        for (int dx = -3; dx <= 3; ++dx)
+            for (int dy = -3; dy <= 3; ++dy) {
+                const QPoint p(qRound(markers[i].X) + dx, qRound(markers[i].Y) + dy);
+                std::size_t last = markers.size();
+                for (std::size_t j = 0; j < markers.size(); ++j)
+                    if (std::hypot(markers[j].X - p.x(), markers[j].Y - p.y()) < 4) last = j;
+                if (last == i && points.size() < 2) points.push_back(p);
+            }
+    }
+    ASSERT_EQ(points.size(), 2u) << "the damage reaches a measure the read-out can show";
+
+    prompts.clear();
+    auto* graph = control<PictureBox>("picHistory");
+    for (const QPoint& at : {points[0], points[1], points[0]}) QTest::mouseMove(graph, at);
+    EXPECT_EQ(prompts.messages(), QStringList{"The measurements could not be read from the database (error 3343)."});
+    for (const char* label : {"lblIOPCC", "lblIOPG", "lblCH", "lblCRF", "lblCCT"}) EXPECT_EQ(text(label), "") << label;
 }

@@ -44,7 +44,7 @@ TEST_F(ReviewDeletes, BestValuePromotesTheFirstOfTheHighest) {
     EXPECT_EQ(prompts.messages()[0],
               "Are you sure you want to delete the best signal value from this session and promote the next best?");
     EXPECT_EQ(prompts.shown()[0].defaultButton, 2);
-    EXPECT_FALSE(review::ReadMeasure(db, best).has_value());
+    EXPECT_FALSE(review::ReadMeasure(db, best).value.has_value());
     EXPECT_TRUE(fieldOf(rest[1], "BestWeighted").toBool());
     EXPECT_FALSE(fieldOf(rest[2], "BestWeighted").toBool());
     EXPECT_TRUE(control<MeasureList>("lvwMeasurements")->rowBold(rowOf(rest[1])));
@@ -66,13 +66,13 @@ TEST_F(ReviewDeletes, NoDeletesNothingAndAFailureChangesNothing) {
     ASSERT_TRUE(open(patient));
     prompts.answer(MsgResult::No);
     deleteKeyOn(rest[0]);
-    EXPECT_TRUE(review::ReadMeasure(db, rest[0]).has_value());
+    EXPECT_TRUE(review::ReadMeasure(db, rest[0]).value.has_value());
     ASSERT_EQ(db.Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON Measures BEGIN "
                                         "SELECT RAISE(ABORT, 'refused'); END")),
               0);
     prompts.answer(MsgResult::Yes);
     deleteKeyOn(best);
-    EXPECT_TRUE(review::ReadMeasure(db, best).has_value());
+    EXPECT_TRUE(review::ReadMeasure(db, best).value.has_value());
     EXPECT_FALSE(fieldOf(rest[0], "BestWeighted").toBool());
     EXPECT_EQ(win().model().rows.size(), 2u);
     EXPECT_TRUE(prompts.messages().back().contains("could not be deleted"));
@@ -86,7 +86,7 @@ TEST_F(ReviewDeletes, AnEmptyValueLeavesOnlyTheAveragesItStopsAndTheDeleteStands
     ASSERT_EQ(db.Execute("UPDATE Measures SET IOPCC = NULL WHERE MeasureID = ?", {rest[1]}), 0);
     const review::DeleteOutcome out = review::DeleteMeasure(db, patient, rest[0]);
     EXPECT_EQ(out.error, 0) << out.errorText.toStdString();
-    EXPECT_FALSE(review::ReadMeasure(db, rest[0]).has_value());
+    EXPECT_FALSE(review::ReadMeasure(db, rest[0]).value.has_value());
     const struct { const char* field; float value; } expected[] = {
         {"IA_WS", 9}, {"IA_IOPCC", 15}, {"IA_IOPG", 14}, {"IA_CH", 10}, {"IA_CRF", 10},  // the best alone
         {"SA_WS", 9}, {"SA_IOPCC", 9}, {"SA_IOPG", 9}, {"SA_CH", 9}, {"SA_CRF", 9},      // as stored before
@@ -102,8 +102,8 @@ TEST_F(ReviewDeletes, SessionDeleteTouchesOnlyThisPatient) {
     const review::DeleteOutcome out = review::DeleteSession(db, patient, best);
     EXPECT_EQ(out.error, 0);
     EXPECT_EQ(out.deleted.size(), 2u);
-    EXPECT_TRUE(review::ReadMeasure(db, foreign).has_value());
-    EXPECT_FALSE(review::ReadMeasure(db, rest[0]).has_value());
+    EXPECT_TRUE(review::ReadMeasure(db, foreign).value.has_value());
+    EXPECT_FALSE(review::ReadMeasure(db, rest[0]).value.has_value());
 }
 
 TEST_F(ReviewDeletes, ReadOnlyGroupRefusesEveryRoad) {
@@ -114,7 +114,7 @@ TEST_F(ReviewDeletes, ReadOnlyGroupRefusesEveryRoad) {
     ASSERT_TRUE(open(archived));
     deleteKeyOn(id);
     EXPECT_TRUE(prompts.messages().isEmpty());
-    EXPECT_TRUE(review::ReadMeasure(db, id).has_value());
+    EXPECT_TRUE(review::ReadMeasure(db, id).value.has_value());
 }
 
 TEST(KeratoconusRows, MapsTheStoredRowAndRefusesShortOnes) {

@@ -32,6 +32,12 @@ void damageMiddle(const QString& path, int bytes) {
     ASSERT_EQ(f.write(junk), bytes);
 }
 
+db::Recordset rowsOf(db::Database& db, const QString& sql, const QVariantList& params) {
+    db::ReadResult<db::Recordset> read = db.OpenRecordset(sql, params);
+    EXPECT_EQ(read.error, 0) << sql.toStdString() << ": " << read.errorText.toStdString();
+    return std::move(read.value);
+}
+
 void createSeeded(const QString& path, db::Database& db) {
     db::CreateNewDatabase(path);
     ASSERT_EQ(db.open(path, db::OpenMode::Exclusive, QString()), 0);
@@ -62,7 +68,7 @@ void SeededFile::SetUp() {
 }
 
 QVariant SeededFile::fieldOf(int measureId, const char* field) {
-    return db.OpenRecordset("SELECT * FROM Measures WHERE MeasureID = ?", {measureId}).field(field);
+    return rowsOf(db, "SELECT * FROM Measures WHERE MeasureID = ?", {measureId}).field(field);
 }
 
 }  // namespace testing_db

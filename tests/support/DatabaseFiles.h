@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/engine/Database.h"
+#include "database/engine/Recordset.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -24,6 +25,10 @@ void writeFile(const QString& path, const QByteArray& bytes);
 // Writes `bytes` random bytes (the same at every run) over the middle of the
 // file: damaged pages, as a failing disk or a stray write leaves them.
 void damageMiddle(const QString& path, int bytes = 64 * 1024);
+
+// The rows of a query that is expected to read; a failed read fails the test
+// (with the engine's words) and gives an empty, closed recordset.
+db::Recordset rowsOf(db::Database& db, const QString& sql, const QVariantList& params = {});
 
 // A new file in the current layout with its seed rows, opened exclusively.
 void createSeeded(const QString& path, db::Database& db);

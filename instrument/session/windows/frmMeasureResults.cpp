@@ -30,28 +30,8 @@ using app::TwipsToPixels;
 void frmMeasure::buildResultsPage() {
     QWidget* page = picPanel[0] = makeControl<QWidget>(this, "picPanel(0)");
     place(page, 120, 0, 4050, 6615);
-    lblRightEye = makeControl<QLabel>(page, "lblRightEye", QStringLiteral("Right Eye"));
-    app::placeAt(lblRightEye, 0, 120);
-    lvwNCTMeasuresRight = buildList(page, "lvwNCTMeasuresRight");
-    place(lvwNCTMeasuresRight, 0, 360, 3390, 1800);
-    cmdNCTMeasuresRightDelete = makeControl<QPushButton>(page, "cmdNCTMeasuresRightDelete", QStringLiteral("X"));
-    place(cmdNCTMeasuresRightDelete, 3450, 1560, 600, 600);
-    lblLeftEye = makeControl<QLabel>(page, "lblLeftEye", QStringLiteral("Left Eye"));
-    app::placeAt(lblLeftEye, 0, 2205);
-    lvwNCTMeasuresLeft = buildList(page, "lvwNCTMeasuresLeft");
-    place(lvwNCTMeasuresLeft, 0, 2520, 3390, 1800);
-    cmdNCTMeasuresLeftDelete = makeControl<QPushButton>(page, "cmdNCTMeasuresLeftDelete", QStringLiteral("X"));
-    place(cmdNCTMeasuresLeftDelete, 3450, 3720, 600, 600);
-    for (QPushButton* b : {cmdNCTMeasuresRightDelete, cmdNCTMeasuresLeftDelete}) {
-        b->setToolTip(QStringLiteral("Delete"));
-        b->setEnabled(false);
-    }
-    connect(cmdNCTMeasuresRightDelete, &QPushButton::clicked, this, [this] { deleteReading(QStringLiteral("R")); });
-    connect(cmdNCTMeasuresLeftDelete, &QPushButton::clicked, this, [this] { deleteReading(QStringLiteral("L")); });
-    connect(lvwNCTMeasuresRight, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* item) { list_ItemClick(QStringLiteral("R"), item); });
-    connect(lvwNCTMeasuresLeft, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* item) { list_ItemClick(QStringLiteral("L"), item); });
+    buildEyeBlock(page, QStringLiteral("R"), 120, 360);
+    buildEyeBlock(page, QStringLiteral("L"), 2205, 2520);
 
     fraMeasureStatus = makeControl<QGroupBox>(page, "fraMeasureStatus", QStringLiteral("Measurement Status"));
     place(fraMeasureStatus, 0, 4440, 3390, 630);
@@ -78,6 +58,26 @@ void frmMeasure::buildResultsPage() {
     place(cmdNCTMeasure, 2040, 5880, 1800, 600);
     cmdNCTMeasure->hide();
     cmdNCTMeasure->setEnabled(false);
+}
+
+// One eye's caption, its list of readings and the delete button at the list's
+// lower right; the right eye's block stands above the left's.
+void frmMeasure::buildEyeBlock(QWidget* page, const QString& eye, int captionTop, int listTop) {
+    const bool left = eye == QLatin1String("L");
+    const QString side = left ? QStringLiteral("Left") : QStringLiteral("Right");
+    auto* caption = makeControl<QLabel>(page, QStringLiteral("lbl%1Eye").arg(side), side + QStringLiteral(" Eye"));
+    app::placeAt(caption, 0, captionTop);
+    QTreeWidget* list = buildList(page, QStringLiteral("lvwNCTMeasures") + side);
+    place(list, 0, listTop, 3390, 1800);
+    auto* remove = makeControl<QPushButton>(page, QStringLiteral("cmdNCTMeasures%1Delete").arg(side), QStringLiteral("X"));
+    place(remove, 3450, listTop + 1200, 600, 600);
+    remove->setToolTip(QStringLiteral("Delete"));
+    remove->setEnabled(false);
+    connect(remove, &QPushButton::clicked, this, [this, eye] { deleteReading(eye); });
+    connect(list, &QTreeWidget::itemClicked, this, [this, eye](QTreeWidgetItem* item) { list_ItemClick(eye, item); });
+    (left ? lblLeftEye : lblRightEye) = caption;
+    (left ? lvwNCTMeasuresLeft : lvwNCTMeasuresRight) = list;
+    (left ? cmdNCTMeasuresLeftDelete : cmdNCTMeasuresRightDelete) = remove;
 }
 
 QTreeWidget* frmMeasure::buildList(QWidget* page, const QString& name) {
