@@ -87,9 +87,7 @@ qsizetype DateFormatter::token(const QString& rest, bool firstIsLower, bool& aft
     return 0;
 }
 
-QString DateFormatter::operator()(const QDateTime& when) const {
-    const QDate d = when.date();
-    const QTime t = when.time();
+QString DateFormatter::operator()(QDate d, QTime t) const {
     const int hour = twelveHour_ ? twelveHourClock(t.hour()) : t.hour();
     const QString& period = t.hour() < 12 ? locale_.amDesignator : locale_.pmDesignator;
     QString out;

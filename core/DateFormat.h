@@ -24,7 +24,8 @@ QString FormatDate(const QDateTime& when, const QString& pattern);
 class DateFormatter {
 public:
     DateFormatter(const QString& pattern, const LocaleSettings& locale);
-    QString operator()(const QDateTime& when) const;
+    QString operator()(const QDateTime& when) const { return (*this)(when.date(), when.time()); }
+    QString operator()(QDate d, QTime t) const;
 
 private:
     enum class Field {

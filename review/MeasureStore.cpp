@@ -36,29 +36,60 @@ db::ReadResult<PatientHeader> ReadPatientHeader(db::Database& db, std::int32_t p
     return db::ResultOf(st, h);
 }
 
+namespace {
+
+// Reads the columns of a list row. A patient may have tens of thousands of
+// measures, so the common forms are read straight from the stored bytes: the
+// date as written when its day has no daylight-saving change near it (where
+// the local clock skips an hour, the date takes the general reading, which
+// moves such a time as QDateTime does), and the eye as one shared text for
+// "R" and one for "L". Anything else takes the general reading.
+class ListRowReader {
+public:
+    explicit ListRowReader(const db::Statement& st) : st_(st) {}
+
+    ListRow read() {
+        ListRow r;
+        r.MeasureID = st_.value(0).toInt();
+        r.MeasureDate = date(1);
+        r.MeasureNumber = st_.value(2).toInt();
+        r.Eye = eye(3);
+        r.Best = st_.value(4).toBool();  // an empty flag counts as not best
+        return r;
+    }
+
+private:
+    app::LocalDateTime date(int column) {
+        const app::LocalDateTime stored = app::LocalDateTime::fromStoredText(st_.bytesView(column));
+        if (stored.isValid() && days_.isPlain(stored.date())) return stored;
+        return st_.value(column).toDateTime();
+    }
+    QString eye(int column) const {
+        const QByteArrayView stored = st_.bytesView(column);
+        if (stored == QByteArrayView("R")) return right_;
+        if (stored == QByteArrayView("L")) return left_;
+        return st_.value(column).toString();
+    }
+
+    const db::Statement& st_;
+    app::PlainLocalDays days_;
+    const QString right_ = QStringLiteral("R"), left_ = QStringLiteral("L");
+};
+
+}  // namespace
+
 db::ReadResult<ListRows> ReadMeasureRows(db::Database& db, std::int32_t patientId) {
     ListRows rows;
-    // A patient may have tens of thousands of measures: the list takes its
-    // memory once, and every row shares one copy of its eye's text.
+    // The list takes its memory once.
     db::Statement count(db, "SELECT COUNT(*) FROM Measures WHERE PatientID = ?");
     count.bind(1, patientId);
     if (count.next()) rows.reserve(static_cast<std::size_t>(count.value(0).toLongLong()));
-    const QString eyes[] = {QStringLiteral("R"), QStringLiteral("L")};
     db::Statement st(db,
                      "SELECT MeasureID, MeasureDate, MeasureNumber, Eye, BestWeighted FROM Measures "
                      "WHERE PatientID = ? ORDER BY MeasureDate ASC, Eye DESC, MeasureNumber ASC");
     st.bind(1, patientId);
-    while (st.next()) {
-        ListRow r;
-        r.MeasureID = st.value(0).toInt();
-        r.MeasureDate = st.value(1).toDateTime();
-        r.MeasureNumber = st.value(2).toInt();
-        r.Eye = st.value(3).toString();
-        for (const QString& eye : eyes)
-            if (r.Eye == eye) r.Eye = eye;
-        r.Best = st.value(4).toBool();  // an empty flag counts as not best
-        rows.push_back(r);
-    }
+    ListRowReader reader(st);
+    while (st.next()) rows.push_back(reader.read());
     return db::ResultOf(st, std::move(rows));
 }
 

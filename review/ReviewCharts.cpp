@@ -192,8 +192,8 @@ MeasureDateFormat::MeasureDateFormat()
     : date_(app::GetShortDatePatternYY(), app::currentLocaleSettings()),
       time_(app::GetShortTimePattern(), app::currentLocaleSettings()) {}
 
-QString MeasureDateFormat::operator()(const QDateTime& when) const {
-    return date_(when) + QLatin1Char(' ') + time_(when);
+QString MeasureDateFormat::operator()(const app::LocalDateTime& when) const {
+    return date_(when.date(), when.time()) + QLatin1Char(' ') + time_(when.date(), when.time());
 }
 
 std::vector<OverlayEntry> DrawOverlayGraph(Canvas& c, const std::vector<analysis::MeasureSummary>& cache,

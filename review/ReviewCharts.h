@@ -4,6 +4,7 @@
 #include "analysis/MeasureSummary.h"
 #include "charting/ChartFrame.h"
 #include "core/DateFormat.h"
+#include "core/LocalDateTime.h"
 #include "review/GraphPreferences.h"
 #include "review/PlotScales.h"
 
@@ -85,7 +86,8 @@ QString MeasureDateText(const QDateTime& when);
 class MeasureDateFormat {
 public:
     MeasureDateFormat();
-    QString operator()(const QDateTime& when) const;
+    QString operator()(const QDateTime& when) const { return (*this)(app::LocalDateTime(when)); }
+    QString operator()(const app::LocalDateTime& when) const;
 
 private:
     app::DateFormatter date_, time_;

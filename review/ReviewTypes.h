@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDateTime>
+#include "core/LocalDateTime.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -23,7 +24,7 @@ enum class EyeChoice { Right = 0, Left = 1, Both = 2 };
 struct ListRow {
     std::int32_t MeasureID = 0;
     std::int32_t MeasureNumber = 0;
-    QDateTime MeasureDate;
+    app::LocalDateTime MeasureDate;  // as stored: the local clock's date and time
     QString Eye;          // "R" or "L"
     bool Best = false;    // bold: the best measure of its session and eye
     bool Checked = false;
