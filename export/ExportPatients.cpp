@@ -11,9 +11,10 @@ namespace exporting {
 
 namespace {
 
-std::vector<FilterEntry> entriesOf(db::Database& db, const QString& sql, int allData, bool skipAllName,
-                                   int* error) {
-    std::vector<FilterEntry> entries{{QStringLiteral("All"), allData}};
+db::ReadResult<std::vector<FilterEntry>> entriesOf(db::Database& db, const QString& sql, int allData,
+                                                   bool skipAllName) {
+    const FilterEntry all{QStringLiteral("All"), allData};
+    std::vector<FilterEntry> entries{all};
     db::Statement st(db, sql);
     while (st.next()) {
         if (st.isNull(1)) continue;
@@ -21,27 +22,27 @@ std::vector<FilterEntry> entriesOf(db::Database& db, const QString& sql, int all
         if (skipAllName && name.compare(QLatin1String("ALL"), Qt::CaseInsensitive) == 0) continue;
         entries.push_back({name, st.value(0).toInt()});
     }
-    if (error) *error = st.error();
-    return entries;
+    if (st.error() != 0) return {{all}, st.error(), st.errorText()};
+    return {std::move(entries), 0, {}};
 }
 
 }  // namespace
 
-std::vector<FilterEntry> ExportGroupEntries(db::Database& db, int* error) {
+db::ReadResult<std::vector<FilterEntry>> ExportGroupEntries(db::Database& db) {
     return entriesOf(db, QStringLiteral("SELECT GroupID, [Group] FROM Groups WHERE ReadOnly = 0 ORDER BY [Group]"),
-                     1, true, error);
+                     1, true);
 }
 
-std::vector<FilterEntry> ExportRaceEntries(db::Database& db, int* error) {
-    return entriesOf(db, QStringLiteral("SELECT RaceID, Race FROM Races ORDER BY Race"), -1, false, error);
+db::ReadResult<std::vector<FilterEntry>> ExportRaceEntries(db::Database& db) {
+    return entriesOf(db, QStringLiteral("SELECT RaceID, Race FROM Races ORDER BY Race"), -1, false);
 }
 
 std::vector<FilterEntry> ExportSexEntries() {
     return {{QStringLiteral("All"), -1}, {QStringLiteral("Male"), -1}, {QStringLiteral("Female"), 0}};
 }
 
-int ListExportPatients(db::Database& db, const PatientFilter& filter, std::vector<ExportPatientRow>& rows) {
-    rows.clear();
+db::ReadResult<std::vector<ExportPatientRow>> ListExportPatients(db::Database& db, const PatientFilter& filter) {
+    std::vector<ExportPatientRow> rows;
     QString sql = QStringLiteral(
         "SELECT Patients.PatientID, Patients.Name, Patients.ID, Patients.BirthDate, Patients.Sex, Races.Race, "
         "Groups.[Group] FROM (Patients INNER JOIN Races ON Patients.RaceID = Races.RaceID) "
@@ -79,8 +80,7 @@ int ListExportPatients(db::Database& db, const PatientFilter& filter, std::vecto
         row.group = st.value(6).toString();
         rows.push_back(std::move(row));
     }
-    if (st.error() != 0) rows.clear();
-    return st.error();
+    return db::ResultOf(st, std::move(rows));
 }
 
 }  // namespace exporting

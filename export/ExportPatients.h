@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/engine/ReadResult.h"
+
 #include <QString>
 
 #include <optional>
@@ -17,10 +19,11 @@ struct FilterEntry {
 };
 
 // "All" (1), then every group that is not read-only and not itself named
-// "ALL", by name. A failed query leaves only "All"; error receives its number.
-std::vector<FilterEntry> ExportGroupEntries(db::Database& db, int* error = nullptr);
-// "All" (-1), then every race by name.
-std::vector<FilterEntry> ExportRaceEntries(db::Database& db, int* error = nullptr);
+// "ALL", by name. A failed read gives only "All", which needs no read, with
+// the read's error.
+db::ReadResult<std::vector<FilterEntry>> ExportGroupEntries(db::Database& db);
+// "All" (-1), then every race by name; a failed read as for the groups.
+db::ReadResult<std::vector<FilterEntry>> ExportRaceEntries(db::Database& db);
 // "All" (-1), "Male" (-1), "Female" (0).
 std::vector<FilterEntry> ExportSexEntries();
 
@@ -40,7 +43,7 @@ struct ExportPatientRow {
 };
 
 // The patients the filters let through, by name; patients without a name are
-// left out. A missing birth date shows empty. 0, or the query's error number.
-int ListExportPatients(db::Database& db, const PatientFilter& filter, std::vector<ExportPatientRow>& rows);
+// left out. A missing birth date shows empty. A failed read gives none.
+db::ReadResult<std::vector<ExportPatientRow>> ListExportPatients(db::Database& db, const PatientFilter& filter);
 
 }  // namespace exporting

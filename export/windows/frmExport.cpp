@@ -89,8 +89,9 @@ void frmExport::load() {
     const QString preferences = app::JoinPath(services_.context.UserDataFolder, QStringLiteral("Preferences.ini"));
     const ExportSettings settings = ReadExportSettings(preferences, services_.documentsFolder, services_.now());
     txtExportFileName->setText(settings.destination);
-    fillFilters(settings.lastGroup);
-    FillPatientList();
+    // Filters that cannot be read leave the list empty: its read would fail the same way.
+    if (fillFilters(settings.lastGroup)) FillPatientList();
+    else chkSelectAllPatients->setEnabled(false);
     fillFieldList(lvwPatientsFields, chkPatientsFieldsAll, PatientFieldItems(), settings.patientFields);
     fillFieldList(lvwMeasuresFields, chkMeasuresFieldsAll, MeasureFieldItems(), settings.measureFields);
     opMeasures[0]->setChecked(settings.bestOnly);
@@ -102,14 +103,24 @@ void frmExport::load() {
     ShowStep(currentStep_);
 }
 
-void frmExport::fillFilters(int lastGroup) {
+bool frmExport::fillFilters(int lastGroup) {
     const QSignalBlocker groups(cboGroups), sex(cboSex), races(cboRaces);
-    fillCombo(cboGroups, ExportGroupEntries(services_.db));
+    const db::ReadResult<std::vector<FilterEntry>> groupEntries = ExportGroupEntries(services_.db);
+    fillCombo(cboGroups, groupEntries.value);
     cboGroups->setCurrentIndex(lastGroup >= 0 && lastGroup < cboGroups->count() ? lastGroup : 0);
-    fillCombo(cboRaces, ExportRaceEntries(services_.db));
+    const db::ReadResult<std::vector<FilterEntry>> raceEntries = ExportRaceEntries(services_.db);
+    fillCombo(cboRaces, raceEntries.value);
     cboRaces->setCurrentIndex(0);
     fillCombo(cboSex, ExportSexEntries());
     cboSex->setCurrentIndex(0);
+    const int error = groupEntries.ok() ? raceEntries.error : groupEntries.error;
+    if (error != 0) tellListUnread(error);
+    return error == 0;
+}
+
+void frmExport::tellListUnread(int error) {
+    services_.prompts.message(QStringLiteral("The patient list could not be read (error %1).").arg(error),
+                              app::MsgButtons::OK, app::MsgIcon::Critical);
 }
 
 void frmExport::fillFieldList(QTreeWidget* list, QCheckBox* all, const std::vector<FieldItem>& items,
@@ -130,12 +141,12 @@ void frmExport::fillFieldList(QTreeWidget* list, QCheckBox* all, const std::vect
 
 void frmExport::FillPatientList() {
     setSelectAllState(chkSelectAllPatients, Qt::Unchecked);
-    std::vector<ExportPatientRow> rows;
-    const int error = ListExportPatients(services_.db, {chosen(cboSex), chosen(cboRaces), chosen(cboGroups)}, rows);
+    const db::ReadResult<std::vector<ExportPatientRow>> read =
+        ListExportPatients(services_.db, {chosen(cboSex), chosen(cboRaces), chosen(cboGroups)});
     {
         const QSignalBlocker blocker(lvwPatients);
         lvwPatients->clear();
-        for (const ExportPatientRow& row : rows) {
+        for (const ExportPatientRow& row : read.value) {
             auto* item = new QTreeWidgetItem(lvwPatients,
                                              QStringList{row.name, row.id, row.birthDate, row.sex, row.race, row.group});
             item->setIcon(0, row.male ? services_.maleIcon : services_.femaleIcon);
@@ -144,9 +155,7 @@ void frmExport::FillPatientList() {
             item->setCheckState(0, Qt::Unchecked);
         }
     }
-    if (error != 0)
-        services_.prompts.message(QStringLiteral("The patient list could not be read (error %1).").arg(error),
-                                  app::MsgButtons::OK, app::MsgIcon::Critical);
+    if (!read.ok()) tellListUnread(read.error);
     if (services_.contextWindow != 0) {
         for (int i = 0; i < lvwPatients->topLevelItemCount(); ++i) {
             QTreeWidgetItem* item = lvwPatients->topLevelItem(i);

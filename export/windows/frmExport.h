@@ -101,7 +101,9 @@ private:
     void connectControls();
 
     // Loading
-    void fillFilters(int lastGroup);
+    // False, with the failure told, when the group or race list cannot be read.
+    bool fillFilters(int lastGroup);
+    void tellListUnread(int error);
     void fillFieldList(QTreeWidget* list, QCheckBox* all, const std::vector<FieldItem>& items, const QString& stored);
 
     // Choosing

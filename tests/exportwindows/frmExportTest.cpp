@@ -381,3 +381,25 @@ TEST_F(ExportWizardTest, ALongExportShowsTheBusyWindowWhileItWritesAndHidesItAft
     EXPECT_EQ(status.log, (QStringList{"busy: Exporting measures: 500 written", "busy: Exporting measures: 1000 written",
                                        "busy hidden", "message: Exporting. Please wait...", "message hidden"}));
 }
+
+// Another program holds the file while the wizard opens: the group and race
+// lists offer only "All", the failure is told once, and no patient is listed
+// rather than some.
+TEST_F(ExportWizardTest, FiltersThatCannotBeReadAreToldOnceAndListNoPatient) {
+    const QString path = folder.file("vtn.mdb");
+    db.Close();
+    ASSERT_EQ(db.open(path, db::OpenMode::Shared, QString()), 0);
+    db::Database holder;
+    ASSERT_EQ(holder.open(path, db::OpenMode::Shared, QString()), 0);
+    ASSERT_EQ(holder.Execute("BEGIN EXCLUSIVE"), 0) << holder.lastErrorText().toStdString();
+    wizard = open();
+    EXPECT_EQ(script.messages(), QStringList{"The patient list could not be read (error 3260)."});
+    for (const char* name : {"cboGroups", "cboRaces"}) {
+        auto* box = control<QComboBox>(QString::fromLatin1(name));
+        ASSERT_EQ(box->count(), 1) << name;
+        EXPECT_EQ(box->itemText(0), "All") << name;
+    }
+    EXPECT_EQ(patientNames(), QStringList());
+    EXPECT_FALSE(control<QCheckBox>("chkSelectAllPatients")->isEnabled());
+    ASSERT_EQ(holder.Execute("ROLLBACK"), 0);
+}
