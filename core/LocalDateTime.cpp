@@ -1,33 +1,16 @@
 #include "core/LocalDateTime.h"
 
+#include "core/StoredDateText.h"
+
 #include <climits>
 #include <ctime>
 
 namespace app {
 
-namespace {
-
-// The digits of text[from, from + count) as a number; -1 when one is not a digit.
-int digitsAt(QByteArrayView text, qsizetype from, qsizetype count) {
-    int value = 0;
-    for (qsizetype i = from; i < from + count; ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9') return -1;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
-}  // namespace
-
 LocalDateTime LocalDateTime::fromStoredText(QByteArrayView text) {
-    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':'
-        || text[16] != ':')
-        return {};
-    const QDate date(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2));
-    const QTime time(digitsAt(text, 11, 2), digitsAt(text, 14, 2), digitsAt(text, 17, 2));
-    if (!date.isValid() || !time.isValid()) return {};
-    return {date, time};
+    const auto parts = StoredDateTimeParts(text);
+    if (!parts) return {};
+    return {parts->first, parts->second};
 }
 
 // The rules are read once here; QDateTime rereads them for each local time.

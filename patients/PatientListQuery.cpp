@@ -4,6 +4,8 @@
 #include "database/engine/Database.h"
 #include "database/engine/Statement.h"
 
+#include "core/StoredDateText.h"
+
 #include <QStringDecoder>
 #include <algorithm>
 
@@ -82,33 +84,8 @@ QString PatientRow::part(int index) const {
 
 QStringView PatientRow::nameView() const { return QStringView(texts_).left(std::max(0, lengths_[0])); }
 
-namespace {
-
-int codeOf(QChar c) { return c.unicode(); }
-int codeOf(char c) { return static_cast<unsigned char>(c); }
-
-template <typename Text>
-QDate storedDateOf(const Text& text) {
-    if (text.size() < 10 || codeOf(text[4]) != '-' || codeOf(text[7]) != '-') return QDate();
-    auto number = [&](int from, int count) {
-        int value = 0;
-        for (int i = from; i < from + count; ++i) {
-            const int c = codeOf(text[i]);
-            if (c < '0' || c > '9') return -1;
-            value = value * 10 + (c - '0');
-        }
-        return value;
-    };
-    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
-    if (year < 0 || month < 0 || day < 0) return QDate();
-    const QDate date(year, month, day);
-    return date.isValid() ? date : QDate();
-}
-
-}  // namespace
-
-QDate StoredDate(QStringView text) { return storedDateOf(text); }
-QDate StoredDate(QByteArrayView text) { return storedDateOf(text); }
+QDate StoredDate(QStringView text) { return app::StoredDatePart(text); }
+QDate StoredDate(QByteArrayView text) { return app::StoredDatePart(text); }
 
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include "database/engine/Definitions.h"
 
+#include "core/StoredDateText.h"
+
 #include <sqlite3.h>
 
 namespace db {
@@ -16,28 +18,14 @@ QVariant storageOfDate(const QVariant& value) {
     return parsed.isValid() ? QVariant(IsoDateTime(parsed)) : value;
 }
 
-// The digits of text[from, from + count) as a number; -1 when one is not a digit.
-int digitsAt(const QString& text, int from, int count) {
-    int value = 0;
-    for (int i = from; i < from + count; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9') return -1;
-        value = value * 10 + (c - u'0');
-    }
-    return value;
-}
-
 // The stored form "yyyy-MM-dd HH:mm:ss" read by hand: Qt's format parser takes
 // some forty microseconds a date, which thousands of rows a window reads make
 // felt. Invalid when the text is not plainly in that form or the local time
 // does not exist as written; the format parser then decides.
 QDateTime quickIsoDateTime(const QString& text) {
-    if (text.size() != 19 || text[4] != u'-' || text[7] != u'-' || text[10] != u' ' || text[13] != u':'
-        || text[16] != u':')
-        return {};
-    const QDate date(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2));
-    const QTime time(digitsAt(text, 11, 2), digitsAt(text, 14, 2), digitsAt(text, 17, 2));
-    if (!date.isValid() || !time.isValid()) return {};
+    const auto parts = app::StoredDateTimeParts(text);
+    if (!parts) return {};
+    const auto& [date, time] = *parts;
     const QDateTime when(date, time);
     return when.isValid() && when.date() == date && when.time() == time ? when : QDateTime();
 }
