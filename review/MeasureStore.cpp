@@ -127,9 +127,9 @@ private:
 };
 
 // The value of a column whose stored text often repeats from one row to the
-// next (the session of a patient's measures, the eye, the program versions):
-// the same text read again gives the value read last, which spares the
-// conversion (a local date and time asks the time-zone rules each time).
+// next (the session of a patient's measures): the same text read again gives
+// the value read last, which spares the conversion (a local date and time
+// asks the time-zone rules each time).
 template <typename T>
 class RepeatedText {
 public:
@@ -152,8 +152,8 @@ private:
 };
 
 // Reads the fields of a measure as QVariant would give them, numbers straight
-// from the stored values and repeating texts once: a History page reads tens
-// of thousands of measures.
+// from the stored values and a repeating session date once: a History page
+// reads tens of thousands of measures.
 class MeasureReader {
 public:
     explicit MeasureReader(const db::Statement& st) : st_(st), columns_(st) {}
@@ -165,7 +165,7 @@ public:
         m.PatientID = integer(field("PatientID"));
         m.MeasureDate = value(field("MeasureDate")).toDateTime();
         m.SessionDate = date(sessionDate_, field("SessionDate"));
-        m.Eye = text(eye_, field("Eye"));
+        m.Eye = value(field("Eye")).toString();
         m.BestWeighted = flag(field("BestWeighted"));
         for (const auto& [f, member] : kNumbers) m.*member = number(f);
         m.Meds = value(field("Meds")).toString();
@@ -173,8 +173,6 @@ public:
         m.Notes1 = value(field("Notes1")).toString();
         m.Notes2 = value(field("Notes2")).toString();
         for (const auto& [f, member] : kTexts) m.*member = present(f);
-        m.VTN_Generation = present(field("VTN_Generation"), &generation_);
-        m.PCSoftware = present(field("PCSoftware"), &software_);
         return m;
     }
 
@@ -204,12 +202,9 @@ private:
     QDateTime date(RepeatedText<QDateTime>& last, std::size_t f) const {
         return last(st_, column(f), [&] { return value(f).toDateTime(); });
     }
-    QString text(RepeatedText<QString>& last, std::size_t f) const {
-        return last(st_, column(f), [&] { return value(f).toString(); });
-    }
-    std::optional<QString> present(std::size_t f, RepeatedText<QString>* last = nullptr) const {
+    std::optional<QString> present(std::size_t f) const {
         if (null(f)) return std::nullopt;
-        return last ? text(*last, f) : value(f).toString();
+        return value(f).toString();
     }
 
     using Number = std::optional<double> StoredMeasure::*;
@@ -221,15 +216,14 @@ private:
         {field("CCTSD"), &StoredMeasure::CCTSD}, {field("TearFilmValue"), &StoredMeasure::TearFilmValue},
         {field("QualityIndex"), &StoredMeasure::QualityIndex}, {field("TimeIn"), &StoredMeasure::TimeIn},
         {field("TimeOut"), &StoredMeasure::TimeOut}}};
-    static constexpr std::array<std::pair<std::size_t, Text>, 3> kTexts{{
+    static constexpr std::array<std::pair<std::size_t, Text>, 5> kTexts{{
         {field("Pressure"), &StoredMeasure::Pressure}, {field("Applanation"), &StoredMeasure::Applanation},
-        {field("Indexes"), &StoredMeasure::Indexes}}};
+        {field("Indexes"), &StoredMeasure::Indexes}, {field("VTN_Generation"), &StoredMeasure::VTN_Generation},
+        {field("PCSoftware"), &StoredMeasure::PCSoftware}}};
 
     const db::Statement& st_;
     MeasureColumns columns_;
     RepeatedText<QDateTime> sessionDate_;
-    RepeatedText<QString> eye_;
-    RepeatedText<QString> generation_, software_;
 };
 
 }  // namespace
