@@ -215,6 +215,13 @@ void Canvas::polygon(std::span<const QPointF> corners, FillStyle fill) {
     painter_->drawPolygon(device);
 }
 
+bool Canvas::drawsWholePixels() const {
+    return sx_ == 1 && sy_ == 1 && origin_.isNull() && painter_->transform().type() == QTransform::TxNone &&
+           !painter_->hasClipping() && painter_->device()->devicePixelRatio() == 1;
+}
+
+void Canvas::setDown(const QImage& picture, QPoint at) { painter_->drawImage(toDevice(at), picture); }
+
 void Canvas::paintPicture(const QImage& picture, const QRectF& target, bool andBlend) {
     const QRect r(toDevice(target.topLeft()), toDevice(target.bottomRight()) - QPoint(1, 1));
     painter_->save();

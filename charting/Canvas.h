@@ -106,6 +106,14 @@ public:
     // what is there by a bitwise AND (white leaves the surface unchanged).
     void paintPicture(const QImage& picture, const QRectF& target, bool andBlend);
 
+    // Whether one unit is one device pixel, drawn with no transform and no
+    // clipping: what is drawn on another such canvas and set down here at a
+    // whole-pixel offset then gives the pixels drawing it here would.
+    bool drawsWholePixels() const;
+    // The picture's pixels set down unscaled with its top-left corner at the
+    // point, over what is there by their alpha.
+    void setDown(const QImage& picture, QPoint at);
+
     // Every text printed from now on is also appended to log (nullptr: none).
     void setTextLog(std::vector<PrintedText>* log) { log_ = log; }
 

@@ -4,7 +4,11 @@
 
 #include <QColor>
 
+#include <QImage>
+#include <QPoint>
+
 #include <span>
+#include <vector>
 
 namespace charting {
 
@@ -23,5 +27,30 @@ enum MarkerShape { msSquare = 0, msCircle = 1, msDot = 2, msDiagonalCross = 3, m
 // first point, 1 after that.
 void DrawSeries(Canvas& picture, const ChartFrame& frame, std::span<analysis::CurvePoint> points,
                 const QColor& colour, int markerShape, bool filled, int lineWidth);
+
+// Draws markers one point at a time, each as DrawSeries draws a series of
+// that one point. On a canvas of whole pixels each look (shape, colour, fill,
+// widths) is drawn once and its pixels set down at every point, in the order
+// drawn: a trend graph marks thousands of measures.
+class MarkerSeries {
+public:
+    MarkerSeries(Canvas& picture, const ChartFrame& frame);
+    void draw(analysis::CurvePoint point, const QColor& colour, int markerShape, bool filled, int lineWidth);
+
+private:
+    struct Stamp {
+        QRgb colour;
+        int shape, width, penWidth;
+        bool filled;
+        QImage pixels;  // null: the look is drawn in place
+        QPoint offset;  // of the pixels' corner from the marker's point
+    };
+    const Stamp& stampOf(const QColor& colour, int shape, bool filled, int lineWidth);
+
+    Canvas& c_;
+    const ChartFrame& f_;
+    bool stamps_;
+    std::vector<Stamp> looks_;
+};
 
 }  // namespace charting

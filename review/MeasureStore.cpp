@@ -1,6 +1,7 @@
 #include "review/MeasureStore.h"
 
 #include "database/engine/Database.h"
+#include "database/engine/Definitions.h"
 #include "database/engine/Statement.h"
 #include "database/engine/Values.h"
 
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <iterator>
 #include <numeric>
+#include <string_view>
 
 namespace review {
 
@@ -103,6 +105,13 @@ constexpr const char* kMeasureFields[] = {
     "PCSoftware"};
 constexpr std::size_t kMeasureFieldCount = std::size(kMeasureFields);
 
+// The place of a field in kMeasureFields, found while compiling.
+consteval std::size_t field(std::string_view name) {
+    for (std::size_t f = 0; f < kMeasureFieldCount; ++f)
+        if (name == kMeasureFields[f]) return f;
+    throw "not a field of a measure";
+}
+
 // Where each field sits in a statement's columns, looked up once per statement
 // rather than by name for every row (-1: the statement lacks it).
 class MeasureColumns {
@@ -111,68 +120,110 @@ public:
         for (std::size_t f = 0; f < kMeasureFieldCount; ++f)
             column_[f] = st.columnIndex(QString::fromLatin1(kMeasureFields[f]));
     }
-    int operator[](const char* field) const {
-        for (std::size_t f = 0; f < kMeasureFieldCount; ++f)
-            if (std::strcmp(kMeasureFields[f], field) == 0) return column_[f];
-        return -1;
-    }
+    int operator[](std::size_t field) const { return column_[field]; }
 
 private:
     std::array<int, kMeasureFieldCount> column_{};
 };
 
+// The value of a column whose stored text often repeats from one row to the
+// next (the session of a patient's measures): the same text read again gives
+// the value read last, which spares the conversion (a local date and time
+// asks the time-zone rules each time).
+template <typename T>
+class RepeatedText {
+public:
+    template <typename Read>
+    T operator()(const db::Statement& st, int column, Read read) {
+        if (column < 0 || st.storage(column) != db::Statement::Storage::Text) return read();
+        const QByteArrayView stored = st.bytesView(column);
+        if (!known_ || stored != QByteArrayView(text_)) {
+            value_ = read();
+            text_ = stored.toByteArray();
+            known_ = true;
+        }
+        return value_;
+    }
+
+private:
+    bool known_ = false;
+    QByteArray text_;
+    T value_{};
+};
+
+// Reads the fields of a measure as QVariant would give them, numbers straight
+// from the stored values and a repeating session date once: a History page
+// reads tens of thousands of measures.
 class MeasureReader {
 public:
     explicit MeasureReader(const db::Statement& st) : st_(st), columns_(st) {}
 
-    StoredMeasure read() const {
+    StoredMeasure read() {
         StoredMeasure m;
-        m.MeasureID = value("MeasureID").toInt();
-        m.MeasureNumber = value("MeasureNumber").toInt();
-        m.PatientID = value("PatientID").toInt();
-        m.MeasureDate = value("MeasureDate").toDateTime();
-        m.SessionDate = value("SessionDate").toDateTime();
-        m.Eye = value("Eye").toString();
-        m.BestWeighted = value("BestWeighted").toBool();
-        for (const auto& [field, member] : numbers()) m.*member = present<double>(field);
-        m.Meds = value("Meds").toString();
-        m.Conditions = value("Conditions").toString();
-        m.Notes1 = value("Notes1").toString();
-        m.Notes2 = value("Notes2").toString();
-        for (const auto& [field, member] : texts()) m.*member = present<QString>(field);
+        m.MeasureID = integer(field("MeasureID"));
+        m.MeasureNumber = integer(field("MeasureNumber"));
+        m.PatientID = integer(field("PatientID"));
+        m.MeasureDate = value(field("MeasureDate")).toDateTime();
+        m.SessionDate = date(sessionDate_, field("SessionDate"));
+        m.Eye = value(field("Eye")).toString();
+        m.BestWeighted = flag(field("BestWeighted"));
+        for (const auto& [f, member] : kNumbers) m.*member = number(f);
+        m.Meds = value(field("Meds")).toString();
+        m.Conditions = value(field("Conditions")).toString();
+        m.Notes1 = value(field("Notes1")).toString();
+        m.Notes2 = value(field("Notes2")).toString();
+        for (const auto& [f, member] : kTexts) m.*member = present(f);
         return m;
     }
 
 private:
-    QVariant value(const char* field) const { return st_.value(columns_[field]); }
-    // An empty field reads as nothing.
-    template <typename T>
-    std::optional<T> present(const char* field) const {
-        const QVariant v = value(field);
-        if (v.isNull()) return std::nullopt;
-        return v.value<T>();
+    int column(std::size_t f) const { return columns_[f]; }
+    QVariant value(std::size_t f) const { return st_.value(column(f)); }
+    bool null(std::size_t f) const { return column(f) < 0 || st_.isNull(column(f)); }
+    int jetType(std::size_t f) const { return st_.columnType(column(f)); }
+
+    int integer(std::size_t f) const {
+        if (null(f)) return 0;
+        return jetType(f) == db::jet::Long ? static_cast<int>(st_.integer(column(f))) : value(f).toInt();
     }
+    bool flag(std::size_t f) const {
+        if (null(f)) return false;
+        return jetType(f) == db::jet::Boolean ? st_.integer(column(f)) != 0 : value(f).toBool();
+    }
+    // An empty field reads as nothing.
+    std::optional<double> number(std::size_t f) const {
+        if (null(f)) return std::nullopt;
+        switch (jetType(f)) {
+        case db::jet::Single: return static_cast<double>(static_cast<float>(st_.real(column(f))));
+        case db::jet::Double: return st_.real(column(f));
+        default: return value(f).value<double>();
+        }
+    }
+    QDateTime date(RepeatedText<QDateTime>& last, std::size_t f) const {
+        return last(st_, column(f), [&] { return value(f).toDateTime(); });
+    }
+    std::optional<QString> present(std::size_t f) const {
+        if (null(f)) return std::nullopt;
+        return value(f).toString();
+    }
+
     using Number = std::optional<double> StoredMeasure::*;
     using Text = std::optional<QString> StoredMeasure::*;
-    static const std::array<std::pair<const char*, Number>, 11>& numbers() {
-        static const std::array<std::pair<const char*, Number>, 11> fields{{
-            {"IOPCC", &StoredMeasure::IOPCC}, {"IOPG", &StoredMeasure::IOPG}, {"CH", &StoredMeasure::CH},
-            {"CRF", &StoredMeasure::CRF}, {"CCTAvg", &StoredMeasure::CCTAvg},
-            {"CCTLowest", &StoredMeasure::CCTLowest}, {"CCTSD", &StoredMeasure::CCTSD},
-            {"TearFilmValue", &StoredMeasure::TearFilmValue}, {"QualityIndex", &StoredMeasure::QualityIndex},
-            {"TimeIn", &StoredMeasure::TimeIn}, {"TimeOut", &StoredMeasure::TimeOut}}};
-        return fields;
-    }
-    static const std::array<std::pair<const char*, Text>, 5>& texts() {
-        static const std::array<std::pair<const char*, Text>, 5> fields{{
-            {"Pressure", &StoredMeasure::Pressure}, {"Applanation", &StoredMeasure::Applanation},
-            {"Indexes", &StoredMeasure::Indexes}, {"VTN_Generation", &StoredMeasure::VTN_Generation},
-            {"PCSoftware", &StoredMeasure::PCSoftware}}};
-        return fields;
-    }
+    static constexpr std::array<std::pair<std::size_t, Number>, 11> kNumbers{{
+        {field("IOPCC"), &StoredMeasure::IOPCC}, {field("IOPG"), &StoredMeasure::IOPG},
+        {field("CH"), &StoredMeasure::CH}, {field("CRF"), &StoredMeasure::CRF},
+        {field("CCTAvg"), &StoredMeasure::CCTAvg}, {field("CCTLowest"), &StoredMeasure::CCTLowest},
+        {field("CCTSD"), &StoredMeasure::CCTSD}, {field("TearFilmValue"), &StoredMeasure::TearFilmValue},
+        {field("QualityIndex"), &StoredMeasure::QualityIndex}, {field("TimeIn"), &StoredMeasure::TimeIn},
+        {field("TimeOut"), &StoredMeasure::TimeOut}}};
+    static constexpr std::array<std::pair<std::size_t, Text>, 5> kTexts{{
+        {field("Pressure"), &StoredMeasure::Pressure}, {field("Applanation"), &StoredMeasure::Applanation},
+        {field("Indexes"), &StoredMeasure::Indexes}, {field("VTN_Generation"), &StoredMeasure::VTN_Generation},
+        {field("PCSoftware"), &StoredMeasure::PCSoftware}}};
 
     const db::Statement& st_;
     MeasureColumns columns_;
+    RepeatedText<QDateTime> sessionDate_;
 };
 
 }  // namespace
@@ -198,7 +249,7 @@ db::ReadResult<std::vector<StoredMeasure>> ReadMeasures(db::Database& db, std::i
                                     "FROM Measures WHERE PatientID = ?")
                          .arg(curves ? QStringLiteral("Applanation") : QStringLiteral("NULL")));
     st.bind(1, patientId);
-    const MeasureReader reader(st);
+    MeasureReader reader(st);
     std::vector<int> position;  // of each measure read, in ids
     while (st.next()) {
         const auto it = wanted.constFind(st.value(0).toInt());

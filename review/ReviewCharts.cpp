@@ -335,14 +335,16 @@ void DrawTrendGraph(Canvas& c, const TrendSetup& s, const std::vector<analysis::
     style.chartTitle = s.axes.xIsTime() ? QString() : QStringLiteral("VELTRANO");
     style.shade = s.axes.x == QLatin1String("IOPCC") && s.axes.y == QLatin1String("IOPG");
     charting::DrawGraphAxes(c, f, style);
+    charting::MarkerSeries series(c, f);
+    points.reserve(cache.size());
+    markers.reserve(cache.size());
     for (const auto& m : cache) {
         const CurvePoint p = TrendPoint(m, s);
         points.push_back(p);
         markers.push_back(charting::MapPointToPixel(f, p));
         const bool right = m.Eye == QLatin1String("R");
-        CurvePoint one[1] = {p};
         const charting::MarkerLook& eye = right ? prefs.trend.rightEye : prefs.trend.leftEye;
-        charting::DrawSeries(c, f, one, eye.colour, eye.shape, m.Highlighted, prefs.trend.markerWidth);
+        series.draw(p, eye.colour, eye.shape, m.Highlighted, prefs.trend.markerWidth);
     }
 }
 
