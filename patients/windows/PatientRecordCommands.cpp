@@ -12,7 +12,7 @@
 #include "widgets/ListChoiceDialog.h"
 #include "patients/windows/PatientPictures.h"
 #include "patients/windows/PatientTableModel.h"
-#include "patients/windows/ReadFailure.h"
+#include "widgets/ReadFailure.h"
 #include "patients/windows/frmEdit.h"
 #include "patients/windows/frmSelectPatient.h"
 #include "widgets/frmCAMsgBox.h"
@@ -90,7 +90,7 @@ void PatientRecordCommands::refillGroupsKeepingEntry() {
 void PatientRecordCommands::NewPatient() {
     const QString location = practiceLocation(context_);
     const db::ReadResult<patients::NumberAllocation> allocated = patients::AllocatePatientNumber(db_);
-    if (!allocated.ok()) return TellPatientsReadFailure(prompts_, allocated.error);
+    if (!allocated.ok()) return app::TellPatientsReadFailure(prompts_, allocated.error);
     const patients::NumberAllocation& number = allocated.value;
     if (number.full) {
         prompts_.message(QStringLiteral("You have reached the maximum number of patients (1.000.000.000) on this "
@@ -116,7 +116,7 @@ void PatientRecordCommands::NewPatient() {
     // Unless the file tells whether the patient is there already, nothing is stored.
     const db::ReadResult<bool> duplicate =
         patients::NameAndBirthDateExist(db_, editor.lastName(), editor.birthDate(), shortDate);
-    if (!duplicate.ok()) return TellPatientsReadFailure(prompts_, duplicate.error);
+    if (!duplicate.ok()) return app::TellPatientsReadFailure(prompts_, duplicate.error);
     if (duplicate.value) {
         frmCAMsgBox warning(forms_, prompts_, &list_);
         warning.setWindowTitle(app::ApplicationTitle);
@@ -163,7 +163,7 @@ void PatientRecordCommands::EditPatient() {
     if (row < 0) return;
     const int patientId = list_.listModel()->patientId(row);
     const db::ReadResult<std::optional<patients::StoredPatient>> read = patients::ReadPatient(db_, patientId);
-    if (!read.ok()) return TellPatientsReadFailure(prompts_, read.error);
+    if (!read.ok()) return app::TellPatientsReadFailure(prompts_, read.error);
     const std::optional<patients::StoredPatient>& stored = read.value;
     if (!stored) return;
     frmEdit editor(db_, context_, prompts_, &list_);
@@ -201,7 +201,7 @@ void PatientRecordCommands::MergePatient() {
     if (refuseOpenPatient(source, list_.listModel()->text(row, PatientTableModel::ColName), "merged")) return;
     // A list missing some patients would offer a wrong choice: a failed read shows none.
     const patients::NamedEntries everyone = patients::ReadAllPatients(db_);
-    if (!everyone.ok()) return TellPatientsReadFailure(prompts_, everyone.error);
+    if (!everyone.ok()) return app::TellPatientsReadFailure(prompts_, everyone.error);
     frmEditList dialog(&list_);
     dialog.setWindowTitle(QStringLiteral("Merge Patient to"));
     dialog.setListCaption(list_.patientsCaption());

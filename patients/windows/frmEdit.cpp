@@ -6,7 +6,7 @@
 #include "patients/Groups.h"
 #include "patients/PatientRecords.h"
 #include "patients/windows/NewEntryName.h"
-#include "patients/windows/ReadFailure.h"
+#include "widgets/ReadFailure.h"
 #include "widgets/FilteredLineEdit.h"
 #include "widgets/LocaleFont.h"
 #include "widgets/OnScreenKeyboard.h"
@@ -130,7 +130,7 @@ bool frmEdit::load() {
 // box as it was: an editor must never offer fewer groups or races than there are.
 static bool fillBox(QComboBox* box, const patients::NamedEntries& read, app::Prompts& prompts) {
     if (!read.ok()) {
-        TellPatientsReadFailure(prompts, read.error);
+        app::TellPatientsReadFailure(prompts, read.error);
         return false;
     }
     box->clear();
@@ -230,7 +230,7 @@ bool frmEdit::checkFields() {
         // An unread answer lets no number through: it could be another patient's.
         const db::ReadResult<bool> used = patients::PatientNumberUsed(db_, static_cast<qint64>(n));
         if (!used.ok()) {
-            TellPatientsReadFailure(prompts_, used.error);
+            app::TellPatientsReadFailure(prompts_, used.error);
             txtID->setFocus();
             return false;
         }

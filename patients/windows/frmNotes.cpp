@@ -1,6 +1,6 @@
 #include "patients/windows/frmNotes.h"
 
-#include "patients/windows/ReadFailure.h"
+#include "widgets/ReadFailure.h"
 #include "widgets/FilteredLineEdit.h"
 #include "widgets/LocaleFont.h"
 #include "widgets/WindowLayout.h"
@@ -87,7 +87,7 @@ frmNotes::frmNotes(db::Database& db, app::Prompts& prompts, int patientId, QWidg
 bool frmNotes::readInto(std::array<patients::ExamNotes, 2>& notes, QString& title) {
     const db::ReadResult<std::optional<QVariant>> name = patients::ReadPatientName(db_, patientId_);
     if (!name.ok()) {
-        TellPatientsReadFailure(prompts_, name.error);
+        app::TellPatientsReadFailure(prompts_, name.error);
         return false;
     }
     if (name.value && !name.value->isNull()) title = QStringLiteral("Notes: ") + name.value->toString();
@@ -96,7 +96,7 @@ bool frmNotes::readInto(std::array<patients::ExamNotes, 2>& notes, QString& titl
         db::ReadResult<patients::ExamNotes> read =
             patients::ReadNewestExamNotes(db_, patientId_, QString::fromLatin1(eyes[eye]));
         if (!read.ok()) {
-            TellMeasurementsReadFailure(prompts_, read.error);
+            app::TellMeasurementsReadFailure(prompts_, read.error);
             return false;
         }
         notes[size_t(eye)] = std::move(read.value);

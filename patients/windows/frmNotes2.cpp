@@ -2,7 +2,7 @@
 
 #include "core/Prompts.h"
 #include "patients/MeasureNotes.h"
-#include "patients/windows/ReadFailure.h"
+#include "widgets/ReadFailure.h"
 #include "widgets/LocaleFont.h"
 #include "widgets/WindowLayout.h"
 
@@ -46,7 +46,7 @@ bool frmNotes2::setMeasureID(int measureId) {
     measureId_ = measureId;
     const db::ReadResult<std::optional<QVariant>> note = patients::ReadMeasureNote(db_, measureId);
     if (!note.ok()) {
-        TellMeasurementsReadFailure(prompts_, note.error);
+        app::TellMeasurementsReadFailure(prompts_, note.error);
         return false;
     }
     if (note.value && !note.value->isNull()) txtNotes->setPlainText(note.value->toString());

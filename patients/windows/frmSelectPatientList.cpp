@@ -8,7 +8,7 @@
 #include "patients/CachedPatientList.h"
 #include "patients/windows/NewEntryName.h"
 #include "patients/windows/PatientTableModel.h"
-#include "patients/windows/ReadFailure.h"
+#include "widgets/ReadFailure.h"
 #include "widgets/FilteredLineEdit.h"
 #include "widgets/OnScreenKeyboard.h"
 #include "widgets/WaitCursor.h"
@@ -34,7 +34,7 @@ void frmSelectPatient::LoadPatientList(int groupId, SortMode sortMode) {
         context_.bPatientListDirty = false;
         model_->setOwnSort(sortMode == SortMode::ByName);
         const int rc = cache_.fetch(db_, groupId, sortMode);
-        if (rc != 0) TellPatientsReadFailure(prompts_, rc);
+        if (rc != 0) app::TellPatientsReadFailure(prompts_, rc);
     }
     if (cache_.isEmpty()) return;
     model_->fill(cache_.rows());
@@ -50,7 +50,7 @@ void frmSelectPatient::LoadPatientList(int groupId, SortMode sortMode) {
 void frmSelectPatient::LoadGroupCombo() {
     app::WaitCursor wait;
     patients::NamedEntries read = patients::ReadListGroups(db_);
-    if (!read.ok()) TellPatientsReadFailure(prompts_, read.error);
+    if (!read.ok()) app::TellPatientsReadFailure(prompts_, read.error);
     groups_ = std::move(read.value);
     cboGroups->clear();
     cboGroups->addItem(patients::AllGroupsName, patients::AllGroupsId);

@@ -3,7 +3,7 @@
 #include "core/AppContext.h"
 #include "review/GraphPreferences.h"
 #include "review/ReviewModel.h"
-#include "review/windows/FailedRead.h"
+#include "widgets/ReadFailure.h"
 #include "review/windows/PanelControls.h"
 #include "review/windows/PictureBox.h"
 #include "review/windows/PlotOptions.h"
@@ -35,7 +35,7 @@ HistoryPage::HistoryPage(db::Database& db, review::ReviewModel& model, const rev
     buildGraph();
     buildValuePanel();
     options_ = new PlotOptions(this, db, model, context);
-    connect(options_, &PlotOptions::readFailed, this, [this](int error) { review::TellFailedRead(prompts_, error); });
+    connect(options_, &PlotOptions::readFailed, this, [this](int error) { app::TellMeasurementsReadFailure(prompts_, error); });
     tmrSelection = makeControl<QTimer>(this, "tmrSelection");
     tmrSelection->setInterval(50);
     connectControls();

@@ -8,7 +8,7 @@
 #include "review/MeasureStore.h"
 #include "review/ReviewCharts.h"
 #include "review/ReviewModel.h"
-#include "review/windows/FailedRead.h"
+#include "widgets/ReadFailure.h"
 #include "review/windows/PictureBox.h"
 #include "review/windows/PlotOptions.h"
 #include "review/windows/Shape.h"
@@ -210,7 +210,7 @@ void HistoryPage::DrawMiniWaveformScore(int measureId) {
     const auto read = review::ReadMeasure(db_, measureId);
     if (!read.ok()) {
         picHistorySignal->draw([](charting::Canvas& c) { review::DrawEmptyMiniScoreGauge(c); });
-        return review::TellFailedRead(prompts_, read.error);
+        return app::TellMeasurementsReadFailure(prompts_, read.error);
     }
     const auto& m = read.value;
     drawMiniScoreOfValue(m ? static_cast<float>(m->QualityIndex.value_or(0)) : 0.0f);
@@ -220,7 +220,7 @@ void HistoryPage::readOutFailed(int error, std::int32_t measureId) {
     clearMeasureValues();
     if (measureId == readOutFailedFor_) return;
     readOutFailedFor_ = measureId;
-    review::TellFailedRead(prompts_, error);
+    app::TellMeasurementsReadFailure(prompts_, error);
 }
 
 void HistoryPage::drawMiniScoreOfValue(float ws) {

@@ -2,7 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/Prompts.h"
-#include "review/windows/FailedRead.h"
+#include "widgets/ReadFailure.h"
 #include "review/windows/HistoryPage.h"
 #include "review/windows/PlotOptions.h"
 #include "review/windows/MeasureList.h"
@@ -62,7 +62,7 @@ void frmViewMeasurements::connectControls() {
     connect(history_, &HistoryPage::measureReadOut, this, &frmViewMeasurements::history_MeasureReadOut);
 }
 
-void frmViewMeasurements::tellFailedRead(int error) { review::TellFailedRead(prompts_, error); }
+void frmViewMeasurements::tellFailedRead(int error) { app::TellMeasurementsReadFailure(prompts_, error); }
 
 bool frmViewMeasurements::LoadMeasurements(int patientId) {
     app::WaitCursor busy;
