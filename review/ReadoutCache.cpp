@@ -23,7 +23,7 @@ void ReadoutCache::reset(std::int32_t patientId) {
     sessions_.clear();
 }
 
-void ReadoutCache::keep(std::vector<StoredMeasure>&& measures, const FileVersion& version) {
+void ReadoutCache::keep(std::vector<StoredMeasure>&& measures, const db::FileVersion& version) {
     reset(patientId_);
     version_ = version;
     measures_.reserve(measures.size());
@@ -33,7 +33,7 @@ void ReadoutCache::keep(std::vector<StoredMeasure>&& measures, const FileVersion
 
 // A mark that cannot be read drops everything too: what follows reads the file.
 void ReadoutCache::dropIfChanged() {
-    const FileVersion now = CurrentFileVersion(db_).value;
+    const db::FileVersion now = db::CurrentFileVersion(db_).value;
     if (now.unchangedSince(version_)) return;
     reset(patientId_);
     version_ = now;

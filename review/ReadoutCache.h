@@ -1,6 +1,6 @@
 #pragma once
 
-#include "review/FileVersion.h"
+#include "database/engine/FileVersion.h"
 #include "review/MeasureStore.h"
 #include "review/SessionAveragesView.h"
 
@@ -30,7 +30,7 @@ public:
     // Starts afresh for another patient.
     void reset(std::int32_t patientId);
     // The checked measures as read at `version`, in place of those kept before.
-    void keep(std::vector<StoredMeasure>&& measures, const FileVersion& version);
+    void keep(std::vector<StoredMeasure>&& measures, const db::FileVersion& version);
 
     // What the file holds now. A read that fails gives nothing, with its
     // error, and is not kept: the next call reads the file again.
@@ -49,7 +49,7 @@ private:
 
     db::Database& db_;
     std::int32_t patientId_ = 0;
-    FileVersion version_;
+    db::FileVersion version_;
     std::unordered_map<std::int32_t, std::optional<StoredMeasure>> measures_;  // nothing: not stored
     std::optional<std::pair<std::int32_t, QString>> applanation_;  // the last curve read
     QHash<QDateTime, SessionAveragesOfSession> intelligent_, straight_;

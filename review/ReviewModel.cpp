@@ -50,8 +50,8 @@ void ReviewModel::RenewDates() {
 
 int ReviewModel::RebuildCheckedMeasures(CheckedView view) {
     std::vector<std::int32_t> ids = checkedIDs();
-    const db::ReadResult<FileVersion> marked = CurrentFileVersion(db_);
-    const FileVersion& version = marked.value;
+    const db::ReadResult<db::FileVersion> marked = db::CurrentFileVersion(db_);
+    const db::FileVersion& version = marked.value;
     int failedNow = 0;
     if (!lastRebuild_ || lastRebuild_->ids != ids || lastRebuild_->view != view
         || lastRebuild_->selectDate != SelectDate || !version.unchangedSince(lastRebuild_->version)) {

@@ -2,7 +2,7 @@
 
 #include "analysis/MeasureSummary.h"
 #include "core/TypedLists.h"
-#include "review/FileVersion.h"
+#include "database/engine/FileVersion.h"
 #include "review/MeasureStore.h"
 #include "review/ReadoutCache.h"
 #include "review/ReviewTypes.h"
@@ -89,7 +89,7 @@ private:
         std::vector<std::int32_t> ids;
         CheckedView view = CheckedView::Curves;
         std::optional<QDateTime> selectDate;
-        FileVersion version;
+        db::FileVersion version;
         std::vector<analysis::MeasureSummary> measures;
         int error = 0;
     };
