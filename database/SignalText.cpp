@@ -15,9 +15,12 @@ constexpr std::size_t kSamples = 400;
 // zeros) go the general way, which reads them alike.
 constexpr std::ptrdiff_t kStoredDigits = 6;
 
-// A field not in the stored form: its leading number, rounded.
+// A field not in the stored form: its leading number, rounded. Each byte is
+// taken as the one character it is, so a byte-order mark at the start stays
+// there (UTF-8 decoding would drop it) and ends the number as any character
+// outside ASCII does; ASCII, the only bytes a number is made of, reads alike.
 std::int64_t generalValue(const char* first, const char* last) {
-    return app::RoundHalfEven(app::ParseLeadingNumber(QString::fromUtf8(first, last - first)));
+    return app::RoundHalfEven(app::ParseLeadingNumber(QString::fromLatin1(first, last - first)));
 }
 
 // Reads the field at p up to its comma or the end of the text, leaving p

@@ -21,8 +21,9 @@ public:
     // Fetches one group's patients in one order afresh, as each showing of the
     // list does so that changes by this or another program are seen. The rows
     // held are kept instead when they were fetched for the same group and
-    // order and the file is provably unchanged since (no row written by this
-    // connection, no commit by another, the same file open); a read
+    // order and the file is provably unchanged since (no row written and no
+    // rollback on this connection, no commit by another, no change of the
+    // tables' layout, the same file open); a read
     // again uses the memory of the last list. Returns 0, or the engine's
     // number with the cache left empty.
     int fetch(db::Database& db, int groupId, SortMode sortMode);

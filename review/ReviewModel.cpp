@@ -53,8 +53,11 @@ int ReviewModel::RebuildCheckedMeasures(CheckedView view) {
     const db::ReadResult<db::FileVersion> marked = db::CurrentFileVersion(db_);
     const db::FileVersion& version = marked.value;
     int failedNow = 0;
-    if (!lastRebuild_ || lastRebuild_->ids != ids || lastRebuild_->view != view
-        || lastRebuild_->selectDate != SelectDate || !version.unchangedSince(lastRebuild_->version)) {
+    const bool sameChecks =
+        lastRebuild_ && lastRebuild_->ids == ids && lastRebuild_->view == view && lastRebuild_->selectDate == SelectDate;
+    // A failed read is never taken for the result: what failed (another program
+    // holding the file for a moment) may pass without moving the file's mark.
+    if (!sameChecks || lastRebuild_->error != 0 || !version.unchangedSince(lastRebuild_->version)) {
         LastRebuild built{std::move(ids), view, SelectDate, version, {}, 0};
         const bool trend = view == CheckedView::Trend;
         // A file whose mark cannot be read is not read further: nothing is drawn.
@@ -69,7 +72,9 @@ int ReviewModel::RebuildCheckedMeasures(CheckedView view) {
             built.measures.push_back(SummaryOf(m, marked));
         }
         readouts.keep(std::move(stored), version);
-        failedNow = built.error;
+        // The failure the last rebuild of the same checks met was told then.
+        const bool toldBefore = sameChecks && lastRebuild_->error == built.error;
+        failedNow = toldBefore ? 0 : built.error;
         lastRebuild_ = std::move(built);
     }
     CheckedMeasures = lastRebuild_->measures;

@@ -67,11 +67,13 @@ public:
     // trend graph's measures are those of the session in SelectDate marked,
     // and carry no applanation text. The same checks for the same view as
     // the last rebuild, with no row of the file changed since, take its
-    // result without a query; a load or a removed row starts afresh. The
-    // measures read are kept for the read-out. A read that fails leaves
-    // CheckedMeasures empty and its number in checkedReadError; the result
-    // is that number when this call read the file and failed, 0 otherwise,
-    // so a failure is told once however often the same view is redrawn.
+    // result without a query when it read the file; a load or a removed row
+    // starts afresh. The measures read are kept for the read-out. A read that
+    // fails leaves CheckedMeasures empty and its number in checkedReadError,
+    // and is not kept: the next rebuild reads again. The result is that
+    // number when this call's read failed and the last rebuild of the same
+    // checks did not fail alike, 0 otherwise, so a failure is told once
+    // however often the same view is redrawn.
     int RebuildCheckedMeasures(CheckedView view);
 
     // Takes a measure out of the overlay order before its row goes.

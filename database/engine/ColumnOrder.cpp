@@ -12,8 +12,9 @@ namespace {
 
 unsigned char foldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
 
-// Byte by byte, the shorter first when one begins the other; NoCase folds the
-// letters A to Z first, as the engine's NOCASE does.
+// Byte by byte, the shorter first when one begins the other. NoCase folds the
+// letters A to Z first and, as the engine's NOCASE does, stops at a zero byte
+// both hold in the same place: the lengths alone decide then.
 int compareBytes(QByteArrayView a, QByteArrayView b, ColumnOrder::Collation collation) {
     const qsizetype common = std::min(a.size(), b.size());
     if (collation == ColumnOrder::Collation::Binary) {
@@ -23,6 +24,7 @@ int compareBytes(QByteArrayView a, QByteArrayView b, ColumnOrder::Collation coll
         for (qsizetype i = 0; i < common; ++i) {
             const int c = foldAscii(static_cast<unsigned char>(a[i])) - foldAscii(static_cast<unsigned char>(b[i]));
             if (c != 0) return c;
+            if (a[i] == '\0') break;
         }
     }
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
@@ -31,6 +33,18 @@ int compareBytes(QByteArrayView a, QByteArrayView b, ColumnOrder::Collation coll
 template <typename A, typename B>
 int threeWay(A a, B b) {
     return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+// An integer against a real, exactly: the integer as a double would be rounded
+// past 2^53 (2^63 - 1 becomes 2^63). Within the integers' range the real's
+// whole part decides first; equal whole parts are small enough to convert, or
+// the real is that whole number.
+int compareIntegerReal(qint64 integer, double real) {
+    if (real < -9223372036854775808.0) return 1;
+    if (real >= 9223372036854775808.0) return -1;
+    const qint64 whole = static_cast<qint64>(real);
+    if (integer != whole) return threeWay(integer, whole);
+    return threeWay(static_cast<double>(integer), real);
 }
 
 }  // namespace
@@ -76,8 +90,9 @@ int ColumnOrder::compare(const Key& a, const Key& b) const {
     case 0: return 0;
     case 1:
         if (a.integral && b.integral) return threeWay(a.number.integer, b.number.integer);
-        return threeWay(a.integral ? double(a.number.integer) : a.number.real,
-                        b.integral ? double(b.number.integer) : b.number.real);
+        if (a.integral) return compareIntegerReal(a.number.integer, b.number.real);
+        if (b.integral) return -compareIntegerReal(b.number.integer, a.number.real);
+        return threeWay(a.number.real, b.number.real);
     case 2: return compareBytes(bytesOf(a), bytesOf(b), collation_);
     default: return compareBytes(bytesOf(a), bytesOf(b), Collation::Binary);
     }

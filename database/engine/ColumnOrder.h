@@ -13,8 +13,8 @@ namespace db {
 class Statement;
 
 // The order an ORDER BY on one column gives, worked out in this process from
-// the values a read collected: nulls first, then numbers by value, then texts
-// by the collation, then blobs byte by byte (descending turns all of it
+// the values a read collected: nulls first, then numbers by exact value, then
+// texts by the collation, then blobs byte by byte (descending turns all of it
 // round). Ties keep the order the rows were read in, so a read in key order
 // gives the same rows in the same order every time. Sorting here rather than
 // in the engine spares its sorter, which copies every selected column of every
@@ -25,7 +25,8 @@ class Statement;
 //   Rearrange(rows, order.positions());
 class ColumnOrder {
 public:
-    // NoCase: the engine's NOCASE, which folds only the letters A to Z.
+    // NoCase: the engine's NOCASE, which folds only the letters A to Z and
+    // reads no further than a zero byte both texts hold in the same place.
     enum class Collation { Binary, NoCase };
     ColumnOrder(Collation collation, bool descending) : collation_(collation), descending_(descending) {}
 

@@ -17,6 +17,14 @@ Connection::Connection() : serial(++lastSerial) {}
 
 Connection::~Connection() { close(); }
 
+void Connection::attach(sqlite3* opened) {
+    handle = opened;
+    // The engine calls this on every rollback of a whole transaction, its own
+    // after a failure included (a savepoint's is counted by whoever rolls it back).
+    if (handle)
+        sqlite3_rollback_hook(handle, [](void* self) { ++static_cast<Connection*>(self)->rollbacks; }, this);
+}
+
 void Connection::close() {
     for (Statement* st : statements) {
         if (st->stmt_) sqlite3_finalize(st->stmt_);

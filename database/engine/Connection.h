@@ -22,6 +22,9 @@ struct Connection {
     QString path;
     int lastError = 0;
     QString lastErrorText;
+    // Rollbacks on this connection, whole transactions and savepoints alike:
+    // what a rollback takes back moves no change count, so it counts here.
+    quint64 rollbacks = 0;
     int savepointDepth = 0;
     // The failure with which the engine gave up the open transaction on its
     // own (a full disk, an I/O error): until the transaction ends, it is the
@@ -31,6 +34,8 @@ struct Connection {
     std::set<Statement*> statements;
 
     ~Connection();
+    // Takes the engine's handle of a file being opened; its rollbacks are counted from here.
+    void attach(sqlite3* opened);
     void close();
     void setError(int number, const QString& text) { lastError = number; lastErrorText = text; }
     // After a failure: notes when it ended the transaction a Transaction keeps open.

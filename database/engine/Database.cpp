@@ -135,7 +135,7 @@ int Database::open(const QString& path, OpenMode mode, const QString& password) 
         const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
         sqlite3* handle = nullptr;
         const int openRc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, flags, nullptr);
-        conn_->handle = handle;
+        conn_->attach(handle);
         if (openRc != SQLITE_OK) rc = JetErrorOf(handle, openRc);
     }
     if (rc == 0) {
@@ -182,7 +182,7 @@ int Database::startNew(const QString& path) {
     sqlite3* handle = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    conn_->handle = handle;
+    conn_->attach(handle);
     int result = rc == SQLITE_OK ? 0 : JetErrorOf(handle, rc);
     if (result == 0) {
         sqlite3_busy_timeout(handle, 0);

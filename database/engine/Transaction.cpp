@@ -87,6 +87,7 @@ void Transaction::rollback() {
     } else {
         runSql(*conn_, QStringLiteral("ROLLBACK TO ") + name);
         runSql(*conn_, QStringLiteral("RELEASE ") + name);
+        ++conn_->rollbacks;  // the engine tells only a whole transaction's rollback
     }
     conn_->leaveSavepoint(depth_);
 }

@@ -138,18 +138,21 @@ void frmViewMeasurements::ShowMeasureDetails(int row) {
     if (row < 0 || row >= static_cast<int>(model_.rows.size())) return;
     const review::ListRow r = model_.rows[static_cast<size_t>(row)];
     const auto read = r.Checked ? review::ReadMeasure(db_, r.MeasureID) : db::ReadResult<std::optional<review::StoredMeasure>>{};
-    if (!r.Checked || !read.ok()) {
-        // A measure that could not be read shows nothing, never the one before.
+    const std::optional<review::StoredMeasure>& m = read.value;
+    if (!m) {
+        // A measure that could not be read, or that is stored no more, shows
+        // nothing, never the one before.
         ClearMeasureValues();
         if (told == 0) tellFailedRead(read.error);
-    } else if (const auto& m = read.value) {
+    } else {
         history_->showMeasureValues(*m);
         showNotes(*m);
         if (currentPage() == review::Page::History) history_->markMeasure(*m);
         ShowSessionAverages(r.MeasureID, optIntelligent->isChecked(), {});
         ColourSessionRows(r.MeasureID);
     }
-    setNoteButtons(r.Checked && !GroupReadOnly());
+    // Notes are written only to a measure whose own notes are shown.
+    setNoteButtons(m && !GroupReadOnly());
     status_.SetStatusText(MeasureList::dateText(r.MeasureDate), 3);
     status_.SetStatusText(r.Eye, 4);
 }

@@ -42,3 +42,24 @@ TEST(RunInChild, AChildThatHangsIsKilledAtTheLimit) {
     EXPECT_EQ(testing_support::WaitForChild(child, 200ms), -1);
     EXPECT_EQ(testing_support::RunInChild([] { return 5; }), 5);
 }
+
+TEST(WaitWhileChildRuns, WaitsForWhatItAwaitsAndNoLongerThanTheChildRunsOrTheLimit) {
+    const auto sleeper = [] {
+        QThread::sleep(3600);
+        return 0;
+    };
+    int looks = 0;
+    pid_t child = testing_support::StartChild(sleeper);
+    EXPECT_TRUE(testing_support::WaitWhileChildRuns(child, [&] { return ++looks == 3; }));
+    EXPECT_EQ(looks, 3);
+    EXPECT_EQ(testing_support::WaitForChild(child, 0ms), -1) << "still running, so killed";
+
+    // A limit far beyond the test run's: only the child's end stops the wait.
+    child = testing_support::StartChild([] { return 6; });
+    EXPECT_FALSE(testing_support::WaitWhileChildRuns(child, [] { return false; }, std::chrono::hours(1)));
+    EXPECT_EQ(testing_support::WaitForChild(child), 6) << "the status is left for the wait";
+
+    child = testing_support::StartChild(sleeper);
+    EXPECT_FALSE(testing_support::WaitWhileChildRuns(child, [] { return false; }, 200ms));
+    EXPECT_EQ(testing_support::WaitForChild(child, 0ms), -1);
+}

@@ -3,6 +3,7 @@
 #include "core/NumberText.h"
 #include "core/Numbers.h"
 
+#include <QStringDecoder>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <random>
@@ -54,10 +55,46 @@ TEST(ParseSignalString, ReadsBlanksSignsAndRoundsHalvesToEven) {
 }
 
 namespace {
+// UTF-8 as characters, a byte-order mark at the start kept as the U+FEFF it
+// is (QString::fromUtf8 drops it).
+QString decodedWithMarks(QByteArrayView bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+}  // namespace
+
+// A byte-order mark is no blank: a field that starts with one starts with no
+// number, wherever the field stands.
+TEST(ParseSignalBytes, ReadsAFieldThatStartsWithAByteOrderMarkAsZero) {
+    const struct { int field; const char* bytes; int value; } cases[] = {
+        {0, "\xef\xbb\xbf 703", 0},
+        {0, "\xef\xbb\xbf" "703", 0},
+        {0, " \xef\xbb\xbf" "703", 0},
+        {0, " 703\xef\xbb\xbf", 703},
+        {0, "-\xef\xbb\xbf" "7", 0},
+        {5, "\xef\xbb\xbf 703", 0},
+        {399, "\xef\xbb\xbf-12", 0},
+        {5, "12\xef\xbb\xbf" "3", 12},
+    };
+    for (const auto& c : cases) {
+        QList<QByteArray> fields(400, " 9");
+        fields[c.field] = c.bytes;
+        const QByteArray text = fields.join(',');
+        std::array<std::int16_t, 400> bytes{}, string{};
+        ASSERT_TRUE(db::ParseSignalBytes(text, bytes)) << c.bytes;
+        EXPECT_EQ(bytes[static_cast<std::size_t>(c.field)], c.value) << c.field << " " << c.bytes;
+        EXPECT_EQ(bytes[c.field == 0 ? 1 : 0], 9) << c.bytes;
+        // The same text held as characters, the mark as U+FEFF.
+        ASSERT_TRUE(db::ParseSignalString(decodedWithMarks(text), string)) << c.bytes;
+        EXPECT_EQ(string, bytes) << c.bytes;
+    }
+}
+
+namespace {
 // The format read the plain way: the text split at every comma, each of the
 // 400 fields read as its leading number and rounded, halves to even.
 QString textOf(const QString& field) { return field; }
-QString textOf(const QByteArray& field) { return QString::fromUtf8(field); }
+QString textOf(const QByteArray& field) { return decodedWithMarks(field); }
 
 template <typename Text>
 bool readPlainly(const Text& text, std::array<std::int16_t, 400>& values) {
@@ -74,13 +111,14 @@ bool readPlainly(const Text& text, std::array<std::int16_t, 400>& values) {
 }
 
 // Fields as the file stores them, their edges, the other number forms and
-// what is no number at all, bytes that are not UTF-8 among them.
+// what is no number at all, bytes that are not UTF-8 and byte-order marks
+// among them.
 const char* const kOddFields[] = {
     " 32767", "-32768", "32768", "-32769", " 99999", "999999", "1000000", "000000000000012", "0000000",
     " -0", "-", " ", "", "2.5", "3.5", "-2.5", "-3.5", "0.49999999", ".5", "5.", "-.5", "1e2", "1E-1", "1d2",
     "1e", "1e+", "1e99999", "1e-99999", "+5", "--5", "-+5", "- 5", "1 2", "\t7", "7\t", "7 ", " 7x", "x7",
     "\r\n8", "\xc3\xa9" "5", "5\xc3", "\xff", "4\x80" "1", "12345678901234567890", "3.2767e4", "32767.5",
-    "-32768.5", "32766.5", "1..2", "e5", ".", "-.", "6-",
+    "-32768.5", "32766.5", "1..2", "e5", ".", "-.", "6-", "\xef\xbb\xbf" "5", "\xef\xbb\xbf -5", "5\xef\xbb\xbf",
 };
 
 QByteArray storedField(std::mt19937& rng) {
@@ -141,7 +179,7 @@ TEST(ParseSignalBytes, ReadsEveryTextAsThePlainReadingOfTheFormatDoes) {
         const bool ok = readPlainly(text, expected);
         ASSERT_EQ(db::ParseSignalBytes(text, bytes), ok) << text.toStdString();
         ASSERT_EQ(bytes, expected) << text.toStdString();
-        const QString asString = QString::fromUtf8(text);
+        const QString asString = decodedWithMarks(text);
         std::array<std::int16_t, 400> expectedOfString{};
         expectedOfString.fill(77);
         ASSERT_EQ(db::ParseSignalString(asString, string), readPlainly(asString, expectedOfString))

@@ -2,10 +2,12 @@
 // keeps from the last showing serve only while nothing could have changed.
 #include "patients/windows/PatientTableModel.h"
 #include "patients/windows/frmSelectPatient.h"
+#include "database/engine/Transaction.h"
 #include "tests/patients/PatientFixture.h"
 
 #include <QComboBox>
 #include <QProcess>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -134,6 +136,49 @@ TEST_F(PatientListChangesTest, AFileOpenedAgainIsReadAfreshThoughItsMarksStartAl
     ASSERT_EQ(db.open(path(), db::OpenMode::Shared, QString()), 0);
     w->show();
     EXPECT_EQ(names(*w), QStringList({"", "adams, Carl", "Brown, Bob", "Smythe, Anna", "Zed, Zoe"}));
+}
+
+TEST_F(PatientListChangesTest, AChangeOfTheTablesLayoutIsListedAtTheNextShowingWhoeverMakesIt) {
+    // The patients' table is swapped for a copy with a patient fewer: no row of
+    // the file's tables is inserted, updated or deleted for it.
+    const auto swapSql = [](const char* left) {
+        return QStringList{
+            QStringLiteral("CREATE TABLE Fewer AS SELECT * FROM Patients WHERE Name IS NOT '%1'").arg(left),
+            QStringLiteral("ALTER TABLE Patients RENAME TO Without_%1").arg(QString(left).left(3)),
+            QStringLiteral("ALTER TABLE Fewer RENAME TO Patients")};
+    };
+    openShared();
+    auto w = shownWindow();
+    w->hide();
+    writeFromAnotherConnection(path(), swapSql("Zed, Zoe").join(';').toUtf8().constData());
+    w->show();
+    EXPECT_EQ(names(*w), QStringList({"", "adams, Carl", "Brown, Bob", "Smith, Anna"}));
+    w->hide();
+    for (const QString& sql : swapSql("Brown, Bob")) ASSERT_EQ(db.Execute(sql), 0) << sql.toStdString();
+    w->show();
+    EXPECT_EQ(names(*w), QStringList({"", "adams, Carl", "Smith, Anna"}));
+}
+
+TEST_F(PatientListChangesTest, AListReadInsideATransactionThatIsRolledBackIsReadAgainAfterIt) {
+    const QStringList before({"", "adams, Carl", "Brown, Bob", "Smith, Anna", "Zed, Zoe"});
+    const QStringList within({"", "adams, Carl", "Brown, Bob", "Smith, Anna", "Young, Yves", "Zed, Zoe"});
+    auto w = shownWindow();
+    // The whole transaction rolled back, or a part of one (a savepoint) while
+    // the rest stays open.
+    for (bool part : {false, true}) {
+        w->hide();
+        std::optional<db::Transaction> outer;
+        if (part) outer.emplace(db);
+        {
+            db::Transaction t(db);
+            ASSERT_EQ(db.Execute("INSERT INTO Patients (Name, GroupID, RaceID) VALUES ('Young, Yves', 2, 1)"), 0);
+            w->show();
+            EXPECT_EQ(names(*w), within) << part;
+            w->hide();
+        }
+        w->show();
+        EXPECT_EQ(names(*w), before) << part;
+    }
 }
 
 }  // namespace

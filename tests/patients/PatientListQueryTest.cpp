@@ -16,6 +16,10 @@ QStringList names(const std::vector<PatientRow>& rows) {
     for (const PatientRow& r : rows) out << (r.Name().isNull() ? QStringLiteral("<null>") : r.Name());
     return out;
 }
+
+QString withZero(const char* before, const char* after) {
+    return QString::fromLatin1(before) + QChar(0) + QString::fromLatin1(after);
+}
 }  // namespace
 
 TEST_F(PatientTest, QueryListsOneGroupOrEveryGroupThatIsNotReadOnlyInFiveOrders) {
@@ -65,6 +69,18 @@ TEST_F(PatientTest, QueryOrdersRowsAsTheEnginesOrderByWithEqualKeysInEntryOrder)
         // Numbers past a double's precision still compare exactly.
         {"Big, G", 9007199254740993LL, QVariant()},
         {"Big, H", 9007199254740992LL, QVariant()},
+        // So do an integer and a real: 2^63 - 1 lies below 2^63, which only a
+        // real holds (a real that is a whole 64-bit integer is stored as one).
+        {"Huge, J", 9223372036854775808.0, QVariant()},
+        {"Huge, I", 9223372036854775807LL, QVariant()},
+        // NOCASE stops at a zero byte both texts hold in the same place and
+        // lets the lengths decide; the binary order reads on past it.
+        {withZero("nul", "b, M"), 21, withZero("1980", "b")},
+        {withZero("NUL", "a, N"), 21, withZero("1980", "a")},
+        {withZero("nul", ", O"), 21, withZero("1980", "")},
+        {withZero("nul", "zz"), 21, withZero("1980", "zz")},
+        {"nul", 21, "1980"},
+        {"nul\x01", 21, "1980\x01"},
     };
     for (const auto& p : odd) file.addPatient(db, p.name, p.number, PatientFile::Default, p.birth, false);
     // Enough equal keys that a sort which is not stable would mix them.

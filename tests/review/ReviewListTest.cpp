@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -177,6 +178,46 @@ TEST_F(ReviewList, PopupItemsFollowBoldRowsAndReadOnlyGroups) {
     EXPECT_TRUE(!locked.del && !locked.session && !locked.bsv);
     QTest::keyClick(control<MeasureList>("lvwMeasurements"), Qt::Key_Delete);
     EXPECT_TRUE(prompts.messages().isEmpty());  // no question: nothing can be deleted
+}
+
+// Another program deletes a measure while the window lists it: a click on its
+// row shows nothing of it, and nothing is left of the measure shown before
+// (its values, notes, session averages and session colour), nor a note
+// button to write notes to a measure that is not stored.
+TEST_F(ReviewList, AClickOnAMeasureDeletedMeanwhileShowsNothingOfTheOneBefore) {
+    Reading before;
+    before.best = true;
+    before.iopcc = 16.5;
+    before.meds = "Timolol";
+    before.notes1 = "dry eye";
+    before.averages = {16.5, 14, 10, 10, 8, 16.5, 14, 10, 10, 8};
+    addReading(db, patient, before);
+    Reading gone;
+    gone.session = before.session.addDays(1);
+    const int goneId = addReading(db, patient, gone);
+    const QString path = folder.file("vtn.mdb");
+    db.Close();
+    ASSERT_EQ(db.open(path, db::OpenMode::Shared, QString()), 0);
+    ASSERT_TRUE(open(patient));
+    auto* list = control<MeasureList>("lvwMeasurements");
+    const auto shown = [&] {
+        QStringList out;
+        for (const char* label : {"lblIOPCCSignal", "lblIOPgSignal", "lblIopccValR"}) out << text(label);
+        for (int i : {0, 2}) out << control<QLineEdit>(QString("txtAppointments(%1)").arg(i))->text();
+        out << (list->rowBlue(0) ? "blue" : "") << (control<QPushButton>("cmdEditAppointments(0)")->isEnabled() ? "notes" : "");
+        return out;
+    };
+    clickRow(0);
+    ASSERT_EQ(shown(), QStringList({"16.5", "14.0", "16.5", "Timolol", "dry eye", "blue", "notes"}));
+
+    db::Database other;
+    ASSERT_EQ(other.open(path, db::OpenMode::Shared, QString()), 0);
+    ASSERT_EQ(other.Execute("DELETE FROM Measures WHERE MeasureID = ?", {goneId}), 0);
+    other.Close();
+    prompts.clear();
+    clickRow(1);
+    EXPECT_EQ(shown(), QStringList({"", "", "", "", "", "", ""}));
+    EXPECT_TRUE(prompts.messages().isEmpty()) << "no read failed";
 }
 
 TEST_F(ReviewList, ReadOutUnderThePointer) {

@@ -1,6 +1,9 @@
 #include "tests/review/ReviewFixture.h"
 
+#include "database/engine/JetErrors.h"
 #include "review/ReviewModel.h"
+
+#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -107,6 +110,64 @@ TEST_F(CheckedMeasuresCache, OnlyTheViewsThatDrawCurvesHoldTheApplanationText) {
     EXPECT_EQ(texts(review::CheckedView::Curves), QStringList({" 1, 2, 3", " 1, 2, 3", " 1, 2, 3"}));
     EXPECT_EQ(texts(review::CheckedView::Trend), QStringList({"", "", ""}));
     EXPECT_EQ(texts(review::CheckedView::Curves), QStringList({" 1, 2, 3", " 1, 2, 3", " 1, 2, 3"}));
+}
+
+// Another connection takes the file's lock for a moment: from the start of the
+// next statement on `reader` whose text holds `sql` until release().
+class MomentaryLock {
+public:
+    MomentaryLock(db::Database& reader, const QString& path, const char* sql) : reader_(reader), sql_(sql) {
+        EXPECT_EQ(holder_.open(path, db::OpenMode::Shared, QString()), 0);
+        sqlite3_trace_v2(reader_.handle(), SQLITE_TRACE_STMT, &MomentaryLock::started, this);
+    }
+    ~MomentaryLock() { release(); }
+    void release() {
+        sqlite3_trace_v2(reader_.handle(), 0, nullptr, nullptr);
+        if (held_) EXPECT_EQ(holder_.Execute("ROLLBACK"), 0);
+        held_ = false;
+        holder_.Close();
+    }
+    bool taken() const { return held_; }
+
+private:
+    static int started(unsigned, void* self, void*, void* sql) {
+        auto* lock = static_cast<MomentaryLock*>(self);
+        if (!lock->held_ && QByteArray(static_cast<const char*>(sql)).contains(lock->sql_))
+            lock->held_ = lock->holder_.Execute("BEGIN EXCLUSIVE") == 0;
+        return 0;
+    }
+    db::Database& reader_;
+    db::Database holder_;
+    QByteArray sql_;
+    bool held_ = false;
+};
+
+// A read of the checked measures that fails (another program held the file
+// for a moment) draws nothing then, and is not kept: the next redraw reads the
+// file again, though nothing in it has changed. While the failure lasts, it is
+// told once.
+TEST_F(CheckedMeasuresCache, AFailedReadIsToldOnceAndNotKeptForTheNextRedraw) {
+    const QString path = folder.file("vtn.mdb");
+    db.Close();
+    ASSERT_EQ(db.open(path, db::OpenMode::Shared, QString()), 0);
+    for (int redrawsWhileLocked : {1, 3}) {
+        SCOPED_TRACE(redrawsWhileLocked);
+        review::ReviewModel model(db);
+        ASSERT_TRUE(model.LoadMeasurements(patient));
+        checkAll(model);
+        const auto rebuild = [&] { return model.RebuildCheckedMeasures(review::CheckedView::Curves); };
+        MomentaryLock lock(db, path, "FROM Measures");
+        for (int redraw = 0; redraw < redrawsWhileLocked; ++redraw) {
+            EXPECT_EQ(rebuild(), redraw == 0 ? db::err::Locked : 0);
+            ASSERT_TRUE(lock.taken());
+            EXPECT_EQ(model.checkedReadError, db::err::Locked);
+            EXPECT_TRUE(model.CheckedMeasures.empty());
+        }
+        lock.release();
+        EXPECT_EQ(rebuild(), 0);
+        EXPECT_EQ(model.checkedReadError, 0);
+        EXPECT_EQ(iopg(model), (std::vector<float>{14, 14, 14}));
+    }
 }
 
 }  // namespace

@@ -55,6 +55,18 @@ int WaitForChild(pid_t child, std::chrono::milliseconds limit) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+bool WaitWhileChildRuns(pid_t child, const std::function<bool()>& ready, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        if (ready()) return true;
+        // Looks without reaping, so WaitForChild still finds the status.
+        siginfo_t info{};
+        if (::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return false;
+        if (info.si_pid == child || std::chrono::steady_clock::now() >= end) return false;
+        QThread::usleep(500);
+    }
+}
+
 int RunInChild(const std::function<int()>& body, const ChildLimits& limits) {
     return WaitForChild(StartChild(body, limits));
 }

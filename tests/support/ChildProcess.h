@@ -42,6 +42,11 @@ pid_t StartChild(const std::function<int()>& body, const ChildLimits& limits = {
 // Waits for a child of StartChild: its exit status, or -1 when it was killed
 // or had to be killed because it was still running after `limit`.
 int WaitForChild(pid_t child, std::chrono::milliseconds limit = kChildLimit);
+// Waits while a child of StartChild runs until `ready` holds: true then. False
+// at once when the child has ended (its status is left for WaitForChild), and
+// false when `limit` passed first (the child still running).
+bool WaitWhileChildRuns(pid_t child, const std::function<bool()>& ready,
+                        std::chrono::milliseconds limit = kChildLimit);
 
 // What a new start of the test program gave back.
 struct RerunResult {
