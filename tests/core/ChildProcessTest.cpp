@@ -3,7 +3,9 @@
 // giving back the exit status and never waiting without end.
 #include "tests/support/ChildProcess.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -32,6 +34,20 @@ TEST(RerunTestInNewProcess, TheRerunSharesTheFolderOfTheFirstRun) {
     }
     EXPECT_EQ(testing_support::RerunTestInNewProcess(folder.path()).status, 0);
     EXPECT_TRUE(QFile::exists(folder.filePath("from-rerun")));
+}
+
+// A rerun on a screen of its own is handed no folder: its files go to a
+// temporary folder of its own, not to the folder the tests run in.
+TEST(RerunTestInNewProcess, ARerunHandedNothingHasAFolderOfItsOwn) {
+    testing_support::TestFolder folder;
+    if (testing_support::IsTestRerun()) {
+        const QFileInfo place(folder.path());
+        const bool own = place.isAbsolute() && place.isDir() &&
+                         QDir(folder.path()).canonicalPath() != QDir::current().canonicalPath();
+        std::_Exit(own ? 0 : 1);
+    }
+    const testing_support::RerunResult rerun = testing_support::RerunTestOnScreen({800, 600});
+    EXPECT_EQ(rerun.status, 0) << rerun.output.toStdString();
 }
 
 TEST(RunInChild, AChildThatHangsIsKilledAtTheLimit) {

@@ -470,3 +470,28 @@ TEST_F(DoneTest, LiveReadingsFollowTheRightListThenTheLeftList) {
     panel->PrintMeasurements();
     EXPECT_EQ(main.sessionPrints, QList<QList<int>>{listed});
 }
+
+// A click in a list's empty area, below its rows, acts as a click on the row
+// the list has selected: the eye's windows come back with that row's in front.
+TEST_F(DoneTest, AClickBelowTheRowsShowsTheSelectedRowsEye) {
+    openSession(patient);
+    take({"R", "L", "R"});
+    const QList<frmViewSignal*> windows = panel->signalWindows();
+    auto* left = control<QTreeWidget>("lvwNCTMeasuresLeft");
+    QTest::mouseClick(left->viewport(), Qt::LeftButton, {}, left->visualItemRect(left->topLevelItem(0)).center());
+    ASSERT_FALSE(windows[0]->isVisible());
+    ASSERT_FALSE(windows[2]->isVisible());
+
+    auto* right = control<QTreeWidget>("lvwNCTMeasuresRight");
+    ASSERT_EQ(right->currentItem(), right->topLevelItem(1)) << "the last right reading stays selected";
+    const QRect lastRow = right->visualItemRect(right->topLevelItem(1));
+    const QPoint below(lastRow.center().x(), lastRow.bottom() + 2 * lastRow.height());
+    ASSERT_LT(below.y(), right->viewport()->height());
+    ASSERT_EQ(right->itemAt(below), nullptr);
+    QTest::mouseClick(right->viewport(), Qt::LeftButton, {}, below);
+    EXPECT_TRUE(windows[0]->isVisible());
+    EXPECT_FALSE(windows[1]->isVisible());
+    EXPECT_TRUE(windows[2]->isVisible());
+    EXPECT_EQ(main.area->subWindowList(QMdiArea::StackingOrder).last(), windows[2]);
+    EXPECT_EQ(right->currentItem(), right->topLevelItem(1));
+}

@@ -131,7 +131,7 @@ bool IsTestRerun() { return qEnvironmentVariableIsSet(kRerunVariable); }
 QString HandedOver() { return qEnvironmentVariable(kRerunVariable); }
 
 TestFolder::TestFolder() {
-    if (IsTestRerun()) {
+    if (IsTestRerun() && !HandedOver().isEmpty()) {
         path_ = HandedOver();
     } else {
         own_.emplace();

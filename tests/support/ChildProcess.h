@@ -90,7 +90,9 @@ private:
 
 // A test's temporary folder, removed with it. In a rerun of the test
 // (RerunTestInNewProcess) it is the folder handed over, which the first run
-// owns: both runs then see the same files.
+// owns: both runs then see the same files. A rerun handed nothing (one on a
+// screen of its own, say) has a temporary folder of its own, never the
+// working folder.
 class TestFolder {
 public:
     TestFolder();

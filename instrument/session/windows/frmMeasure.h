@@ -166,6 +166,7 @@ private:
     QPushButton* deleteButtonOf(const QString& eye) const;
     void addRow(const session::Reading& r);
     void list_ItemClick(const QString& eye, QTreeWidgetItem* item);
+    void list_Click(const QString& eye);
     void list_MouseDown(const QString& eye);
     void m_frmPopup_PopupMeasureDelete();
     void deleteReading(const QString& eye);

@@ -133,6 +133,11 @@ void frmMeasure::list_ItemClick(const QString& eye, QTreeWidgetItem* item) {
     listOf(eye)->setFocus();
 }
 
+// A click on the list, not on a row, acts as a click on its selected row.
+void frmMeasure::list_Click(const QString& eye) {
+    if (QTreeWidgetItem* selected = listOf(eye)->currentItem()) list_ItemClick(eye, selected);
+}
+
 bool frmMeasure::eventFilter(QObject* watched, QEvent* e) {
     for (const QString& eye : {QStringLiteral("R"), QStringLiteral("L")}) {
         QTreeWidget* list = listOf(eye);
@@ -141,6 +146,11 @@ bool frmMeasure::eventFilter(QObject* watched, QEvent* e) {
                 deleteReading(eye);
                 return true;
             }
+        }
+        if (watched == list->viewport() && e->type() == QEvent::MouseButtonRelease) {
+            // A click on a row is the list's own item click; one beside the rows is a click on the list.
+            const auto* click = static_cast<QMouseEvent*>(e);
+            if (click->button() == Qt::LeftButton && !list->itemAt(click->position().toPoint())) list_Click(eye);
         }
         if (watched == list->viewport() && e->type() == QEvent::MouseButtonPress &&
             static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
