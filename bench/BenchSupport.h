@@ -1,7 +1,8 @@
 #pragma once
 
-// What the database benchmarks share: readings stored as the measuring window
-// stores them, the sqlite3 shell timed on the same file, the process's peak memory.
+// What the benchmarks share: the check of each measured answer, readings stored
+// as the measuring window stores them, the sqlite3 shell timed on the same
+// file, the process's peak memory.
 
 #include "database/engine/Database.h"
 #include "database/engine/Statement.h"
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStringList>
@@ -18,35 +20,97 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <memory>
 #include <sys/resource.h>
+#include <type_traits>
+#include <utility>
 
 namespace bench {
+
+// The exit status of a benchmark whose measured work gave a wrong answer.
+inline constexpr int kWrongAnswer = 2;
+
+// A time means nothing when the work it measured went wrong, so every
+// benchmark checks its answers: a wrong one is told on stderr and the run
+// stops there with kWrongAnswer.
+inline void check(bool right, const QString& what) {
+    if (right) return;
+    std::fflush(stdout);
+    std::fprintf(stderr, "WRONG ANSWER: %s\n", qPrintable(what));
+    std::exit(kWrongAnswer);  // runs the static destructors: scratchFolder()'s folder goes too
+}
+
+template <typename T>
+QString answerText(const T& value) {
+    if constexpr (std::is_same_v<T, bool>) return value ? QStringLiteral("true") : QStringLiteral("false");
+    else if constexpr (std::is_integral_v<T>) return QString::number(static_cast<qint64>(value));
+    else if constexpr (std::is_floating_point_v<T>) return QString::number(static_cast<double>(value), 'g', 17);
+    else return QLatin1Char('"') + QString(value) + QLatin1Char('"');
+}
+
+// check() for an answer that must equal what is known to be right; both are
+// told when they differ.
+template <typename T, typename U>
+void checkEqual(const T& measured, const U& expected, const QString& what) {
+    constexpr bool wholeNumbers = std::is_integral_v<T> && std::is_integral_v<U> && !std::is_same_v<T, bool>
+                                  && !std::is_same_v<U, bool>;
+    if constexpr (wholeNumbers) {
+        if (std::cmp_equal(measured, expected)) return;  // a count against a size
+    } else {
+        if (measured == expected) return;
+    }
+    check(false, QStringLiteral("%1: %2, expected %3").arg(what, answerText(measured), answerText(expected)));
+}
+
+// A temporary folder for the whole run, removed when the process ends, also
+// when a check stops it.
+inline QString scratchFolder() {
+    static QTemporaryDir folder;
+    return folder.path();
+}
 
 // What a benchmark was asked for: [measures] [folder], by default 100000
 // measures in a temporary folder.
 struct Arguments {
     int measures = 100000;
     QString folder;
-    std::shared_ptr<QTemporaryDir> temporary;
 };
 
 inline Arguments argumentsOf(int argc, char** argv) {
     Arguments a;
     if (argc > 1) a.measures = std::max(1, std::atoi(argv[1]));
-    if (argc > 2) {
-        a.folder = QString::fromLocal8Bit(argv[2]);
-    } else {
-        a.temporary = std::make_shared<QTemporaryDir>();
-        a.folder = a.temporary->path();
-    }
+    a.folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : scratchFolder();
     QDir().mkpath(a.folder);
     return a;
+}
+
+// The first column of the first row of a query on an open connection as a
+// whole number (a count); -1 when the query fails or gives no row.
+inline qint64 countOf(db::Database& db, const QString& sql, const QVariantList& values = {}) {
+    db::Statement st(db, sql);
+    st.bindAll(values);
+    return st.next() ? st.value(0).toLongLong() : -1;
+}
+
+// A file whose best marks are right: one best row for each session of an eye.
+inline void checkOneBestRowEach(db::Database& db, const QString& file) {
+    checkEqual(countOf(db, QStringLiteral("SELECT COUNT(*) FROM Measures WHERE BestWeighted <> 0")),
+               countOf(db, QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT SessionDate, Eye FROM Measures)")),
+               file + QStringLiteral(": best rows, one for each session and eye"));
+}
+
+// The lines of a text file (its line feeds); -1 when it cannot be read.
+inline qint64 lineCount(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    qint64 lines = 0;
+    while (!file.atEnd()) lines += file.read(1 << 20).count('\n');
+    return lines;
 }
 
 // Once its file is filled, a benchmark runs again in a process of its own, so
 // the peak memory it reports is that of the timed work.
 inline int runAgainOnTheFilledFile(const Arguments& a) {
+    std::fflush(stdout);  // what this process said comes before what the other says
     return QProcess::execute(QCoreApplication::applicationFilePath(), {QString::number(a.measures), a.folder});
 }
 

@@ -10,6 +10,8 @@
 // the whole per-reading work of a recomputation of stored measures
 // (db::RescoreReading: reading the texts, the features, WS and the tear-film
 // value; target at most 5 times).
+// Before any is timed, each piece of work is checked on every distinct reading
+// (see checkAnswers); a wrong answer stops the run.
 // Usage: bench_analysis [readings per round] (default 20000).
 
 #include "analysis/KeratoconusScore.h"
@@ -17,6 +19,7 @@
 #include "analysis/StoredWaveformValues.h"
 #include "analysis/WaveformAnalysis.h"
 #include "analysis/WaveformParameters.h"
+#include "analysis/WaveformScore.h"
 #include "bench/BenchSupport.h"
 #include "database/ReadingRescore.h"
 #include "database/SignalText.h"
@@ -33,6 +36,8 @@ namespace {
 
 constexpr int kVariety = 509;  // distinct readings, taken in turn
 
+using Samples = std::array<std::int16_t, analysis::kSampleCount>;
+
 testing_support::SyntheticReading variedReading(int i) {
     auto r = testing_support::syntheticReading(i % 6);
     for (std::size_t k = 0; k < r.applanation.size(); ++k)
@@ -43,7 +48,7 @@ testing_support::SyntheticReading variedReading(int i) {
 }
 
 // The stored form: " 123" for a value of 0 or more, "-12" below, joined by ",".
-std::string sampleList(const std::array<std::int16_t, analysis::kSampleCount>& samples) {
+std::string sampleList(const Samples& samples) {
     std::string text;
     for (std::size_t k = 0; k < samples.size(); ++k) {
         if (k > 0) text += ',';
@@ -75,7 +80,7 @@ std::vector<double> microsecondsPerReading(int readings, const std::vector<std::
 }
 
 // The floor: both texts back to 400 samples each.
-double parse(const std::string& text, std::array<std::int16_t, analysis::kSampleCount>& samples) {
+double parse(const std::string& text, Samples& samples) {
     const char* p = text.data();
     const char* const end = p + text.size();
     for (std::int16_t& v : samples) {
@@ -86,40 +91,100 @@ double parse(const std::string& text, std::array<std::int16_t, analysis::kSample
     return samples[200];
 }
 
+// What the analysis of a new reading makes of it.
+struct Analysed {
+    analysis::ChainOutcome outcome = analysis::ChainOutcome::Invalid;
+    analysis::MeasureSummary results;
+    analysis::WaveformAnalysis waveform;
+    double match = 0;  // the keratoconus score's
+};
+
+Analysed analyse(const testing_support::SyntheticReading& reading) {
+    const analysis::Curve applanation = reading.applanationCurve();
+    const analysis::Curve pressure = reading.pressureCurve();
+    analysis::Curve filtered{}, corrected{};
+    Analysed a;
+    a.outcome = analysis::computeResults(applanation, filtered, pressure, corrected, reading.calibration, a.results);
+    a.waveform = analysis::AnalyseWaveform(applanation, pressure, a.results.IOPg);
+    a.match = analysis::CalculateKCScore(analysis::KCFeaturesOf(a.results.CRF, a.waveform.ws, a.waveform.peaks))
+                  .MatchIndex;
+    return a;
+}
+
+bool features(const testing_support::SyntheticReading& reading, float iopg, analysis::PeakPair& peaks) {
+    return analysis::computeWaveformFeatures(reading.applanationCurve(), reading.pressureCurve(), iopg, peaks);
+}
+
+bool readStored(const db::StoredReading& stored, Samples& pressure, Samples& applanation) {
+    return db::ParseSignalBytes(stored.pressure, pressure) && db::ParseSignalBytes(stored.applanation, applanation);
+}
+
+// Every timed piece of work on each distinct reading, once before any is
+// timed: the floor and db::ParseSignalBytes give back the samples stored, the
+// analysis measures every reading, and the features and the rescoring from
+// the stored texts give the WS it gave from the ready arrays (the rescoring
+// its tear-film value too).
+void checkAnswers(const std::vector<testing_support::SyntheticReading>& raw,
+                  const std::vector<std::pair<std::string, std::string>>& stored,
+                  const std::vector<db::StoredReading>& fromFile, const std::vector<Analysed>& analysed) {
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const QString which = QStringLiteral("reading %1: ").arg(i);
+        Samples pressure{}, applanation{};
+        parse(stored[i].first, pressure);
+        parse(stored[i].second, applanation);
+        bench::check(pressure == raw[i].pressure && applanation == raw[i].applanation,
+                     which + QStringLiteral("the floor's std::from_chars read other samples than were stored"));
+        pressure = applanation = Samples{};
+        bench::check(readStored(fromFile[i], pressure, applanation) && pressure == raw[i].pressure
+                         && applanation == raw[i].applanation,
+                     which + QStringLiteral("db::ParseSignalBytes read other samples than were stored"));
+        const Analysed& a = analysed[i];
+        bench::check(a.outcome != analysis::ChainOutcome::Invalid && a.waveform.measured,
+                     which + QStringLiteral("the analysis found it invalid or measured no waveform"));
+        bench::checkEqual(a.waveform.indexes.count(QLatin1Char(',')) + 1, 37,
+                          which + QStringLiteral("waveform parameters in the stored text"));
+        analysis::PeakPair peaks;
+        bench::check(features(raw[i], fromFile[i].iopg, peaks), which + QStringLiteral("no waveform features"));
+        bench::checkEqual(analysis::CalculateWaveformScore(peaks), a.waveform.ws,
+                          which + QStringLiteral("WS of the waveform features alone"));
+        const db::Rescored r = db::RescoreReading(fromFile[i]);
+        bench::check(r.ok, which + QStringLiteral("db::RescoreReading failed"));
+        bench::checkEqual(r.ws, a.waveform.ws, which + QStringLiteral("WS rescored from the stored texts"));
+        bench::checkEqual(r.tearFilm, static_cast<float>(a.results.TearFilmValue),
+                          which + QStringLiteral("tear-film value rescored from the stored texts"));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const int readings = argc > 1 ? std::max(kVariety, std::atoi(argv[1])) : 20000;
     std::vector<testing_support::SyntheticReading> raw;
     std::vector<std::pair<std::string, std::string>> stored;
+    std::vector<Analysed> analysed;
     for (int i = 0; i < kVariety; ++i) {
         raw.push_back(variedReading(i));
         stored.emplace_back(sampleList(raw.back().pressure), sampleList(raw.back().applanation));
+        analysed.push_back(analyse(raw.back()));
     }
-    std::vector<db::StoredReading> fromFile;  // the same texts as the recomputation reads them
-    for (const auto& [pressure, applanation] : stored) fromFile.push_back({pressure, applanation, 17.1f});
-    std::array<std::int16_t, analysis::kSampleCount> samples{};
+    std::vector<db::StoredReading> fromFile;  // the same texts as the recomputation reads them, with their IOPg
+    for (int i = 0; i < kVariety; ++i)
+        fromFile.push_back({stored[i].first, stored[i].second, analysed[i].results.IOPg});
+    checkAnswers(raw, stored, fromFile, analysed);
+
+    Samples samples{};
     const auto floorWork = [&](int i) { return parse(stored[i].first, samples) + parse(stored[i].second, samples); };
     const auto wholeWork = [&](int i) {
-        const analysis::Curve applanation = raw[i].applanationCurve();
-        const analysis::Curve pressure = raw[i].pressureCurve();
-        analysis::Curve filtered{}, corrected{};
-        analysis::MeasureSummary results;
-        analysis::computeResults(applanation, filtered, pressure, corrected, raw[i].calibration, results);
-        const analysis::WaveformAnalysis w = analysis::AnalyseWaveform(applanation, pressure, results.IOPg);
-        return analysis::CalculateKCScore(analysis::KCFeaturesOf(results.CRF, w.ws, w.peaks)).MatchIndex
-               + static_cast<double>(w.indexes.size());
+        const Analysed a = analyse(raw[i]);
+        return a.match + static_cast<double>(a.waveform.indexes.size());
     };
     const auto featuresWork = [&](int i) {
         analysis::PeakPair peaks;
-        analysis::computeWaveformFeatures(raw[i].applanationCurve(), raw[i].pressureCurve(), 17.1f, peaks);
-        return peaks[0].Area;
+        return features(raw[i], fromFile[i].iopg, peaks) ? peaks[0].Area : -1.0;
     };
     const auto readWork = [&](int i) {
-        std::array<std::int16_t, analysis::kSampleCount> pressure{}, applanation{};
-        const bool ok = db::ParseSignalBytes(fromFile[i].pressure, pressure)
-                        && db::ParseSignalBytes(fromFile[i].applanation, applanation);
-        return ok ? pressure[200] + applanation[200] : -1.0;
+        Samples pressure{}, applanation{};
+        return readStored(fromFile[i], pressure, applanation) ? pressure[200] + applanation[200] : -1.0;
     };
     const auto rescoreWork = [&](int i) {
         const db::Rescored r = db::RescoreReading(fromFile[i]);

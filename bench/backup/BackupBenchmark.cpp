@@ -7,7 +7,9 @@
 // measures in a temporary folder (a bench.mdb already in the given folder is
 // used as it is). Each round times the floor and the backup one after the
 // other, so its ratio pairs the two (the machine as busy for both); the
-// headline is the median of the rounds' ratios. Target: at most 1.2.
+// headline is the median of the rounds' ratios. Target: at most 1.2. Each
+// round's backup must be made, the file open again after it, and the copy
+// must open with the password and hold every measure of the file.
 
 #include "bench/BenchSupport.h"
 #include "core/AppContext.h"
@@ -27,7 +29,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -105,7 +106,14 @@ double floorSeconds(const QString& source, const QString& copy) {
     return done ? seconds : -1;
 }
 
-double backupSeconds(db::Database& connection, const QString& path, const QDateTime& when) {
+// The measures in the file at path, opened with the password.
+qint64 storedMeasures(const QString& path) {
+    db::Database db;
+    if (db.open(path, db::OpenMode::Exclusive, db::DatabasePassword()) != 0) return -1;
+    return bench::countOf(db, QStringLiteral("SELECT COUNT(*) FROM Measures"));
+}
+
+double backupSeconds(db::Database& connection, const QString& path, const QDateTime& when, qint64 measures) {
     app::WriteSetting(app::appContext(), app::settings::DBLastBackup, "0");
     db::BackupOptions options;
     options.clock = [when] { return when; };
@@ -113,15 +121,17 @@ double backupSeconds(db::Database& connection, const QString& path, const QDateT
     timer.start();
     const db::BackupOutcome outcome = db::BackupDatabase(connection, app::appContext(), path, options);
     const double seconds = timer.nsecsElapsed() / 1e9;
-    return outcome.status == db::BackupStatus::Made && outcome.reopenError == 0 ? seconds : -1;
+    bench::check(outcome.status == db::BackupStatus::Made, QStringLiteral("the backup was not made"));
+    bench::checkEqual(outcome.reopenError, 0, QStringLiteral("the error of the file's reopening after the backup"));
+    bench::checkEqual(storedMeasures(outcome.file), measures, QStringLiteral("measures in the backup copy"));
+    return seconds;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int measures = argc > 1 ? std::max(1, QString(argv[1]).toInt()) : 100000;
-    QTemporaryDir temp;
-    const QString folder = argc > 2 ? QString(argv[2]) : temp.path();
+    const QString folder = argc > 2 ? QString(argv[2]) : bench::scratchFolder();
     QDir().mkpath(folder);
     app::appContext().SharedDataFolder = folder + '/';
     db::SetDatabasePassword(QStringLiteral("Bench4Backup1"));
@@ -134,6 +144,8 @@ int main(int argc, char** argv) {
         std::printf("filled %d measures in %.1f s\n", measures, filling.nsecsElapsed() / 1e9);
     }
     std::printf("database: %.0f MB\n", QFileInfo(path).size() / 1048576.0);
+    const qint64 stored = storedMeasures(path);
+    bench::checkEqual(stored, measures, QStringLiteral("measures in the file"));
     db::Database connection;
     if (db::OpenMeasurementDatabase(connection, path) != 0) return 1;
 
@@ -147,8 +159,8 @@ int main(int argc, char** argv) {
         db::CloseMeasurementDatabase(connection);  // the shell needs the file free
         const double floor = floorSeconds(path, QDir(folder).filePath(QStringLiteral("shell-copy.mdb")));
         if (db::OpenMeasurementDatabase(connection, path) != 0) return 1;
-        const double backup = backupSeconds(connection, path, when = when.addDays(1));
-        if (floor <= 0 || backup < 0) return 1;
+        const double backup = backupSeconds(connection, path, when = when.addDays(1), stored);
+        bench::check(floor > 0, QStringLiteral("the system's tools failed on the file"));
         rounds.push_back({floor, backup});
         std::printf("round %d: floor (sqlite3 quick check, VACUUM INTO, quick check of the copy, sync) %.2f s, "
                     "BackupDatabase %.2f s, ratio %.2f\n",

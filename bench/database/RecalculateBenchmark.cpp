@@ -10,7 +10,15 @@
 // - every stored WS different, so every row is written back, against the shell
 //   reading the same rows and writing each back (one UPDATE that reads both
 //   signals of every row and changes its WS); target <= 3.
-// The process stays under 200 MB either way.
+// The process stays under 200 MB either way. Each floor and each run of the
+// same work alternate, round by round, so a busier spell of the machine meets
+// both alike.
+//
+// The answers are read back from the file after every run: the run with
+// nothing to write leaves the file untouched (its change counter too); each writing floor moves every
+// row's WS by one, and the writing run after it brings every row back to the
+// values computed before. The file must hold as many measures as asked, with
+// one best row for each session and eye after every run.
 
 #include "database/BestMeasures.h"
 #include "database/engine/Database.h"
@@ -22,12 +30,15 @@
 #include "tests/analysis/SyntheticReading.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <QProcess>
 #include <QThread>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 bool fill(db::Database& db, int measures) {
@@ -70,6 +81,43 @@ double shellRewriteSeconds(const QString& path) {
         "BestWeighted = BestWeighted WHERE length(Pressure) + length(Applanation) + IOPG IS NOT NULL"));
 }
 
+// What the recomputation writes (WS, tear-film value, best mark), every row in
+// key order folded into one number, each WS read less wsShift: equal numbers,
+// equal rows.
+struct Written {
+    quint64 digest = 14695981039346656037ULL;
+    qint64 rows = 0;
+};
+
+Written writtenRows(const QString& path, double wsShift = 0) {
+    db::Database db;
+    bench::check(db.open(path, db::OpenMode::Exclusive, QString()) == 0, QStringLiteral("the file cannot be opened"));
+    Written w;
+    db::Statement st(db, QStringLiteral("SELECT QualityIndex - ?, TearFilmValue, BestWeighted FROM Measures "
+                                        "ORDER BY MeasureID"));
+    st.bind(1, wsShift);
+    while (st.next()) {
+        for (int c = 0; c < 3; ++c) {
+            const double v = st.isNull(c) ? -1e300 : st.value(c).toDouble();
+            quint64 bits = 0;
+            std::memcpy(&bits, &v, sizeof bits);
+            w.digest = (w.digest ^ bits) * 1099511628211ULL;
+        }
+        w.rows += 1;
+    }
+    if (wsShift == 0) bench::checkOneBestRowEach(db, QStringLiteral("the file"));
+    return w;
+}
+
+// The file's change counter, which SQLite moves with every transaction that
+// writes to the file; 0 when it cannot be read.
+quint32 changeCounter(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(24)) return 0;
+    const QByteArray bytes = file.read(4);
+    return bytes.size() == 4 ? qFromBigEndian<quint32>(bytes.constData()) : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,14 +134,34 @@ int main(int argc, char** argv) {
     }
     std::printf("%d measures, file %.0f MB, %d cores\n", measures, QFileInfo(path).size() / 1048576.0,
                 QThread::idealThreadCount());
-    const double floor = bench::fastestOf(3, [&] { return bench::shellReadSignalsSeconds(path); });
-    const double parallel = bench::fastestOf(3, [&] { return recalculateSeconds(path, -1); });
+    const Written computed = writtenRows(path);
+    bench::checkEqual(computed.rows, measures, QStringLiteral("measures in the file"));
+    const auto unchanged = [&](const char* run, quint32 counterBefore) {
+        bench::checkEqual(changeCounter(path), counterBefore,
+                          QStringLiteral("%1 with nothing to write: the file's change counter").arg(QLatin1String(run)));
+        bench::check(writtenRows(path).digest == computed.digest,
+                     QStringLiteral("%1 with nothing to write changed stored values (a file left by an interrupted "
+                                    "run? remove it)").arg(QLatin1String(run)));
+    };
+    double floor = 1e300, parallel = 1e300;
+    for (int round = 0; round < 3; ++round) {
+        floor = std::min(floor, bench::shellReadSignalsSeconds(path));
+        const quint32 counter = changeCounter(path);
+        parallel = std::min(parallel, recalculateSeconds(path, -1));
+        unchanged("RecalculateBestMeasures on all cores", counter);
+    }
+    const quint32 counter = changeCounter(path);
     const double single = recalculateSeconds(path, 0);
+    unchanged("RecalculateBestMeasures on the calling thread", counter);
     // Each writing floor leaves every score changed, so the run after it writes every row.
     double writeFloor = 1e300, rewrite = 1e300;
     for (int round = 0; round < 3; ++round) {
         writeFloor = std::min(writeFloor, shellRewriteSeconds(path));
+        bench::check(writtenRows(path, 1).digest == computed.digest,
+                     QStringLiteral("the writing floor did not move every WS by one"));
         rewrite = std::min(rewrite, recalculateSeconds(path, -1));
+        bench::check(writtenRows(path).digest == computed.digest,
+                     QStringLiteral("the writing run did not bring every row back to the values computed"));
     }
     std::printf("floor, sqlite3 reading the signal rows: %.2f s\n", floor);
     std::printf("floor, sqlite3 reading the rows and writing each back: %.2f s\n", writeFloor);

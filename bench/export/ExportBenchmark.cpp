@@ -4,7 +4,11 @@
 // measures, for each patient in the same order) on the same file, its rows as
 // CSV into a file. Usage: bench_export [measures] [folder] (default 100000 measures of
 // 1000 patients in a temporary folder; a bench.mdb already in the given folder
-// is used as it is). Target: within 2 times the floor.
+// is used as it is). Target: within 2 times the floor. The floor and the
+// export alternate, round by round, so a busier spell of the machine meets
+// both alike. Each round's export must hold a line for every measure of the
+// file under its header: as many lines as the shell wrote, less the one line
+// of each patient's cells, plus the header.
 
 #include "bench/BenchSupport.h"
 #include "core/LocaleFormats.h"
@@ -19,6 +23,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -75,7 +80,8 @@ QStringList keysOf(const std::vector<exporting::FieldItem>& items) {
 }
 
 // The export as the wizard runs it: every listed patient ticked in name order.
-double exportSeconds(const QString& path, const QString& folder, qint64& size, int& rows) {
+// size, rows and lines: of the file it wrote.
+double exportSeconds(const QString& path, const QString& folder, qint64& size, int& rows, qint64& lines) {
     db::Database db;
     if (db.open(path, db::OpenMode::Exclusive, QString()) != 0) return -1;
     exporting::ExportRequest request;
@@ -93,17 +99,18 @@ double exportSeconds(const QString& path, const QString& folder, qint64& size, i
     const double seconds = timer.nsecsElapsed() / 1e9;
     size = temp.result.size;
     rows = progress.rows;
+    lines = bench::lineCount(temp.path());
     return temp.result.outcome == exporting::ExportOutcome::Exported ? seconds : -1;
 }
 
 // The export's own queries for every patient it ticks (in the same order), the
-// key written in, as one script for the shell.
-QString exportQueriesScript(const QString& path) {
+// key written in, as one script for the shell; patients: how many.
+QString exportQueriesScript(const QString& path, int& patientCount) {
     db::Database db;
     if (db.open(path, db::OpenMode::Exclusive, QString()) != 0) return {};
     QString script;
     db::Statement patients(db, QStringLiteral("SELECT PatientID FROM Patients ORDER BY Name"));
-    while (patients.next()) {
+    for (patientCount = 0; patients.next(); ++patientCount) {
         const QString id = QString::number(patients.value(0).toInt());
         for (const QString& sql : {exporting::PatientCellsSql(), exporting::MeasureRowsSql(false)})
             script += QString(sql).replace(QLatin1Char('?'), id) + QStringLiteral(";\n");
@@ -111,8 +118,9 @@ QString exportQueriesScript(const QString& path) {
     return script;
 }
 
-// The shell running those queries, its rows as CSV into a file.
-double shellCsvSeconds(const QString& path, const QString& script, const QString& out, qint64& size) {
+// The shell running those queries, its rows as CSV into a file; size and lines: of that file.
+double shellCsvSeconds(const QString& path, const QString& script, const QString& out, qint64& size,
+                       qint64& lines) {
     QProcess shell;
     shell.setStandardInputFile(script);
     shell.setStandardOutputFile(out);
@@ -122,6 +130,7 @@ double shellCsvSeconds(const QString& path, const QString& script, const QString
     if (!shell.waitForFinished(-1) || shell.exitCode() != 0) return -1;
     const double seconds = timer.nsecsElapsed() / 1e9;
     size = QFileInfo(out).size();
+    lines = bench::lineCount(out);
     QFile::remove(out);
     return seconds;
 }
@@ -140,23 +149,40 @@ int main(int argc, char** argv) {
         return bench::runAgainOnTheFilledFile(args);
     }
     std::printf("%d measures, file %.0f MB\n", args.measures, QFileInfo(path).size() / 1048576.0);
-    qint64 shellSize = 0, exportSize = 0;
-    int rows = 0;
+    qint64 shellSize = 0, exportSize = 0, shellLines = 0, exportLines = 0;
+    int rows = 0, patients = 0;
     const QString script = args.folder + QStringLiteral("/export-queries.sql");
     {
         QFile file(script);
-        if (!file.open(QIODevice::WriteOnly) || file.write(exportQueriesScript(path).toUtf8()) <= 0) return 1;
+        if (!file.open(QIODevice::WriteOnly) || file.write(exportQueriesScript(path, patients).toUtf8()) <= 0) return 1;
     }
+    const qint64 measures = [&] {
+        db::Database db;
+        if (db.open(path, db::OpenMode::Exclusive, QString()) != 0) return qint64(-1);
+        return bench::countOf(db, QStringLiteral("SELECT COUNT(*) FROM Measures"));
+    }();
     std::printf("floor: the sqlite3 shell running the export's own queries for every patient in name order, as "
                 "CSV into a file:\n  %s\n  %s\n",
                 qPrintable(exporting::PatientCellsSql()), qPrintable(exporting::MeasureRowsSql(false)));
-    const double floor =
-        bench::fastestOf(3, [&] { return shellCsvSeconds(path, script, args.folder + "/shell.csv", shellSize); });
+    double floor = 1e300, exported = 1e300;
+    for (int round = 0; round < 3; ++round) {
+        const double shell = shellCsvSeconds(path, script, args.folder + "/shell.csv", shellSize, shellLines);
+        bench::check(shell > 0, QStringLiteral("the sqlite3 shell failed on the export's queries"));
+        bench::checkEqual(shellLines, patients + measures,
+                          QStringLiteral("lines the shell wrote (one for each patient's cells and each measure)"));
+        const double ours = exportSeconds(path, args.folder, exportSize, rows, exportLines);
+        bench::check(ours > 0, QStringLiteral("the export failed"));
+        bench::checkEqual(exportLines, shellLines - patients + 1,
+                          QStringLiteral("lines of the export (the shell's %1 lines, less one for each of %2 "
+                                         "patients, plus the header)").arg(shellLines).arg(patients));
+        bench::checkEqual(rows, measures, QStringLiteral("measure lines the export counted, of the file's measures"));
+        floor = std::min(floor, shell);
+        exported = std::min(exported, ours);
+    }
     QFile::remove(script);
-    const double exported = bench::fastestOf(3, [&] { return exportSeconds(path, args.folder, exportSize, rows); });
     std::printf("floor, sqlite3 writing the same rows as CSV: %.2f s, %.0f MB\n", floor, shellSize / 1048576.0);
     std::printf("export of %d measures with every field: %.2f s, %.0f MB, ratio %.2f (target <= 2)\n", rows, exported,
                 exportSize / 1048576.0, exported / floor);
     bench::printPeakMemory();
-    return floor > 0 && exported > 0 ? 0 : 1;
+    return 0;
 }

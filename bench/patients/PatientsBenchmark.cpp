@@ -9,7 +9,9 @@
 // prints the same rows ordered by name by the engine. The floors and the
 // showings are each the fastest of five rounds; the first fill happens once.
 // Targets: the first fill under 300 ms, each showing under 100 ms, New
-// Patient's work under 100 ms.
+// Patient's work under 100 ms. Each answer is checked: "All" lists every
+// patient, a showing after a change lists the changed text, and New Patient's
+// work allocates the next number, finds no duplicate and adds the patient.
 
 #include "bench/BenchSupport.h"
 #include "core/AppContext.h"
@@ -30,7 +32,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 
@@ -74,8 +75,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const int patients = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50000;
-    QTemporaryDir dir;
-    const QString path = dir.filePath("bench.mdb");
+    const QString folder = bench::scratchFolder();
+    const QString path = folder + QStringLiteral("/bench.mdb");
     db::CreateNewDatabase(path);
     db::Database db;
     if (db.open(path, db::OpenMode::Exclusive, QString()) != 0) return 1;
@@ -83,14 +84,15 @@ int main(int argc, char** argv) {
     if (!fill(db, patients)) return 1;
 
     app::AppContext context;
-    context.UserDataFolder = dir.path() + "/";
-    context.SharedDataFolder = dir.path() + "/";
+    context.UserDataFolder = folder + "/";
+    context.SharedDataFolder = folder + "/";
     context.bPatientListDirty = false;
     patients::CachedPatientList cache;
     app::FormRegistry forms;
     frmSelectPatient list(db, context, app::prompts(), forms, cache);
     const double first = millisecondsOf([&] { list.load(); });
     const int rows = list.listModel()->rowCount();
+    bench::checkEqual(rows, patients, QStringLiteral("rows in \"All\" after the first fill"));
     const auto showAgain = [&] {
         list.hide();
         return millisecondsOf([&] { list.show(); });
@@ -109,23 +111,33 @@ int main(int argc, char** argv) {
         seen = seen && model->text(model->rowOfPatient(changed), PatientTableModel::ColPF2) == text;
         return ms;
     });
+    bench::check(seen, QStringLiteral("a showing after a change did not list the changed text"));
 
     const auto shortDate = [](const QDate& d) {
         return app::FormatDate(QDateTime(d, QTime(0, 0)), app::GetShortDatePattern());
     };
+    db::ReadResult<patients::NumberAllocation> number;
+    db::ReadResult<bool> duplicate;
+    int inserted = -1;
     const double newPatient = millisecondsOf([&] {
-        const patients::NumberAllocation number = patients::AllocatePatientNumber(db).value;
-        (void)patients::NameAndBirthDateExist(db, QStringLiteral("Nobody"), QDate(2020, 2, 2), shortDate);
+        number = patients::AllocatePatientNumber(db);
+        duplicate = patients::NameAndBirthDateExist(db, QStringLiteral("Nobody"), QDate(2020, 2, 2), shortDate);
         patients::PatientFields fields;
         fields.lastName = QStringLiteral("Nobody");
         fields.firstName = QStringLiteral("New");
         fields.groupId = 2;
         fields.raceId = 1;
         fields.birthDate = QDate(2020, 2, 2);
-        fields.number = QVariant::fromValue(number.number);
+        fields.number = QVariant::fromValue(number.value.number);
         int id = 0;
-        patients::InsertPatient(db, fields, QStringLiteral(" - "), id);
+        inserted = patients::InsertPatient(db, fields, QStringLiteral(" - "), id);
     });
+    bench::check(number.ok() && !number.value.full, QStringLiteral("New Patient allocated no number"));
+    bench::checkEqual(number.value.number, patients + 1, QStringLiteral("the number New Patient allocated"));
+    bench::check(duplicate.ok() && !duplicate.value, QStringLiteral("New Patient found a duplicate of a new name"));
+    bench::checkEqual(inserted, 0, QStringLiteral("InsertPatient's error number"));
+    bench::checkEqual(bench::countOf(db, QStringLiteral("SELECT COUNT(*) FROM Patients WHERE ID = ?"), {patients + 1}),
+                      1, QStringLiteral("patients stored with the new number"));
     const QString listQuery = patients::PatientListReadStatement(patients::AllGroupsId);
     const QString orderedQuery = patients::PatientListStatement(patients::AllGroupsId, patients::SortMode::ByName);
     const double floor = bench::fastestOf(Rounds, [&] { return bench::querySeconds(db, listQuery) * 1000; });
@@ -137,7 +149,6 @@ int main(int argc, char** argv) {
     report("first fill of \"All\" (load)", first, floor, 300);
     report("showing, file unchanged (rows kept)", unchanged, floor, 100);
     report("showing after one change (read)", afterChange, floor, 100);
-    if (!seen) std::printf("the changed patient was not shown changed  MISSED\n");
     std::printf("New Patient's database work        %8.1f ms  (target < 100)\n", newPatient);
     bench::printPeakMemory();
     return 0;

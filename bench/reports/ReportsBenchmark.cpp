@@ -1,6 +1,8 @@
 // Prints the waveform results report of 253 measures of one patient (eight
 // sessions, both eyes) to a PDF file through QPrinter and reports the time and
-// the page count. Usage: bench_reports [measures]; target: under 5 s.
+// the page count. Usage: bench_reports [measures]; target: under 5 s. The
+// file is then read back with pdftotext: it must hold the pages the print
+// reported and a waveform cell for every measure.
 
 #include "bench/BenchSupport.h"
 #include "reports/PrintJob.h"
@@ -9,10 +11,11 @@
 #include "reports/WaveformReport.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +31,15 @@ QString curve(double height, double centre, int seed) {
         values << QString::number(static_cast<int>(height * std::exp(-x * x)) + (seed + i * 13) % 5);
     }
     return values.join(',');
+}
+
+// The text of a PDF file as pdftotext reads it, a form feed after each page.
+QString pdfText(const QString& path) {
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    bench::check(pdftotext.waitForFinished(-1) && pdftotext.exitCode() == 0,
+                 QStringLiteral("pdftotext could not read the printed file"));
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 
 }  // namespace
@@ -54,7 +66,7 @@ int main(int argc, char** argv) {
         measures.push_back(m);
         averages.push_back(reports::ResultValues{15.0, 16.0, 10.0, 10.0, 7.0, std::nullopt});
     }
-    QTemporaryDir dir;
+    const QDir dir(bench::scratchFolder());
     reports::FixedPrinterList printers({}, "");
     reports::PrinterChoice choice(printers, dir.filePath("Preferences.ini"));
     choice.LoadPrinterSettings();
@@ -65,8 +77,13 @@ int main(int argc, char** argv) {
                                                    reports::PrintWaveformReport(frame, measures, averages, true);
                                                });
     const double seconds = timer.elapsed() / 1000.0;
-    std::printf("waveform results report: %d measures, %d pages, %.2f s (target under 5 s)%s\n", count,
-                result.pages, seconds, result.outcome == reports::PrintOutcome::Printed ? "" : " FAILED");
+    bench::check(result.outcome == reports::PrintOutcome::Printed, QStringLiteral("the report was not printed"));
+    const QString text = pdfText(dir.filePath("bench.pdf"));
+    bench::checkEqual(text.count(QLatin1Char('\f')), result.pages, QStringLiteral("pages in the printed file"));
+    bench::checkEqual(text.count(QStringLiteral("Waveform #")), count,
+                      QStringLiteral("waveform cells in the printed file, one for each measure"));
+    std::printf("waveform results report: %d measures, %d pages, %.2f s (target under 5 s)\n", count, result.pages,
+                seconds);
     bench::printPeakMemory();
-    return result.outcome == reports::PrintOutcome::Printed ? 0 : 1;
+    return 0;
 }

@@ -21,6 +21,10 @@
 // Each figure is the fastest of three rounds (open, the views, the History
 // page, 200 pointer moves); the read-out comes from the round whose moves
 // were quickest on the whole, with its median, 95th percentile and slowest.
+// Each round checks its answers: the list holds every measure of the patient,
+// the first view shows one, the History page checks and marks them all, and
+// each pointer move shows a read-out whose row (made current in the list) is
+// a measure marked under the pointer.
 // The peak memory is the process's own high-water mark, target under 100 MB
 // (at a million measures the patient has 20,000, all checked on the History
 // page); a file made in this run is timed by a process of its own, so the
@@ -34,6 +38,7 @@
 #include "core/FormRegistry.h"
 #include "core/Prompts.h"
 #include "review/MeasureStore.h"
+#include "review/windows/MeasureList.h"
 #include "review/windows/frmViewMeasurements.h"
 #include "widgets/Navigator.h"
 #include "widgets/StatusDisplay.h"
@@ -47,6 +52,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -157,6 +163,22 @@ void report(const char* what, double ms, double floorMs, double target) {
                 ms < target ? "" : "  MISSED");
 }
 
+// After a pointer move to `at`: the read-out is shown, and the row it made
+// current in the list is a checked measure whose marker lies under the pointer.
+void checkReadOut(frmViewMeasurements& review, const QPointF& at) {
+    bench::check(review.HoverShown(), QStringLiteral("a pointer move onto a marker showed no read-out"));
+    const int row = review.findChild<MeasureList*>(QStringLiteral("lvwMeasurements"))->currentRow();
+    bench::check(row >= 0, QStringLiteral("the read-out made no row of the list current"));
+    const std::int32_t pointed = review.model().rows[static_cast<size_t>(row)].MeasureID;
+    const auto& checked = review.model().CheckedMeasures;
+    const auto& markers = review.MarkerPositions();
+    bool under = false;
+    for (size_t i = 0; i < checked.size() && i < markers.size(); ++i)
+        if (checked[i].MeasureID == pointed)
+            under = under || std::hypot(markers[i].X - at.x(), markers[i].Y - at.y()) < 4;
+    bench::check(under, QStringLiteral("the read-out's row, measure %1, has no marker under the pointer").arg(pointed));
+}
+
 // One pointer move over each of `count` markers spread over the graph: the
 // time of each move in milliseconds, in order.
 std::vector<double> pointerMoves(frmViewMeasurements& review, QWidget& picture, int count) {
@@ -170,7 +192,9 @@ std::vector<double> pointerMoves(frmViewMeasurements& review, QWidget& picture, 
                              Qt::NoModifier);
             QApplication::sendEvent(&picture, &move);
         }));
+        checkReadOut(review, at);
     }
+    bench::checkEqual(times.size(), count, QStringLiteral("pointer moves over markers"));
     return times;
 }
 
@@ -182,14 +206,17 @@ struct Round {
     int rows = 0, checked = 0;
 };
 
-Round oneRound(Bench& bench, qint64 patient) {
+// measures: the patient's in the file.
+Round oneRound(Bench& bench, qint64 patient, qint64 measures) {
     Round r;
     frmViewMeasurements* review = nullptr;
     const double processBefore = processMilliseconds();
     r.open = bench::millisecondsWithEvents([&] { review = bench.open(patient); });
     r.openProcess = processMilliseconds() - processBefore;
-    if (!review) return r;
+    bench::check(review != nullptr, QStringLiteral("the review window did not open on the patient"));
     r.rows = static_cast<int>(review->model().rows.size());
+    bench::checkEqual(r.rows, measures, QStringLiteral("rows of the review window's list, of the patient's measures"));
+    bench::check(review->WaveformMeasureID() > 0, QStringLiteral("the opened review window shows no measure"));
     auto view = [&](int index) {
         auto* option = review->findChild<QRadioButton*>(QStringLiteral("opSignalAnalysis(%1)").arg(index));
         return bench::millisecondsWithEvents([&] { option->click(); });
@@ -200,6 +227,8 @@ Round oneRound(Bench& bench, qint64 patient) {
     auto* tabs = review->findChild<QTabWidget*>(QStringLiteral("tbsGraph"));
     r.history = bench::millisecondsWithEvents([&] { tabs->setCurrentIndex(1); });
     r.checked = review->model().checkedCount();
+    bench::checkEqual(r.checked, r.rows, QStringLiteral("measures checked on the History page"));
+    bench::checkEqual(review->MarkerPositions().size(), r.checked, QStringLiteral("markers on the History page"));
     r.moves = pointerMoves(*review, *review->findChild<QWidget*>(QStringLiteral("picHistory")), 200);
     std::sort(r.moves.begin(), r.moves.end());
     bench.closeAll();
@@ -240,9 +269,11 @@ int main(int argc, char** argv) {
     // a review of another patient, with a few measures, comes first.
     bench.open(patient + 1);
     bench.closeAll();
+    const qint64 measures =
+        bench::countOf(db, QStringLiteral("SELECT COUNT(*) FROM Measures WHERE PatientID = ?"), {patient});
+    bench::check(measures > 0, QStringLiteral("the patient has no measures in the file"));
     std::vector<Round> rounds;
-    for (int i = 0; i < 3; ++i) rounds.push_back(oneRound(bench, patient));
-    if (rounds[0].rows == 0) return 1;
+    for (int i = 0; i < 3; ++i) rounds.push_back(oneRound(bench, patient, measures));
     auto fastest = [&](double Round::*figure) {
         double best = 1e300;
         for (const Round& r : rounds) best = std::min(best, r.*figure);

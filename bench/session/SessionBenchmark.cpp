@@ -3,6 +3,9 @@
 // redraw of the curves at 1280 x 800 (under 15 ms), ReadAir of one stored
 // measure and SaveSession of 8 readings committed to disk, both in a file of
 // 100,000 measures (under 20 ms and 250 ms).
+// Every step is checked: each reading's window holds the reading's known
+// results, the redrawn picture holds curves, ReadAir reads the stored results
+// back, and every SaveSession adds the session's 8 rows.
 // Usage: bench_session [measures in the file]
 
 #include "bench/BenchSupport.h"
@@ -23,12 +26,37 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMdiArea>
-#include <QTemporaryDir>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 
 namespace {
+
+// The results of the reference reading, computed once, independently.
+constexpr float kIOPg = 17.115692138671875f, kIOPcc = 15.45975112915039f, kCH = 9.941252708435059f,
+                kCRF = 10.034256935119629f, kWS = 6.3659f;
+
+void checkResults(const session::Reading& r, const QString& where) {
+    bench::checkEqual(r.IOPg, kIOPg, where + QStringLiteral(": IOPg"));
+    bench::checkEqual(r.IOPCC, kIOPcc, where + QStringLiteral(": IOPcc"));
+    bench::checkEqual(r.CH, kCH, where + QStringLiteral(": CH"));
+    bench::checkEqual(r.CRF, kCRF, where + QStringLiteral(": CRF"));
+    bench::checkEqual(r.WS, kWS, where + QStringLiteral(": WS"));
+}
+
+// A drawn picture holds curves: at least a picture's width of pixels away
+// from its most common colour (the background, or what was there before).
+void checkDrawn(const QImage& picture) {
+    std::map<QRgb, qint64> colours;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) ++colours[picture.pixel(x, y)];
+    qint64 most = 0;
+    for (const auto& [colour, count] : colours) most = std::max(most, count);
+    bench::check(qint64(picture.width()) * picture.height() - most >= picture.width(),
+                 QStringLiteral("the redrawn picture holds no curves"));
+}
 
 QByteArray recordMessage() {
     const auto reading = testing_support::syntheticReading();
@@ -84,10 +112,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const int measures = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
-    QTemporaryDir folder;
-    db::CreateNewDatabase(folder.filePath("bench.mdb"));
+    const QString path = bench::scratchFolder() + QStringLiteral("/bench.mdb");
+    db::CreateNewDatabase(path);
     db::Database db;
-    db.open(folder.filePath("bench.mdb"), db::OpenMode::Exclusive, QString());
+    bench::checkEqual(db.open(path, db::OpenMode::Exclusive, QString()), 0, QStringLiteral("opening the new file"));
     app::AppContext context;
     app::FormRegistry forms;
     QMainWindow main;
@@ -105,6 +133,7 @@ int main(int argc, char** argv) {
         area->addSubWindow(w);
         w->measure().setFromRecord(record);
         w->ProcessSignal(record.samples.applanation, record.samples.pressure);
+        checkResults(w->measure(), QStringLiteral("the reading's window"));
         w->resize(640, 400);
         w->show();
         auto* row = new QTreeWidgetItem(list);
@@ -120,14 +149,24 @@ int main(int argc, char** argv) {
     big->show();
     big->resize(1280, 800 + (big->height() - big->widget()->height()));
     QCoreApplication::processEvents();
-    std::printf("view 0 redrawn at 1280 x 800: %.2f ms (target 15)\n", meanMs(50, [&] { big->redraw(); }));
+    QImage& picture = big->findChild<SignalPicture*>(QStringLiteral("picGraph"))->picture;
+    picture.fill(Qt::magenta);  // what a redraw that draws nothing would leave
+    const double redraw = meanMs(50, [&] { big->redraw(); });
+    checkDrawn(picture);
+    std::printf("view 0 redrawn at 1280 x 800: %.2f ms (target 15)\n", redraw);
 
     QElapsedTimer clock;
     clock.start();
     fill(db, processed(message), measures);
     std::printf("(%d measures written in %.1f s)\n", measures, clock.elapsed() / 1000.0);
-    std::printf("ReadAir of one stored measure: %.2f ms (target 20)\n",
-                meanMs(50, [&] { big->ReadAir(measures / 2); }));
+    const auto storedRows = [&] { return bench::countOf(db, QStringLiteral("SELECT COUNT(*) FROM Measures")); };
+    bench::checkEqual(storedRows(), measures, QStringLiteral("measures stored in the file"));
+    *big->reading() = session::Reading();  // so the results checked are those ReadAir read
+    bool read = true;
+    const double readAir = meanMs(50, [&] { read = big->ReadAir(std::max(1, measures / 2)) && read; });
+    bench::check(read, QStringLiteral("ReadAir did not read the stored measure"));
+    checkResults(big->measure(), QStringLiteral("the measure ReadAir read"));
+    std::printf("ReadAir of one stored measure: %.2f ms (target 20)\n", readAir);
 
     session::MeasuringSession s;
     for (int i = 1; i <= 8; ++i) {
@@ -137,8 +176,11 @@ int main(int argc, char** argv) {
         s.add(r);
     }
     db.Execute(QStringLiteral("PRAGMA synchronous = FULL"));
-    std::printf("SaveSession of 8 readings, committed: %.2f ms (target 250)\n",
-                meanMs(5, [&] { session::SaveSession(db, s, 1); }));
+    int saveError = 0;
+    const double save = meanMs(5, [&] { saveError = saveError ? saveError : session::SaveSession(db, s, 1).error; });
+    bench::checkEqual(saveError, 0, QStringLiteral("SaveSession's error number"));
+    bench::checkEqual(storedRows(), measures + 5 * 8, QStringLiteral("measures stored after five sessions of 8"));
+    std::printf("SaveSession of 8 readings, committed: %.2f ms (target 250)\n", save);
     bench::printPeakMemory();
     return 0;
 }

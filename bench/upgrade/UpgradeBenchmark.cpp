@@ -3,13 +3,18 @@
 // the shell reading every signal row (the floor of the recomputation inside).
 // Usage: bench_upgrade [measures] [folder] (default 100000 measures in a
 // temporary folder; an old.mdb already in the given folder is used as it is).
-// Target on 8 cores: within 3 times the floor, the process under 200 MB.
+// Target on 8 cores: within 3 times the floor, the process under 200 MB. The
+// floor and the upgrade alternate, round by round, so a busier spell of the
+// machine meets both alike. Each upgraded file is read before it goes: it must
+// carry the running program's version, every measure of the old file with a
+// WS, and one best row for each session and eye.
 
 #include "bench/BenchSupport.h"
 #include "core/AppContext.h"
 #include "database/engine/Database.h"
 #include "database/engine/Statement.h"
 #include "database/engine/Values.h"
+#include "database/Schema.h"
 #include "database/Upgrade.h"
 #include "tests/support/LayoutFixtures.h"
 
@@ -19,6 +24,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -44,7 +50,19 @@ bool fillOldest(const QString& path, int measures) {
     return filled && db.Execute(QStringLiteral("COMMIT")) == 0;
 }
 
-double upgradeSeconds(const QString& old, const QString& work) {
+// The upgraded file, still open, against the old file's measures.
+void checkUpgraded(db::Database& db, qint64 measures) {
+    const db::ReadResult<std::int16_t> version = db::GetDatabaseVersion(db);
+    bench::checkEqual(version.value, 100 * db::kProgramMajor + db::kProgramMinor,
+                      QStringLiteral("the upgraded file's version"));
+    bench::checkEqual(bench::countOf(db, QStringLiteral("SELECT COUNT(*) FROM Measures")), measures,
+                      QStringLiteral("measures in the upgraded file"));
+    bench::checkEqual(bench::countOf(db, QStringLiteral("SELECT COUNT(*) FROM Measures WHERE QualityIndex > 0")),
+                      measures, QStringLiteral("measures of the upgraded file with a WS"));
+    bench::checkOneBestRowEach(db, QStringLiteral("the upgraded file"));
+}
+
+double upgradeSeconds(const QString& old, const QString& work, qint64 measures) {
     QFile::remove(work);
     if (!QFile::copy(old, work)) return -1;
     db::Database db;
@@ -52,9 +70,17 @@ double upgradeSeconds(const QString& old, const QString& work) {
     timer.start();
     const int rc = db::UpgradeDatabase(db, app::appContext(), work);
     const double seconds = timer.nsecsElapsed() / 1e9;
+    bench::checkEqual(rc, 0, QStringLiteral("UpgradeDatabase's error number"));
+    checkUpgraded(db, measures);
     db.Close();
     QFile::remove(work);
-    return rc == 0 ? seconds : -1;
+    return seconds;
+}
+
+qint64 oldMeasures(const QString& old) {
+    db::Database db;
+    if (db.open(old, db::OpenMode::Exclusive, QString()) != 0) return -1;
+    return bench::countOf(db, QStringLiteral("SELECT COUNT(*) FROM Measures"));
 }
 
 double floorSeconds(const QString& old, const QString& copy) {
@@ -80,8 +106,13 @@ int main(int argc, char** argv) {
     std::printf("%d measures in the oldest layout, file %.0f MB, %d cores\n", measures,
                 QFileInfo(old).size() / 1048576.0, QThread::idealThreadCount());
     const QString work = QDir(folder).filePath(QStringLiteral("upgraded.mdb"));
-    const double floor = bench::fastestOf(2, [&] { return floorSeconds(old, work); });
-    const double upgrade = bench::fastestOf(2, [&] { return upgradeSeconds(old, work); });
+    const qint64 stored = oldMeasures(old);
+    bench::checkEqual(stored, measures, QStringLiteral("measures in the old file"));
+    double floor = 1e300, upgrade = 1e300;
+    for (int round = 0; round < 2; ++round) {
+        floor = std::min(floor, floorSeconds(old, work));
+        upgrade = std::min(upgrade, upgradeSeconds(old, work, stored));
+    }
     std::printf("floor, sqlite3 VACUUM INTO plus reading the signal rows: %.2f s\n", floor);
     std::printf("UpgradeDatabase: %.2f s, ratio %.2f (target <= 3)\n", upgrade, upgrade / floor);
     bench::printPeakMemory(200);
