@@ -2,6 +2,7 @@
 
 #include "database/engine/JetErrors.h"
 #include "database/engine/Statement.h"
+#include "database/engine/StopAtEnd.h"
 
 #include <sqlite3.h>
 
@@ -23,7 +24,10 @@ void Connection::close() {
         st->stmt_ = nullptr;
     }
     statements.clear();
-    if (handle) sqlite3_close_v2(handle);
+    if (handle) {
+        ForgetConnection(handle);
+        sqlite3_close_v2(handle);
+    }
     handle = nullptr;
     leaveSavepoint(1);
 }
@@ -87,6 +91,7 @@ int JetErrorOf(sqlite3* handle, int rc) {
     case SQLITE_CORRUPT: return err::NotADatabase;
     case SQLITE_IOERR:
     case SQLITE_FULL: return err::DiskError;
+    case SQLITE_INTERRUPT: return err::Interrupted;
     case SQLITE_CONSTRAINT: return constraintError(extended, message);
     case SQLITE_MISMATCH:
     case SQLITE_RANGE: return err::ValidationRule;

@@ -6,6 +6,7 @@
 #include "database/engine/Recordset.h"
 #include "database/engine/SchemaSql.h"
 #include "database/engine/Statement.h"
+#include "database/engine/StopAtEnd.h"
 #include "database/engine/TableRebuild.h"
 #include "database/engine/Transaction.h"
 
@@ -136,6 +137,7 @@ int Database::open(const QString& path, OpenMode mode, const QString& password) 
         sqlite3* handle = nullptr;
         const int openRc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, flags, nullptr);
         conn_->handle = handle;
+        WatchConnection(handle);
         if (openRc != SQLITE_OK) rc = JetErrorOf(handle, openRc);
     }
     if (rc == 0) {
@@ -183,6 +185,7 @@ int Database::startNew(const QString& path) {
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     conn_->handle = handle;
+    WatchConnection(handle);
     int result = rc == SQLITE_OK ? 0 : JetErrorOf(handle, rc);
     if (result == 0) {
         sqlite3_busy_timeout(handle, 0);
@@ -355,6 +358,9 @@ void ThrowOnFailure(Database& db, int rc) {
 }
 
 ReadResult<bool> QuickCheck(Database& db) {
+    // One step of the engine, which its progress handler never reaches: once
+    // the work is stopping it is not begun.
+    if (WorkStopping()) return {false, err::Interrupted, InterruptedText()};
     Statement st(db, QStringLiteral("PRAGMA quick_check"));
     const bool whole = st.next() && st.text(0) == QLatin1String("ok") && !st.next();
     return ResultOf(st, whole);
