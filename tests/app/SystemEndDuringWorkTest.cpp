@@ -118,8 +118,14 @@ protected:
     // In the new start: the program runs until the signal ends it.
     void runProgram() {
         MainWithoutInstrument window;
+        int handshakes = 0;
+        window.setDeviceHandshake([&handshakes](instrument::SerialPort&, const std::function<void()>&) {
+            ++handshakes;
+            return instrument::HandshakeDone;
+        });
         EXPECT_EQ(app::RunMainWindow(window), 0);
         EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(handshakes, 0) << "start-up ended with the database work";
         EXPECT_EQ(script.messages().join(" | ").toStdString(), "") << "nothing is said while the program ends";
     }
 
