@@ -10,8 +10,6 @@
 // process sends the signal as soon as a file that the work makes shows it under
 // way, and times the end.
 #include "app/MainLoop.h"
-#include "core/IniFile.h"
-#include "database/Schema.h"
 #include "tests/analysis/SyntheticReading.h"
 #include "tests/app/MainWithoutInstrument.h"
 #include "tests/app/StartupFixture.h"
@@ -29,8 +27,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Readings of realistic signals, eight to a session: about 140 MB, which the
-// work takes seconds over and the test makes in about two.
+// Readings of realistic signals, eight to a session: a file of about 120 MB,
+// which each kind of work takes more than a second over and the test makes in
+// less than one.
 constexpr int kMeasures = 30000;
 
 // Fills Measures with kMeasures readings in one statement; the current layout
