@@ -12,6 +12,7 @@
 #include "database/BestMeasures.h"
 #include "database/DatabasePassword.h"
 #include "database/engine/JetErrors.h"
+#include "database/engine/StopAtEnd.h"
 #include "database/MeasurementDatabase.h"
 #include "database/Schema.h"
 #include "database/StructureCheck.h"
@@ -164,7 +165,7 @@ DatabaseStartup::Outcome DatabaseStartup::opened() {
     const db::ReadResult<std::int16_t> version = db::GetDatabaseVersion(db_);
     if (!version.ok()) return fail(OpenFailedText(path_, version.error));
     if (version.value < kCurrentVersion) {
-        if (upgradeOldVersion(version.value) == Outcome::Quit) return Outcome::Quit;
+        if (const Outcome upgraded = upgradeOldVersion(version.value); upgraded != Outcome::Opened) return upgraded;
         EnsureBackupEnabled(appContext());
     }
     return scheduledBackup();
@@ -190,9 +191,10 @@ DatabaseStartup::Outcome DatabaseStartup::convertOldLayout() {
         // An old layout has no version rows: the copy is named for version 0.
         db::BackupDatabaseBeforeUpgrade(appContext(), path_, 0, backupOptions());
         status_.ShowProgressMessage(UpdatingText);
-        error = ops_.upgradeDatabase(db_, path_, busyWindowProgress());
+        if (!db::EndRequested()) error = ops_.upgradeDatabase(db_, path_, busyWindowProgress());
         status_.HideProgressMessage();
     }
+    if (db::EndRequested()) return Outcome::Ended;
     return error == 0 ? Outcome::Opened : fail(UpdateFailedText(path_, error, true));
 }
 
@@ -205,22 +207,30 @@ DatabaseStartup::Outcome DatabaseStartup::upgradeOldVersion(int version) {
         db::CloseMeasurementDatabase(db_);
         db::BackupDatabaseBeforeUpgrade(appContext(), path_, version, backupOptions());
         status_.ShowProgressMessage(UpdatingText);
-        const int openError = db::OpenMeasurementDatabase(db_, path_);
-        const int updateError = openError != 0 ? 0 : errorOf([this] {
-            ops_.recalculateBestMeasures(db_, busyWindowProgress());
-            ops_.addVersionRecord(db_);
-        });
-        if (openError != 0) failure = OpenFailedText(path_, openError);
-        if (updateError != 0) failure = UpdateFailedText(path_, updateError, false);
+        if (!db::EndRequested()) failure = recomputeAndStamp();
         status_.HideProgressMessage();
     }
+    if (db::EndRequested()) return Outcome::Ended;
     return failure.isEmpty() ? Outcome::Opened : fail(failure);
+}
+
+// Opens the file again after its copy, recomputes every reading and records
+// this version; what went wrong, "" when nothing did.
+QString DatabaseStartup::recomputeAndStamp() {
+    if (const int openError = db::OpenMeasurementDatabase(db_, path_); openError != 0)
+        return OpenFailedText(path_, openError);
+    const int updateError = errorOf([this] {
+        ops_.recalculateBestMeasures(db_, busyWindowProgress());
+        ops_.addVersionRecord(db_);
+    });
+    return updateError != 0 ? UpdateFailedText(path_, updateError, false) : QString();
 }
 
 DatabaseStartup::Outcome DatabaseStartup::scheduledBackup() {
     // A database that could not be opened again after its copy has been
     // reported already; the program cannot go on without it.
     const db::BackupOutcome backup = db::BackupDatabase(db_, appContext(), path_, backupOptions());
+    if (db::EndRequested()) return Outcome::Ended;
     if (backup.status == db::BackupStatus::SettingsUnwritable) {
         HideSplash();
         prompts().message(db::BackupNotRecordedText(SettingsFilePath(appContext()), backup.settingsError),
@@ -273,7 +283,9 @@ DatabaseStartup::Outcome DatabaseStartup::useChosenFile(const QString& file) {
     }
     const int structure = structureOfOpenDatabase(db_);
     if (structure == 0) return replaceCorrupted();
-    if (structure == 2 && convertOldLayout() == Outcome::Quit) return Outcome::Quit;
+    if (structure == 2) {
+        if (const Outcome converted = convertOldLayout(); converted != Outcome::Opened) return converted;
+    }
     const db::ReadResult<std::int16_t> version = db::GetDatabaseVersion(db_);
     if (!version.ok()) return fail(OpenFailedText(path_, version.error));
     return version.value < kCurrentVersion ? upgradeOldVersion(version.value) : Outcome::Opened;

@@ -27,7 +27,10 @@ struct MissingDatabaseAnswer {
 // held by another program, a missing file. It speaks to the user through the
 // prompts service and the status and busy windows, and leaves ending the
 // program to its caller: run() gives Quit when start-up cannot go on, after
-// the user has been told why (or has chosen to quit).
+// the user has been told why (or has chosen to quit), and Ended when the
+// system's end came while the database was prepared: a backup, upgrade or
+// recomputation under way stopped within about a second, the file as it was,
+// and nothing was said.
 class DatabaseStartup {
 public:
     // The database routines whose failures no real file produces on demand;
@@ -46,7 +49,7 @@ public:
     };
     static Operations standardOperations();
 
-    enum class Outcome { Opened, Quit };
+    enum class Outcome { Opened, Quit, Ended };
 
     // db: the program's connection, which run() opens (and reopens) in place;
     // status: where the status message and the busy window show.
@@ -66,6 +69,7 @@ private:
     Outcome replaceCorrupted();
     Outcome convertOldLayout();
     Outcome upgradeOldVersion(int version);
+    QString recomputeAndStamp();
     Outcome scheduledBackup();
     Outcome createNew(bool announceFilling);
     Outcome missingDatabase();

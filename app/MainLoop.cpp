@@ -2,6 +2,7 @@
 
 #include "app/SystemEnd.h"
 #include "app/frmMain.h"
+#include "database/engine/StopAtEnd.h"
 
 #include <QApplication>
 #include <QList>
@@ -42,7 +43,8 @@ int RunMainWindow(frmMain& window, const std::function<void()>& shown) {
         LeaveEveryWait();
     });
     const bool loaded = window.load();
-    if (endRequested) {
+    // Long database work at start-up reads the request before any event does.
+    if (endRequested || db::EndRequested()) {
         // Start-up has run out with its dialogs cancelled; nothing waits any more.
         if (loaded) window.quit();
         return 0;

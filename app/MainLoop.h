@@ -17,7 +17,10 @@ namespace app {
 // closes it (the command that waits on it reads a cancelled dialog), and any
 // dialog or wait that a command still starts returns at once. The shutdown
 // itself runs only when every command has returned, so none of them finds the
-// database closed or its windows gone under it.
+// database closed or its windows gone under it. Start-up's long database work
+// (a backup, an upgrade, a recomputation), which lets no event run, reads the
+// request itself: it stops within about a second with the file as it was, and
+// the program ends with status 0 without preparing the instrument.
 int RunMainWindow(frmMain& window, const std::function<void()>& shown = {});
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "app/SystemEnd.h"
 
+#include "database/engine/StopAtEnd.h"
+
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -13,8 +15,10 @@ namespace {
 int pipeEnds[2] = {-1, -1};
 struct sigaction formerTerm {}, formerHangUp {};
 
-// Only what is safe in a signal handler: one byte into the pipe.
+// Only what is safe in a signal handler: the note that long database work
+// reads, and one byte into the pipe for the event loop.
 void onSignal(int) {
+    db::NoteEndRequest();
     const char byte = 1;
     const ssize_t written = ::write(pipeEnds[0], &byte, 1);
     (void)written;
@@ -41,6 +45,7 @@ SystemEnd::~SystemEnd() {
     ::close(pipeEnds[0]);
     ::close(pipeEnds[1]);
     pipeEnds[0] = pipeEnds[1] = -1;
+    db::ForgetEndRequest();
 }
 
 void SystemEnd::readSignal() {

@@ -38,7 +38,7 @@ bool frmMain::load() {
     if (!checkDatabaseFolder(path)) return quitStartup();
     applyLineSettings(lineSettings);
     app::DatabaseStartup database(db::DBConnection(), *statusWindows_, databaseOperations_);
-    if (database.run(path, choice.firstStart) == app::DatabaseStartup::Outcome::Quit) return quitStartup();
+    if (database.run(path, choice.firstStart) != app::DatabaseStartup::Outcome::Opened) return quitStartup();
     // Stored only once the file is there: a first start that was cut short is
     // a first start again, not a missing database.
     if (choice.writeBack && database.path() == choice.path)

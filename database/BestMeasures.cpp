@@ -4,6 +4,7 @@
 #include "database/engine/JetErrors.h"
 #include "database/engine/SchemaSql.h"
 #include "database/engine/Statement.h"
+#include "database/engine/StopAtEnd.h"
 #include "database/engine/Transaction.h"
 
 #include "database/RecalculatedRows.h"
@@ -57,12 +58,13 @@ void store(RowWriter& writer, const std::vector<Scored>& rows) {
     int written = 0;
     for (const Scored& s : rows) {
         writer.write(s);
-        if (++written % 64 == 0) PumpEvents();
+        if (++written % 64 == 0) BetweenStatements();
     }
 }
 }  // namespace
 
 void RecalculateBestMeasures(Database& db, const RecalculateOptions& options) {
+    const StopAtEnd stop;
     LargerCache cache(db);
     Transaction tx(db);
     if (tx.error() != 0) throw Error(tx.error(), db.lastErrorText());

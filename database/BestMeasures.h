@@ -44,7 +44,8 @@ struct RecalculateOptions {
 // whose analysis fails, keeps its WS and tear-film value (nothing is computed
 // from another row's samples). A session never ends with more than one best
 // row. Session averages are not rebuilt here. A failure throws db::Error with
-// nothing changed.
+// nothing changed; so does the system's end (StopAtEnd), with err::Interrupted
+// within about a second, the worker threads stopped.
 void RecalculateBestMeasures(Database& db, const RecalculateOptions& options = {});
 
 }  // namespace db

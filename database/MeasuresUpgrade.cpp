@@ -75,7 +75,7 @@ public:
             ThrowOnFailure(db_, insert_->bindAll(QVariantList{s.id, static_cast<int>(write)} + ScoreValues(s)
                                                  + stagedAverages(s.averages))
                                     .run());
-            if (++written_ % 1024 == 0) PumpEvents();
+            if (++written_ % 1024 == 0) BetweenStatements();
         }
     }
 
@@ -149,7 +149,7 @@ void copyRows(Database& db, qint64 expected, const CopySql& sql, const QString& 
         ThrowOnFailure(db, insert.bindAll(bound).run());
         total += db.changes();
         copied(seen);
-        PumpEvents();
+        BetweenStatements();
     };
     while (ids.next()) {
         if (seen % kCopyChunk == 0) bound[bound.size() - 2] = ids.value(0);

@@ -3,6 +3,7 @@
 #include "database/engine/Database.h"
 #include "database/engine/JetErrors.h"
 #include "database/engine/Statement.h"
+#include "database/engine/StopAtEnd.h"
 #include "database/engine/Values.h"
 
 #include "database/ReadingRescore.h"
@@ -19,7 +20,8 @@
 
 namespace db {
 
-void PumpEvents() {
+void BetweenStatements() {
+    StopIfEnding();
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
 }
 
@@ -296,7 +298,7 @@ public:
 
 private:
     void idle() {
-        PumpEvents();
+        BetweenStatements();
         progress_.update(static_cast<qint64>(pool_.finished()));
     }
 
@@ -350,7 +352,7 @@ private:
         }
         if (last) {
             progress_.update(done_.rows + static_cast<qint64>(batch.rows.size()), true);
-            PumpEvents();  // the busy window paints the final count before the writing
+            BetweenStatements();  // the busy window paints the final count before the writing
         }
         std::sort(batch.rows.begin(), batch.rows.end(), [](const Scored& a, const Scored& b) { return a.id < b.id; });
         markBest(batch.rows);
@@ -390,7 +392,10 @@ void AverageByLookup(Database& db, const std::vector<Scored>& rows) {
         if (!when.bind(1, s.id).next()) continue;
         try {
             writer.write(when.value(0).toDateTime(), s.eye);
-        } catch (const Error&) {
+        } catch (const Error& e) {
+            // A session whose averages fail keeps what it has; the work that
+            // the system's end stopped does not go on.
+            if (e.number() == err::Interrupted) throw;
         }
     }
 }

@@ -73,8 +73,9 @@ Recalculated RecalculateRows(Database& db, const RecalculateOptions& options, co
 // average, or whose writing fails, keeps what it has.
 void AverageByLookup(Database& db, const std::vector<Scored>& rows);
 
-// Lets the busy window repaint between statements.
-void PumpEvents();
+// Between the statements of long work: lets the busy window repaint, and
+// stops the work once the system's end is requested (StopIfEnding).
+void BetweenStatements();
 
 // A larger page cache while many rows are written: fewer spills of changed pages,
 // each of which would cost a sync of the journal. It grows at the first write

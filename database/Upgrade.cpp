@@ -10,6 +10,7 @@
 #include "database/Schema.h"
 #include "database/SchemaLookup.h"
 #include "database/engine/Statement.h"
+#include "database/engine/StopAtEnd.h"
 #include "database/engine/SchemaSql.h"
 #include "database/engine/TableRebuild.h"
 #include "database/engine/Transaction.h"
@@ -208,12 +209,14 @@ void upgradeBeside(Database& db, const app::AppContext& ctx, const QString& path
 
 int UpgradeDatabase(Database& db, const app::AppContext& ctx, const QString& path,
                     const RecalculateOptions& recalculation) {
+    const StopAtEnd stop;
     int rc = OpenMeasurementDatabase(db, path);
     if (rc == 0) {
         try {
             upgradeBeside(db, ctx, path, recalculation);
         } catch (const Error& e) {
-            rc = e.number();
+            // Whatever failed once the end was requested failed for it.
+            rc = WorkStopping() ? err::Interrupted : e.number();
         }
     }
     app::EnsureBackupEnabled(ctx);

@@ -29,7 +29,8 @@ class Database;
 // complete; db is left open on the upgraded file at path. On any failure the file
 // is left as it was, nothing of the new one stays behind, and the error number is
 // returned (0 on success). Pending events run during the row loops, so a busy
-// window keeps repainting.
+// window keeps repainting. The system's end (StopAtEnd) stops it within about
+// a second as such a failure, with err::Interrupted.
 // recalculation: the workers of the recomputation of WS and best rows, and how
 // far it has come (the longest step by far).
 int UpgradeDatabase(Database& db, const app::AppContext& ctx, const QString& path,

@@ -11,6 +11,7 @@
 #include "database/backup/BackupSchedule.h"
 #include "database/MeasurementDatabase.h"
 #include "database/engine/JetErrors.h"
+#include "database/engine/StopAtEnd.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -67,14 +68,18 @@ void reportCopyFailed(const QString& text, const BackupOptions& options) {
 
 // The copy of a database that passes SQLite's quick check, so that a damaged
 // file never takes the place of a good older copy; a damaged database and a
-// failed copy are reported.
+// failed copy are reported, but not a check or copy that the system's end
+// stopped: no message may hold the end up.
 BackupStatus makeCheckedCopy(const QString& path, const QString& destination, const QString& folder,
                              const BackupOptions& options) {
-    if (const int damage = CheckDatabaseWhole(path); damage == err::NotADatabase) {
+    const int damage = CheckDatabaseWhole(path);
+    if (WorkStopping()) return BackupStatus::Ended;
+    if (damage == err::NotADatabase) {
         reportCopyFailed(DatabaseDamagedText(path, damage), options);
         return BackupStatus::DatabaseDamaged;
     }
     if (!MakeBackupCopy(path, destination)) {
+        if (WorkStopping()) return BackupStatus::Ended;
         reportCopyFailed(BackupFailedText(folder), options);
         return BackupStatus::CopyFailed;
     }
@@ -151,15 +156,20 @@ BackupOutcome BackupDatabase(Database& db, const app::AppContext& ctx, const QSt
     if (!unwritable.isEmpty()) return notRecordedOutcome(unwritable);
 
     CloseMeasurementDatabase(db);
-    BackupOutcome outcome = makeScheduledBackup(ctx, path, folder, now, options);
+    BackupOutcome outcome;
+    {
+        const StopAtEnd stop;
+        outcome = makeScheduledBackup(ctx, path, folder, now, options);
+    }
     outcome.reopenError = OpenMeasurementDatabase(db, path);
-    if (outcome.reopenError != 0 && options.reports.reopenFailed)
+    if (outcome.reopenError != 0 && !EndRequested() && options.reports.reopenFailed)
         options.reports.reopenFailed(ReopenAfterBackupFailedText(outcome.reopenError));
     return outcome;
 }
 
 BackupOutcome BackupDatabaseBeforeUpgrade(const app::AppContext& ctx, const QString& path, int oldVersion,
                                           const BackupOptions& options) {
+    const StopAtEnd stop;
     QString folder = configuredBackupFolder(ctx);
     if (!app::DriveExists(folder)) folder = app::DefaultBackupFolder(ctx);
     if (IsDatabaseHeldElsewhere(path)) return outcomeOf(BackupStatus::DatabaseHeld);

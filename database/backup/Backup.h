@@ -60,6 +60,9 @@ enum class BackupStatus {
     // The settings file cannot record the backup (settingsError says why): no
     // copy is kept, the earlier copies and records stay.
     SettingsUnwritable,
+    // The system's end came while the copy was made: the copy stopped within
+    // about a second and was removed, nothing was recorded and nothing said.
+    Ended,
 };
 
 struct BackupOutcome {
@@ -92,6 +95,8 @@ QString BackupNotRecordedText(const QString& settingsFile, const QString& reason
 // says so). A database that fails SQLite's quick check is not copied, so that
 // it never rotates a good older copy out. A damaged database, a failed copy
 // and a failed reopen are reported through the options' reports; the caller decides whether the program can go on (reopenError).
+// The system's end (EndRequested) stops the copy (Ended); the file is opened
+// again all the same, and nothing is reported.
 BackupOutcome BackupDatabase(Database& db, const app::AppContext& ctx, const QString& path,
                              const BackupOptions& options = {});
 
@@ -100,7 +105,7 @@ BackupOutcome BackupDatabase(Database& db, const app::AppContext& ctx, const QSt
 // or deleted by the program, and "DBLastBackup" moves only when it was made.
 // Expects the database closed and leaves it closed; the caller shows the busy
 // window. A damaged database and a failed copy are reported through the
-// options' reports.
+// options' reports. The system's end stops the copy as above (Ended).
 BackupOutcome BackupDatabaseBeforeUpgrade(const app::AppContext& ctx, const QString& path, int oldVersion,
                                           const BackupOptions& options = {});
 

@@ -6,6 +6,7 @@
 #include "database/engine/Database.h"
 #include "database/DatabasePassword.h"
 #include "database/engine/JetErrors.h"
+#include "database/engine/StopAtEnd.h"
 #include "database/engine/Workspace.h"
 
 #include <QFile>
@@ -59,7 +60,9 @@ bool MakeBackupCopy(const QString& source, const QString& destination) {
     const QString copy = temp.path();
     if (CompactDatabase(source, copy, DatabasePassword(), DatabasePassword()) != 0) return false;
     // The older copies go only once the new one would survive a power cut.
-    if (!isWholeBackup(copy) || !app::SyncFile(copy)) return false;
+    // Writing a large copy to the disk may take longer than the system gives a
+    // program that is to end: it is not begun then.
+    if (!isWholeBackup(copy) || WorkStopping() || !app::SyncFile(copy)) return false;
     if (!temp.renameTo(destination)) return false;
     app::SyncFolder(target.absolutePath());
     return true;

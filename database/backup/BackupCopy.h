@@ -23,7 +23,8 @@ int CheckDatabaseWhole(const QString& path);
 // failed; nothing is left behind then. The copy has the database's permissions for
 // its owner and group and none for others.
 // While it works, the temporary file is held (app::PrivateFile), so that the
-// clean-up of interrupted backups leaves it alone.
+// clean-up of interrupted backups leaves it alone. Under StopAtEnd, the
+// system's end stops it like a failure.
 bool MakeBackupCopy(const QString& source, const QString& destination);
 
 }  // namespace db

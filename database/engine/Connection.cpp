@@ -2,6 +2,7 @@
 
 #include "database/engine/JetErrors.h"
 #include "database/engine/Statement.h"
+#include "database/engine/StopAtEnd.h"
 
 #include <sqlite3.h>
 
@@ -21,8 +22,9 @@ void Connection::attach(sqlite3* opened) {
     handle = opened;
     // The engine calls this on every rollback of a whole transaction, its own
     // after a failure included (a savepoint's is counted by whoever rolls it back).
-    if (handle)
-        sqlite3_rollback_hook(handle, [](void* self) { ++static_cast<Connection*>(self)->rollbacks; }, this);
+    if (!handle) return;
+    sqlite3_rollback_hook(handle, [](void* self) { ++static_cast<Connection*>(self)->rollbacks; }, this);
+    WatchConnection(handle);
 }
 
 void Connection::close() {
@@ -31,7 +33,10 @@ void Connection::close() {
         st->stmt_ = nullptr;
     }
     statements.clear();
-    if (handle) sqlite3_close_v2(handle);
+    if (handle) {
+        ForgetConnection(handle);
+        sqlite3_close_v2(handle);
+    }
     handle = nullptr;
     leaveSavepoint(1);
 }
@@ -95,6 +100,7 @@ int JetErrorOf(sqlite3* handle, int rc) {
     case SQLITE_CORRUPT: return err::NotADatabase;
     case SQLITE_IOERR:
     case SQLITE_FULL: return err::DiskError;
+    case SQLITE_INTERRUPT: return err::Interrupted;
     case SQLITE_CONSTRAINT: return constraintError(extended, message);
     case SQLITE_MISMATCH:
     case SQLITE_RANGE: return err::ValidationRule;

@@ -6,6 +6,7 @@
 #include "database/engine/Recordset.h"
 #include "database/engine/SchemaSql.h"
 #include "database/engine/Statement.h"
+#include "database/engine/StopAtEnd.h"
 #include "database/engine/TableRebuild.h"
 #include "database/engine/Transaction.h"
 
@@ -355,6 +356,9 @@ void ThrowOnFailure(Database& db, int rc) {
 }
 
 ReadResult<bool> QuickCheck(Database& db) {
+    // One step of the engine, which its progress handler never reaches: once
+    // the work is stopping it is not begun.
+    if (WorkStopping()) return {false, err::Interrupted, InterruptedText()};
     Statement st(db, QStringLiteral("PRAGMA quick_check"));
     const bool whole = st.next() && st.text(0) == QLatin1String("ok") && !st.next();
     return ResultOf(st, whole);

@@ -13,6 +13,7 @@ inline constexpr int NoCurrentRecord = 3021;     // no row under the cursor
 inline constexpr int DuplicateKey = 3022;        // a key or unique value again
 inline constexpr int FileNotFound = 3024;        // the database file is missing
 inline constexpr int WrongPassword = 3031;       // the file carries another password
+inline constexpr int Interrupted = 3059;         // the work was stopped: the program is ending
 inline constexpr int ObjectExists = 3012;        // a relation or table of that name exists
 inline constexpr int DiskError = 3043;           // the file system failed
 inline constexpr int NoPermission = 3051;        // another holder, or no permission on the file

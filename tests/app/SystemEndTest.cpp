@@ -15,8 +15,6 @@
 #include "tests/support/DatabaseFiles.h"
 
 #include <QAction>
-#include <sqlite3.h>
-
 #include <chrono>
 #include <csignal>
 
@@ -120,24 +118,6 @@ void SystemEndTest::runProgram(const EndCase& c) {
     EXPECT_EQ(handshakes, c.open ? 1 : 0);
 }
 
-// What a file holds, read apart from the program: "ok" from the engine's own
-// check, then the number of patients and of measures.
-QStringList fileState(const QString& path) {
-    sqlite3* handle = nullptr;
-    QStringList state;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        for (const char* sql : {"PRAGMA integrity_check", "SELECT COUNT(*) FROM Patients",
-                                "SELECT COUNT(*) FROM Measures"}) {
-            sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(handle, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-                state << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-            sqlite3_finalize(st);
-        }
-    }
-    sqlite3_close(handle);
-    return state;
-}
-
 }  // namespace
 
 TEST_P(SystemEndTest, EndsThroughTheShutdownWithTheDatabaseWhole) {
@@ -158,7 +138,7 @@ TEST_P(SystemEndTest, EndsThroughTheShutdownWithTheDatabaseWhole) {
     EXPECT_EQ(program.status, 0) << program.output.toStdString();
     EXPECT_EQ(preference("WindowState"), "0") << "the shutdown saved the placement";
     EXPECT_FALSE(QFile::exists(defaultDatabase() + "-journal"));
-    EXPECT_EQ(fileState(defaultDatabase()), (QStringList{"ok", "1", "1"}));
+    EXPECT_EQ(testing_db::fileState(defaultDatabase()), (QStringList{"ok", "1", "1"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(WhileADialogIsOpen, SystemEndTest, ::testing::ValuesIn(Cases),

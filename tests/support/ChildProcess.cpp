@@ -75,39 +75,64 @@ namespace {
 // Tells a new start of the test program that it is a rerun, and what it is handed.
 constexpr char kRerunVariable[] = "VELTRANO_TEST_RERUN";
 
+// The current test's full name; empty outside a test.
+QString currentTestName() {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!test) return {};
+    return QStringLiteral("%1.%2").arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()));
+}
+
 // Starts the current test again with the rerun variable set, and with the
 // platform plugin given (empty: the one this process has).
 RerunResult rerun(const QString& handedOver, std::chrono::milliseconds limit, const QString& platform) {
-    RerunResult result;
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    if (!test) return result;
-    const QString name = QStringLiteral("%1.%2").arg(QString::fromUtf8(test->test_suite_name()),
-                                                     QString::fromUtf8(test->name()));
+    TestRerun child(handedOver, platform);
+    return child.finish(limit);
+}
+
+}  // namespace
+
+TestRerun::TestRerun(const QString& handedOver, const QString& platform) : name_(currentTestName()) {
+    if (name_.isEmpty()) return;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kRerunVariable), handedOver);
     if (!platform.isEmpty()) environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + name});
-    if (!child.waitForFinished(static_cast<int>(limit.count()))) {
-        const bool wasRunning = child.state() != QProcess::NotRunning;
-        child.kill();
-        child.waitForFinished();
-        result.output = child.readAll();
+    process_.setProcessEnvironment(environment);
+    process_.setProcessChannelMode(QProcess::MergedChannels);
+    process_.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + name_});
+    process_.waitForStarted();
+}
+
+TestRerun::~TestRerun() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.kill();
+    process_.waitForFinished();
+}
+
+qint64 TestRerun::pid() const { return process_.processId(); }
+
+bool TestRerun::ended(std::chrono::milliseconds wait) {
+    return process_.state() == QProcess::NotRunning || process_.waitForFinished(static_cast<int>(wait.count()));
+}
+
+RerunResult TestRerun::finish(std::chrono::milliseconds limit) {
+    RerunResult result;
+    if (name_.isEmpty()) return result;
+    if (!process_.waitForFinished(static_cast<int>(limit.count()))) {
+        const bool wasRunning = process_.state() != QProcess::NotRunning;
+        process_.kill();
+        process_.waitForFinished();
+        result.output = process_.readAll();
         result.output += wasRunning ? QByteArray("\n(killed: still running after ") + QByteArray::number(limit.count()) +
                                           " ms)"
                                     : QByteArray("\n(the test program did not start)");
         return result;
     }
-    result.output = child.readAll();
+    result.output = process_.readAll();
     // A filter that matched nothing would end with 0 as well.
-    const bool ranTheTest = result.output.contains("[ RUN      ] " + name.toUtf8());
-    if (child.exitStatus() == QProcess::NormalExit && ranTheTest) result.status = child.exitCode();
+    const bool ranTheTest = result.output.contains("[ RUN      ] " + name_.toUtf8());
+    if (process_.exitStatus() == QProcess::NormalExit && ranTheTest) result.status = process_.exitCode();
     return result;
 }
-
-}  // namespace
 
 RerunResult RerunTestInNewProcess(const QString& handedOver, std::chrono::milliseconds limit) {
     return rerun(handedOver, limit, {});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QProcess>
 #include <QSize>
 #include <QString>
 #include <QTemporaryDir>
@@ -68,6 +69,26 @@ RerunResult RerunTestOnScreen(const QSize& screen, const QString& handedOver = {
                               std::chrono::milliseconds limit = kChildLimit);
 bool IsTestRerun();
 QString HandedOver();
+
+// The same new start of the test program, which runs on while the test acts
+// on it (sends it a signal, say) and is killed if the test leaves it running.
+class TestRerun {
+public:
+    explicit TestRerun(const QString& handedOver, const QString& platform = {});
+    ~TestRerun();
+    TestRerun(const TestRerun&) = delete;
+    TestRerun& operator=(const TestRerun&) = delete;
+
+    qint64 pid() const;  // 0 when it never started
+    // Waits up to `wait` for its end; true once it has ended.
+    bool ended(std::chrono::milliseconds wait);
+    // Waits for its end; killed when it runs past `limit`.
+    RerunResult finish(std::chrono::milliseconds limit = kChildLimit);
+
+private:
+    QString name_;
+    QProcess process_;
+};
 
 // Makes the folder and everything in it the ordinary user's, so that an
 // ordinary-user child of a test running as root can work in it. Does nothing

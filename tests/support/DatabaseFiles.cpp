@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace testing_db {
 
@@ -36,6 +37,22 @@ db::Recordset rowsOf(db::Database& db, const QString& sql, const QVariantList& p
     db::ReadResult<db::Recordset> read = db.OpenRecordset(sql, params);
     EXPECT_EQ(read.error, 0) << sql.toStdString() << ": " << read.errorText.toStdString();
     return std::move(read.value);
+}
+
+QStringList fileState(const QString& path) {
+    sqlite3* handle = nullptr;
+    QStringList state;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        for (const char* sql : {"PRAGMA integrity_check", "SELECT COUNT(*) FROM Patients",
+                                "SELECT COUNT(*) FROM Measures"}) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(handle, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+                state << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            sqlite3_finalize(st);
+        }
+    }
+    sqlite3_close(handle);
+    return state;
 }
 
 void createSeeded(const QString& path, db::Database& db) {

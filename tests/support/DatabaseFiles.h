@@ -30,6 +30,10 @@ void damageMiddle(const QString& path, int bytes = 64 * 1024);
 // (with the engine's words) and gives an empty, closed recordset.
 db::Recordset rowsOf(db::Database& db, const QString& sql, const QVariantList& params = {});
 
+// What a file holds, read apart from the program's layers: "ok" from the
+// engine's integrity check, then the number of patients and of measures.
+QStringList fileState(const QString& path);
+
 // A new file in the current layout with its seed rows, opened exclusively.
 void createSeeded(const QString& path, db::Database& db);
 
