@@ -71,7 +71,21 @@ void TitleBar::setButtonAlign(int align) {
     layoutParts();
 }
 
-int TitleBar::CurrentHeight() const { return expanded_ ? fullHeight_ : buttonRect_.height(); }
+int TitleBar::CurrentHeight() const {
+    const bool taken = takeFullHeight();
+    return expanded_ && taken ? fullHeight_ : buttonRect_.height();
+}
+
+// The full height is the first height the bar is given. A bar placed while its
+// window is hidden hears of its size only when it first shows, and its window
+// may have folded it by then; so the height is also taken when first asked for.
+bool TitleBar::takeFullHeight() const {
+    if (!fullHeightTaken_ && testAttribute(Qt::WA_Resized)) {
+        fullHeight_ = app::PixelsToTwips(height());
+        fullHeightTaken_ = true;
+    }
+    return fullHeightTaken_;
+}
 
 void TitleBar::cmdExpand_Click() {
     expanded_ = !expanded_;
@@ -80,17 +94,14 @@ void TitleBar::cmdExpand_Click() {
 }
 
 void TitleBar::applyExpandedState() {
-    if (!fullHeightTaken_) return;
+    if (!takeFullHeight()) return;
     picture_ = expanded_ == expandReversed_ ? 1 : 0;
     cmdExpand->setIcon(pictureOf(picture_));
     resize(width(), px(CurrentHeight()));
 }
 
-void TitleBar::resizeEvent(QResizeEvent* e) {
-    if (!fullHeightTaken_) {
-        fullHeight_ = app::PixelsToTwips(e->size().height());
-        fullHeightTaken_ = true;
-    }
+void TitleBar::resizeEvent(QResizeEvent*) {
+    takeFullHeight();
     layoutParts();
 }
 
@@ -99,7 +110,7 @@ void TitleBar::showEvent(QShowEvent* e) {
     if (shownOnce_) return;
     shownOnce_ = true;
     // A bar stored collapsed opens collapsed; the picture changes only with the state.
-    if (fullHeightTaken_) resize(width(), px(CurrentHeight()));
+    if (takeFullHeight()) resize(width(), px(CurrentHeight()));
 }
 
 void TitleBar::layoutParts() {

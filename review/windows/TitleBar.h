@@ -10,7 +10,7 @@ class QToolButton;
 
 // A panel heading that folds its panel away: a square button, a caption and
 // an etched rule to the far edge. Expanded it is as high as its panel (the
-// height it has at its first resize); collapsed only as high as its button.
+// first height it is given); collapsed only as high as its button.
 // Lengths are twips, as the window lays its controls out.
 class TitleBar : public QWidget {
     Q_OBJECT
@@ -51,6 +51,7 @@ private:
     void cmdExpand_Click();
     void applyExpandedState();
     void layoutParts();
+    bool takeFullHeight() const;
 
     QToolButton* cmdExpand = nullptr;
     QLabel* lblTitle = nullptr;
@@ -58,8 +59,8 @@ private:
     bool expandReversed_ = false;
     int buttonSize_ = 300;
     int buttonAlign_ = 0;
-    int fullHeight_ = 0;
-    bool fullHeightTaken_ = false;
+    mutable int fullHeight_ = 0;
+    mutable bool fullHeightTaken_ = false;
     bool shownOnce_ = false;
     int picture_ = 0;
     QRect buttonRect_, captionRect_;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "tests/support/PersonClick.h"
+
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -20,6 +23,9 @@ public:
             timer_.stop();
             ++shown;
             steps_(modal);
+            // Steps that failed (a button out of reach, say) may leave the
+            // window open: it is closed, so the failing test ends.
+            if (::testing::Test::HasFailure() && modal->isVisible()) modal->close();
         });
         timer_.start();
     }
@@ -32,5 +38,5 @@ private:
 };
 
 inline void clickButton(QWidget* window, const char* name) {
-    QTest::mouseClick(window->findChild<QPushButton*>(name), Qt::LeftButton);
+    testing_support::clickAsPerson(window->findChild<QPushButton*>(name));
 }

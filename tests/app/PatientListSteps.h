@@ -3,6 +3,7 @@
 #include "patients/windows/PatientTableModel.h"
 #include "patients/windows/frmSelectPatient.h"
 #include "tests/app/ModalWatch.h"
+#include "tests/support/PersonClick.h"
 
 #include <QTreeView>
 
@@ -14,7 +15,7 @@ inline std::function<void(QWidget*)> openPatientFromList(int patientId) {
         auto* list = static_cast<frmSelectPatient*>(w);
         QTreeView* v = list->listView();
         const QPoint at = v->visualRect(list->listModel()->index(list->listModel()->rowOfPatient(patientId), 0)).center();
-        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
+        testing_support::clickAsPerson(v->viewport(), at);
         clickButton(list, "cmdOpen");
     };
 }

@@ -13,6 +13,7 @@
 #include "tests/support/CsvReader.h"
 #include "tests/support/DatabaseFiles.h"
 #include "tests/support/InstrumentSimulator.h"
+#include "tests/support/PersonClick.h"
 #include "tests/support/RecordBuilder.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SettingsTestFolder.h"
@@ -83,7 +84,7 @@ TEST_F(QuickMeasureTest, ExportDuringTheSessionWritesItsReadings) {
             clickButton(wizard, "cmdNav(1)");
         }
     });
-    main.toolbarButton("export")->trigger();
+    testing_support::clickAsPerson(main.findChild<QToolBar*>("tlbToolBar")->widgetForAction(main.toolbarButton("export")));
     EXPECT_EQ(watch.shown, 1);
     const auto rows = testing_support::ParseSeparatedValues(QString::fromUtf8(testing_db::fileBytes(dest)), ',');
     ASSERT_EQ(rows.size(), 2u);
@@ -109,7 +110,7 @@ TEST_F(QuickMeasureTest, ASessionLocksTheMainCommandsButAboutAndKeepsTheWindowFr
     ASSERT_TRUE(main.toolbarButton("about")->isEnabled());
     ModalWatch about("frmAbout", [](QWidget* box) { clickButton(box, "cmdOK"); });
     auto* bar = main.findChild<QToolBar*>("tlbToolBar");
-    QTest::mouseClick(bar->widgetForAction(main.toolbarButton("about")), Qt::LeftButton);
+    testing_support::clickAsPerson(bar->widgetForAction(main.toolbarButton("about")));
     EXPECT_EQ(about.shown, 1);
     EXPECT_NE(main.measuringPanel(), nullptr) << "About leaves the session alone";
 
@@ -118,7 +119,7 @@ TEST_F(QuickMeasureTest, ASessionLocksTheMainCommandsButAboutAndKeepsTheWindowFr
     EXPECT_FALSE(main.isMinimized());
     EXPECT_EQ(main.measuringPanel()->height(), main.mdiArea()->height());
 
-    QTest::mouseClick(main.measuringPanel()->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
+    testing_support::clickAsPerson(main.measuringPanel()->findChild<QPushButton*>("cmdCancel"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(main.measuringPanel(), nullptr);
     for (const char* key : {"measure", "open", "export", "demopuff", "tools"})

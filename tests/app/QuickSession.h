@@ -8,6 +8,7 @@
 #include "instrument/SerialPort.h"
 #include "instrument/session/windows/frmMeasure.h"
 #include "tests/support/InstrumentSimulator.h"
+#include "tests/support/PersonClick.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SettingsTestFolder.h"
 
@@ -39,7 +40,7 @@ protected:
     bool takeReading(int count) {
         frmMeasure* panel = main.measuringPanel();
         if (!panel) return false;
-        QTest::mouseClick(panel->findChild<QPushButton*>("cmdOneMeasure"), Qt::LeftButton);
+        testing_support::clickAsPerson(panel->findChild<QPushButton*>("cmdOneMeasure"));
         QElapsedTimer clock;
         clock.start();
         while (!(panel->bIdle && panel->measuringSession().count() == count) && clock.elapsed() < 5000)

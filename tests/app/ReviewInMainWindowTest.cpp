@@ -10,13 +10,17 @@
 #include "tests/analysis/SyntheticReading.h"
 #include "tests/app/PatientListSteps.h"
 #include "tests/app/ShownMainWindow.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/DatabaseFiles.h"
+#include "tests/support/PersonClick.h"
 
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScreen>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolBar>
 
 #include <functional>
@@ -43,7 +47,7 @@ protected:
     frmViewMeasurements* open(int patient) {
         ModalWatch list("frmSelectPatient", openPatientFromList(patient));
         auto* bar = main->findChild<QToolBar*>("tlbToolBar");
-        QTest::mouseClick(bar->widgetForAction(main->toolbarButton("open")), Qt::LeftButton);
+        testing_support::clickAsPerson(bar->widgetForAction(main->toolbarButton("open")));
         QApplication::processEvents();
         return main->mdiArea()->findChild<frmViewMeasurements*>();
     }
@@ -65,7 +69,7 @@ void clickPopupItemSoon(const QString& caption) {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu) return;
         for (QAction* item : menu->actions())
-            if (item->text() == caption) QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+            if (item->text() == caption) testing_support::clickAsPerson(menu, menu->actionGeometry(item).center());
     });
 }
 
@@ -81,11 +85,11 @@ TEST_F(ReviewInMainWindow, EveryRoadOutOfTheWindowTakesItsChildWindowAlong) {
         {"Delete Session of the last session",
          [](frmViewMeasurements*, MeasureList* list) {
              clickPopupItemSoon("Delete Session");
-             QTest::mouseClick(list->viewport(), Qt::RightButton, {}, list->rowRect(0).center());
+             testing_support::clickAsPerson(list->viewport(), list->rowRect(0).center(), Qt::RightButton);
          }},
         {"Delete key on the last best value",
          [](frmViewMeasurements*, MeasureList* list) {
-             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(0).center());
+             testing_support::clickAsPerson(list->viewport(), list->rowRect(0).center());
              QTest::keyClick(list, Qt::Key_Delete);
          }},
     };
@@ -127,3 +131,117 @@ TEST_F(ReviewInMainWindow, TheResultsPageFillsTheTabAreaWhenTheWindowFirstShows)
     EXPECT_NEAR(options->geometry().bottom(), page->height() - 1, 1);
     EXPECT_NEAR(values->geometry().bottom(), options->y() - 1, 5) << "the value panel sits on the plot options";
 }
+
+namespace {
+
+// The review window on the practice computers' screens: the panels open
+// folded, and a click on a panel's button unfolds it inside its page or column.
+class ReviewPanelsOnScreen : public ReviewInMainWindow, public ::testing::WithParamInterface<QSize> {
+protected:
+    // True in the new start of this program on the screen of the test's size,
+    // whose data folders lie in a folder of its own; elsewhere the test has run
+    // there and its outcome is taken.
+    bool onPracticeScreen() {
+        if (testing_support::IsTestRerun()) return true;
+        QTemporaryDir folders;
+        const testing_support::RerunResult rerun = testing_support::RerunTestOnScreen(GetParam(), folders.path());
+        EXPECT_EQ(rerun.status, 0) << rerun.output.toStdString();
+        return false;
+    }
+    frmViewMeasurements* openShown() {
+        EXPECT_EQ(QGuiApplication::primaryScreen()->size(), GetParam());
+        frmViewMeasurements* review = open(patientWithOneSession("Doe, Jane"));
+        QApplication::processEvents();
+        return review;
+    }
+    static void chooseTab(frmViewMeasurements* review, int index) {
+        testing_support::clickTab(review->findChild<QTabWidget*>("tbsGraph")->tabBar(), index);
+        QApplication::processEvents();
+    }
+    static bool pressFold(TitleBar* bar) {
+        const bool pressed = testing_support::clickAsPerson(bar->findChild<QWidget*>("cmdExpand"));
+        QApplication::processEvents();
+        return pressed;
+    }
+};
+
+std::string screenName(const ::testing::TestParamInfo<QSize>& info) {
+    return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+}
+
+// Where a control lies in a widget that holds it.
+QRect placeIn(const QWidget* control, const QWidget* holder) {
+    return QRect(control->mapTo(holder, QPoint(0, 0)), control->size());
+}
+
+}  // namespace
+
+TEST_P(ReviewPanelsOnScreen, EachPanelUnfoldsToItsDesignHeightAndWhatItHoldsCanBePressed) {
+    if (!onPracticeScreen()) return;
+    frmViewMeasurements* review = openShown();
+    ASSERT_NE(review, nullptr);
+    const struct {
+        const char* panel;
+        int tab;
+        int heightTwips;
+        const char* holder;
+        std::vector<const char*> held;
+    } panels[] = {
+        {"tbNotes", 0, 3090, "picSide", {"txtAppointments(0)", "cmdEditAppointments(3)"}},
+        {"tbSignals", 0, 900, "picGraph(0)", {"opSignalAnalysis(0)", "opSignalAnalysis(1)", "opSignalAnalysis(2)"}},
+        {"tbPlot", 1, 2280, "picGraph(1)", {"cboPlot", "opEye(0)", "opEye(2)"}},
+    };
+    for (const auto& p : panels) {
+        SCOPED_TRACE(p.panel);
+        chooseTab(review, p.tab);
+        auto* bar = review->findChild<TitleBar*>(p.panel);
+        auto* holder = review->findChild<QWidget*>(p.holder);
+        ASSERT_FALSE(bar->Expanded()) << "the panels open folded";
+        EXPECT_EQ(bar->height(), app::TwipsToPixels(450));
+        ASSERT_TRUE(pressFold(bar));
+        EXPECT_TRUE(bar->Expanded());
+        EXPECT_EQ(bar->height(), app::TwipsToPixels(p.heightTwips));
+        EXPECT_TRUE(holder->rect().contains(placeIn(bar, holder))) << "the unfolded panel stays inside its holder";
+        for (const char* name : p.held) {
+            auto* control = review->findChild<QWidget*>(name);
+            ASSERT_NE(control, nullptr) << name;
+            EXPECT_TRUE(holder->rect().contains(placeIn(control, holder))) << name;
+            EXPECT_EQ(testing_support::outOfReach(control).toStdString(), "") << name;
+        }
+        ASSERT_TRUE(pressFold(bar));
+        EXPECT_FALSE(bar->Expanded());
+        EXPECT_EQ(bar->height(), app::TwipsToPixels(450)) << "a second click folds it again";
+    }
+}
+
+// The chart gives the unfolded options their room, and the views are chosen
+// with the options there.
+TEST_P(ReviewPanelsOnScreen, TheResultsPageMakesRoomForItsPlotOptionsInEveryView) {
+    if (!onPracticeScreen()) return;
+    frmViewMeasurements* review = openShown();
+    ASSERT_NE(review, nullptr);
+    auto* bar = review->findChild<TitleBar*>("tbSignals");
+    auto* chart = review->findChild<QWidget*>("picSignal");
+    auto* overlayData = review->findChild<QWidget*>("picOverlayData");
+    const int unfolding = app::TwipsToPixels(900) - app::TwipsToPixels(450);
+    const int foldedChart = chart->height();
+    ASSERT_TRUE(pressFold(bar));
+    EXPECT_EQ(chart->height(), foldedChart - unfolding) << "Waveform view";
+    ASSERT_TRUE(testing_support::clickAsPerson(review->findChild<QWidget*>("opSignalAnalysis(1)")));
+    QApplication::processEvents();
+    EXPECT_TRUE(overlayData->isVisible()) << "the Overlay view shows its data panel";
+    EXPECT_EQ(testing_support::outOfReach(overlayData).toStdString(), "");
+    EXPECT_LT(placeIn(overlayData, review).bottom(), placeIn(bar, review).top()) << "the data panel sits above the options";
+    ASSERT_TRUE(testing_support::clickAsPerson(review->findChild<QWidget*>("opSignalAnalysis(2)")));
+    QApplication::processEvents();
+    const int unfoldedSequential = chart->height();
+    ASSERT_TRUE(pressFold(bar));
+    EXPECT_EQ(chart->height(), unfoldedSequential + unfolding) << "Sequential view, folded";
+    ASSERT_TRUE(pressFold(bar));
+    EXPECT_EQ(chart->height(), unfoldedSequential) << "Sequential view, unfolded again";
+    for (const char* name : {"opSignalAnalysis(0)", "opSignalAnalysis(1)", "opSignalAnalysis(2)"})
+        EXPECT_EQ(testing_support::outOfReach(review->findChild<QWidget*>(name)).toStdString(), "") << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(PracticeScreens, ReviewPanelsOnScreen,
+                         ::testing::Values(QSize(1280, 1024), QSize(1024, 768)), screenName);

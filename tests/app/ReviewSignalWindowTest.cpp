@@ -7,6 +7,7 @@
 #include "tests/app/ShownMainWindow.h"
 #include "tests/support/DatabaseFiles.h"
 #include "widgets/frmPopup.h"
+#include "tests/support/PersonClick.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -65,7 +66,7 @@ protected:
     void step(const char* button) {
         const auto windows = signalWindows();
         ASSERT_EQ(windows.size(), 1u);
-        QTest::mouseClick(windows.front()->findChild<QPushButton*>(button), Qt::LeftButton);
+        testing_support::clickAsPerson(windows.front()->findChild<QPushButton*>(button));
         QApplication::processEvents();
     }
 
@@ -76,9 +77,9 @@ protected:
 };
 
 TEST_F(ReviewSignalWindow, ThePlotPopupOpensOneWindowThatStepsOverTheCheckedMeasures) {
-    review->findChild<QTabWidget*>("tbsGraph")->setCurrentIndex(1);  // History: every row checked
+    testing_support::clickTab(review->findChild<QTabWidget*>("tbsGraph")->tabBar(), 1);  // History: every row checked
     QApplication::processEvents();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->checkBoxRect(0).center());
+    testing_support::clickAsPerson(list->viewport(), list->checkBoxRect(0).center());
     ASSERT_EQ(review->model().checkedIDs(), (std::vector<std::int32_t>{ids[1], ids[2]}));
     list->setCurrentRow(1, false);
     popup->item("mnuPlotSignal")->trigger();
@@ -107,9 +108,9 @@ TEST_F(ReviewSignalWindow, ThePlotPopupOpensOneWindowThatStepsOverTheCheckedMeas
 }
 
 TEST_F(ReviewSignalWindow, OpeningAnUncheckedRowChecksIt) {
-    review->findChild<QTabWidget*>("tbsGraph")->setCurrentIndex(1);
+    testing_support::clickTab(review->findChild<QTabWidget*>("tbsGraph")->tabBar(), 1);
     QApplication::processEvents();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->checkBoxRect(0).center());
+    testing_support::clickAsPerson(list->viewport(), list->checkBoxRect(0).center());
     list->setCurrentRow(0, false);
     popup->item("mnuPlotKCScore")->trigger();
     QApplication::processEvents();

@@ -7,6 +7,7 @@
 #include "database/engine/Database.h"
 #include "export/windows/frmExport.h"
 #include "tests/support/DatabaseFiles.h"
+#include "tests/support/PersonClick.h"
 #include "tests/support/RecordingStatusDisplay.h"
 #include "tests/support/ScriptedPrompts.h"
 
@@ -41,8 +42,8 @@ protected:
     }
     QTreeWidget* list(const char* name) { return control<QTreeWidget>(QString::fromLatin1(name)); }
     QPushButton* nav(int index) { return control<QPushButton>(QStringLiteral("cmdNav(%1)").arg(index)); }
-    void click(const QString& name) { QTest::mouseClick(control<QWidget>(name), Qt::LeftButton); }
-    void clickNav(int index) { QTest::mouseClick(nav(index), Qt::LeftButton); }
+    void click(const QString& name) { testing_support::clickAsPerson(control<QWidget>(name)); }
+    void clickNav(int index) { testing_support::clickAsPerson(nav(index)); }
     // A click on the check box of a list's row.
     void clickCheck(const char* listName, int row);
     void typePath(const QString& path);

@@ -86,7 +86,7 @@ TEST_F(ExportWizardTest, PatientChecksSelectAllAndFiltersDriveNext) {
     EXPECT_EQ(all->checkState(), Qt::Unchecked);
     EXPECT_FALSE(nav(3)->isEnabled());
 
-    QTest::mouseClick(all, Qt::LeftButton);
+    testing_support::clickAsPerson(all);
     EXPECT_EQ(rowChecks("lvwPatients"), std::vector<bool>(3, true));
     EXPECT_TRUE(nav(3)->isEnabled());
 
@@ -108,7 +108,7 @@ TEST_F(ExportWizardTest, DoubleClickMovesOnOnlyWithACheckedPatient) {
     auto doubleClickRow = [&](int row) {
         const QPoint at = lvw->visualItemRect(lvw->topLevelItem(row)).center() + QPoint(40, 0);
         // What a real double-click delivers: press, release, double-click, release.
-        QTest::mouseClick(lvw->viewport(), Qt::LeftButton, {}, at);
+        testing_support::clickAsPerson(lvw->viewport(), at);
         QTest::mouseDClick(lvw->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseRelease(lvw->viewport(), Qt::LeftButton, {}, at);
     };
@@ -127,13 +127,13 @@ TEST_F(ExportWizardTest, ExportNeedsAPatientFieldAndAMeasureField) {
     clickNav(3);
     EXPECT_EQ(wizard->windowTitle(),
               "EXPORT - Select fields and values to export. Select/edit an output file name.");
-    QTest::mouseClick(control<QCheckBox>("chkMeasuresFieldsAll"), Qt::LeftButton);
+    testing_support::clickAsPerson(control<QCheckBox>("chkMeasuresFieldsAll"));
     EXPECT_EQ(rowChecks("lvwMeasuresFields"), std::vector<bool>(24, false));
     EXPECT_FALSE(nav(4)->isEnabled());
     clickCheck("lvwMeasuresFields", 6);
     EXPECT_EQ(control<QCheckBox>("chkMeasuresFieldsAll")->checkState(), Qt::PartiallyChecked);
     EXPECT_TRUE(nav(4)->isEnabled());
-    QTest::mouseClick(control<QCheckBox>("chkPatientsFieldsAll"), Qt::LeftButton);
+    testing_support::clickAsPerson(control<QCheckBox>("chkPatientsFieldsAll"));
     EXPECT_FALSE(nav(4)->isEnabled());
     clickNav(2);  // Back: the patients page with its checks kept
     EXPECT_EQ(wizard->CurrentStep(), 0);
@@ -149,8 +149,8 @@ TEST_F(ExportWizardTest, ExportWritesTheFileEndsTheWizardAndRemembersTheChoices)
     clickCheck("lvwPatients", 1);  // Doe, Jane
     clickCheck("lvwPatients", 2);  // Smith, John
     clickNav(3);
-    QTest::mouseClick(control<QCheckBox>("chkPatientsFieldsAll"), Qt::LeftButton);
-    QTest::mouseClick(control<QCheckBox>("chkMeasuresFieldsAll"), Qt::LeftButton);
+    testing_support::clickAsPerson(control<QCheckBox>("chkPatientsFieldsAll"));
+    testing_support::clickAsPerson(control<QCheckBox>("chkMeasuresFieldsAll"));
     clickCheck("lvwPatientsFields", 0);   // name
     clickCheck("lvwMeasuresFields", 2);   // eye
     clickCheck("lvwMeasuresFields", 6);   // iopg
@@ -184,7 +184,7 @@ TEST_F(ExportWizardTest, CancelKeepsTheSettingsOfTheLastExport) {
     wizard = open();
     clickCheck("lvwPatients", 1);
     clickNav(3);
-    QTest::mouseClick(control<QCheckBox>("chkMeasuresFieldsAll"), Qt::LeftButton);
+    testing_support::clickAsPerson(control<QCheckBox>("chkMeasuresFieldsAll"));
     typePath(folder.file("docs/other.csv"));
     clickNav(1);
     EXPECT_EQ(wizard->tag(), "cancel");
@@ -331,7 +331,7 @@ TEST_F(ExportWizardTest, BrowseChoosesTheFileThroughEitherDialog) {
         name->selectAll();
         QTest::keyClick(name, Qt::Key_Delete);
         QTest::keyClicks(name, "touch");
-        QTest::mouseClick(dialog->findChild<QPushButton*>("cmdOpen"), Qt::LeftButton);
+        testing_support::clickAsPerson(dialog->findChild<QPushButton*>("cmdOpen"));
     });
     click("cmdBrowse");
     EXPECT_EQ(box->text(), folder.file("docs/touch.csv"));

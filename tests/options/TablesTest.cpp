@@ -2,6 +2,7 @@
 #include "options/windows/TablesPage.h"
 #include "tests/options/OptionsFixture.h"
 #include "tests/support/DatabaseFiles.h"
+#include "tests/support/PersonClick.h"
 #include "database/engine/Statement.h"
 
 #include <QApplication>
@@ -78,16 +79,20 @@ private:
     QTimer timer_;
 };
 
-void click(QWidget* w, const char* name) { QTest::mouseClick(w->findChild<QPushButton*>(name), Qt::LeftButton); }
+void click(QWidget* w, const char* name) { testing_support::clickAsPerson(w->findChild<QPushButton*>(name)); }
 QStringList listed(QWidget* w, const char* name) {
     QStringList out;
     auto* list = w->findChild<QListWidget*>(name);
     for (int r = 0; r < list->count(); ++r) out << list->item(r)->text();
     return out;
 }
+// A click on the entry of that text, scrolled into view first.
 void choose(QWidget* w, const char* list, const QString& text) {
     auto* l = w->findChild<QListWidget*>(list);
-    l->setCurrentItem(l->findItems(text, Qt::MatchExactly).value(0));
+    QListWidgetItem* item = l->findItems(text, Qt::MatchExactly).value(0);
+    ASSERT_NE(item, nullptr) << list << ": " << text.toStdString();
+    l->scrollToItem(item);
+    testing_support::clickAsPerson(l->viewport(), l->visualItemRect(item).center());
 }
 
 }  // namespace
@@ -139,10 +144,12 @@ TEST_F(TablesTest, RaceDeleteMovesPatientsToUnknownOrToTheChosenRace) {
     TablesPage page(db, script);
     page.load();
     page.show();
+    choose(&page, "lstTables", "Races");
     // Asian with its contents: its patient goes to "(Unknown)".
     choose(&page, "lstRaces", "Asian");
     ModalSteps contents({[](QWidget* d) {
-        d->findChild<QRadioButton*>("opcDelCatCont")->setChecked(true);
+        auto* contents = d->findChild<QRadioButton*>("opcDelCatCont");
+        testing_support::clickAsPerson(contents, QPoint(6, contents->height() / 2));
         click(d, "cmdOK");
     }});
     click(&page, "cmdRacesDelete");
@@ -239,6 +246,7 @@ TEST_F(TablesTest, AddAndEditThroughTheInputBoxWithTheNameRules) {
     click(&page, "cmdGroupsEdit");
     EXPECT_TRUE(script.messages().isEmpty());
     EXPECT_EQ(listed(&page, "lstGroups"), (QStringList{"Default", "TRIAL"}));
+    choose(&page, "lstTables", "Races");
     choose(&page, "lstRaces", "Asian");
     script.answerInput(QString("ASIAN"));
     click(&page, "cmdRacesEdit");

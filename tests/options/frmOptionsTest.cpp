@@ -2,6 +2,7 @@
 #include "options/windows/frmOptions.h"
 #include "tests/options/OptionsFixture.h"
 #include "tests/support/DatabaseFiles.h"
+#include "tests/support/PersonClick.h"
 #include "widgets/TouchPopups.h"
 
 #include <QCheckBox>
@@ -36,9 +37,9 @@ protected:
         return c;
     }
     static void click(frmOptions& d, const char* name) {
-        QTest::mouseClick(control<QPushButton>(d, name), Qt::LeftButton);
+        testing_support::clickAsPerson(control<QPushButton>(d, name));
     }
-    static void tab(frmOptions& d, int index) { control<QTabBar>(d, "tbsOptions")->setCurrentIndex(index); }
+    static void tab(frmOptions& d, int index) { testing_support::clickTab(control<QTabBar>(d, "tbsOptions"), index); }
     static bool applyEnabled(frmOptions& d) { return control<QPushButton>(d, "cmdApply")->isEnabled(); }
     static void type(frmOptions& d, const char* box, const QString& text) {
         auto* edit = control<QLineEdit>(d, box);
@@ -98,7 +99,7 @@ TEST_F(OptionsDialogTest, TheApplyRule) {
     tab(*d, 0);
     // On its caption: the box is wider than the caption, and a click beside it is no click.
     auto* confirmExit = control<QCheckBox>(*d, "chkConfirmExit");
-    QTest::mouseClick(confirmExit, Qt::LeftButton, {}, QPoint(8, confirmExit->height() / 2));
+    testing_support::clickAsPerson(confirmExit, QPoint(8, confirmExit->height() / 2));
     EXPECT_FALSE(applyEnabled(*d));
 }
 
@@ -245,15 +246,15 @@ TEST_F(OptionsDialogTest, TouchModeHidesTheSpinArrowsAndTheBoxesOpenTheUpDownPop
     EXPECT_FALSE(control(*d, "updMaxMeasures")->isVisible());
     EXPECT_FALSE(control(*d, "updBKPFreq")->isVisible());
     EXPECT_TRUE(control<QCheckBox>(*d, "chkShowKeyboard")->isChecked());
-    QTest::mouseClick(control(*d, "txtMaxMeasures"), Qt::LeftButton);
-    QTest::mouseClick(control(*d, "txtBKPFreq"), Qt::LeftButton);
+    testing_support::clickAsPerson(control(*d, "txtMaxMeasures"));
+    testing_support::clickAsPerson(control(*d, "txtBKPFreq"));
     EXPECT_EQ(opened, (QStringList{"updMaxMeasures", "updBKPFreq"}));
     EXPECT_EQ(control<QLineEdit>(*d, "txtMaxMeasures")->text(), "3");
     EXPECT_EQ(control<QLineEdit>(*d, "txtBKPFreq")->text(), "0");
 
-    QTest::mouseClick(control<QCheckBox>(*d, "chkShowKeyboard"), Qt::LeftButton);
+    testing_support::clickAsPerson(control<QCheckBox>(*d, "chkShowKeyboard"));
     EXPECT_FALSE(app::appContext().bShowKeyboard) << "at once";
-    QTest::mouseClick(control(*d, "txtMaxMeasures"), Qt::LeftButton);
+    testing_support::clickAsPerson(control(*d, "txtMaxMeasures"));
     EXPECT_EQ(opened.size(), 2);
     click(*d, "cmdCancel");
     EXPECT_FALSE(app::appContext().bShowKeyboard) << "Cancel does not undo it";

@@ -4,6 +4,7 @@
 #include "patients/windows/PatientTableModel.h"
 #include "patients/windows/frmSelectPatient.h"
 #include "tests/patients/PatientFixture.h"
+#include "tests/support/PersonClick.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,13 +38,13 @@ protected:
     static void clickRow(frmSelectPatient& w, int row, bool twice = false) {
         QTreeView* v = view(w);
         const QPoint at = v->visualRect(model(w)->index(row, 0)).center();
-        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
+        testing_support::clickAsPerson(v->viewport(), at);
         if (twice) QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, at);
     }
     static void clickHeader(frmSelectPatient& w, int c) {
         QHeaderView* h = view(w)->header();
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
-                          QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2));
+        testing_support::clickAsPerson(h->viewport(),
+                                       QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2));
     }
     static bool commandsOn(frmSelectPatient& w) {
         const bool edit = w.findChild<QAction*>("edit")->isEnabled();
@@ -192,11 +193,11 @@ TEST_F(PatientListWindowTest, EveryWayOutGivesItsTagAndTheWindowStaysLoaded) {
         bool quick;
     };
     const Way ways[] = {
-        {"open", [](frmSelectPatient& w) { QTest::mouseClick(button(w, "cmdOpen"), Qt::LeftButton); }, "", true, false},
+        {"open", [](frmSelectPatient& w) { testing_support::clickAsPerson(button(w, "cmdOpen")); }, "", true, false},
         {"double click", [](frmSelectPatient& w) { clickRow(w, w.selectedRow(), true); }, "", true, false},
-        {"quick", [](frmSelectPatient& w) { QTest::mouseClick(button(w, "cmdQuickMeasure"), Qt::LeftButton); }, "",
+        {"quick", [](frmSelectPatient& w) { testing_support::clickAsPerson(button(w, "cmdQuickMeasure")); }, "",
          false, true},
-        {"cancel", [](frmSelectPatient& w) { QTest::mouseClick(button(w, "cmdCancel"), Qt::LeftButton); }, "cancel",
+        {"cancel", [](frmSelectPatient& w) { testing_support::clickAsPerson(button(w, "cmdCancel")); }, "cancel",
          false, false},
         {"escape", [](frmSelectPatient& w) { QTest::keyClick(view(w), Qt::Key_Escape); }, "cancel", false, false},
         {"closed", [](frmSelectPatient& w) { w.close(); }, "abort", false, false},
@@ -220,7 +221,7 @@ TEST_F(PatientListWindowTest, EveryWayOutGivesItsTagAndTheWindowStaysLoaded) {
     execWith(*w, [&] {
         EXPECT_EQ(model(*w)->patientId(w->selectedRow()), file.zed);
         EXPECT_TRUE(button(*w, "cmdOpen")->isEnabled());
-        QTest::mouseClick(button(*w, "cmdCancel"), Qt::LeftButton);
+        testing_support::clickAsPerson(button(*w, "cmdCancel"));
     });
 }
 
@@ -241,7 +242,7 @@ TEST_F(PatientListWindowTest, ModesSetTheConfirmCaptionAndSelectModeIgnoresDoubl
             EXPECT_EQ(button(*w, "cmdQuickMeasure")->isVisible(), m.quickShown);
             EXPECT_EQ(w->findChild<QAction*>("newpatient")->isEnabled(), m.newPatient);
             clickRow(*w, rowOf(*w, file.smith), true);
-            if (w->isVisible()) QTest::mouseClick(button(*w, "cmdCancel"), Qt::LeftButton);
+            if (w->isVisible()) testing_support::clickAsPerson(button(*w, "cmdCancel"));
         });
         EXPECT_EQ(w->tag(), QString(m.mode == &frmSelectPatient::SelectMode ? "cancel" : "")) << m.caption;
     }
@@ -252,7 +253,7 @@ TEST_F(PatientListWindowTest, ShutdownWritesWidthsAndGroupOnlyAfterAUseThatEnded
     {
         auto w = makeWindow();
         w->chooseGroupEntry(2);  // Clinic
-        execWith(*w, [&] { QTest::mouseClick(button(*w, "cmdCancel"), Qt::LeftButton); });
+        execWith(*w, [&] { testing_support::clickAsPerson(button(*w, "cmdCancel")); });
         w->Unload();
     }
     EXPECT_EQ(readPreference("Dialog", "Column01"), "3000");
@@ -264,7 +265,7 @@ TEST_F(PatientListWindowTest, ShutdownWritesWidthsAndGroupOnlyAfterAUseThatEnded
         view(*w)->setColumnWidth(1, 70);
         execWith(*w, [&] {
             clickRow(*w, 0);
-            QTest::mouseClick(button(*w, "cmdOpen"), Qt::LeftButton);
+            testing_support::clickAsPerson(button(*w, "cmdOpen"));
         });
         w->Unload();
     }
@@ -322,7 +323,7 @@ TEST_F(PatientListWindowTest, RightClickOpensThePopupOnlyOverASelectedRow) {
     QTreeView* v = view(*w);
     w->chooseGroupEntry(1);  // Archive, one read-only row
     auto rightClick = [v](QPoint at) {
-        QTest::mouseClick(v->viewport(), Qt::RightButton, {}, at);
+        testing_support::clickAsPerson(v->viewport(), at, Qt::RightButton);
         QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, v->viewport()->mapToGlobal(at));
         QApplication::sendEvent(v->viewport(), &menuEvent);
     };

@@ -9,6 +9,7 @@
 #include "reports/PrinterChoice.h"
 #include "reports/PrinterList.h"
 #include "reports/windows/frmPrint.h"
+#include "tests/support/PersonClick.h"
 
 #include <QDir>
 #include <cmath>
@@ -58,7 +59,7 @@ protected:
                                  [](QWidget*, const reports::PrinterChoice&) { return std::nullopt; });
         dialog.load();
         dialog.show();
-        QTest::mouseClick(dialog.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+        testing_support::clickAsPerson(dialog.findChild<QPushButton*>("cmdOK"));
         EXPECT_FALSE(dialog.isVisible());
         return dialog.printed();
     }

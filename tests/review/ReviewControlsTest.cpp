@@ -2,6 +2,7 @@
 #include "review/windows/TitleBar.h"
 
 #include "core/Twips.h"
+#include "tests/support/PersonClick.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -27,7 +28,7 @@ struct PlacedBar {
         host.show();
         QApplication::processEvents();
     }
-    void press() { QTest::mouseClick(bar->findChild<QToolButton*>("cmdExpand"), Qt::LeftButton); }
+    void press() { testing_support::clickAsPerson(bar->findChild<QToolButton*>("cmdExpand")); }
 };
 
 TEST(TitleBar, OpensCollapsedAndExpandsToItsPlacedHeight) {
@@ -44,6 +45,26 @@ TEST(TitleBar, OpensCollapsedAndExpandsToItsPlacedHeight) {
     p.press();
     EXPECT_EQ(p.bar->height(), app::TwipsToPixels(450));
     EXPECT_FALSE(expand.at(1).at(0).toBool());
+}
+
+// A window may lay a folded bar out at its CurrentHeight before the window
+// first shows, when the bar has not yet heard of the height it was placed at;
+// unfolded, it takes that height all the same.
+TEST(TitleBar, UnfoldsToItsPlacedHeightWhenFoldedByItsWindowBeforeShowing) {
+    QWidget host;
+    host.resize(600, 400);
+    auto* bar = new TitleBar(&host);
+    bar->setButtonSize(450);
+    bar->setExpanded(false);
+    bar->setGeometry(0, 0, 500, app::TwipsToPixels(900));
+    bar->setGeometry(0, 300, 500, app::TwipsToPixels(bar->CurrentHeight()));
+    host.show();
+    QApplication::processEvents();
+    EXPECT_EQ(bar->height(), app::TwipsToPixels(450));
+    ASSERT_TRUE(testing_support::clickAsPerson(bar->findChild<QToolButton*>("cmdExpand")));
+    EXPECT_TRUE(bar->Expanded());
+    EXPECT_EQ(bar->CurrentHeight(), 900);
+    EXPECT_EQ(bar->height(), app::TwipsToPixels(900));
 }
 
 TEST(TitleBar, PictureFollowsStateAndReversal) {

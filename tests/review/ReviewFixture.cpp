@@ -1,6 +1,8 @@
 #include "tests/review/ReviewFixture.h"
 
 #include "review/windows/MeasureList.h"
+#include "review/windows/TitleBar.h"
+#include "tests/support/PersonClick.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -116,27 +118,41 @@ bool ReviewWindowTest::open(int patientId) {
 void ReviewWindowTest::click(const QString& name) {
     auto* button = control<QAbstractButton>(name);
     ASSERT_NE(button, nullptr);
-    QTest::mouseClick(button, Qt::LeftButton);
+    unfoldPanelOf(button);
+    testing_support::clickAsPerson(button);
+}
+
+// A control in a folded panel is reached as a person reaches it: the panel's
+// button unfolds it first.
+void ReviewWindowTest::unfoldPanelOf(QWidget* control) {
+    for (QWidget* w = control->parentWidget(); w && w != window.get(); w = w->parentWidget()) {
+        auto* bar = qobject_cast<TitleBar*>(w);
+        if (!bar || bar->Expanded()) continue;
+        testing_support::clickAsPerson(bar->findChild<QWidget*>("cmdExpand"));
+        QApplication::processEvents();
+    }
 }
 
 void ReviewWindowTest::clickRow(int row) {
     auto* list = control<MeasureList>("lvwMeasurements");
+    list->scrollToRow(row);  // a person scrolls a row into view to click it
     const QRect r = list->rowRect(row);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(r.right() - 10, r.center().y()));
+    testing_support::clickAsPerson(list->viewport(), QPoint(r.right() - 10, r.center().y()));
 }
 
 void ReviewWindowTest::clickCheckBox(int row) {
     auto* list = control<MeasureList>("lvwMeasurements");
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->checkBoxRect(row).center());
+    list->scrollToRow(row);
+    testing_support::clickAsPerson(list->viewport(), list->checkBoxRect(row).center());
 }
 
 void ReviewWindowTest::selectTab(int index) {
-    control<QTabWidget>("tbsGraph")->setCurrentIndex(index);
+    testing_support::clickTab(control<QTabWidget>("tbsGraph")->tabBar(), index);
     QApplication::processEvents();
 }
 
 void ReviewWindowTest::chooseView(int index) {
-    QTest::mouseClick(control<QRadioButton>(QStringLiteral("opSignalAnalysis(%1)").arg(index)), Qt::LeftButton);
+    click(QStringLiteral("opSignalAnalysis(%1)").arg(index));
 }
 
 QString ReviewWindowTest::text(const QString& labelName) {

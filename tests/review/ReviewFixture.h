@@ -93,7 +93,9 @@ protected:
         EXPECT_NE(c, nullptr) << name.toStdString();
         return c;
     }
+    // A press as a person makes it, on a panel's control after unfolding the panel.
     void click(const QString& buttonName);
+    void unfoldPanelOf(QWidget* control);
     void clickRow(int row);        // on the row, outside its check box
     void clickCheckBox(int row);   // on the row's check box
     void selectTab(int index);     // 0 Results, 1 History

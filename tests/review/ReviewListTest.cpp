@@ -4,6 +4,7 @@
 #include "review/windows/MeasureList.h"
 #include "review/windows/PictureBox.h"
 #include "review/windows/Shape.h"
+#include "tests/support/PersonClick.h"
 
 #include <QAction>
 #include <QApplication>
@@ -165,7 +166,7 @@ TEST_F(ReviewList, PopupItemsFollowBoldRowsAndReadOnlyGroups) {
             }
         });
         auto* list = control<MeasureList>("lvwMeasurements");
-        QTest::mouseClick(list->viewport(), Qt::RightButton, {}, list->rowRect(row).center());
+        testing_support::clickAsPerson(list->viewport(), list->rowRect(row).center(), Qt::RightButton);
         return seen;
     };
     ASSERT_TRUE(open(patient));

@@ -202,7 +202,7 @@ TEST_F(ReviewAverages, RightOnlySessionThenTheStraightAverages) {
     ASSERT_TRUE(open(patient));
     EXPECT_EQ(column('R'), (std::array<QString, 5>{"15.2", "14.0", "10.5", "11.0", "8.0"}));
     EXPECT_EQ(column('L'), (std::array<QString, 5>{"", "", "", "", ""}));
-    QTest::mouseClick(control<QRadioButton>("optStraight"), Qt::LeftButton);
+    click("optStraight");
     EXPECT_EQ(column('R'), (std::array<QString, 5>{"16.0", "13.0", "9.5", "10.0", "7.0"}));
 }
 
@@ -243,7 +243,7 @@ TEST_F(ReviewAverages, SwitchingWhileEmptyKeepsThePanelEmpty) {
     ASSERT_TRUE(open(patient));
     selectTab(1);  // the History tab clears the panel
     EXPECT_TRUE(win().sessionAveragesEmpty());
-    QTest::mouseClick(control<QRadioButton>("optStraight"), Qt::LeftButton);
+    click("optStraight");
     EXPECT_EQ(column('R')[0], "");
 }
 

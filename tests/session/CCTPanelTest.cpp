@@ -3,6 +3,7 @@
 // simulated instrument.
 #include "tests/session/SessionFixture.h"
 #include "tests/support/ModalDialogs.h"
+#include "tests/support/PersonClick.h"
 #include "tests/support/TestFiles.h"
 
 #include "instrument/session/windows/frmViewCCT.h"
@@ -10,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 using namespace session_tests;
@@ -52,7 +55,7 @@ protected:
                 box(("txtCurrSD" + e).toLatin1())};
     }
     bool leftChosen() const { return control<QRadioButton>("opEye(1)")->isChecked(); }
-    void choose(int eye) { QTest::mouseClick(control<QRadioButton>(eye == 0 ? "opEye(0)" : "opEye(1)"), Qt::LeftButton, {}, QPoint(6, 8)); }
+    void choose(int eye) { testing_support::clickAsPerson(inView(control<QRadioButton>(eye == 0 ? "opEye(0)" : "opEye(1)")), QPoint(6, 8)); }
     void measureCCT() { click("cmdCCTMeasure"); }
     void typeCCT(const QString& text) {
         prompts.answerInput(text);
@@ -72,6 +75,30 @@ protected:
 };
 
 const QStringList NoValues = {"---", "---", "---"};
+
+// The group below the results page makes the pages higher than a small
+// screen's window area: they scroll there, with Done and Cancel in view below
+// them; a taller window shows them whole.
+TEST_F(CCTPanelTest, ThePagesScrollAboveTheDoneRowOnlyInAShortPanel) {
+    openIdle();
+    const struct { int mainHeight; bool scrolls; } cases[] = {{760, true}, {1000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mainHeight);
+        main.resize(1200, c.mainHeight);
+        QCoreApplication::processEvents();
+        panel->SetWindowSizeAndPosition();
+        QCoreApplication::processEvents();
+        auto* pages = control<QScrollArea>("scrPages");
+        ASSERT_NE(pages, nullptr);
+        EXPECT_EQ(pages->verticalScrollBar()->isVisible(), c.scrolls);
+        EXPECT_LE(pages->geometry().bottom(), control("cmdDone")->y()) << "the pages end above the Done row";
+        for (const char* name : {"cmdDone", "cmdCancel", "cmdOneMeasure", "lvwNCTMeasuresRight"})
+            EXPECT_EQ(testing_support::outOfReach(control<QWidget>(name)).toStdString(), "") << name;
+        EXPECT_EQ(testing_support::outOfReach(control("cmdCCTEnterManually")).isEmpty(), !c.scrolls);
+        EXPECT_EQ(testing_support::outOfReach(inView(control("cmdCCTEnterManually"))).toStdString(), "");
+        pages->verticalScrollBar()->setValue(0);
+    }
+}
 
 TEST_F(CCTPanelTest, LastValuesComeFromTheNewestSessionWithAThickness) {
     storedMeasure("R", QDateTime(QDate(2023, 1, 5), QTime(9, 0)), 540);
@@ -198,7 +225,7 @@ TEST_F(CCTPanelTest, PachymeterReadingsAsTheInstrumentAnswers) {
                 EXPECT_EQ(d.findChild<QLineEdit*>("txtCCTValues(1)")->palette().color(QPalette::Text),
                           frmViewCCT::greyText());
                 EXPECT_EQ(d.averageText(), "541.7");
-                QTest::mouseClick(d.findChild<QPushButton*>(c.review == "OK" ? "cmdOK" : "cmdCancel"), Qt::LeftButton);
+                testing_support::clickAsPerson(d.findChild<QPushButton*>(c.review == "OK" ? "cmdOK" : "cmdCancel"));
             });
         }
         measureCCT();

@@ -3,6 +3,7 @@
 #include "instrument/PachyReadingRecord.h"
 #include "instrument/session/windows/frmViewCCT.h"
 #include "tests/support/ModalDialogs.h"
+#include "tests/support/PersonClick.h"
 #include "tests/support/TestFiles.h"
 
 #include <QApplication>
@@ -119,7 +120,7 @@ TEST_F(CCTValuesTest, OkCancelAndEscAnswerInTheTag) {
             if (QString(c.how) == "Esc")
                 QTest::keyClick(d.findChild<QLineEdit*>("txtCCTValues(5)"), Qt::Key_Escape);
             else
-                QTest::mouseClick(d.findChild<QPushButton*>(c.how), Qt::LeftButton);
+                testing_support::clickAsPerson(d.findChild<QPushButton*>(c.how));
         });
         dlg.exec();
         EXPECT_EQ(dlg.tag(), c.tag) << c.how;

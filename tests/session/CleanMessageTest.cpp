@@ -1,5 +1,6 @@
 #include "instrument/session/windows/frmCleanMessage.h"
 #include "tests/session/NotRespondingText.h"
+#include "tests/support/PersonClick.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SimulatedLink.h"
 
@@ -20,7 +21,7 @@ protected:
         dialog->show();
     }
     QPushButton* button(const char* name) { return dialog->findChild<QPushButton*>(name); }
-    void click(const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+    void click(const char* name) { testing_support::clickAsPerson(button(name)); }
     bool notRespondingShown() const { return prompts.wasShown(NotResponding); }
 
     testing_support::ScriptedPrompts prompts;

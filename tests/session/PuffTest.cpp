@@ -1,5 +1,6 @@
 #include "instrument/session/windows/frmPuff.h"
 #include "tests/session/NotRespondingText.h"
+#include "tests/support/PersonClick.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SimulatedLink.h"
 
@@ -22,7 +23,7 @@ protected:
     }
     QPushButton* button(const char* name) { return dialog->findChild<QPushButton*>(name); }
     QString status() { return dialog->findChild<QLabel*>("lblStatus")->text(); }
-    void clickDemo() { QTest::mouseClick(button("cmdDemo"), Qt::LeftButton); }
+    void clickDemo() { testing_support::clickAsPerson(button("cmdDemo")); }
 
     testing_support::ScriptedPrompts prompts;
     std::unique_ptr<frmPuff> dialog;
@@ -44,7 +45,7 @@ TEST_F(PuffTest, ConfirmedPuffLeavesTheDialogReadyForAnother) {
     clickDemo();
     EXPECT_EQ(sim.commands(), (QList<QByteArray>{"demopuff", "demopuff"}));
     EXPECT_TRUE(prompts.messages().isEmpty());
-    QTest::mouseClick(button("cmdClose"), Qt::LeftButton);
+    testing_support::clickAsPerson(button("cmdClose"));
     EXPECT_FALSE(dialog->isVisible());
 }
 

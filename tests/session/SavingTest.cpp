@@ -1,6 +1,7 @@
 // Saving a session: the best reading and numbering per eye, the averages, the
 // one transaction, and Done's questions and roads.
 #include "tests/session/SessionFixture.h"
+#include "tests/support/PersonClick.h"
 
 #include "database/engine/JetErrors.h"
 #include "database/engine/Statement.h"
@@ -382,7 +383,7 @@ TEST_F(DoneTest, ARowClickShowsItsEyesWindowsWithItsOwnInFront) {
     take({"R", "L", "R"});
     auto* right = control<QTreeWidget>("lvwNCTMeasuresRight");
     const QRect first = right->visualItemRect(right->topLevelItem(0));
-    QTest::mouseClick(right->viewport(), Qt::LeftButton, {}, first.center());
+    testing_support::clickAsPerson(right->viewport(), first.center());
     const QList<frmViewSignal*> windows = panel->signalWindows();
     EXPECT_TRUE(windows[0]->isVisible());
     EXPECT_FALSE(windows[1]->isVisible());
@@ -402,13 +403,13 @@ TEST_F(DoneTest, TheRightButtonMenuDeletesFromTheListItWasOpenedOn) {
     });
     prompts.answer(app::MsgResult::Yes);
     const QPoint at = right->visualItemRect(right->topLevelItem(0)).center();
-    QTest::mouseClick(right->viewport(), Qt::RightButton, {}, at);
+    testing_support::clickAsPerson(right->viewport(), at, Qt::RightButton);
     ASSERT_TRUE(waitFor([&] { return rows("lvwNCTMeasuresRight") == 0; }, 2000));
     EXPECT_EQ(rows("lvwNCTMeasuresLeft"), 1);
     EXPECT_EQ(prompts.messages(), QStringList{"Are you sure you want to delete measurement 1 from the RIGHT eye?"});
 
     // With no row left the right button shows no menu.
-    QTest::mouseClick(right->viewport(), Qt::RightButton, {}, QPoint(10, 10));
+    testing_support::clickAsPerson(right->viewport(), QPoint(10, 10), Qt::RightButton);
     runEvents(100);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }

@@ -5,6 +5,7 @@
 // prompts. The main window's roads to other subsystems are recorded.
 
 #include "tests/analysis/SyntheticReading.h"
+#include "tests/support/PersonClick.h"
 #include "tests/support/DatabaseFiles.h"
 #include "tests/support/InstrumentSimulator.h"
 #include "tests/support/RecordBuilder.h"
@@ -24,6 +25,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -128,7 +130,13 @@ protected:
 
     template <typename T = QPushButton>
     T* control(const char* name) const { return panel->findChild<T*>(QString::fromLatin1(name)); }
-    void click(const char* name) { QTest::mouseClick(control(name), Qt::LeftButton); }
+    void click(const char* name) { testing_support::clickAsPerson(inView(control(name))); }
+    // A control of the panel's pages, scrolled into view as a person scrolls to it.
+    template <typename T>
+    T* inView(T* w) const {
+        if (auto* pages = panel->findChild<QScrollArea*>("scrPages"); pages && w) pages->ensureWidgetVisible(w);
+        return w;
+    }
 
     // Lets events run until the condition holds or the time is up.
     static bool waitFor(const std::function<bool()>& done, int ms = 3000) {

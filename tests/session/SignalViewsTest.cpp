@@ -1,6 +1,7 @@
 // The signal window's views: its graph settings, the pictures it draws, a
 // stored measure read back, the data panel's fold and the marker read-out.
 #include "tests/analysis/SyntheticReading.h"
+#include "tests/support/PersonClick.h"
 #include "tests/support/DatabaseFiles.h"
 #include "tests/support/RenderHelpers.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -281,14 +282,14 @@ TEST_F(StoredViewTest, FoldingTheDataPanelWidensThePlotUntilTheNextResize) {
     ASSERT_TRUE(w->ReadAir(id));
     QWidget* data = w->findChild<QWidget*>("picData");
     EXPECT_EQ(w->margins().right, data->width() + 21);
-    QTest::mouseClick(w->findChild<QLabel*>("lblReferences"), Qt::LeftButton);
+    testing_support::clickAsPerson(w->findChild<QLabel*>("lblReferences"));
     EXPECT_FALSE(w->referencesExpanded());
     EXPECT_EQ(w->margins().right, 20);
     EXPECT_EQ(data->height(), 1);
     w->resize(w->width() + 40, w->height() + 30);
     QCoreApplication::processEvents();
     EXPECT_EQ(w->margins().right, data->width() + 21);
-    QTest::mouseClick(w->findChild<QLabel*>("lblReferences"), Qt::LeftButton);
+    testing_support::clickAsPerson(w->findChild<QLabel*>("lblReferences"));
     EXPECT_EQ(data->height(), 255);
 }
 

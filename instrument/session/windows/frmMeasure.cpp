@@ -27,8 +27,11 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 using app::makeControl;
 using app::place;
@@ -60,9 +63,10 @@ frmMeasure::~frmMeasure() = default;
 
 void frmMeasure::buildControls() {
     resize(TwipsToPixels(kPanelWidthTwips), TwipsToPixels(8000));
+    buildPagesArea();
     buildCctPage();
     buildResultsPage();
-    frameMeasResp = makeControl<QGroupBox>(this, "frameMeasResp", QStringLiteral("Measure Response"));
+    frameMeasResp = makeControl<QGroupBox>(picPages, "frameMeasResp", QStringLiteral("Measure Response"));
     place(frameMeasResp, 120, 5175, 2175, 1335);
     cmdOneMeasure = makeControl<QPushButton>(frameMeasResp, "cmdOneMeasure", QStringLiteral("1X"));
     place(cmdOneMeasure, 240, 375, 735, 735);
@@ -82,6 +86,20 @@ void frmMeasure::buildControls() {
     connect(cmdNCTMeasure, &QPushButton::clicked, this, [this] { TakeMeasurements(1); });
     connect(cmdDone, &QPushButton::clicked, this, &frmMeasure::cmdDone_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmMeasure::cmdCancel_Click);
+}
+
+// With the CCT group below the results page the pages are higher than the
+// window area of a small screen; they scroll there, and Done and Cancel stay
+// in view below them.
+void frmMeasure::buildPagesArea() {
+    scrPages = makeControl<QScrollArea>(this, "scrPages");
+    scrPages->setFrameShape(QFrame::NoFrame);
+    scrPages->setFocusPolicy(Qt::NoFocus);
+    scrPages->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    picPages = new QWidget;
+    picPages->setObjectName("picPages");
+    picPages->resize(TwipsToPixels(kPanelWidthTwips), 0);
+    scrPages->setWidget(picPages);
 }
 
 void frmMeasure::load() {
@@ -165,6 +183,7 @@ void frmMeasure::resizeEvent(QResizeEvent* e) {
     const int top = height() - cmdDone->height() - TwipsToPixels(120);
     cmdDone->move(cmdDone->x(), top);
     cmdCancel->move(cmdCancel->x(), top);
+    scrPages->setGeometry(0, 0, width(), std::max(0, top - TwipsToPixels(60)));
 }
 
 void frmMeasure::EnableControls(bool bEnable) {

@@ -17,6 +17,7 @@ class QMainWindow;
 class QMdiArea;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -106,6 +107,7 @@ protected:
 private:
     // frmMeasure.cpp
     void buildControls();
+    void buildPagesArea();
     void readSettings();
     void readPatientName();
     void setStatusLabels();
@@ -192,6 +194,10 @@ private:
     bool ownClose_ = false;
     bool unloading_ = false;
 
+    // The pages and the measure buttons, scrolled above the Done row when the
+    // panel is too short to show them whole.
+    QScrollArea* scrPages = nullptr;
+    QWidget* picPages = nullptr;
     QGroupBox* frameMeasResp = nullptr;
     QPushButton* cmdOneMeasure = nullptr;
     QPushButton* cmdMultiMeasure = nullptr;

@@ -32,16 +32,18 @@
 
 using app::makeControl;
 using app::place;
+using app::TwipsToPixels;
 
 namespace {
 const QString NoValue = QStringLiteral("---");
 const QString MeasureCaption = QStringLiteral("Measure CCT");
 constexpr int kResultsPageHeightTwips = 6615;
+constexpr int kCctPageHeightTwips = 5715;
 }  // namespace
 
 void frmMeasure::buildCctPage() {
-    QWidget* page = picPanel[1] = makeControl<QWidget>(this, "picPanel(1)");
-    place(page, 0, 0, 4050, 5715);
+    QWidget* page = picPanel[1] = makeControl<QWidget>(picPages, "picPanel(1)");
+    place(page, 0, 0, 4050, kCctPageHeightTwips);
     fraLastValues = makeControl<QGroupBox>(page, "fraLastValues", QStringLiteral("Last Values"));
     place(fraLastValues, 120, 120, 3300, 735);
     fraCurrValues = makeControl<QGroupBox>(page, "fraCurrValues", QStringLiteral("Current Reading"));
@@ -102,10 +104,12 @@ void frmMeasure::showCctGroup() {
             w->hide();
         picPanel[1]->hide();
         bIgnorePachyErrors = true;
+        picPages->resize(picPages->width(), TwipsToPixels(kResultsPageHeightTwips));
         return;
     }
     app::placeAt(picPanel[1], 0, kResultsPageHeightTwips);
     picPanel[1]->show();
+    picPages->resize(picPages->width(), TwipsToPixels(kResultsPageHeightTwips + kCctPageHeightTwips));
 }
 
 void frmMeasure::LoadLastValues() {

@@ -28,7 +28,7 @@ using app::place;
 using app::TwipsToPixels;
 
 void frmMeasure::buildResultsPage() {
-    QWidget* page = picPanel[0] = makeControl<QWidget>(this, "picPanel(0)");
+    QWidget* page = picPanel[0] = makeControl<QWidget>(picPages, "picPanel(0)");
     place(page, 120, 0, 4050, 6615);
     buildEyeBlock(page, QStringLiteral("R"), 120, 360);
     buildEyeBlock(page, QStringLiteral("L"), 2205, 2520);
