@@ -240,9 +240,15 @@ TEST_F(StoredViewTest, ReadAirTakesUpTo400ValuesAndEmptiesWhatTheMeasureLacks) {
     EXPECT_EQ(prompts.shown()[0].icon, app::MsgIcon::Information);
     EXPECT_EQ(w->windowTitle(), caption);
 
-    // A measure that does not exist: True, nothing in the caption.
+    // A measure that does not exist: True, nothing in the caption, and nothing
+    // of the measure shown before under it.
     EXPECT_TRUE(w->ReadAir(9999));
     EXPECT_EQ(w->windowTitle(), "");
+    for (const char* value : {"lblIOPCC", "lblIOPG", "lblCH", "lblCRF", "lblCCT", "lblQI"})
+        EXPECT_EQ(w->findChild<QLabel*>(value)->text(), "") << value;
+    EXPECT_EQ(w->measure().IOPg, 0.0f);
+    EXPECT_EQ(w->measure().PressureCurve[398].Y, 0.0f);
+    EXPECT_TRUE(w->measure().Eye.isEmpty());
 }
 
 TEST_F(StoredViewTest, EscPressesCloseOnlyWhileTheUserCouldPressIt) {

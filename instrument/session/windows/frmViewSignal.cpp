@@ -343,6 +343,10 @@ void frmViewSignal::showResults() {
     lblQI->setText(charting::FormatFixed(reading_->WS, 1));
 }
 
+void frmViewSignal::clearResults() {
+    for (QLabel* value : {lblIOPCC, lblIOPG, lblCRF, lblCH, lblCCT, lblQI}) value->clear();
+}
+
 void frmViewSignal::setCCTAvg(float value) {
     reading_->CCTAvg = value;
     lblCCT->setText(charting::FormatFixed(value, 0));

@@ -101,6 +101,7 @@ private:
     void layoutControls();
     void updateCaption();
     void showResults();
+    void clearResults();
     void toggleReferences();
     void picGraph_MouseMove(QPoint at);
     void cmdDrawProperties_Click();

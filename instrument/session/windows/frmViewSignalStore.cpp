@@ -97,6 +97,11 @@ bool frmViewSignal::ReadAir(int measureId) {
         r.Indexes = st.text(st.columnIndex("Indexes"));
         showResults();
         redraw();
+    } else {
+        // A measure gone from the file: a reused window shows nothing of the one before.
+        *reading_ = session::Reading{};
+        clearResults();
+        redraw();
     }
     setWindowTitle(header);
     lblPatientData->setText(header);
