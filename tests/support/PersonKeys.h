@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <Qt>
+
+namespace testing_support {
+
+// Types the text as a person at the keyboard does: each character goes to the
+// widget that has the focus at that moment, found anew for every key, so a key
+// that moves the focus sends the next one elsewhere. A test never picks the
+// widget; it clicks or tabs there first. Fails the test, and stops, when no
+// widget has the focus. True when every key was sent.
+bool typeAsPerson(const QString& text);
+
+// Presses one key (Tab, Return, an arrow, Esc…) on whatever has the focus.
+bool pressAsPerson(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
+
+// The widget that has the keyboard focus now, for a test to check where keys go.
+QString focusedName();
+
+}  // namespace testing_support
