@@ -91,8 +91,9 @@ const WorkCase Cases[] = {
     {"ScheduledBackup", thisVersion, "Backup", ".vtn_*.tmp", nullptr},
     // The new file built beside the old one.
     {"Upgrade", olderLayout, "", ".vtn.mdb-*.new", "vtn_*_1.xx.mdb"},
-    // The copy before the upgrade is in place: the readings are analysed again.
-    {"Recomputation", olderVersion, "Backup", "vtn_*_5?01.mdb", "vtn_*_5?01.mdb"},
+    // The engine's journal of the database: the readings analysed again are
+    // being written back (the copy before the upgrade is made by then).
+    {"Recomputation", olderVersion, "", "vtn.mdb-journal", "vtn_*_5?01.mdb"},
 };
 
 QByteArray digestOf(const QString& path) {
