@@ -356,8 +356,9 @@ void ThrowOnFailure(Database& db, int rc) {
 }
 
 ReadResult<bool> QuickCheck(Database& db) {
-    // One step of the engine, which its progress handler never reaches: once
-    // the work is stopping it is not begun.
+    // The check begins by walking every page in one step of the engine, which
+    // the progress handler never reaches and the watch's interrupt reaches only
+    // when the end comes during it: once the work is stopping it is not begun.
     if (WorkStopping()) return {false, err::Interrupted, InterruptedText()};
     Statement st(db, QStringLiteral("PRAGMA quick_check"));
     const bool whole = st.next() && st.text(0) == QLatin1String("ok") && !st.next();

@@ -30,11 +30,15 @@ constexpr std::chrono::milliseconds kWatchInterval(50);
 std::mutex connectionsMutex;
 std::map<sqlite3*, std::thread::id> connections;
 
-// Between statements of a long one, the engine asks whether to go on.
+// Every kProgressSteps steps of a statement the engine asks whether to go on:
+// this stops the statement under way and each long one begun after the
+// request, on every connection of the thread, those opened since included.
 int onProgress(void*) { return WorkStopping() ? 1 : 0; }
 
-// Stops what the thread's connections run now: the progress handler alone
-// would not reach inside a quick check, which is a single step.
+// Stops what the thread's connections run now. The engine never asks the
+// progress handler inside one of its steps, and a quick check begins with one
+// that walks every page of the file: seconds, on a large file or a slow disk.
+// An interrupt reaches only what runs when it comes.
 void interruptConnectionsOf(std::thread::id thread) {
     const std::lock_guard lock(connectionsMutex);
     for (const auto& [handle, owner] : connections)

@@ -22,11 +22,13 @@ bool EndRequested() noexcept;
 void ForgetEndRequest() noexcept;
 
 // Long work that the system's end stops. While an object of this class lives,
-// once the end is requested every statement that this thread runs fails with
-// err::Interrupted within a fraction of a second, a running compaction or
-// quick check included, and so does every one it starts afterwards; the work
-// then fails as it does on any failure of the engine: its transaction rolls
-// back and the private files it made are removed. Statements of other threads,
+// once the end is requested the statements that this thread runs fail with
+// err::Interrupted: the one under way within a fraction of a second, a running
+// compaction or quick check included, and each one begun afterwards within
+// about a thousand steps of the engine (a short one may end first: the work
+// looks at the request between its statements, StopIfEnding). The work then
+// fails as it does on any failure of the engine: its transaction rolls back
+// and the private files it made are removed. Statements of other threads,
 // and of this thread outside such work (a session being saved), are never
 // stopped. Objects nest; the outermost one watches.
 class StopAtEnd {

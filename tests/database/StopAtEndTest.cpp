@@ -2,6 +2,7 @@
 // shutdown, noted by the program's signal handler): its statements fail at
 // once and roll back, whether they are under way or begun afterwards; other
 // work goes on.
+#include "tests/database/SlowDisk.h"
 #include "tests/support/DatabaseFiles.h"
 
 #include "database/engine/JetErrors.h"
@@ -10,15 +11,11 @@
 #include "database/engine/Transaction.h"
 #include "database/engine/Workspace.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <atomic>
-#include <cstdio>
 #include <optional>
-#include <thread>
 
 using namespace testing_db;
 
@@ -84,53 +81,33 @@ TEST_F(StopAtEndTest, TheRequestStopsAStatementOfLongWorkUnderWayAndNoOtherWork)
     }
 }
 
-// The quick check of a whole file is one step of the engine: what stops it is
-// the interrupt of the running statement, not the progress of its steps.
-TEST_F(StopAtEndTest, AQuickCheckUnderWayStops) {
+// A quick check first walks the file's pages in one step of the engine, which
+// its progress handler never reaches: the watch stops it there, on a disk slow
+// enough that the walk would take seconds. What the work begins afterwards,
+// the interrupt spent, stops at once: the check is not begun, the compaction
+// stops within its first rows.
+TEST_F(StopAtEndTest, AQuickCheckStopsInItsWalkOfThePagesAndWhatBeginsAfterItAtOnce) {
     const QString path = folder.file("large.db");
-    {
-        db::Database db;
-        makeFile(db, path, 100000, 1000);
-    }
-    db::Database file;
-    ASSERT_EQ(file.open(path, db::OpenMode::ReadOnly, QString()), 0);
-    std::atomic<bool> checking{false}, requested{false};
-    QElapsedTimer sinceRequest;
-    std::thread request([&] {
-        while (!checking) std::this_thread::yield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        sinceRequest.start();
-        db::NoteEndRequest();
-        requested = true;
-    });
-    db::ReadResult<bool> whole;
-    bool requestedBefore = false;
-    {
-        const db::StopAtEnd stop;
-        checking = true;
-        whole = db::QuickCheck(file);
-        requestedBefore = requested;
-    }
-    request.join();
-    if (!requestedBefore) GTEST_SKIP() << "the check was over before the request came";
-    const qint64 stoppedAfter = sinceRequest.elapsed();
-    std::printf("[ stopped  ] %lld ms after the request\n", static_cast<long long>(stoppedAfter));
-    EXPECT_EQ(whole.error, db::err::Interrupted) << "the check went on after the request";
-    EXPECT_LT(stoppedAfter, 10000);
-}
-
-TEST_F(StopAtEndTest, LongWorkBegunAfterTheRequestStopsAtOnce) {
-    const QString path = folder.file("source.db");
-    {
-        db::Database db;
-        makeFile(db, path, 20000, 100);
-    }
     const QString copy = folder.file("copy.db");
+    int pages = 0;
+    {
+        db::Database db;
+        makeFile(db, path, 4000, 3000);  // a row to a page
+        db::Statement count(db, "PRAGMA page_count");
+        ASSERT_TRUE(count.next());
+        pages = count.value(0).toInt();
+    }
+    SlowDisk disk;
     db::Database file;
     ASSERT_EQ(file.open(path, db::OpenMode::ReadOnly, QString()), 0);
-    db::NoteEndRequest();
     const db::StopAtEnd stop;
+    disk.requestEndAtRead(pages / 4);
     EXPECT_EQ(db::QuickCheck(file).error, db::err::Interrupted);
+    EXPECT_LT(disk.readsSinceRequest(), pages / 4) << "the check walked on through the pages";
+
+    const int readsBefore = disk.readsSinceRequest();
+    EXPECT_EQ(db::QuickCheck(file).error, db::err::Interrupted);
+    EXPECT_EQ(disk.readsSinceRequest(), readsBefore) << "a check begun after the request read the file";
     file.Close();
     EXPECT_EQ(db::CompactDatabase(path, copy, QString(), QString()), db::err::Interrupted);
     EXPECT_FALSE(QFile::exists(copy));
