@@ -383,18 +383,27 @@ Recalculated RecalculateRows(Database& db, const RecalculateOptions& options, co
     return Recalculation(db, options, field, store).run();
 }
 
+namespace {
+// The session time of a row; none when the row is gone. Throws db::Error when
+// the read fails.
+std::optional<QDateTime> sessionTimeOf(Statement& when, int measureId) {
+    when.reset();
+    if (when.bind(1, measureId).next()) return when.value(0).toDateTime();
+    if (when.error() != 0) throw Error(when.error(), when.errorText());
+    return std::nullopt;
+}
+}  // namespace
+
 void AverageByLookup(Database& db, const std::vector<Scored>& rows) {
     SessionAverageWriter writer(db);
     Statement when(db, QStringLiteral("SELECT SessionDate FROM Measures WHERE MeasureID = ?"));
     for (const Scored& s : rows) {
         if (!s.averagesByLookup) continue;
-        when.reset();
-        if (!when.bind(1, s.id).next()) continue;
         try {
-            writer.write(when.value(0).toDateTime(), s.eye);
+            if (const std::optional<QDateTime> session = sessionTimeOf(when, s.id)) writer.write(*session, s.eye);
         } catch (const Error& e) {
-            // A session whose averages fail keeps what it has; the work that
-            // the system's end stopped does not go on.
+            // A session whose averages fail, read or written, keeps what it
+            // has; the work that the system's end stopped does not go on.
             if (e.number() == err::Interrupted) throw;
         }
     }

@@ -70,7 +70,8 @@ Recalculated RecalculateRows(Database& db, const RecalculateOptions& options, co
 // The averages of the sessions whose time is not in the stored form, found by the
 // session lookup on the rows as the table holds them now and written onto their
 // best rows, each mode where it can be computed. A session that neither mode can
-// average, or whose writing fails, keeps what it has.
+// average, or whose reading or writing fails, keeps what it has; a read or write
+// that the system's end stops throws db::Error with err::Interrupted.
 void AverageByLookup(Database& db, const std::vector<Scored>& rows);
 
 // Between the statements of long work: lets the busy window repaint, and

@@ -2,8 +2,11 @@
 #include "tests/support/DatabaseFiles.h"
 
 #include "database/BestMeasures.h"
+#include "database/RecalculatedRows.h"
+#include "database/engine/JetErrors.h"
 #include "database/engine/Recordset.h"
 #include "database/engine/Statement.h"
+#include "database/engine/StopAtEnd.h"
 
 #include "analysis/ResultsChain.h"
 #include "analysis/WaveformParameters.h"
@@ -11,6 +14,9 @@
 #include "tests/analysis/SyntheticReading.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <utility>
 
 using namespace testing_db;
 
@@ -24,6 +30,18 @@ struct Marks : SeededFile {
         return addMeasure(db, {.patientId = patient, .eye = eye, .sessionDate = when, .ws = ws, .best = best,
                                .sessionOverride = session, .pressure = kShortSignal, .applanation = kShortSignal});
     }
+    // The system's end comes as the next statement on the file runs: the engine
+    // stops that statement, as the program's watch of the end would.
+    void endDuringNextStatement() {
+        static bool ended;
+        ended = false;
+        sqlite3_progress_handler(db.handle(), 1, [](void* ended) {
+            if (std::exchange(*static_cast<bool*>(ended), true)) return 0;
+            db::NoteEndRequest();
+            return 1;
+        }, &ended);
+    }
+    void TearDown() override { db::ForgetEndRequest(); }
     QList<int> bestRows() {
         db::Statement st(db, "SELECT MeasureID FROM Measures WHERE BestWeighted = -1 ORDER BY MeasureID");
         QList<int> ids;
@@ -94,4 +112,38 @@ TEST_F(Marks, ScoresStoredReadingsAgainWithoutBorrowingFromTheRowBefore) {
     EXPECT_EQ(fieldOf(broken, "QualityIndex"), QVariant(3.3));
     EXPECT_EQ(fieldOf(broken, "TearFilmValue"), QVariant(0.0f));
     EXPECT_EQ(bestRows(), QList<int>({strongId}));
+}
+
+// A session found by lookup is read before it is averaged: a read that the
+// system's end stops stops the work, as a stopped write does, where a session
+// whose row is gone is passed over.
+TEST_F(Marks, TheEndStoppingTheReadOfASessionStopsTheAveragesByLookup) {
+    const auto measure = [&](double ws, bool best) {
+        return addMeasure(db, {.patientId = patient, .sessionDate = when, .ws = ws, .iopcc = 15, .iopg = 16,
+                               .ch = 10, .crf = 11, .best = best});
+    };
+    const int best = measure(7.0, true);
+    measure(6.5, false);
+    std::vector<db::Scored> rows(2);
+    rows[0].id = best + 100;  // gone from the file
+    rows[1].id = best;
+    for (db::Scored& row : rows) {
+        row.eye = "R";
+        row.best = row.averagesByLookup = true;
+    }
+
+    endDuringNextStatement();
+    int stopped = 0;
+    try {
+        db::AverageByLookup(db, {rows[1]});
+    } catch (const db::Error& e) {
+        stopped = e.number();
+    }
+    EXPECT_EQ(stopped, db::err::Interrupted) << "the work went on past the stopped read";
+    EXPECT_EQ(fieldOf(best, "IA_WS"), QVariant(0.0f));
+
+    db::ForgetEndRequest();
+    db::AverageByLookup(db, rows);
+    EXPECT_FLOAT_EQ(fieldOf(best, "IA_WS").toFloat(), 6.75f);
+    EXPECT_FLOAT_EQ(fieldOf(best, "SA_IOPCC").toFloat(), 15.0f);
 }
