@@ -4,6 +4,7 @@
 
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -16,12 +17,15 @@ int pipeEnds[2] = {-1, -1};
 struct sigaction formerTerm {}, formerHangUp {};
 
 // Only what is safe in a signal handler: the note that long database work
-// reads, and one byte into the pipe for the event loop.
+// reads, and one byte into the pipe for the event loop. The write fails once
+// the pipe is full; errno is the interrupted code's.
 void onSignal(int) {
+    const int savedErrno = errno;
     db::NoteEndRequest();
     const char byte = 1;
     const ssize_t written = ::write(pipeEnds[0], &byte, 1);
     (void)written;
+    errno = savedErrno;
 }
 }  // namespace
 
