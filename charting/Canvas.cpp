@@ -18,6 +18,9 @@ using app::RoundHalfEvenToInt;
 
 namespace {
 
+// The resolution the screen pictures are laid out for: 15 twips a pixel.
+constexpr double ScreenDpi = 96;
+
 // The rectangle between two corners, both included.
 QRect inclusiveRect(QPoint a, QPoint b) {
     return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
@@ -52,6 +55,8 @@ void Canvas::init(double scaleWidth, double scaleHeight, const QRectF& target) {
     origin_ = target.topLeft();
     sx_ = target.width() / scaleWidth_;
     sy_ = target.height() / scaleHeight_;
+    const int dpi = painter_->device()->logicalDpiY();
+    dotsPerScreenPixel_ = dpi > 0 ? dpi / ScreenDpi : 1;
     painter_->setRenderHint(QPainter::Antialiasing, false);
     painter_->setRenderHint(QPainter::TextAntialiasing, true);
     painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -74,9 +79,12 @@ void Canvas::setFontBold(bool bold) {
     font_ = deviceFont(face_, points_, bold_);
 }
 
+// A font's size is in points whatever scale the picture is drawn in: a
+// picture in twips shows its texts as tall as one in pixels, and a page
+// (whose dots are finer) as tall as the same points on paper.
 QFont Canvas::deviceFont(const QString& face, double points, bool bold) const {
     QFont font(ResolveFontFace(face));
-    font.setPixelSize(std::max(1, RoundHalfEvenToInt(FontPixelHeight(points) * sy_)));
+    font.setPixelSize(std::max(1, RoundHalfEvenToInt(FontPixelHeight(points) * dotsPerScreenPixel_)));
     font.setBold(bold);
     return font;
 }

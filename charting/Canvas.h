@@ -34,10 +34,12 @@ struct PrintedText {
 // fill colours, fill style, draw width and style, and draws lines, boxes,
 // circles, points, text placed by its top-left corner, polygons and pictures in
 // its own scale units. The scale is the device's pixels unless another scale
-// is given, which then stretches over the target; so a chart drawn for a
-// 640 x 240 picture lands the same on a widget, an image or a printer page.
-// Coordinates snap to whole device pixels with halves to even, and a line
-// leaves its end point unpainted, as the charts were laid out for.
+// is given, which then stretches over the target; so the lines and boxes of a
+// chart drawn for a 640 x 240 picture land the same on a widget, an image or a
+// printer page. Texts do not stretch: a font's size is in points whatever the
+// scale, printed at the device's resolution (a screen picture has 96 pixels
+// an inch). Coordinates snap to whole device pixels with halves to even, and a
+// line leaves its end point unpainted, as the charts were laid out for.
 class Canvas {
 public:
     explicit Canvas(QPaintDevice* device);
@@ -135,6 +137,7 @@ private:
     double scaleWidth_ = 0, scaleHeight_ = 0;
     QPointF origin_;
     double sx_ = 1, sy_ = 1;
+    double dotsPerScreenPixel_ = 1;  // the device's dots to a pixel of a 96-dpi screen
 
     QString face_;
     double points_ = 8.25;

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <algorithm>
 #include <cmath>
 
 namespace resources {
@@ -97,6 +98,28 @@ QImage SplashPicture() {
     p.setFont(sub);
     p.setPen(QColor(190, 215, 235));
     p.drawText(QRectF(44, 206, 560, 24), Qt::AlignLeft, QStringLiteral("Corneal response analysis"));
+    return image;
+}
+
+QImage AboutLogo(const QSize& size) {
+    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    const double w = image.width(), h = image.height();
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    paintBackdrop(p, image.size(), QColor(20, 60, 96), QColor(6, 18, 34));
+    paintCornea(p, QPointF(w * 0.93, h * 0.62), h * 0.75, QColor(180, 220, 245));
+    p.setPen(QPen(QColor(150, 210, 240, 170), std::max(1.0, h / 120)));
+    p.drawPath(signalPath(QRectF(w * 0.56, h * 0.3, w * 0.4, h * 0.55)));
+    // The name and the line under it stand well inside the strip, so that a
+    // strip of any height shows their letters whole.
+    paintTitle(p, QRectF(w * 0.06, h * 0.12, w * 0.88, h * 0.5), static_cast<int>(std::lround(h * 0.36)),
+               QColor(255, 255, 255));
+    QFont sub(QStringLiteral("Liberation Sans"));
+    sub.setPixelSize(std::max(1, static_cast<int>(std::lround(h * 0.12))));
+    p.setFont(sub);
+    p.setPen(QColor(190, 215, 235));
+    p.drawText(QRectF(w * 0.06 + 2, h * 0.64, w * 0.88, h * 0.2), Qt::AlignLeft | Qt::AlignTop,
+               QStringLiteral("Corneal response analysis"));
     return image;
 }
 

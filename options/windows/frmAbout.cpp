@@ -39,8 +39,12 @@ frmAbout::frmAbout(app::Prompts& prompts, QWidget* parent, UrlOpener urlOpener)
     app::setFixedSizeTwips(this, 5865, 4515);
     picLogo = makeControl<QLabel>(this, "picLogo");
     place(picLogo, 120, 120, 5625, 1815);
-    picLogo->setPixmap(QPixmap::fromImage(resources::SplashPicture()).scaled(
-        picLogo->size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+    // Drawn for the control's own shape: a picture of another shape stretched
+    // to fill it would lose its top and bottom.
+    const qreal ratio = devicePixelRatioF();
+    QPixmap logo = QPixmap::fromImage(resources::AboutLogo(picLogo->size() * ratio));
+    logo.setDevicePixelRatio(ratio);
+    picLogo->setPixmap(logo);
     picLogo->setAlignment(Qt::AlignCenter);
     lblVersion = textLabel(this, "lblVersion", {}, 120, 2010, 3600);
     textLabel(this, "lblCredit", QStringLiteral("Veltrano ocular response analysis"), 120, 2280, 3600);

@@ -10,11 +10,14 @@
 #include "tests/analysis/SyntheticReading.h"
 #include "tests/app/PatientListSteps.h"
 #include "tests/app/ShownMainWindow.h"
+#include "tests/review/HistoryGaugeText.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/DatabaseFiles.h"
 #include "tests/support/PersonClick.h"
+#include "tests/support/TestFiles.h"
 
 #include <QAction>
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -241,6 +244,33 @@ TEST_P(ReviewPanelsOnScreen, TheResultsPageMakesRoomForItsPlotOptionsInEveryView
     EXPECT_EQ(chart->height(), unfoldedSequential) << "Sequential view, unfolded again";
     for (const char* name : {"opSignalAnalysis(0)", "opSignalAnalysis(1)", "opSignalAnalysis(2)"})
         EXPECT_EQ(testing_support::outOfReach(review->findChild<QWidget*>(name)).toStdString(), "") << name;
+}
+
+// The History page's small WS gauge prints its numbers at 7 points on either
+// screen, for the measure under the pointer and with none.
+TEST_P(ReviewPanelsOnScreen, TheHistoryGaugesNumbersStandAtTheirPointSize) {
+    if (!onPracticeScreen()) return;
+    frmViewMeasurements* review = openShown();
+    ASSERT_NE(review, nullptr);
+    chooseTab(review, 1);
+    ASSERT_EQ(review->MarkerPositions().size(), 1u);
+    const auto& marker = review->MarkerPositions()[0];
+    QTest::mouseMove(review->findChild<QWidget*>("picHistory"), QPoint(qRound(marker.X), qRound(marker.Y)));
+    auto* gauge = review->findChild<QWidget*>("picHistorySignal");
+    const QString screen = QStringLiteral("%1x%2").arg(GetParam().width()).arg(GetParam().height());
+    const QImage measured = gauge->grab().toImage();
+    measured.save(QDir(testing_support::testOutputDir()).filePath("history-ws-gauge-measure-" + screen + ".png"));
+    {
+        SCOPED_TRACE("the measure under the pointer");
+        review_tests::ExpectGaugeNumbersAtSevenPoints(measured, true);
+    }
+    ASSERT_TRUE(pressFold(review->findChild<TitleBar*>("tbPlot")));
+    ASSERT_TRUE(testing_support::clickAsPerson(review->findChild<QWidget*>("opEye(0)")));  // empties the read-out
+    QApplication::processEvents();
+    const QImage empty = gauge->grab().toImage();
+    empty.save(QDir(testing_support::testOutputDir()).filePath("history-ws-gauge-empty-" + screen + ".png"));
+    SCOPED_TRACE("no measure");
+    review_tests::ExpectGaugeNumbersAtSevenPoints(empty, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(PracticeScreens, ReviewPanelsOnScreen,

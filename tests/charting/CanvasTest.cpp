@@ -1,5 +1,6 @@
 #include "charting/Canvas.h"
 #include "charting/FontFaces.h"
+#include "tests/support/DrawnText.h"
 
 #include <QFileInfo>
 #include <QFontInfo>
@@ -10,6 +11,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 using charting::Canvas;
@@ -114,6 +116,46 @@ TEST(Canvas, ScaledCanvasStretchesOverTheDevice) {
     EXPECT_EQ(at(img, 19, 19), QColor(Qt::white));
 }
 
+// A font's size is in points whatever scale the picture is drawn in: "10" at
+// 7 points stands as tall on a picture in twips as on one in pixels, and four
+// times as tall on a page of four times a screen's resolution.
+TEST(Canvas, TextsKeepTheirPointSizeWhateverTheScale) {
+    const struct {
+        const char* picture;
+        QSize pixels;
+        int dpi;
+        QSizeF scale;  // empty: the picture's pixels
+        int times;     // the height drawn, in screen heights
+    } cases[] = {
+        {"pixels", {146, 73}, 96, {}, 1},
+        {"twips", {146, 73}, 96, {2190, 1095}, 1},
+        {"twice its pixels", {146, 73}, 96, {292, 146}, 1},
+        {"a page, a unit 15 twips", {584, 292}, 384, {146, 73}, 4},
+    };
+    const auto inkHeight = [](const QImage& img) {
+        return testing_support::InkBox(img, img.rect(), Qt::black).height();
+    };
+    int screenHeight = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        QImage img = whiteImage(c.pixels.width(), c.pixels.height());
+        img.setDotsPerMeterX(qRound(c.dpi / 0.0254));
+        img.setDotsPerMeterY(qRound(c.dpi / 0.0254));
+        {
+            auto canvas = c.scale.isEmpty() ? std::make_unique<Canvas>(&img)
+                                            : std::make_unique<Canvas>(&img, c.scale.width(), c.scale.height());
+            canvas->setFontName("Arial");
+            canvas->setFontSize(7);
+            canvas->print(canvas->scaleWidth() / 4, canvas->scaleHeight() / 4, "10");
+        }
+        if (c.times == 1 && c.scale.isEmpty()) {
+            EXPECT_TRUE(testing_support::DrawnAtItsSize(img, {"10", img.rect(), "Liberation Sans", 7}));
+            screenHeight = inkHeight(img);
+        }
+        EXPECT_NEAR(inkHeight(img), c.times * screenHeight, c.times - 1);
+    }
+}
+
 TEST(Canvas, TextIsPlacedByItsTopLeftCornerInTheForeColour) {
     QImage img = whiteImage(120, 60);
     std::vector<charting::PrintedText> log;
@@ -178,8 +220,11 @@ TEST(Canvas, DrawsTheSameOnAWidgetAndOnAPageThroughTheCallersPainter) {
     EXPECT_EQ(shot.pixelColor(25, 25), QColor(Qt::white));
 
     // A page-sized picture: the caller's painter, a 100 x 50 scale stretched
-    // over a 400 x 200 region at (40, 20).
+    // over a 400 x 200 region at (40, 20), at four times a screen's resolution
+    // as a page's dots are finer than a screen's pixels.
     QImage page(500, 300, QImage::Format_RGB32);
+    page.setDotsPerMeterX(qRound(4 * 96 / 0.0254));
+    page.setDotsPerMeterY(qRound(4 * 96 / 0.0254));
     page.fill(Qt::white);
     {
         QPainter painter(&page);

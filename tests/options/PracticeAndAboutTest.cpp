@@ -2,8 +2,13 @@
 #include "options/windows/frmAbout.h"
 #include "options/windows/frmPractice.h"
 #include "tests/options/OptionsFixture.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/DrawnText.h"
 #include "tests/support/PersonClick.h"
+#include "tests/support/TestFiles.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,3 +76,40 @@ TEST_F(OptionsTest, AboutBoxShowsTheVersionInTheLocalesFormAndOpensOnlyItsWebAdd
         EXPECT_FALSE(about.isVisible()) << key;
     }
 }
+
+namespace {
+
+// The about box on the practice computers' screens.
+class AboutOnScreen : public OptionsTest, public ::testing::WithParamInterface<QSize> {};
+
+std::string screenName(const ::testing::TestParamInfo<QSize>& info) {
+    return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+}
+
+}  // namespace
+
+// The logo shows the program's name whole: its white letters stand clear of
+// every edge of the picture, the top one included.
+TEST_P(AboutOnScreen, TheLogoShowsTheNameWholeInsideItsPicture) {
+    if (!testing_support::IsTestRerun()) {
+        const testing_support::RerunResult rerun = testing_support::RerunTestOnScreen(GetParam());
+        EXPECT_EQ(rerun.status, 0) << rerun.output.toStdString();
+        return;
+    }
+    frmAbout about(script, nullptr, [](const QUrl&) { return true; });
+    about.show();
+    QApplication::processEvents();
+    const QImage shot = about.grab().toImage();
+    shot.save(QDir(testing_support::testOutputDir())
+                  .filePath(QStringLiteral("about-box-%1x%2.png").arg(GetParam().width()).arg(GetParam().height())));
+    const QRect picture = about.findChild<QLabel*>("picLogo")->geometry();
+    const QRect letters = testing_support::InkBox(shot, picture, Qt::white);
+    ASSERT_FALSE(letters.isEmpty()) << "no name on the logo";
+    EXPECT_GE(letters.top() - picture.top(), 2) << "cut at the top";
+    EXPECT_GE(picture.bottom() - letters.bottom(), 2) << "cut at the bottom";
+    EXPECT_GE(letters.left() - picture.left(), 2) << "cut at the left";
+    EXPECT_GE(picture.right() - letters.right(), 2) << "cut at the right";
+}
+
+INSTANTIATE_TEST_SUITE_P(PracticeScreens, AboutOnScreen, ::testing::Values(QSize(1280, 1024), QSize(1024, 768)),
+                         screenName);

@@ -1,11 +1,13 @@
 // The signal window's views: its graph settings, the pictures it draws, a
 // stored measure read back, the data panel's fold and the marker read-out.
 #include "tests/analysis/SyntheticReading.h"
+#include "tests/support/DrawnText.h"
 #include "tests/support/PersonClick.h"
 #include "tests/support/DatabaseFiles.h"
 #include "tests/support/RenderHelpers.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SettingsTestFolder.h"
+#include "tests/support/TestFiles.h"
 
 #include "charting/ChartFrame.h"
 #include "charting/ChartText.h"
@@ -366,4 +368,49 @@ TEST_F(StoredViewTest, ThePlotAreaIsDrawnInTheColourThePointsDialogShows) {
         EXPECT_EQ(dominantColour(drawn, plot).name(), shown.name());
         w->unload();
     }
+}
+
+namespace {
+
+// The box of the WS gauge: the long grey columns of its outline (a grey
+// pixel of a text's edge is no column).
+QRect gaugeBox(const QImage& picture) {
+    const QColor grey(128, 128, 128);
+    QRect box;
+    for (int x = 0; x < picture.width() / 2; ++x)
+        for (int y = 0, run = 0; y < picture.height(); ++y) {
+            run = picture.pixelColor(x, y) == grey ? run + 1 : 0;
+            if (run >= 20) box |= QRect(x, y - run + 1, 1, run);
+        }
+    return box;
+}
+
+}  // namespace
+
+// The gauge of a stored measure's curves labels itself in "Arial" at 10
+// points on a picture at least 360 pixels wide: "WS" above it, "10" and "0"
+// right of its top and bottom, the value (0.0 here) left of the bar's top.
+TEST_F(StoredViewTest, TheGaugesTextsStandAtTheirPointSize) {
+    const int id = store(400, reading.Indexes);
+    ASSERT_EQ(db.Execute("UPDATE Measures SET QualityIndex = 0 WHERE MeasureID = ?", {id}), 0);
+    frmViewSignal* w = window(0);
+    ASSERT_TRUE(w->ReadAir(id));
+    QCoreApplication::processEvents();
+    const QImage shot = w->findChild<QWidget*>("picGraph")->grab().toImage();
+    shot.save(testing_support::testOutputDir() + "/signal-window-gauge.png");
+    ASSERT_GE(shot.width(), 360);
+    const QRect box = gaugeBox(shot);
+    ASSERT_FALSE(box.isEmpty());
+    const int axis = w->margins().left;
+    const auto tenPoint = [](const char* text, const QRect& region) {
+        return testing_support::ExpectedText{QString::fromLatin1(text), region, QStringLiteral("Liberation Sans"), 10,
+                                             Qt::black};
+    };
+    const int right = box.right() + 1, below = box.bottom();
+    using testing_support::DrawnAtItsSize;
+    // "WS" ends above the middle line of "10", which stands on the box's top.
+    EXPECT_TRUE(DrawnAtItsSize(shot, tenPoint("WS", QRect(box.left() - 12, box.top() - 24, box.width() + 24, 17))));
+    EXPECT_TRUE(DrawnAtItsSize(shot, tenPoint("10", QRect(right, box.top() - 7, 24, 17))));
+    EXPECT_TRUE(DrawnAtItsSize(shot, tenPoint("0", QRect(right, below - 12, 24, 24))));
+    EXPECT_TRUE(DrawnAtItsSize(shot, tenPoint("0.0", QRect(axis + 2, below - 12, box.left() - axis - 3, 24))));
 }
