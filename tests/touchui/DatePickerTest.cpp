@@ -4,9 +4,9 @@
 #include "touchui/TouchTiming.h"
 #include "touchui/windows/frmDTPicker.h"
 #include "touchui/windows/frmKeyboard.h"
+#include "widgets/DateField.h"
 
 #include <QApplication>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,8 +28,8 @@ const Locale YearMonthDay{"yyyy-MM-dd", "-", 1, 2, 0};
 
 struct DateFieldWindow {
     QWidget host;
-    QDateEdit* field = new QDateEdit(&host);
-    QDateEdit* other = nullptr;
+    app::DateField* field = new app::DateField(&host);
+    app::DateField* other = nullptr;
     app::AppContext context;
     app::FormRegistry forms;
     std::unique_ptr<frmDTPicker> popup;
@@ -188,3 +188,4 @@ TEST(frmDTPicker, OkAfterStepsKeepsTheLastDate) {
     EXPECT_FALSE(w.popup->isVisible());
     EXPECT_EQ(w.field->date(), QDate(2005, 4, 8));
 }
+

@@ -7,12 +7,12 @@
 #include "touchui/windows/TouchPictures.h"
 #include "touchui/windows/frmKeyboard.h"
 #include "touchui/windows/frmUpDown.h"
+#include "widgets/DateField.h"
 #include "widgets/FilteredLineEdit.h"
 #include "widgets/OnScreenKeyboard.h"
 #include "widgets/WindowLayout.h"
 
 #include <QApplication>
-#include <QDateEdit>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -108,9 +108,16 @@ void frmDTPicker::done(int result) {
     QDialog::done(result);
 }
 
-QDate frmDTPicker::fieldDate() const { return dtpDTPicker_ ? dtpDTPicker_->date() : QDate(); }
 
-void frmDTPicker::setDTPickerControl(QDateEdit* field) {
+// A field whose typed parts make no date is shown and stepped from the last
+// date it held; whatever the pop-up writes is a whole date again.
+QDate frmDTPicker::fieldDate() const {
+    if (!dtpDTPicker_) return {};
+    const QDate date = dtpDTPicker_->date();
+    return date.isValid() ? date : dtpDTPicker_->lastDate();
+}
+
+void frmDTPicker::setDTPickerControl(app::DateField* field) {
     dtpDTPicker_ = field;
     if (!field) return;
     PlaceBeside(this, field, app::TwipsToPixels(30));

@@ -6,12 +6,12 @@
 #include <QPointer>
 #include <array>
 
-class QDateEdit;
 class QLabel;
 class QPushButton;
 class QTimer;
 namespace app {
 struct AppContext;
+class DateField;
 class FormRegistry;
 class FilteredLineEdit;
 }  // namespace app
@@ -30,7 +30,7 @@ public:
     frmDTPicker(app::AppContext& context, app::FormRegistry& forms, QWidget* parent = nullptr);
 
     // The field to edit: places the pop-up beside it and fills the three boxes.
-    void setDTPickerControl(QDateEdit* field);
+    void setDTPickerControl(app::DateField* field);
 
     const DateColumns& columns() const { return columns_; }
     // One step of a column, as its arrow's click does.
@@ -66,7 +66,7 @@ private:
     int upColumn_ = 0;
     int downColumn_ = 0;
     DateColumns columns_;
-    QPointer<QDateEdit> dtpDTPicker_;
+    QPointer<app::DateField> dtpDTPicker_;
 };
 
 }  // namespace touchui
