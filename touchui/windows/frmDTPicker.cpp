@@ -68,8 +68,9 @@ void frmDTPicker::buildColumn(int column) {
         app::place(b, left, top, 600, 600);
         b->setIcon(ArrowPicture(up));
         b->setIconSize(b->size() / 2);
+        // An arrow takes the focus as it is tapped, so a number typed into a box
+        // is written before the arrow steps it.
         b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
     cmdUp[column] = arrow("cmdUp", 120, true);
@@ -79,6 +80,9 @@ void frmDTPicker::buildColumn(int column) {
     lblDate[column]->setAlignment(Qt::AlignCenter);
     lblDate[column]->setFont(large);
     lblDate[column]->setAutoFillBackground(true);
+    QPalette filled = lblDate[column]->palette();
+    filled.setColor(QPalette::Window, QApplication::palette().color(QPalette::Base));
+    lblDate[column]->setPalette(filled);
     auto* box = app::makeControl<app::FilteredLineEdit>(layer, QStringLiteral("txtDate%1").arg(column));
     app::place(box, left, 1200, 600, 330);
     box->setFrame(false);
@@ -104,10 +108,15 @@ void frmDTPicker::buildColumn(int column) {
 }
 
 void frmDTPicker::done(int result) {
-    cmdClose->setFocus(Qt::OtherFocusReason);
+    if (!closingByBox_) cmdClose->setFocus(Qt::OtherFocusReason);
     QDialog::done(result);
 }
 
+void frmDTPicker::closeEvent(QCloseEvent* e) {
+    closingByBox_ = true;
+    QDialog::closeEvent(e);
+    closingByBox_ = false;
+}
 
 // A field whose typed parts make no date is shown and stepped from the last
 // date it held; whatever the pop-up writes is a whole date again.

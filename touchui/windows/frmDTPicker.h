@@ -40,6 +40,8 @@ protected:
     // Enter and Esc press "OK": a number typed into a box is written first,
     // as when "OK" is tapped and takes the focus.
     void done(int result) override;
+    // The close box writes nothing: a number typed but not yet written is dropped.
+    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -65,6 +67,7 @@ private:
     QTimer* tmrKeyDown = nullptr;
     int upColumn_ = 0;
     int downColumn_ = 0;
+    bool closingByBox_ = false;
     DateColumns columns_;
     QPointer<app::DateField> dtpDTPicker_;
 };
