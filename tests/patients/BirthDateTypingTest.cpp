@@ -32,6 +32,7 @@ app::LocaleSettings settingsWith(const QString& pattern, const QString& separato
 const app::LocaleSettings DayNameYear = settingsWith("d MMM yyyy", "/");
 const app::LocaleSettings MonthDayYear = settingsWith("M/d/yyyy", "/");
 const app::LocaleSettings DayMonthYear = settingsWith("dd.MM.yyyy", ".");
+const app::LocaleSettings YearMonthDay = settingsWith("yyyy-MM-dd", "-");
 
 // The line of text a person sees in the birth-date field.
 QLineEdit* textLineOf(QWidget* field) {
@@ -115,7 +116,8 @@ protected:
 };
 
 TEST_F(BirthDateTypingTest, ADateTypedAfterAClickOnOneOfItsPartsIsTheDateStored) {
-    // The editor starts at 1 January 1965 in each locale.
+    // The editor starts at 1 January 1965 in each locale. The click lands on
+    // the middle of the text named.
     const struct {
         const app::LocaleSettings& locale;
         const char* clickOn;
@@ -139,6 +141,8 @@ TEST_F(BirthDateTypingTest, ADateTypedAfterAClickOnOneOfItsPartsIsTheDateStored)
         {DayMonthYear, "01", "05.03.1950", QDate(1950, 3, 5)},
         {DayMonthYear, "01", "5.3.1950", QDate(1950, 3, 5)},
         {DayMonthYear, ".01.", "11", QDate(1965, 11, 1)},
+        {YearMonthDay, "1965", "1950-03-05", QDate(1950, 3, 5)},
+        {YearMonthDay, "-01-", "\u219209", QDate(1965, 1, 9)},
     };
     int n = 0;
     for (const auto& c : cases) {
