@@ -75,8 +75,10 @@ bool DateField::editKey(QKeyEvent* e) {
     case Qt::Key_Backspace:
     case Qt::Key_Delete: entry_.erase(); break;
     default: {
+        // Esc and Enter carry control characters: they, and shortcuts, are the window's.
         const QString text = e->text();
-        if (text.isEmpty() || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        if (text.isEmpty() || !text.at(0).isPrint() ||
+            (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
             return false;
         for (QChar c : text) taken = entry_.type(c) && taken;
     }

@@ -245,4 +245,21 @@ TEST_F(BirthDateTypingTest, WithThePopUpKeyboardOnAClickOnTheDatesTextOpensTheDa
     EXPECT_EQ(row.field("BirthDate").toDateTime().date().toString(Qt::ISODate).toStdString(), "1965-01-02");
 }
 
+TEST_F(BirthDateTypingTest, EscWhileTypingTheDateCancelsTheEditorAndStoresNothing) {
+    useLocale(DayNameYear);
+    QString tag = "not closed";
+    whenShown<frmEdit>([&](frmEdit& e) {
+        typeNames(e, "Escape");
+        QWidget* field = e.findChild<QWidget*>("dtpBirthDate");
+        clickAsPerson(field, whereDrawn(field, "1"));
+        typeAsPerson("5");
+        pressAsPerson(Qt::Key_Escape);
+        tag = e.isVisible() ? "still open" : e.tag();
+        if (e.isVisible()) clickAsPerson(e.findChild<QPushButton*>("cmdCancel"));
+    });
+    clickToolbar("newpatient");
+    EXPECT_EQ(tag.toStdString(), "cancel");
+    EXPECT_FALSE(storedBirthDate("Escape").isValid());
+}
+
 }  // namespace
