@@ -96,10 +96,19 @@ protected:
         pressAsPerson(Qt::Key_Tab);
         typeAsPerson("Ada");
     }
-    // In the birth date, clicks on `clickOn`, presses `keys` and leaves with Tab.
+    // In the birth date, clicks on `clickOn`, presses `keys` and leaves with
+    // Tab. With nothing to click on, comes to the field with Tab from the
+    // patient number, past the group box.
     static void typeDate(frmEdit& e, const QString& clickOn, const QString& keys) {
         QWidget* field = e.findChild<QWidget*>("dtpBirthDate");
-        clickAsPerson(field, whereDrawn(field, clickOn));
+        if (clickOn.isEmpty()) {
+            clickAsPerson(e.findChild<QWidget*>("txtID"));
+            pressAsPerson(Qt::Key_Tab);
+            pressAsPerson(Qt::Key_Tab);
+            EXPECT_EQ(testing_support::focusedName().toStdString(), "dtpBirthDate");
+        } else {
+            clickAsPerson(field, whereDrawn(field, clickOn));
+        }
         pressKeys(keys);
         pressAsPerson(Qt::Key_Tab);
     }
@@ -115,9 +124,9 @@ protected:
     }
 };
 
-TEST_F(BirthDateTypingTest, ADateTypedAfterAClickOnOneOfItsPartsIsTheDateStored) {
+TEST_F(BirthDateTypingTest, ADateTypedIntoThePartClickedOrTabbedToIsTheDateStored) {
     // The editor starts at 1 January 1965 in each locale. The click lands on
-    // the middle of the text named.
+    // the middle of the text named; with none named, Tab leads to the field.
     const struct {
         const app::LocaleSettings& locale;
         const char* clickOn;
@@ -125,6 +134,7 @@ TEST_F(BirthDateTypingTest, ADateTypedAfterAClickOnOneOfItsPartsIsTheDateStored)
         QDate stored;
     } cases[] = {
         {DayNameYear, "1", "5 Mar 1950", QDate(1950, 3, 5)},
+        {DayNameYear, "", "5 Mar 1950", QDate(1950, 3, 5)},
         {DayNameYear, "1", "5/3/1950", QDate(1950, 3, 5)},
         {DayNameYear, "1", "05 03 1950", QDate(1950, 3, 5)},
         {DayNameYear, "1", "12 december 1999", QDate(1999, 12, 12)},
@@ -154,7 +164,8 @@ TEST_F(BirthDateTypingTest, ADateTypedAfterAClickOnOneOfItsPartsIsTheDateStored)
             confirm(e);
         });
         clickToolbar("newpatient");
-        EXPECT_EQ(storedBirthDate(lastName).toString(Qt::ISODate).toStdString(), c.stored.toString(Qt::ISODate).toStdString())
+        EXPECT_EQ(storedBirthDate(lastName).toString(Qt::ISODate).toStdString(),
+                  c.stored.toString(Qt::ISODate).toStdString())
             << c.locale.shortDatePattern.toStdString() << ": " << c.keys.toStdString();
     }
 }

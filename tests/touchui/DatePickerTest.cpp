@@ -209,9 +209,11 @@ TEST(frmDTPicker, TheLabelsAreFilledInTheWindowBackgroundColour) {
         auto* label = w.popup->findChild<QLabel*>(QStringLiteral("lblDate%1").arg(column));
         // A corner of the label, away from its centred caption.
         const QPoint corner = label->mapTo(w.popup.get(), QPoint(2, 2));
-        EXPECT_EQ(QColor(drawn.pixel(corner)).name().toStdString(), windowBackground.name().toStdString()) << column;
+        EXPECT_EQ(QColor(drawn.pixel(corner)).name().toStdString(), windowBackground.name().toStdString())
+            << column;
     }
-    EXPECT_NE(QColor(drawn.pixel(1, 1)).name().toStdString(), windowBackground.name().toStdString()) << "the panel behind is another colour";
+    EXPECT_NE(QColor(drawn.pixel(1, 1)).name().toStdString(), windowBackground.name().toStdString())
+        << "the panel behind is another colour";
 }
 
 TEST(frmDTPicker, TheCloseBoxWritesNothingTyped) {
