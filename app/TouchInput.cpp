@@ -6,10 +6,10 @@
 #include "touchui/windows/frmDTPicker.h"
 #include "touchui/windows/frmKeyboard.h"
 #include "touchui/windows/frmUpDown.h"
+#include "widgets/DateField.h"
 #include "widgets/OnScreenKeyboard.h"
 #include "widgets/TouchPopups.h"
 
-#include <QDateEdit>
 #include <QLineEdit>
 
 namespace app {
@@ -32,7 +32,7 @@ void InstallTouchPopups(AppContext& context, FormRegistry& forms) {
         popup.setUpDownControl(spin);
         popup.exec();
     });
-    setDatePopup([&context, &forms](QDateEdit* field) {
+    setDatePopup([&context, &forms](DateField* field) {
         if (!field || !TouchPopupMayOpen(context, forms, QStringLiteral("frmDTPicker"))) return;
         touchui::frmDTPicker popup(context, forms, field->window());
         forms.add(&popup);

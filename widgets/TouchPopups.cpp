@@ -20,7 +20,7 @@ void OpenUpDownPopup(QWidget* spinControl) {
     if (upDown()) upDown()(spinControl);
 }
 
-void OpenDatePopup(QDateEdit* field) {
+void OpenDatePopup(DateField* field) {
     if (date()) date()(field);
 }
 

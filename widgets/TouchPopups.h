@@ -2,10 +2,11 @@
 
 #include <functional>
 
-class QDateEdit;
 class QWidget;
 
 namespace app {
+
+class DateField;
 
 // The up-down and date pop-ups belong to the touch input; the windows whose
 // spin controls and date fields open them only ask. The main program installs
@@ -13,12 +14,12 @@ namespace app {
 // pop-up keyboard is on for this run and that pop-up is not open already.
 // Without an installed routine nothing opens.
 using UpDownOpener = std::function<void(QWidget* spinControl)>;
-using DateOpener = std::function<void(QDateEdit* field)>;
+using DateOpener = std::function<void(DateField* field)>;
 void setUpDownPopup(UpDownOpener opener);
 void setDatePopup(DateOpener opener);
 
 // `spinControl` is a charting::UpDownControl; returns when the pop-up has closed.
 void OpenUpDownPopup(QWidget* spinControl);
-void OpenDatePopup(QDateEdit* field);
+void OpenDatePopup(DateField* field);
 
 }  // namespace app

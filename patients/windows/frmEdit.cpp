@@ -6,6 +6,7 @@
 #include "patients/Groups.h"
 #include "patients/PatientRecords.h"
 #include "patients/windows/NewEntryName.h"
+#include "widgets/DateField.h"
 #include "widgets/ReadFailure.h"
 #include "widgets/FilteredLineEdit.h"
 #include "widgets/LocaleFont.h"
@@ -14,7 +15,6 @@
 #include "widgets/WindowLayout.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -78,7 +78,7 @@ frmEdit::frmEdit(db::Database& db, app::AppContext& context, app::Prompts& promp
     row("Patient Number", txtID);
     cboGroups = makeControl<QComboBox>(this, "cboGroups");
     row("Group", cboGroups);
-    dtpBirthDate = makeControl<QDateEdit>(this, "dtpBirthDate");
+    dtpBirthDate = makeControl<app::DateField>(this, "dtpBirthDate");
     dtpBirthDate->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
     dtpBirthDate->setDate(QDate(1965, 1, 1));
     row("Birth Date", dtpBirthDate);
@@ -112,7 +112,7 @@ frmEdit::frmEdit(db::Database& db, app::AppContext& context, app::Prompts& promp
             if (context_.bShowKeyboard) app::OpenOnScreenKeyboard(box, box == txtLastName || box == txtFirstName);
         });
     dtpBirthDate->installEventFilter(this);
-    connect(dtpBirthDate, &QDateEdit::dateChanged, this, &frmEdit::EnableOK);
+    connect(dtpBirthDate, &app::DateField::dateChanged, this, &frmEdit::EnableOK);
     connect(imgcboGender, &QComboBox::currentIndexChanged, this, &frmEdit::EnableOK);
     connect(cboGroups, &QComboBox::activated, this, &frmEdit::cboGroups_Click);
     connect(cboRaces, &QComboBox::activated, this, &frmEdit::cboRaces_Click);
@@ -201,8 +201,11 @@ void frmEdit::askNewEntry(bool group) {
     box->setCurrentIndex(index >= 0 || group ? index : 0);
 }
 
+// A birth date whose typed parts make no date (31 February) cannot be
+// confirmed: no other date may be stored in its place. The field shows it in red.
 void frmEdit::EnableOK() {
-    cmdOK->setEnabled(!txtLastName->text().trimmed().isEmpty() && !txtFirstName->text().trimmed().isEmpty());
+    cmdOK->setEnabled(!txtLastName->text().trimmed().isEmpty() && !txtFirstName->text().trimmed().isEmpty() &&
+                      dtpBirthDate->date().isValid());
 }
 
 void frmEdit::refuse(const QString& text, QWidget* focus) {

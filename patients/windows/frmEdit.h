@@ -5,10 +5,9 @@
 #include <QDate>
 
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QPushButton;
-namespace app { struct AppContext; class FilteredLineEdit; class Prompts; }
+namespace app { struct AppContext; class DateField; class FilteredLineEdit; class Prompts; }
 namespace db { class Database; }
 
 // The patient editor: the data of one patient for New Patient and Edit. The
@@ -74,7 +73,7 @@ private:
     app::FilteredLineEdit* txtFirstName = nullptr;
     app::FilteredLineEdit* txtID = nullptr;
     QComboBox* cboGroups = nullptr;
-    QDateEdit* dtpBirthDate = nullptr;
+    app::DateField* dtpBirthDate = nullptr;
     QComboBox* imgcboGender = nullptr;
     QComboBox* cboRaces = nullptr;
     app::FilteredLineEdit* txtPF1 = nullptr;

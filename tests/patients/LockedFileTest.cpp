@@ -20,7 +20,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QToolBar>
 #include <QTreeView>
 
 namespace {
@@ -28,14 +27,8 @@ namespace {
 const QString PatientsUnread = "The patients could not be read from the database (error 3260).";
 const QString MeasuresUnread = "The measurements could not be read from the database (error 3260).";
 
-class LockedFile : public PatientTest {
+class LockedFile : public ShownPatientListTest {
 protected:
-    void SetUp() override {
-        PatientTest::SetUp();
-        list = std::make_unique<frmSelectPatient>(db, context, prompts, forms, cache);
-        list->load();
-        list->show();
-    }
     int patientCount() {
         db::Statement st(db, "SELECT COUNT(*) FROM Patients");
         EXPECT_TRUE(st.next()) << st.errorText().toStdString();
@@ -45,10 +38,6 @@ protected:
         QTreeView* v = list->listView();
         const int row = list->listModel()->rowOfPatient(patientId);
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(list->listModel()->index(row, 0)).center());
-    }
-    void clickToolbar(const char* key) {
-        auto* bar = list->findChild<QToolBar*>("tlbCtxMenu");
-        QTest::mouseClick(bar->widgetForAction(list->findChild<QAction*>(key)), Qt::LeftButton);
     }
     // Runs act and tells whether a dialog of type T was shown meanwhile (and
     // closes it, so that a wrongly shown one never waits for an answer).
@@ -65,7 +54,6 @@ protected:
         QTest::qWait(20);
         return shown;
     }
-    std::unique_ptr<frmSelectPatient> list;
 };
 
 TEST_F(LockedFile, EveryPatientReadGivesTheLockedNumberAndNothingRead) {

@@ -1,6 +1,10 @@
 #include "tests/patients/PatientFixture.h"
 
 #include "core/IniFile.h"
+#include "tests/support/PersonClick.h"
+
+#include <QAction>
+#include <QToolBar>
 
 void PatientFile::create(const QString& path, db::Database& db) {
     testing_db::createSeeded(path, db);
@@ -63,4 +67,16 @@ void PatientTest::writePreference(const QString& section, const QString& key, co
     ini.setSection(section);
     ini.setKey(key);
     ini.setValue(value);
+}
+
+void ShownPatientListTest::SetUp() {
+    PatientTest::SetUp();
+    list = std::make_unique<frmSelectPatient>(db, context, prompts, forms, cache);
+    list->load();
+    list->show();
+}
+
+void ShownPatientListTest::clickToolbar(const char* key) {
+    auto* bar = list->findChild<QToolBar*>("tlbCtxMenu");
+    testing_support::clickAsPerson(bar->widgetForAction(list->findChild<QAction*>(QString::fromLatin1(key))));
 }

@@ -4,6 +4,7 @@
 #include "core/FormRegistry.h"
 #include "database/engine/Database.h"
 #include "patients/CachedPatientList.h"
+#include "patients/windows/frmSelectPatient.h"
 #include "tests/support/DatabaseFiles.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 // A small patient file: groups "All" (1), "Default" (2), "Clinic" (3), the
@@ -52,6 +54,16 @@ protected:
     patients::CachedPatientList cache;
     testing_support::ScriptedPrompts prompts;
     app::FormRegistry forms;
+};
+
+// A test with the patient list shown on the file, as a person finds it.
+class ShownPatientListTest : public PatientTest {
+protected:
+    void SetUp() override;
+    // Clicks a command of the list's toolbar: "newpatient", "edit", "delete"...
+    void clickToolbar(const char* key);
+
+    std::unique_ptr<frmSelectPatient> list;
 };
 
 // Runs `during` once a modal dialog is shown, then shows it with exec().

@@ -7,11 +7,11 @@
 #include "patients/windows/frmEdit.h"
 #include "patients/windows/frmSelectPatient.h"
 #include "tests/patients/PatientFixture.h"
+#include "widgets/DateField.h"
 #include "widgets/frmCAMsgBox.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -46,7 +46,7 @@ protected:
     static std::function<void(frmEdit&)> fillEditor(QString last, QString first, QDate birth) {
         return [=](frmEdit& e) {
             e.setNames(last, first);
-            e.findChild<QDateEdit*>("dtpBirthDate")->setDate(birth);
+            e.findChild<app::DateField*>("dtpBirthDate")->setDate(birth);
             QTest::mouseClick(e.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
         };
     }

@@ -9,7 +9,11 @@ namespace testing_support {
 
 namespace {
 
+// A person's key never comes before the program has handled what came before
+// it (a click, the key before): work the click left queued, such as the
+// select-all a text box does as it takes the focus, runs first.
 QWidget* focusOrFail(const QString& what) {
+    QApplication::processEvents();
     QWidget* target = QApplication::focusWidget();
     if (!target) ADD_FAILURE() << "no widget has the focus to take " << what.toStdString();
     return target;

@@ -4,9 +4,12 @@
 #include "touchui/TouchTiming.h"
 #include "touchui/windows/frmDTPicker.h"
 #include "touchui/windows/frmKeyboard.h"
+#include "tests/support/PersonClick.h"
+#include "tests/support/PersonKeys.h"
+#include "widgets/DateField.h"
 
 #include <QApplication>
-#include <QDateEdit>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,8 +31,8 @@ const Locale YearMonthDay{"yyyy-MM-dd", "-", 1, 2, 0};
 
 struct DateFieldWindow {
     QWidget host;
-    QDateEdit* field = new QDateEdit(&host);
-    QDateEdit* other = nullptr;
+    app::DateField* field = new app::DateField(&host);
+    app::DateField* other = nullptr;
     app::AppContext context;
     app::FormRegistry forms;
     std::unique_ptr<frmDTPicker> popup;
@@ -187,4 +190,37 @@ TEST(frmDTPicker, OkAfterStepsKeepsTheLastDate) {
     QTest::mouseClick(w.popup->findChild<QPushButton*>("cmdClose"), Qt::LeftButton);
     EXPECT_FALSE(w.popup->isVisible());
     EXPECT_EQ(w.field->date(), QDate(2005, 4, 8));
+}
+
+TEST(frmDTPicker, ANumberTypedAndThenAnArrowTappedIsWrittenBeforeTheStep) {
+    DateFieldWindow w(MonthDayYear, QDate(2005, 3, 7));
+    testing_support::clickAsPerson(w.box(1));
+    testing_support::typeAsPerson("5");
+    testing_support::clickAsPerson(w.arrow(true, 1));
+    EXPECT_EQ(w.field->date(), QDate(2005, 3, 6));
+    EXPECT_EQ(w.box(1)->text(), "6");
+}
+
+TEST(frmDTPicker, TheLabelsAreFilledInTheWindowBackgroundColour) {
+    DateFieldWindow w(MonthDayYear, QDate(2005, 3, 7));
+    const QColor windowBackground = QApplication::palette().color(QPalette::Base);
+    const QImage drawn = w.popup->grab().toImage();
+    for (int column = 0; column < 3; ++column) {
+        auto* label = w.popup->findChild<QLabel*>(QStringLiteral("lblDate%1").arg(column));
+        // A corner of the label, away from its centred caption.
+        const QPoint corner = label->mapTo(w.popup.get(), QPoint(2, 2));
+        EXPECT_EQ(QColor(drawn.pixel(corner)).name().toStdString(), windowBackground.name().toStdString())
+            << column;
+    }
+    EXPECT_NE(QColor(drawn.pixel(1, 1)).name().toStdString(), windowBackground.name().toStdString())
+        << "the panel behind is another colour";
+}
+
+TEST(frmDTPicker, TheCloseBoxWritesNothingTyped) {
+    DateFieldWindow w(MonthDayYear, QDate(2005, 3, 7));
+    testing_support::clickAsPerson(w.box(1));
+    testing_support::typeAsPerson("5");
+    w.popup->close();  // as the window's close box does
+    EXPECT_FALSE(w.popup->isVisible());
+    EXPECT_EQ(w.field->date(), QDate(2005, 3, 7));
 }

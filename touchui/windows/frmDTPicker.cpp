@@ -7,12 +7,12 @@
 #include "touchui/windows/TouchPictures.h"
 #include "touchui/windows/frmKeyboard.h"
 #include "touchui/windows/frmUpDown.h"
+#include "widgets/DateField.h"
 #include "widgets/FilteredLineEdit.h"
 #include "widgets/OnScreenKeyboard.h"
 #include "widgets/WindowLayout.h"
 
 #include <QApplication>
-#include <QDateEdit>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -68,8 +68,9 @@ void frmDTPicker::buildColumn(int column) {
         app::place(b, left, top, 600, 600);
         b->setIcon(ArrowPicture(up));
         b->setIconSize(b->size() / 2);
+        // An arrow takes the focus as it is tapped, so a number typed into a box
+        // is written before the arrow steps it.
         b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
     cmdUp[column] = arrow("cmdUp", 120, true);
@@ -79,6 +80,9 @@ void frmDTPicker::buildColumn(int column) {
     lblDate[column]->setAlignment(Qt::AlignCenter);
     lblDate[column]->setFont(large);
     lblDate[column]->setAutoFillBackground(true);
+    QPalette filled = lblDate[column]->palette();
+    filled.setColor(QPalette::Window, QApplication::palette().color(QPalette::Base));
+    lblDate[column]->setPalette(filled);
     auto* box = app::makeControl<app::FilteredLineEdit>(layer, QStringLiteral("txtDate%1").arg(column));
     app::place(box, left, 1200, 600, 330);
     box->setFrame(false);
@@ -104,13 +108,25 @@ void frmDTPicker::buildColumn(int column) {
 }
 
 void frmDTPicker::done(int result) {
-    cmdClose->setFocus(Qt::OtherFocusReason);
+    if (!closingByBox_) cmdClose->setFocus(Qt::OtherFocusReason);
     QDialog::done(result);
 }
 
-QDate frmDTPicker::fieldDate() const { return dtpDTPicker_ ? dtpDTPicker_->date() : QDate(); }
+void frmDTPicker::closeEvent(QCloseEvent* e) {
+    closingByBox_ = true;
+    QDialog::closeEvent(e);
+    closingByBox_ = false;
+}
 
-void frmDTPicker::setDTPickerControl(QDateEdit* field) {
+// A field whose typed parts make no date is shown and stepped from the last
+// date it held; whatever the pop-up writes is a whole date again.
+QDate frmDTPicker::fieldDate() const {
+    if (!dtpDTPicker_) return {};
+    const QDate date = dtpDTPicker_->date();
+    return date.isValid() ? date : dtpDTPicker_->lastDate();
+}
+
+void frmDTPicker::setDTPickerControl(app::DateField* field) {
     dtpDTPicker_ = field;
     if (!field) return;
     PlaceBeside(this, field, app::TwipsToPixels(30));

@@ -6,12 +6,12 @@
 #include <QPointer>
 #include <array>
 
-class QDateEdit;
 class QLabel;
 class QPushButton;
 class QTimer;
 namespace app {
 struct AppContext;
+class DateField;
 class FormRegistry;
 class FilteredLineEdit;
 }  // namespace app
@@ -30,7 +30,7 @@ public:
     frmDTPicker(app::AppContext& context, app::FormRegistry& forms, QWidget* parent = nullptr);
 
     // The field to edit: places the pop-up beside it and fills the three boxes.
-    void setDTPickerControl(QDateEdit* field);
+    void setDTPickerControl(app::DateField* field);
 
     const DateColumns& columns() const { return columns_; }
     // One step of a column, as its arrow's click does.
@@ -40,6 +40,8 @@ protected:
     // Enter and Esc press "OK": a number typed into a box is written first,
     // as when "OK" is tapped and takes the focus.
     void done(int result) override;
+    // The close box writes nothing: a number typed but not yet written is dropped.
+    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -65,8 +67,9 @@ private:
     QTimer* tmrKeyDown = nullptr;
     int upColumn_ = 0;
     int downColumn_ = 0;
+    bool closingByBox_ = false;
     DateColumns columns_;
-    QPointer<QDateEdit> dtpDTPicker_;
+    QPointer<app::DateField> dtpDTPicker_;
 };
 
 }  // namespace touchui
