@@ -288,14 +288,14 @@ TEST_F(StoredViewTest, FoldingTheDataPanelWidensThePlotUntilTheNextResize) {
     ASSERT_TRUE(w->ReadAir(id));
     QWidget* data = w->findChild<QWidget*>("picData");
     EXPECT_EQ(w->margins().right, data->width() + 21);
-    testing_support::clickAsPerson(w->findChild<QLabel*>("lblReferences"));
+    ASSERT_TRUE(testing_support::clickAsPerson(w->findChild<QLabel*>("lblReferences")));
     EXPECT_FALSE(w->referencesExpanded());
     EXPECT_EQ(w->margins().right, 20);
     EXPECT_EQ(data->height(), 1);
     w->resize(w->width() + 40, w->height() + 30);
     QCoreApplication::processEvents();
     EXPECT_EQ(w->margins().right, data->width() + 21);
-    testing_support::clickAsPerson(w->findChild<QLabel*>("lblReferences"));
+    ASSERT_TRUE(testing_support::clickAsPerson(w->findChild<QLabel*>("lblReferences")));
     EXPECT_EQ(data->height(), 255);
 }
 
