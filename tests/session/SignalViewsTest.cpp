@@ -251,6 +251,20 @@ TEST_F(StoredViewTest, ReadAirTakesUpTo400ValuesAndEmptiesWhatTheMeasureLacks) {
     EXPECT_TRUE(w->measure().Eye.isEmpty());
 }
 
+// A byte-order mark before the first number is no blank: that sample reads
+// 0, as the recomputation and the review read the stored text.
+TEST_F(StoredViewTest, AFirstSampleAfterAByteOrderMarkReadsAsZero) {
+    testing_db::MeasureRow row;
+    row.patientId = patient;
+    row.pressure = row.applanation = QChar(0xFEFF) + QStringLiteral(" 703, 9");
+    frmViewSignal* w = window(0);
+    ASSERT_TRUE(w->ReadAir(testing_db::addMeasure(db, row)));
+    for (const analysis::Curve* curve : {&w->measure().PressureCurve, &w->measure().ApplanationCurve}) {
+        EXPECT_EQ((*curve)[0].Y, 0.0f);
+        EXPECT_EQ((*curve)[1].Y, 9.0f);
+    }
+}
+
 TEST_F(StoredViewTest, EscPressesCloseOnlyWhileTheUserCouldPressIt) {
     const struct {
         const char* role;
