@@ -49,8 +49,8 @@ void printCell(ReportFrame& frame, Grid& g, const session::Reading& r) {
     page.setForeColor(Qt::black);
     page.setFontBold(false);
     PrintWaveformCell(frame, X0 + g.column * ColumnWidth, g.rowTop,
-                      {r.MeasureNumber, r.MeasureDate, r.ApplanationStr().toUtf8(), r.PressureStr().toUtf8(), r.TimeIn, r.TimeOut,
-                       valuesOf(r)});
+                      {r.MeasureNumber, r.MeasureDate, r.ApplanationStr().toUtf8(), r.PressureStr().toUtf8(), r.TimeIn,
+                       r.TimeOut, valuesOf(r)});
     if (g.column < g.columns - 1) {
         ++g.column;
     } else {

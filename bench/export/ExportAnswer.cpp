@@ -178,7 +178,8 @@ public:
 
 private:
     const QByteArray& next() {
-        bench::check(at_ < cells_.size(), QStringLiteral("line %1 of the export ends after %2 cells").arg(line_).arg(at_));
+        bench::check(at_ < cells_.size(),
+                     QStringLiteral("line %1 of the export ends after %2 cells").arg(line_).arg(at_));
         return cells_[at_++];
     }
     void expectThat(bool right, const QByteArray& stored, const char* field) {
@@ -257,7 +258,8 @@ void CheckExportAgainstShell(const QString& databasePath, const QString& exportP
         for (const Source& source : sources) checkCell(check, source, patientCells, shellCells);
         check.expect({}, "the end of the line");
     }
-    bench::check(!exported.next(line), QStringLiteral("the export holds more lines than the shell's %1 measures").arg(measures));
+    bench::check(!exported.next(line),
+                 QStringLiteral("the export holds more lines than the shell's %1 measures").arg(measures));
 }
 
 }  // namespace bench_export

@@ -14,6 +14,7 @@ namespace bench_export {
 // as words, the parameters as the items of the stored text. The first cell
 // that differs is told and the run stops (bench::check); measures: the
 // measure lines compared. The column names come from the database's file.
-void CheckExportAgainstShell(const QString& databasePath, const QString& exportPath, const QString& shellCsvPath, qint64& measures);
+void CheckExportAgainstShell(const QString& databasePath, const QString& exportPath, const QString& shellCsvPath,
+                             qint64& measures);
 
 }  // namespace bench_export

@@ -56,9 +56,13 @@ TEST_F(StoredSignalText, AFieldThatStartsWithAByteOrderMarkReadsAsZeroForEveryRe
              return {float(samples[0]), float(samples[1])};
          }},
         {"the review's waveform (applanation)",
-         [](db::Database& db, int, int measureId) { return reviewCurve(*review::ReadMeasure(db, measureId).value->Applanation); }},
+         [](db::Database& db, int, int measureId) {
+             return reviewCurve(*review::ReadMeasure(db, measureId).value->Applanation);
+         }},
         {"the review's waveform (pressure)",
-         [](db::Database& db, int, int measureId) { return reviewCurve(*review::ReadMeasure(db, measureId).value->Pressure); }},
+         [](db::Database& db, int, int measureId) {
+             return reviewCurve(*review::ReadMeasure(db, measureId).value->Pressure);
+         }},
         {"the review's checked measures",
          [](db::Database& db, int patient, int measureId) {
              const auto read = review::ReadMeasures(db, patient, {measureId}, true);
@@ -66,7 +70,9 @@ TEST_F(StoredSignalText, AFieldThatStartsWithAByteOrderMarkReadsAsZeroForEveryRe
              return reviewCurve(review::SummaryOf(read.value.at(0), false).Applanation);
          }},
         {"the History panel's signal",
-         [](db::Database& db, int, int measureId) { return reviewCurve(*review::ReadApplanation(db, measureId).value); }},
+         [](db::Database& db, int, int measureId) {
+             return reviewCurve(*review::ReadApplanation(db, measureId).value);
+         }},
         {"the printed waveform picture",
          [](db::Database& db, int, int measureId) {
              const auto read = reports::LoadMeasuresForReport(db, {measureId});

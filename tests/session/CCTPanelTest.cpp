@@ -229,8 +229,8 @@ TEST_F(CCTPanelTest, PachymeterReadingsAsTheInstrumentAnswers) {
                           frmViewCCT::greyText());
                 EXPECT_EQ(d.averageText(), "541.7");
                 // A refused press has failed the test; closing the review lets the reading end.
-                if (!testing_support::clickAsPerson(d.findChild<QPushButton*>(c.review == "OK" ? "cmdOK" : "cmdCancel")))
-                    d.reject();
+                const char* button = c.review == "OK" ? "cmdOK" : "cmdCancel";
+                if (!testing_support::clickAsPerson(d.findChild<QPushButton*>(button))) d.reject();
             });
         }
         ASSERT_TRUE(measureCCT());
