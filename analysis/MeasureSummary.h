@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
@@ -29,7 +30,7 @@ struct MeasureSummary {
     double ApplanationPressure2 = 0;
     double TearFilmValue = 0;
     bool CHClipped = false;      // CH came out negative and was set to 0
-    QString Applanation;         // the applanation samples as stored text
+    QByteArray Applanation;      // the applanation samples, their text as the file holds it
     float QualityIndex = 0;      // the waveform score WS
 };
 

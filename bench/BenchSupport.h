@@ -98,15 +98,6 @@ inline void checkOneBestRowEach(db::Database& db, const QString& file) {
                file + QStringLiteral(": best rows, one for each session and eye"));
 }
 
-// The lines of a text file (its line feeds); -1 when it cannot be read.
-inline qint64 lineCount(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return -1;
-    qint64 lines = 0;
-    while (!file.atEnd()) lines += file.read(1 << 20).count('\n');
-    return lines;
-}
-
 // Once its file is filled, a benchmark runs again in a process of its own, so
 // the peak memory it reports is that of the timed work.
 inline int runAgainOnTheFilledFile(const Arguments& a) {

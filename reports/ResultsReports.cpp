@@ -26,11 +26,16 @@ ResultValues valuesOf(const analysis::MeasureSummary& m) {
 }
 
 // The applanation curve of a stored text; pieces after the 400th are left out.
-analysis::Curve applanationCurve(const QString& text) {
-    QStringList items = text.split(QLatin1Char(','));
-    if (items.size() > static_cast<qsizetype>(analysis::kSampleCount)) items.resize(analysis::kSampleCount);
+analysis::Curve applanationCurve(QByteArrayView text) {
+    qsizetype cut = text.size();
+    std::size_t commas = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == ',' && ++commas == analysis::kSampleCount) {
+            cut = i;
+            break;
+        }
     analysis::Curve curve;
-    CurveFromText(items.join(QLatin1Char(',')), curve);
+    CurveFromText(text.first(cut), curve);
     return curve;
 }
 

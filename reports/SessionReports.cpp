@@ -49,8 +49,8 @@ void printCell(ReportFrame& frame, Grid& g, const session::Reading& r) {
     page.setForeColor(Qt::black);
     page.setFontBold(false);
     PrintWaveformCell(frame, X0 + g.column * ColumnWidth, g.rowTop,
-                      {r.MeasureNumber, r.MeasureDate, r.ApplanationStr(), r.PressureStr(), r.TimeIn, r.TimeOut,
-                       valuesOf(r)});
+                      {r.MeasureNumber, r.MeasureDate, r.ApplanationStr().toUtf8(), r.PressureStr().toUtf8(), r.TimeIn,
+                       r.TimeOut, valuesOf(r)});
     if (g.column < g.columns - 1) {
         ++g.column;
     } else {
@@ -73,7 +73,7 @@ analysis::MeasureSummary recordOf(const session::Reading& r) {
     m.CH = r.CH;
     m.CCTAvg = r.CCTAvg;
     m.QualityIndex = r.WS;
-    m.Applanation = r.ApplanationStr();
+    m.Applanation = r.ApplanationStr().toUtf8();
     return m;
 }
 

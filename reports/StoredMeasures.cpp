@@ -24,8 +24,8 @@ StoredMeasure readMeasure(const db::Statement& st) {
     m.Eye = st.value(3).toString();
     m.MeasureDate = st.value(4).toDateTime();
     m.MeasureNumber = st.value(5).toInt();
-    m.Applanation = st.value(6).toString();
-    m.Pressure = st.value(7).toString();
+    m.Applanation = st.bytes(6);
+    m.Pressure = st.bytes(7);
     m.TimeIn = st.value(8).toFloat();
     m.TimeOut = st.value(9).toFloat();
     m.values.WS = number(st, 10);

@@ -3,6 +3,7 @@
 #include "database/engine/ReadResult.h"
 #include "reports/ReportValues.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -22,7 +23,7 @@ struct StoredMeasure {
     QString Eye;
     QDateTime MeasureDate;
     std::int32_t MeasureNumber = 0;
-    QString Applanation, Pressure;
+    QByteArray Applanation, Pressure;  // the signal texts as the file holds them
     float TimeIn = 0, TimeOut = 0;
     ResultValues values;  // WS is QualityIndex, CCT is CCTAvg
     QString PCSoftware;

@@ -5,23 +5,22 @@
 #include "charting/ChartFrame.h"
 #include "charting/Series.h"
 #include "charting/WaveformScoreBar.h"
-#include "core/NumberText.h"
 #include "core/Numbers.h"
+#include "database/SignalText.h"
 #include "reports/PageFrame.h"
 
 namespace reports {
 
-bool CurveFromText(const QString& text, analysis::Curve& curve) {
-    const QStringList items = text.split(QLatin1Char(','));
-    if (items.size() > static_cast<qsizetype>(analysis::kSampleCount)) return false;
+bool CurveFromText(QByteArrayView text, analysis::Curve& curve) {
+    const std::vector<double> items = db::SignalFieldValues(text);
+    if (items.size() > analysis::kSampleCount) return false;
     curve = analysis::Curve{};
-    for (qsizetype i = 0; i < items.size(); ++i)
-        curve[i] = {analysis::SampleTime(i), app::ToSingle(app::ParseLeadingNumber(items[i]))};
+    for (std::size_t i = 0; i < items.size(); ++i) curve[i] = {analysis::SampleTime(i), app::ToSingle(items[i])};
     return true;
 }
 
-bool PrintWaveformPicture(ReportFrame& frame, double x, double y, const QString& applanationText,
-                          const QString& pressureText, float timeIn, float timeOut, float ws, bool gaugeLeft) {
+bool PrintWaveformPicture(ReportFrame& frame, double x, double y, QByteArrayView applanationText,
+                          QByteArrayView pressureText, float timeIn, float timeOut, float ws, bool gaugeLeft) {
     analysis::Curve applanation, pressure, corrected{}, filtered{};
     if (!CurveFromText(pressureText, pressure) || !CurveFromText(applanationText, applanation)) return false;
     analysis::RemovePressureBaseline(pressure, corrected);

@@ -36,7 +36,7 @@ int WaveformColumns(double scaleWidth);
 struct WaveformCell {
     std::int32_t MeasureNumber = 0;
     QDateTime MeasureDate;
-    QString Applanation, Pressure;
+    QByteArray Applanation, Pressure;  // SampleList texts
     float TimeIn = 0, TimeOut = 0;
     ResultValues values;  // WS also sets the picture's gauge
 };

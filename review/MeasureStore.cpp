@@ -173,6 +173,7 @@ public:
         m.Notes1 = value(field("Notes1")).toString();
         m.Notes2 = value(field("Notes2")).toString();
         for (const auto& [f, member] : kTexts) m.*member = present(f);
+        for (const auto& [f, member] : kSignals) m.*member = stored(f);
         return m;
     }
 
@@ -206,9 +207,15 @@ private:
         if (null(f)) return std::nullopt;
         return value(f).toString();
     }
+    // The bytes themselves: a signal text is read from what the file holds.
+    std::optional<QByteArray> stored(std::size_t f) const {
+        if (null(f)) return std::nullopt;
+        return st_.bytes(column(f));
+    }
 
     using Number = std::optional<double> StoredMeasure::*;
     using Text = std::optional<QString> StoredMeasure::*;
+    using Signal = std::optional<QByteArray> StoredMeasure::*;
     static constexpr std::array<std::pair<std::size_t, Number>, 11> kNumbers{{
         {field("IOPCC"), &StoredMeasure::IOPCC}, {field("IOPG"), &StoredMeasure::IOPG},
         {field("CH"), &StoredMeasure::CH}, {field("CRF"), &StoredMeasure::CRF},
@@ -216,10 +223,11 @@ private:
         {field("CCTSD"), &StoredMeasure::CCTSD}, {field("TearFilmValue"), &StoredMeasure::TearFilmValue},
         {field("QualityIndex"), &StoredMeasure::QualityIndex}, {field("TimeIn"), &StoredMeasure::TimeIn},
         {field("TimeOut"), &StoredMeasure::TimeOut}}};
-    static constexpr std::array<std::pair<std::size_t, Text>, 5> kTexts{{
-        {field("Pressure"), &StoredMeasure::Pressure}, {field("Applanation"), &StoredMeasure::Applanation},
+    static constexpr std::array<std::pair<std::size_t, Text>, 3> kTexts{{
         {field("Indexes"), &StoredMeasure::Indexes}, {field("VTN_Generation"), &StoredMeasure::VTN_Generation},
         {field("PCSoftware"), &StoredMeasure::PCSoftware}}};
+    static constexpr std::array<std::pair<std::size_t, Signal>, 2> kSignals{{
+        {field("Pressure"), &StoredMeasure::Pressure}, {field("Applanation"), &StoredMeasure::Applanation}}};
 
     const db::Statement& st_;
     MeasureColumns columns_;
@@ -270,11 +278,11 @@ db::ReadResult<std::vector<StoredMeasure>> ReadMeasures(db::Database& db, std::i
     return db::ResultOf(st, std::move(out));
 }
 
-db::ReadResult<std::optional<QString>> ReadApplanation(db::Database& db, std::int32_t measureId) {
+db::ReadResult<std::optional<QByteArray>> ReadApplanation(db::Database& db, std::int32_t measureId) {
     db::Statement st(db, "SELECT Applanation FROM Measures WHERE MeasureID = ?");
     st.bind(1, measureId);
-    if (!st.next() || st.isNull(0)) return db::ResultOf(st, std::optional<QString>());
-    return db::ResultOf(st, std::optional<QString>(st.value(0).toString()));
+    if (!st.next() || st.isNull(0)) return db::ResultOf(st, std::optional<QByteArray>());
+    return db::ResultOf(st, std::optional<QByteArray>(st.bytes(0)));
 }
 
 analysis::MeasureSummary SummaryOf(const StoredMeasure& m, bool highlighted) {
@@ -292,7 +300,7 @@ analysis::MeasureSummary SummaryOf(const StoredMeasure& m, bool highlighted) {
     s.CCTSD = static_cast<float>(m.CCTSD.value_or(0));
     s.Highlighted = highlighted;
     s.TearFilmValue = m.TearFilmValue.value_or(0);
-    s.Applanation = m.Applanation.value_or(QString());
+    s.Applanation = m.Applanation.value_or(QByteArray());
     s.QualityIndex = static_cast<float>(m.QualityIndex.value_or(0));
     return s;
 }

@@ -45,7 +45,8 @@ struct StoredMeasure {
     std::optional<double> IOPCC, IOPG, CH, CRF, CCTAvg, CCTLowest, CCTSD, TearFilmValue;
     std::optional<double> QualityIndex, TimeIn, TimeOut;
     QString Meds, Conditions, Notes1, Notes2;
-    std::optional<QString> Pressure, Applanation, Indexes, VTN_Generation, PCSoftware;
+    std::optional<QByteArray> Pressure, Applanation;  // the signal texts as the file holds them
+    std::optional<QString> Indexes, VTN_Generation, PCSoftware;
 };
 
 // The measure with that key, or nothing when it is not stored. A read that
@@ -61,9 +62,10 @@ db::ReadResult<std::optional<StoredMeasure>> ReadMeasure(db::Database& db, std::
 db::ReadResult<std::vector<StoredMeasure>> ReadMeasures(db::Database& db, std::int32_t patientId,
                                                         const std::vector<std::int32_t>& ids, bool curves);
 
-// The applanation samples of one measure as stored text; nothing when the
-// measure is not stored or has none, or when the read fails (with its error).
-db::ReadResult<std::optional<QString>> ReadApplanation(db::Database& db, std::int32_t measureId);
+// The applanation samples of one measure as the file holds its text; nothing
+// when the measure is not stored or has none, or when the read fails (with
+// its error).
+db::ReadResult<std::optional<QByteArray>> ReadApplanation(db::Database& db, std::int32_t measureId);
 
 // The element of the checked-measures list for a stored measure; empty numbers
 // give 0.

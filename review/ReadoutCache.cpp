@@ -51,12 +51,12 @@ db::ReadResult<std::optional<StoredMeasure>> ReadoutCache::measure(std::int32_t 
     return {it->second, 0, {}};
 }
 
-db::ReadResult<QString> ReadoutCache::applanation(std::int32_t measureId) {
+db::ReadResult<QByteArray> ReadoutCache::applanation(std::int32_t measureId) {
     dropIfChanged();
     if (!applanation_ || applanation_->first != measureId) {
-        const db::ReadResult<std::optional<QString>> read = ReadApplanation(db_, measureId);
+        const db::ReadResult<std::optional<QByteArray>> read = ReadApplanation(db_, measureId);
         if (!read.ok()) return read.failure();
-        applanation_.emplace(measureId, read.value.value_or(QString()));
+        applanation_.emplace(measureId, read.value.value_or(QByteArray()));
     }
     return {applanation_->second, 0, {}};
 }

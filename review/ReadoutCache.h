@@ -37,8 +37,9 @@ public:
 
     // The measure without its samples; nothing when it is not stored.
     db::ReadResult<std::optional<StoredMeasure>> measure(std::int32_t measureId);
-    // The measure's applanation samples as stored text; empty when it has none.
-    db::ReadResult<QString> applanation(std::int32_t measureId);
+    // The measure's applanation samples as the file holds their text; empty
+    // when it has none.
+    db::ReadResult<QByteArray> applanation(std::int32_t measureId);
     // The averages of one of the patient's sessions, intelligent or straight.
     db::ReadResult<SessionAveragesOfSession> sessionAverages(const QDateTime& session, bool intelligent);
     // The patient's measures of one session.
@@ -51,7 +52,7 @@ private:
     std::int32_t patientId_ = 0;
     db::FileVersion version_;
     std::unordered_map<std::int32_t, std::optional<StoredMeasure>> measures_;  // nothing: not stored
-    std::optional<std::pair<std::int32_t, QString>> applanation_;  // the last curve read
+    std::optional<std::pair<std::int32_t, QByteArray>> applanation_;  // the last curve read
     QHash<QDateTime, SessionAveragesOfSession> intelligent_, straight_;
     QHash<QDateTime, std::vector<std::int32_t>> sessions_;
 };

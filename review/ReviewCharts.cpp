@@ -7,8 +7,8 @@
 #include "charting/WaveformScoreBar.h"
 #include "core/DateFormat.h"
 #include "core/LocaleFormats.h"
-#include "core/NumberText.h"
 #include "core/Numbers.h"
+#include "database/SignalText.h"
 #include "review/MeasureStore.h"
 
 #include <QImage>
@@ -78,14 +78,12 @@ charting::ChartFrame signalFrameWith(double w, double h, int top, int left, int 
 
 }  // namespace
 
-bool SignalCurve(const QString& text, analysis::Curve& curve, bool allowExtra) {
-    const QStringList items = text.split(QLatin1Char(','));
-    if (items.size() < static_cast<qsizetype>(analysis::kSampleCount) ||
-        (!allowExtra && items.size() != static_cast<qsizetype>(analysis::kSampleCount)))
+bool SignalCurve(QByteArrayView text, analysis::Curve& curve, bool allowExtra) {
+    const std::vector<double> items = db::SignalFieldValues(text);
+    if (items.size() < analysis::kSampleCount || (!allowExtra && items.size() != analysis::kSampleCount))
         return false;
     for (std::size_t i = 0; i < analysis::kSampleCount; ++i)
-        curve[i] = {analysis::SampleTime(i),
-                    static_cast<float>(app::ParseLeadingNumber(items[static_cast<qsizetype>(i)]))};
+        curve[i] = {analysis::SampleTime(i), static_cast<float>(items[i])};
     return true;
 }
 
@@ -155,7 +153,7 @@ void DrawEmptyMiniSignal(Canvas& c) {
     charting::DrawGraphAxes(c, miniFrame(c), charting::PlainSignalAxes());
 }
 
-void DrawMiniSignal(Canvas& c, const QString& applanation, const GraphPreferences& prefs) {
+void DrawMiniSignal(Canvas& c, QByteArrayView applanation, const GraphPreferences& prefs) {
     DrawEmptyMiniSignal(c);
     analysis::Curve curve{};
     if (SignalCurve(applanation, curve)) plotCurve(c, miniFrame(c), curve, prefs.waveform.curves[1].colour);

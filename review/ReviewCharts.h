@@ -8,6 +8,7 @@
 #include "review/GraphPreferences.h"
 #include "review/PlotScales.h"
 
+#include <QByteArrayView>
 #include <QPoint>
 #include <QString>
 
@@ -24,10 +25,11 @@ struct StoredMeasure;
 // the same into an image. Sizes are the canvas's scale units (pixels on
 // screen; twips for the small signal of the History panel).
 
-// The 400 samples of a stored text as a curve 0.075 ms apart; each item is
-// its leading "." number (0 when it is none). False for a text that does not
-// hold 400 items; items past the 400th are left out when allowExtra.
-bool SignalCurve(const QString& text, analysis::Curve& curve, bool allowExtra = false);
+// The 400 samples of a stored text (as the file holds it) as a curve 0.075 ms
+// apart, each item read as db::SignalFieldValues reads it. False for a text
+// that does not hold 400 items; items past the 400th are left out when
+// allowExtra.
+bool SignalCurve(QByteArrayView text, analysis::Curve& curve, bool allowExtra = false);
 
 // The sample index of an applanation time: time x 400 / 30, halves to even;
 // -1 outside the 400 samples.
@@ -51,7 +53,7 @@ bool DrawKCSignal(charting::Canvas& c, const StoredMeasure& m, const GraphPrefer
 // The small signal and WS gauge of the History panel, in twips of a
 // 2190 x 1095 picture. The gauge takes the WS value and gives where its
 // text went.
-void DrawMiniSignal(charting::Canvas& c, const QString& applanation, const GraphPreferences& prefs);
+void DrawMiniSignal(charting::Canvas& c, QByteArrayView applanation, const GraphPreferences& prefs);
 void DrawEmptyMiniSignal(charting::Canvas& c);
 QPointF DrawMiniScoreGauge(charting::Canvas& c, float ws);
 void DrawEmptyMiniScoreGauge(charting::Canvas& c);

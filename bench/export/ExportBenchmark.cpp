@@ -6,11 +6,12 @@
 // 1000 patients in a temporary folder; a bench.mdb already in the given folder
 // is used as it is). Target: within 2 times the floor. The floor and the
 // export alternate, round by round, so a busier spell of the machine meets
-// both alike. Each round's export must hold a line for every measure of the
-// file under its header: as many lines as the shell wrote, less the one line
-// of each patient's cells, plus the header.
+// both alike. Each round's export is checked cell by cell against the rows
+// the shell wrote in that round (ExportAnswer.h): a line for every measure of
+// the file, in the shell's order, each cell holding the stored value.
 
 #include "bench/BenchSupport.h"
+#include "bench/export/ExportAnswer.h"
 #include "core/LocaleFormats.h"
 #include "database/Schema.h"
 #include "database/engine/Database.h"
@@ -80,8 +81,9 @@ QStringList keysOf(const std::vector<exporting::FieldItem>& items) {
 }
 
 // The export as the wizard runs it: every listed patient ticked in name order.
-// size, rows and lines: of the file it wrote.
-double exportSeconds(const QString& path, const QString& folder, qint64& size, int& rows, qint64& lines) {
+// written: the file it wrote; size and rows: its size and the measure lines counted.
+double exportSeconds(const QString& path, const QString& folder, exporting::TemporaryExport& written, qint64& size,
+                     int& rows) {
     db::Database db;
     if (db.open(path, db::OpenMode::Exclusive, QString()) != 0) return -1;
     exporting::ExportRequest request;
@@ -94,23 +96,21 @@ double exportSeconds(const QString& path, const QString& folder, qint64& size, i
         while (patients.next()) request.tickedPatients.push_back(patients.value(0).toInt());
     }
     exporting::ExportProgress progress;
-    const exporting::TemporaryExport temp =
-        exporting::WriteTemporaryExport(db, request, {QStringLiteral(","), QStringLiteral(".")}, &progress);
+    written = exporting::WriteTemporaryExport(db, request, {QStringLiteral(","), QStringLiteral(".")}, &progress);
     const double seconds = timer.nsecsElapsed() / 1e9;
-    size = temp.result.size;
+    size = written.result.size;
     rows = progress.rows;
-    lines = bench::lineCount(temp.path());
-    return temp.result.outcome == exporting::ExportOutcome::Exported ? seconds : -1;
+    return written.result.outcome == exporting::ExportOutcome::Exported ? seconds : -1;
 }
 
 // The export's own queries for every patient it ticks (in the same order), the
-// key written in, as one script for the shell; patients: how many.
-QString exportQueriesScript(const QString& path, int& patientCount) {
+// key written in, as one script for the shell.
+QString exportQueriesScript(const QString& path) {
     db::Database db;
     if (db.open(path, db::OpenMode::Exclusive, QString()) != 0) return {};
     QString script;
     db::Statement patients(db, QStringLiteral("SELECT PatientID FROM Patients ORDER BY Name"));
-    for (patientCount = 0; patients.next(); ++patientCount) {
+    while (patients.next()) {
         const QString id = QString::number(patients.value(0).toInt());
         for (const QString& sql : {exporting::PatientCellsSql(), exporting::MeasureRowsSql(false)})
             script += QString(sql).replace(QLatin1Char('?'), id) + QStringLiteral(";\n");
@@ -118,9 +118,8 @@ QString exportQueriesScript(const QString& path, int& patientCount) {
     return script;
 }
 
-// The shell running those queries, its rows as CSV into a file; size and lines: of that file.
-double shellCsvSeconds(const QString& path, const QString& script, const QString& out, qint64& size,
-                       qint64& lines) {
+// The shell running those queries, its rows as CSV into a file; size: of that file.
+double shellCsvSeconds(const QString& path, const QString& script, const QString& out, qint64& size) {
     QProcess shell;
     shell.setStandardInputFile(script);
     shell.setStandardOutputFile(out);
@@ -130,8 +129,6 @@ double shellCsvSeconds(const QString& path, const QString& script, const QString
     if (!shell.waitForFinished(-1) || shell.exitCode() != 0) return -1;
     const double seconds = timer.nsecsElapsed() / 1e9;
     size = QFileInfo(out).size();
-    lines = bench::lineCount(out);
-    QFile::remove(out);
     return seconds;
 }
 
@@ -149,12 +146,12 @@ int main(int argc, char** argv) {
         return bench::runAgainOnTheFilledFile(args);
     }
     std::printf("%d measures, file %.0f MB\n", args.measures, QFileInfo(path).size() / 1048576.0);
-    qint64 shellSize = 0, exportSize = 0, shellLines = 0, exportLines = 0;
-    int rows = 0, patients = 0;
+    qint64 shellSize = 0, exportSize = 0;
+    int rows = 0;
     const QString script = args.folder + QStringLiteral("/export-queries.sql");
     {
         QFile file(script);
-        if (!file.open(QIODevice::WriteOnly) || file.write(exportQueriesScript(path, patients).toUtf8()) <= 0) return 1;
+        if (!file.open(QIODevice::WriteOnly) || file.write(exportQueriesScript(path).toUtf8()) <= 0) return 1;
     }
     const qint64 measures = [&] {
         db::Database db;
@@ -165,17 +162,18 @@ int main(int argc, char** argv) {
                 "CSV into a file:\n  %s\n  %s\n",
                 qPrintable(exporting::PatientCellsSql()), qPrintable(exporting::MeasureRowsSql(false)));
     double floor = 1e300, exported = 1e300;
+    const QString shellCsv = args.folder + QStringLiteral("/shell.csv");
     for (int round = 0; round < 3; ++round) {
-        const double shell = shellCsvSeconds(path, script, args.folder + "/shell.csv", shellSize, shellLines);
+        const double shell = shellCsvSeconds(path, script, shellCsv, shellSize);
         bench::check(shell > 0, QStringLiteral("the sqlite3 shell failed on the export's queries"));
-        bench::checkEqual(shellLines, patients + measures,
-                          QStringLiteral("lines the shell wrote (one for each patient's cells and each measure)"));
-        const double ours = exportSeconds(path, args.folder, exportSize, rows, exportLines);
+        exporting::TemporaryExport written;
+        const double ours = exportSeconds(path, args.folder, written, exportSize, rows);
         bench::check(ours > 0, QStringLiteral("the export failed"));
-        bench::checkEqual(exportLines, shellLines - patients + 1,
-                          QStringLiteral("lines of the export (the shell's %1 lines, less one for each of %2 "
-                                         "patients, plus the header)").arg(shellLines).arg(patients));
+        qint64 compared = 0;
+        bench_export::CheckExportAgainstShell(path, written.path(), shellCsv, compared);
+        bench::checkEqual(compared, measures, QStringLiteral("measures of the export, of the file's measures"));
         bench::checkEqual(rows, measures, QStringLiteral("measure lines the export counted, of the file's measures"));
+        QFile::remove(shellCsv);
         floor = std::min(floor, shell);
         exported = std::min(exported, ours);
     }

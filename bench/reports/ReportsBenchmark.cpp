@@ -58,8 +58,8 @@ int main(int argc, char** argv) {
         m.Eye = (i % 32) < 16 ? "R" : "L";
         m.MeasureDate = m.SessionDate.addSecs(30 * (i % 32));
         m.MeasureNumber = i % 16 + 1;
-        m.Applanation = curve(600, 140, i);
-        m.Pressure = curve(800, 200, i);
+        m.Applanation = curve(600, 140, i).toUtf8();
+        m.Pressure = curve(800, 200, i).toUtf8();
         m.TimeIn = 10.5f;
         m.TimeOut = 19.5f;
         m.values = {15.2, 16.1, 10.4, 9.8, 7.5, std::nullopt};

@@ -93,7 +93,7 @@ private:
     void setMarkerLook(const QString& eye);
     // The small signal of an applanation text; the WS gauge of a stored
     // measure (read afresh) or of a WS value.
-    void DrawMiniSignal(const QString& applanation);
+    void DrawMiniSignal(const QByteArray& applanation);
     void DrawMiniWaveformScore(int measureId);
     void drawMiniScoreOfValue(float ws);
 

@@ -146,7 +146,7 @@ void HistoryPage::picHistory_MouseMove(int x, int y) {
     }
     for (auto hit = hits.rbegin(); hit != hits.rend(); ++hit) {
         const auto read = model_.readouts.measure(hit->second);
-        const auto curve = read.value ? model_.readouts.applanation(hit->second) : db::ReadResult<QString>{};
+        const auto curve = read.value ? model_.readouts.applanation(hit->second) : db::ReadResult<QByteArray>{};
         if (!read.ok() || !curve.ok()) {
             readOutFailed(read.ok() ? curve.error : read.error, hit->second);
             break;
@@ -186,7 +186,7 @@ void HistoryPage::markMeasure(const review::StoredMeasure& m) {
     const double x = axes.xIsTime() ? review::TimeAxisValue(m.MeasureDate, model_.FirstDate, options_->diurnal())
                                     : review::QuantityValue(values, axes.x);
     ShowSelectionMarker(x, review::QuantityValue(values, axes.y));
-    DrawMiniSignal(m.Applanation.value_or(QString()));
+    DrawMiniSignal(m.Applanation.value_or(QByteArray()));
     DrawMiniWaveformScore(m.MeasureID);
 }
 
@@ -198,7 +198,7 @@ void HistoryPage::clearMeasureValues() {
     });
 }
 
-void HistoryPage::DrawMiniSignal(const QString& applanation) {
+void HistoryPage::DrawMiniSignal(const QByteArray& applanation) {
     if (!redrawEnabled_) return;
     picHistorySignal->draw([&](charting::Canvas& c) { review::DrawMiniSignal(c, applanation, prefs_); });
 }

@@ -37,6 +37,7 @@ private:
     QTimer timer_;
 };
 
+// A refused press fails the test there (the watch then closes the window).
 inline void clickButton(QWidget* window, const char* name) {
-    testing_support::clickAsPerson(window->findChild<QPushButton*>(name));
+    ASSERT_TRUE(testing_support::clickAsPerson(window->findChild<QPushButton*>(name)));
 }

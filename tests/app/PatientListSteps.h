@@ -15,7 +15,7 @@ inline std::function<void(QWidget*)> openPatientFromList(int patientId) {
         auto* list = static_cast<frmSelectPatient*>(w);
         QTreeView* v = list->listView();
         const QPoint at = v->visualRect(list->listModel()->index(list->listModel()->rowOfPatient(patientId), 0)).center();
-        testing_support::clickAsPerson(v->viewport(), at);
+        ASSERT_TRUE(testing_support::clickAsPerson(v->viewport(), at));
         clickButton(list, "cmdOpen");
     };
 }

@@ -84,7 +84,8 @@ TEST_F(QuickMeasureTest, ExportDuringTheSessionWritesItsReadings) {
             clickButton(wizard, "cmdNav(1)");
         }
     });
-    testing_support::clickAsPerson(main.findChild<QToolBar*>("tlbToolBar")->widgetForAction(main.toolbarButton("export")));
+    auto* bar = main.findChild<QToolBar*>("tlbToolBar");
+    ASSERT_TRUE(testing_support::clickAsPerson(bar->widgetForAction(main.toolbarButton("export"))));
     EXPECT_EQ(watch.shown, 1);
     const auto rows = testing_support::ParseSeparatedValues(QString::fromUtf8(testing_db::fileBytes(dest)), ',');
     ASSERT_EQ(rows.size(), 2u);
@@ -110,7 +111,7 @@ TEST_F(QuickMeasureTest, ASessionLocksTheMainCommandsButAboutAndKeepsTheWindowFr
     ASSERT_TRUE(main.toolbarButton("about")->isEnabled());
     ModalWatch about("frmAbout", [](QWidget* box) { clickButton(box, "cmdOK"); });
     auto* bar = main.findChild<QToolBar*>("tlbToolBar");
-    testing_support::clickAsPerson(bar->widgetForAction(main.toolbarButton("about")));
+    ASSERT_TRUE(testing_support::clickAsPerson(bar->widgetForAction(main.toolbarButton("about"))));
     EXPECT_EQ(about.shown, 1);
     EXPECT_NE(main.measuringPanel(), nullptr) << "About leaves the session alone";
 
@@ -119,7 +120,7 @@ TEST_F(QuickMeasureTest, ASessionLocksTheMainCommandsButAboutAndKeepsTheWindowFr
     EXPECT_FALSE(main.isMinimized());
     EXPECT_EQ(main.measuringPanel()->height(), main.mdiArea()->height());
 
-    testing_support::clickAsPerson(main.measuringPanel()->findChild<QPushButton*>("cmdCancel"));
+    ASSERT_TRUE(testing_support::clickAsPerson(main.measuringPanel()->findChild<QPushButton*>("cmdCancel")));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(main.measuringPanel(), nullptr);
     for (const char* key : {"measure", "open", "export", "demopuff", "tools"})

@@ -40,7 +40,7 @@ protected:
     bool takeReading(int count) {
         frmMeasure* panel = main.measuringPanel();
         if (!panel) return false;
-        testing_support::clickAsPerson(panel->findChild<QPushButton*>("cmdOneMeasure"));
+        if (!testing_support::clickAsPerson(panel->findChild<QPushButton*>("cmdOneMeasure"))) return false;
         QElapsedTimer clock;
         clock.start();
         while (!(panel->bIdle && panel->measuringSession().count() == count) && clock.elapsed() < 5000)

@@ -50,7 +50,7 @@ protected:
     frmViewMeasurements* open(int patient) {
         ModalWatch list("frmSelectPatient", openPatientFromList(patient));
         auto* bar = main->findChild<QToolBar*>("tlbToolBar");
-        testing_support::clickAsPerson(bar->widgetForAction(main->toolbarButton("open")));
+        if (!testing_support::clickAsPerson(bar->widgetForAction(main->toolbarButton("open")))) return nullptr;
         QApplication::processEvents();
         return main->mdiArea()->findChild<frmViewMeasurements*>();
     }
@@ -72,7 +72,8 @@ void clickPopupItemSoon(const QString& caption) {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu) return;
         for (QAction* item : menu->actions())
-            if (item->text() == caption) testing_support::clickAsPerson(menu, menu->actionGeometry(item).center());
+            if (item->text() == caption && !testing_support::clickAsPerson(menu, menu->actionGeometry(item).center()))
+                menu->close();  // the refused press failed the test; the menu goes so that it ends
     });
 }
 
@@ -88,11 +89,11 @@ TEST_F(ReviewInMainWindow, EveryRoadOutOfTheWindowTakesItsChildWindowAlong) {
         {"Delete Session of the last session",
          [](frmViewMeasurements*, MeasureList* list) {
              clickPopupItemSoon("Delete Session");
-             testing_support::clickAsPerson(list->viewport(), list->rowRect(0).center(), Qt::RightButton);
+             ASSERT_TRUE(testing_support::clickAsPerson(list->viewport(), list->rowRect(0).center(), Qt::RightButton));
          }},
         {"Delete key on the last best value",
          [](frmViewMeasurements*, MeasureList* list) {
-             testing_support::clickAsPerson(list->viewport(), list->rowRect(0).center());
+             ASSERT_TRUE(testing_support::clickAsPerson(list->viewport(), list->rowRect(0).center()));
              QTest::keyClick(list, Qt::Key_Delete);
          }},
     };
@@ -105,7 +106,7 @@ TEST_F(ReviewInMainWindow, EveryRoadOutOfTheWindowTakesItsChildWindowAlong) {
         ASSERT_EQ(childWindows(), QStringList{"frmViewMeasurements"});
         script.clear();
         script.answer(app::MsgResult::Yes);
-        r.take(review, review->findChild<MeasureList*>("lvwMeasurements"));
+        ASSERT_NO_FATAL_FAILURE(r.take(review, review->findChild<MeasureList*>("lvwMeasurements")));
         EXPECT_EQ(childWindows(), QStringList());
         EXPECT_EQ(app::appContext().CurrentPatientID, 0);
         EXPECT_FALSE(main->toolbarButton("print")->isEnabled());
@@ -157,9 +158,10 @@ protected:
         QApplication::processEvents();
         return review;
     }
-    static void chooseTab(frmViewMeasurements* review, int index) {
-        testing_support::clickTab(review->findChild<QTabWidget*>("tbsGraph")->tabBar(), index);
+    [[nodiscard]] static bool chooseTab(frmViewMeasurements* review, int index) {
+        const bool pressed = testing_support::clickTab(review->findChild<QTabWidget*>("tbsGraph")->tabBar(), index);
         QApplication::processEvents();
+        return pressed;
     }
     static bool pressFold(TitleBar* bar) {
         const bool pressed = testing_support::clickAsPerson(bar->findChild<QWidget*>("cmdExpand"));
@@ -196,7 +198,7 @@ TEST_P(ReviewPanelsOnScreen, EachPanelUnfoldsToItsDesignHeightAndWhatItHoldsCanB
     };
     for (const auto& p : panels) {
         SCOPED_TRACE(p.panel);
-        chooseTab(review, p.tab);
+        ASSERT_TRUE(chooseTab(review, p.tab));
         auto* bar = review->findChild<TitleBar*>(p.panel);
         auto* holder = review->findChild<QWidget*>(p.holder);
         ASSERT_FALSE(bar->Expanded()) << "the panels open folded";

@@ -66,7 +66,7 @@ protected:
     void step(const char* button) {
         const auto windows = signalWindows();
         ASSERT_EQ(windows.size(), 1u);
-        testing_support::clickAsPerson(windows.front()->findChild<QPushButton*>(button));
+        ASSERT_TRUE(testing_support::clickAsPerson(windows.front()->findChild<QPushButton*>(button)));
         QApplication::processEvents();
     }
 
@@ -77,9 +77,10 @@ protected:
 };
 
 TEST_F(ReviewSignalWindow, ThePlotPopupOpensOneWindowThatStepsOverTheCheckedMeasures) {
-    testing_support::clickTab(review->findChild<QTabWidget*>("tbsGraph")->tabBar(), 1);  // History: every row checked
+    // History: every row checked
+    ASSERT_TRUE(testing_support::clickTab(review->findChild<QTabWidget*>("tbsGraph")->tabBar(), 1));
     QApplication::processEvents();
-    testing_support::clickAsPerson(list->viewport(), list->checkBoxRect(0).center());
+    ASSERT_TRUE(testing_support::clickAsPerson(list->viewport(), list->checkBoxRect(0).center()));
     ASSERT_EQ(review->model().checkedIDs(), (std::vector<std::int32_t>{ids[1], ids[2]}));
     list->setCurrentRow(1, false);
     popup->item("mnuPlotSignal")->trigger();
@@ -90,7 +91,7 @@ TEST_F(ReviewSignalWindow, ThePlotPopupOpensOneWindowThatStepsOverTheCheckedMeas
     EXPECT_TRUE(s.next);
     EXPECT_EQ(s.mode, 0);
 
-    step("cmdNext");
+    ASSERT_NO_FATAL_FAILURE(step("cmdNext"));
     s = shown();
     EXPECT_EQ(s.measureId, ids[2]) << "the same window shows the next checked measure";
     EXPECT_TRUE(s.prev);
@@ -100,7 +101,7 @@ TEST_F(ReviewSignalWindow, ThePlotPopupOpensOneWindowThatStepsOverTheCheckedMeas
     popup->item("mnuPlotDM")->trigger();  // a second open reuses the window, in the other mode
     QApplication::processEvents();
     EXPECT_EQ(shown().mode, 1);
-    step("cmdPrev");
+    ASSERT_NO_FATAL_FAILURE(step("cmdPrev"));
     s = shown();
     EXPECT_EQ(s.measureId, ids[1]) << "the unchecked first row is passed over";
     EXPECT_EQ(s.mode, 1) << "stepping keeps the graph mode";
@@ -108,9 +109,9 @@ TEST_F(ReviewSignalWindow, ThePlotPopupOpensOneWindowThatStepsOverTheCheckedMeas
 }
 
 TEST_F(ReviewSignalWindow, OpeningAnUncheckedRowChecksIt) {
-    testing_support::clickTab(review->findChild<QTabWidget*>("tbsGraph")->tabBar(), 1);
+    ASSERT_TRUE(testing_support::clickTab(review->findChild<QTabWidget*>("tbsGraph")->tabBar(), 1));
     QApplication::processEvents();
-    testing_support::clickAsPerson(list->viewport(), list->checkBoxRect(0).center());
+    ASSERT_TRUE(testing_support::clickAsPerson(list->viewport(), list->checkBoxRect(0).center()));
     list->setCurrentRow(0, false);
     popup->item("mnuPlotKCScore")->trigger();
     QApplication::processEvents();

@@ -70,13 +70,14 @@ void ExportWizardTest::clickCheck(const char* listName, int row) {
     const int margin = lvw->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lvw) + 1;
     const int indicator = lvw->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, lvw);
     const Qt::CheckState before = item->checkState(0);
-    testing_support::clickAsPerson(lvw->viewport(), QPoint(r.left() + margin + indicator / 2, r.center().y()));
+    const QPoint box(r.left() + margin + indicator / 2, r.center().y());
+    ASSERT_TRUE(testing_support::clickAsPerson(lvw->viewport(), box));
     ASSERT_NE(item->checkState(0), before) << "the click missed the check box of " << listName << " row " << row;
 }
 
 void ExportWizardTest::typePath(const QString& path) {
     auto* box = control<QLineEdit>("txtExportFileName");
-    testing_support::clickAsPerson(box);
+    ASSERT_TRUE(testing_support::clickAsPerson(box));
     box->selectAll();
     QTest::keyClick(box, Qt::Key_Delete);
     QTest::keyClicks(box, path);
@@ -112,6 +113,6 @@ void ExportWizardTest::choose(const char* comboName, const QString& text) {
 
 void ExportWizardTest::clickOption(const QString& name) {
     auto* option = control<QRadioButton>(name);
-    testing_support::clickAsPerson(option, QPoint(6, option->height() / 2));
+    ASSERT_TRUE(testing_support::clickAsPerson(option, QPoint(6, option->height() / 2)));
     ASSERT_TRUE(option->isChecked()) << name.toStdString();
 }

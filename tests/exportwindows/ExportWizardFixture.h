@@ -42,8 +42,12 @@ protected:
     }
     QTreeWidget* list(const char* name) { return control<QTreeWidget>(QString::fromLatin1(name)); }
     QPushButton* nav(int index) { return control<QPushButton>(QStringLiteral("cmdNav(%1)").arg(index)); }
-    void click(const QString& name) { testing_support::clickAsPerson(control<QWidget>(name)); }
-    void clickNav(int index) { testing_support::clickAsPerson(nav(index)); }
+    // Presses as a person does; false when a person could not (the test has
+    // failed, naming the control), so a test ends there: ASSERT_TRUE(click(...)).
+    [[nodiscard]] bool click(const QString& name) { return testing_support::clickAsPerson(control<QWidget>(name)); }
+    [[nodiscard]] bool clickNav(int index) { return testing_support::clickAsPerson(nav(index)); }
+    // These fail the test fatally when the press is refused or misses; a test
+    // ends there with ASSERT_NO_FATAL_FAILURE(clickCheck(...)).
     // A click on the check box of a list's row.
     void clickCheck(const char* listName, int row);
     void typePath(const QString& path);

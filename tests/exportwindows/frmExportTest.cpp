@@ -76,17 +76,17 @@ TEST_F(ExportWizardTest, RememberedSettingsAreRestored) {
 TEST_F(ExportWizardTest, PatientChecksSelectAllAndFiltersDriveNext) {
     wizard = open();
     auto* all = control<QCheckBox>("chkSelectAllPatients");
-    clickCheck("lvwPatients", 1);
+    ASSERT_NO_FATAL_FAILURE(clickCheck("lvwPatients", 1));
     EXPECT_EQ(all->checkState(), Qt::PartiallyChecked);
     EXPECT_TRUE(nav(3)->isEnabled());
-    clickCheck("lvwPatients", 0);
-    clickCheck("lvwPatients", 2);
+    ASSERT_NO_FATAL_FAILURE(clickCheck("lvwPatients", 0));
+    ASSERT_NO_FATAL_FAILURE(clickCheck("lvwPatients", 2));
     EXPECT_EQ(all->checkState(), Qt::Checked);
-    for (int row : {0, 1, 2}) clickCheck("lvwPatients", row);
+    for (int row : {0, 1, 2}) ASSERT_NO_FATAL_FAILURE(clickCheck("lvwPatients", row));
     EXPECT_EQ(all->checkState(), Qt::Unchecked);
     EXPECT_FALSE(nav(3)->isEnabled());
 
-    testing_support::clickAsPerson(all);
+    ASSERT_TRUE(testing_support::clickAsPerson(all));
     EXPECT_EQ(rowChecks("lvwPatients"), std::vector<bool>(3, true));
     EXPECT_TRUE(nav(3)->isEnabled());
 
@@ -108,14 +108,15 @@ TEST_F(ExportWizardTest, DoubleClickMovesOnOnlyWithACheckedPatient) {
     auto doubleClickRow = [&](int row) {
         const QPoint at = lvw->visualItemRect(lvw->topLevelItem(row)).center() + QPoint(40, 0);
         // What a real double-click delivers: press, release, double-click, release.
-        testing_support::clickAsPerson(lvw->viewport(), at);
+        if (!testing_support::clickAsPerson(lvw->viewport(), at)) return false;
         QTest::mouseDClick(lvw->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseRelease(lvw->viewport(), Qt::LeftButton, {}, at);
+        return true;
     };
-    doubleClickRow(1);
+    ASSERT_TRUE(doubleClickRow(1));
     EXPECT_EQ(wizard->CurrentStep(), 0);
-    clickCheck("lvwPatients", 2);
-    doubleClickRow(1);
+    ASSERT_NO_FATAL_FAILURE(clickCheck("lvwPatients", 2));
+    ASSERT_TRUE(doubleClickRow(1));
     EXPECT_EQ(wizard->CurrentStep(), 1);
     EXPECT_TRUE(control("fraStep(1)")->isVisible());
     EXPECT_EQ(navStates(), (std::vector<bool>{true, true, false, true}));
@@ -123,22 +124,22 @@ TEST_F(ExportWizardTest, DoubleClickMovesOnOnlyWithACheckedPatient) {
 
 TEST_F(ExportWizardTest, ExportNeedsAPatientFieldAndAMeasureField) {
     wizard = open();
-    clickCheck("lvwPatients", 0);
-    clickNav(3);
+    ASSERT_NO_FATAL_FAILURE(clickCheck("lvwPatients", 0));
+    ASSERT_TRUE(clickNav(3));
     EXPECT_EQ(wizard->windowTitle(),
               "EXPORT - Select fields and values to export. Select/edit an output file name.");
-    testing_support::clickAsPerson(control<QCheckBox>("chkMeasuresFieldsAll"));
+    ASSERT_TRUE(testing_support::clickAsPerson(control<QCheckBox>("chkMeasuresFieldsAll")));
     EXPECT_EQ(rowChecks("lvwMeasuresFields"), std::vector<bool>(24, false));
     EXPECT_FALSE(nav(4)->isEnabled());
-    clickCheck("lvwMeasuresFields", 6);
+    ASSERT_NO_FATAL_FAILURE(clickCheck("lvwMeasuresFields", 6));
     EXPECT_EQ(control<QCheckBox>("chkMeasuresFieldsAll")->checkState(), Qt::PartiallyChecked);
     EXPECT_TRUE(nav(4)->isEnabled());
-    testing_support::clickAsPerson(control<QCheckBox>("chkPatientsFieldsAll"));
+    ASSERT_TRUE(testing_support::clickAsPerson(control<QCheckBox>("chkPatientsFieldsAll")));
     EXPECT_FALSE(nav(4)->isEnabled());
-    clickNav(2);  // Back: the patients page with its checks kept
+    ASSERT_TRUE(clickNav(2));  // Back: the patients page with its checks kept
     EXPECT_EQ(wizard->CurrentStep(), 0);
     EXPECT_EQ(navStates(), (std::vector<bool>{true, false, true, false}));
-    clickNav(3);
+    ASSERT_TRUE(clickNav(3));
     EXPECT_EQ(rowChecks("lvwPatientsFields"), std::vector<bool>(9, false)) << "field choices survive the pages";
     EXPECT_FALSE(nav(4)->isEnabled());
 }
@@ -146,18 +147,18 @@ TEST_F(ExportWizardTest, ExportNeedsAPatientFieldAndAMeasureField) {
 TEST_F(ExportWizardTest, ExportWritesTheFileEndsTheWizardAndRemembersTheChoices) {
     exportingMessageMs = 1;
     wizard = open();
-    clickCheck("lvwPatients", 1);  // Doe, Jane
-    clickCheck("lvwPatients", 2);  // Smith, John
-    clickNav(3);
-    testing_support::clickAsPerson(control<QCheckBox>("chkPatientsFieldsAll"));
-    testing_support::clickAsPerson(control<QCheckBox>("chkMeasuresFieldsAll"));
-    clickCheck("lvwPatientsFields", 0);   // name
-    clickCheck("lvwMeasuresFields", 2);   // eye
-    clickCheck("lvwMeasuresFields", 6);   // iopg
-    clickOption("opMeasures(1)");
+    ASSERT_NO_FATAL_FAILURE(clickCheck("lvwPatients", 1));  // Doe, Jane
+    ASSERT_NO_FATAL_FAILURE(clickCheck("lvwPatients", 2));  // Smith, John
+    ASSERT_TRUE(clickNav(3));
+    ASSERT_TRUE(testing_support::clickAsPerson(control<QCheckBox>("chkPatientsFieldsAll")));
+    ASSERT_TRUE(testing_support::clickAsPerson(control<QCheckBox>("chkMeasuresFieldsAll")));
+    ASSERT_NO_FATAL_FAILURE(clickCheck("lvwPatientsFields", 0));   // name
+    ASSERT_NO_FATAL_FAILURE(clickCheck("lvwMeasuresFields", 2));   // eye
+    ASSERT_NO_FATAL_FAILURE(clickCheck("lvwMeasuresFields", 6));   // iopg
+    ASSERT_NO_FATAL_FAILURE(clickOption("opMeasures(1)"));
     const QString dest = folder.file("docs/result.csv");
-    typePath(dest);
-    clickNav(4);
+    ASSERT_NO_FATAL_FAILURE(typePath(dest));
+    ASSERT_TRUE(clickNav(4));
 
     EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join("|").toStdString();
     EXPECT_FALSE(wizard->isVisible());
@@ -182,11 +183,11 @@ TEST_F(ExportWizardTest, CancelKeepsTheSettingsOfTheLastExport) {
     setPreference("MeasuresFields", "iopg,");
     const QByteArray before = testing_db::fileBytes(preferencesPath());
     wizard = open();
-    clickCheck("lvwPatients", 1);
-    clickNav(3);
-    testing_support::clickAsPerson(control<QCheckBox>("chkMeasuresFieldsAll"));
-    typePath(folder.file("docs/other.csv"));
-    clickNav(1);
+    ASSERT_NO_FATAL_FAILURE(clickCheck("lvwPatients", 1));
+    ASSERT_TRUE(clickNav(3));
+    ASSERT_TRUE(testing_support::clickAsPerson(control<QCheckBox>("chkMeasuresFieldsAll")));
+    ASSERT_NO_FATAL_FAILURE(typePath(folder.file("docs/other.csv")));
+    ASSERT_TRUE(clickNav(1));
     EXPECT_EQ(wizard->tag(), "cancel");
     EXPECT_FALSE(wizard->isVisible());
     EXPECT_EQ(testing_db::fileBytes(preferencesPath()), before);
@@ -236,10 +237,10 @@ TEST_F(ExportWizardTest, EveryStopSaysWhyAndLosesNothing) {
         script.clear();
         tempFolder = c.tempFolder;
         wizard = open();
-        clickCheck("lvwPatients", 1);
-        clickNav(3);
-        typePath(c.dest);
-        clickNav(4);
+        ASSERT_NO_FATAL_FAILURE(clickCheck("lvwPatients", 1));
+        ASSERT_TRUE(clickNav(3));
+        ASSERT_NO_FATAL_FAILURE(typePath(c.dest));
+        ASSERT_TRUE(clickNav(4));
         ASSERT_EQ(script.shown().size(), 1);
         EXPECT_EQ(script.shown()[0].text, c.message);
         EXPECT_EQ(script.shown()[0].icon, c.icon);
@@ -255,8 +256,8 @@ TEST_F(ExportWizardTest, EveryStopSaysWhyAndLosesNothing) {
         EXPECT_TRUE(tempFiles().isEmpty());
     }
     // The same wizard tries again with a good path.
-    typePath(old);
-    clickNav(4);
+    ASSERT_NO_FATAL_FAILURE(typePath(old));
+    ASSERT_TRUE(clickNav(4));
     EXPECT_EQ(wizard->tag(), "");
     EXPECT_TRUE(readText(old).startsWith("Last Name, First Name,"));
 }
@@ -289,8 +290,8 @@ TEST_F(ExportWizardTest, BesideASessionOrAReviewTheCurrentPatientIsTicked) {
         EXPECT_EQ(navStates(), (std::vector<bool>{true, false, false, true})) << "no way back to the patients";
         EXPECT_EQ(rowChecks("lvwPatients"), c.ticked);
         const QString dest = folder.file("docs/session.csv");
-        typePath(dest);
-        clickNav(4);
+        ASSERT_NO_FATAL_FAILURE(typePath(dest));
+        ASSERT_TRUE(clickNav(4));
         EXPECT_EQ(wizard->tag(), "");
         const auto rows = testing_support::ParseSeparatedValues(readText(dest), ',');
         ASSERT_EQ(rows.size(), c.lines) << readText(dest).toStdString();
@@ -303,17 +304,17 @@ TEST_F(ExportWizardTest, BesideASessionOrAReviewTheCurrentPatientIsTicked) {
 // changes nothing.
 TEST_F(ExportWizardTest, BrowseChoosesTheFileThroughEitherDialog) {
     wizard = open();
-    clickCheck("lvwPatients", 1);
-    clickNav(3);
+    ASSERT_NO_FATAL_FAILURE(clickCheck("lvwPatients", 1));
+    ASSERT_TRUE(clickNav(3));
     auto* box = control<QLineEdit>("txtExportFileName");
     const QString before = box->text();
-    click("cmdBrowse");  // the scripted dialog is cancelled
+    ASSERT_TRUE(click("cmdBrowse"));  // the scripted dialog is cancelled
     EXPECT_EQ(box->text(), before);
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.shown()[0].kind, "save");
     const QString chosen = folder.file("docs/chosen.csv");
     script.answerPath(chosen);
-    click("cmdBrowse");
+    ASSERT_TRUE(click("cmdBrowse"));
     EXPECT_EQ(box->text(), chosen);
     EXPECT_EQ(wizard->DestFileName(), "chosen.csv");
     EXPECT_EQ(wizard->DestFolder(), folder.file("docs") + "/");
@@ -331,9 +332,9 @@ TEST_F(ExportWizardTest, BrowseChoosesTheFileThroughEitherDialog) {
         name->selectAll();
         QTest::keyClick(name, Qt::Key_Delete);
         QTest::keyClicks(name, "touch");
-        testing_support::clickAsPerson(dialog->findChild<QPushButton*>("cmdOpen"));
+        if (!testing_support::clickAsPerson(dialog->findChild<QPushButton*>("cmdOpen"))) dialog->close();
     });
-    click("cmdBrowse");
+    ASSERT_TRUE(click("cmdBrowse"));
     EXPECT_EQ(box->text(), folder.file("docs/touch.csv"));
 }
 
@@ -343,16 +344,16 @@ TEST_F(ExportWizardTest, AFullDiskStopsTheRunAndKeepsTheOldFile) {
     const QString old = folder.file("docs/old.csv");
     testing_db::writeFile(old, "old contents");
     wizard = open();
-    clickCheck("lvwPatients", 1);
-    clickNav(3);
-    typePath(old);
+    ASSERT_NO_FATAL_FAILURE(clickCheck("lvwPatients", 1));
+    ASSERT_TRUE(clickNav(3));
+    ASSERT_NO_FATAL_FAILURE(typePath(old));
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = saved;
     small.rlim_cur = 512;  // the header alone is longer
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    clickNav(4);
+    ASSERT_TRUE(clickNav(4));
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(script.messages(),
@@ -372,11 +373,11 @@ TEST_F(ExportWizardTest, ALongExportShowsTheBusyWindowWhileItWritesAndHidesItAft
     ASSERT_EQ(db.Execute("COMMIT"), 0);
     exportingMessageMs = 1;
     wizard = open();
-    clickCheck("lvwPatients", 1);  // Doe, Jane
-    clickNav(3);
-    clickOption("opMeasures(1)");
-    typePath(folder.file("docs/long.csv"));
-    clickNav(4);
+    ASSERT_NO_FATAL_FAILURE(clickCheck("lvwPatients", 1));  // Doe, Jane
+    ASSERT_TRUE(clickNav(3));
+    ASSERT_NO_FATAL_FAILURE(clickOption("opMeasures(1)"));
+    ASSERT_NO_FATAL_FAILURE(typePath(folder.file("docs/long.csv")));
+    ASSERT_TRUE(clickNav(4));
     EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join("|").toStdString();
     EXPECT_EQ(status.log, (QStringList{"busy: Exporting measures: 500 written", "busy: Exporting measures: 1000 written",
                                        "busy hidden", "message: Exporting. Please wait...", "message hidden"}));

@@ -32,7 +32,7 @@ TEST_F(OptionsTest, PracticePromptEnablesOkOnlyForNamesBeyondBlanksAndFiltersKey
     EXPECT_TRUE(ok->isEnabled());
     QTest::keyClick(practice, Qt::Key_Return);
     EXPECT_TRUE(dialog.isVisible()) << "Enter is no OK";
-    testing_support::clickAsPerson(ok);
+    ASSERT_TRUE(testing_support::clickAsPerson(ok));
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.tag(), "");
     EXPECT_TRUE(readRaw(settingsPath()).contains("Practice Name=  OHara Eye Care \n")) << "as typed";
@@ -64,10 +64,10 @@ TEST_F(OptionsTest, AboutBoxShowsTheVersionInTheLocalesFormAndOpensOnlyItsWebAdd
     about.show();
     EXPECT_EQ(about.findChild<QLabel*>("lblVersion")->text(), "Version: 5,02 Revision: 0000");
     app::resetLocaleSource();
-    testing_support::clickAsPerson(about.findChild<QPushButton*>("cmdSysInfo"));
+    ASSERT_TRUE(testing_support::clickAsPerson(about.findChild<QPushButton*>("cmdSysInfo")));
     EXPECT_EQ(script.messages(), QStringList{"System Information is unavailable at this time."});
     EXPECT_TRUE(about.isVisible());
-    testing_support::clickAsPerson(about.findChild<QLabel*>("lblWeb"));
+    ASSERT_TRUE(testing_support::clickAsPerson(about.findChild<QLabel*>("lblWeb")));
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].scheme(), "https");
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {

@@ -56,30 +56,34 @@ protected:
     }
 };
 
-// Steps run on each modal dialog in turn as it shows.
+// Steps run on each modal dialog in turn as it shows. A step that could not
+// press what it meant to (false: the test has failed) closes the dialog, so
+// the test ends rather than wait on it.
 class ModalSteps {
 public:
-    explicit ModalSteps(std::vector<std::function<void(QWidget*)>> steps) : steps_(std::move(steps)) {
+    explicit ModalSteps(std::vector<std::function<bool(QWidget*)>> steps) : steps_(std::move(steps)) {
         timer_.setInterval(5);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal || modal == last_ || next_ >= steps_.size()) return;
             last_ = modal;
             shown << modal->objectName();
-            steps_[next_++](modal);
+            if (!steps_[next_++](modal)) modal->close();
         });
         timer_.start();
     }
     QStringList shown;
 
 private:
-    std::vector<std::function<void(QWidget*)>> steps_;
+    std::vector<std::function<bool(QWidget*)>> steps_;
     size_t next_ = 0;
     QWidget* last_ = nullptr;
     QTimer timer_;
 };
 
-void click(QWidget* w, const char* name) { testing_support::clickAsPerson(w->findChild<QPushButton*>(name)); }
+[[nodiscard]] bool click(QWidget* w, const char* name) {
+    return testing_support::clickAsPerson(w->findChild<QPushButton*>(name));
+}
 QStringList listed(QWidget* w, const char* name) {
     QStringList out;
     auto* list = w->findChild<QListWidget*>(name);
@@ -87,12 +91,15 @@ QStringList listed(QWidget* w, const char* name) {
     return out;
 }
 // A click on the entry of that text, scrolled into view first.
-void choose(QWidget* w, const char* list, const QString& text) {
+[[nodiscard]] bool choose(QWidget* w, const char* list, const QString& text) {
     auto* l = w->findChild<QListWidget*>(list);
     QListWidgetItem* item = l->findItems(text, Qt::MatchExactly).value(0);
-    ASSERT_NE(item, nullptr) << list << ": " << text.toStdString();
+    if (!item) {
+        ADD_FAILURE() << list << ": no entry " << text.toStdString();
+        return false;
+    }
     l->scrollToItem(item);
-    testing_support::clickAsPerson(l->viewport(), l->visualItemRect(item).center());
+    return testing_support::clickAsPerson(l->viewport(), l->visualItemRect(item).center());
 }
 
 }  // namespace
@@ -144,28 +151,26 @@ TEST_F(TablesTest, RaceDeleteMovesPatientsToUnknownOrToTheChosenRace) {
     TablesPage page(db, script);
     page.load();
     page.show();
-    choose(&page, "lstTables", "Races");
+    ASSERT_TRUE(choose(&page, "lstTables", "Races"));
     // Asian with its contents: its patient goes to "(Unknown)".
-    choose(&page, "lstRaces", "Asian");
+    ASSERT_TRUE(choose(&page, "lstRaces", "Asian"));
     ModalSteps contents({[](QWidget* d) {
         auto* contents = d->findChild<QRadioButton*>("opcDelCatCont");
-        testing_support::clickAsPerson(contents, QPoint(6, contents->height() / 2));
-        click(d, "cmdOK");
+        return testing_support::clickAsPerson(contents, QPoint(6, contents->height() / 2)) && click(d, "cmdOK");
     }});
-    click(&page, "cmdRacesDelete");
+    ASSERT_TRUE(click(&page, "cmdRacesDelete"));
     EXPECT_EQ(field("RaceID", a), UnknownRaceId);
     EXPECT_EQ(listed(&page, "lstRaces"), (QStringList{"Black", "Caucasian", "Hispanic"}));
     EXPECT_FALSE(page.findChild<QPushButton*>("cmdRacesDelete")->isEnabled()) << "no row selected afterwards";
     // Black, category only: its patient goes to the race picked next.
-    choose(&page, "lstRaces", "Black");
+    ASSERT_TRUE(choose(&page, "lstRaces", "Black"));
     QStringList offered;
-    ModalSteps only({[](QWidget* d) { click(d, "cmdOK"); },
+    ModalSteps only({[](QWidget* d) { return click(d, "cmdOK"); },
                      [&](QWidget* d) {
                          offered = listed(d, "lstRaces");
-                         choose(d, "lstRaces", "Hispanic");
-                         click(d, "cmdOK");
+                         return choose(d, "lstRaces", "Hispanic") && click(d, "cmdOK");
                      }});
-    click(&page, "cmdRacesDelete");
+    ASSERT_TRUE(click(&page, "cmdRacesDelete"));
     EXPECT_EQ(only.shown, (QStringList{"frmDelete", "frmSelectRace"}));
     EXPECT_EQ(offered, (QStringList{"Caucasian", "Hispanic"}));
     EXPECT_EQ(field("RaceID", b), hispanic);
@@ -179,12 +184,9 @@ TEST_F(TablesTest, AReassignWhoseUpdateFailsKeepsListPatientsAndRows) {
     TablesPage page(db, script);
     page.load();
     page.show();
-    choose(&page, "lstGroups", "Trial");
-    ModalSteps steps({[](QWidget* d) {
-        choose(d, "lstList", "Default");
-        click(d, "cmdOK");
-    }});
-    click(&page, "cmdGroupsReassign");
+    ASSERT_TRUE(choose(&page, "lstGroups", "Trial"));
+    ModalSteps steps({[](QWidget* d) { return choose(d, "lstList", "Default") && click(d, "cmdOK"); }});
+    ASSERT_TRUE(click(&page, "cmdGroupsReassign"));
     EXPECT_EQ(script.messages().size(), 1) << "the failure is reported";
     EXPECT_EQ(listed(&page, "lstGroups"), (QStringList{"Default", "Trial"}));
     EXPECT_EQ(field("GroupID", patient), trial);
@@ -198,29 +200,28 @@ TEST_F(TablesTest, DeleteTargetsLeaveOutReadOnlyGroupsWhileReassignOffersThem) {
     TablesPage page(db, script);
     page.load();
     page.show();
-    choose(&page, "lstGroups", "Archive");
+    ASSERT_TRUE(choose(&page, "lstGroups", "Archive"));
     EXPECT_FALSE(page.findChild<QPushButton*>("cmdGroupsDelete")->isEnabled()) << "a read-only group";
-    choose(&page, "lstGroups", "Default");
+    ASSERT_TRUE(choose(&page, "lstGroups", "Default"));
     EXPECT_FALSE(page.findChild<QPushButton*>("cmdGroupsEdit")->isEnabled()) << "the group of new patients";
-    choose(&page, "lstGroups", "Trial");
+    ASSERT_TRUE(choose(&page, "lstGroups", "Trial"));
     QStringList deleteTargets, reassignTargets;
     ModalSteps reassign({[&](QWidget* d) {
         reassignTargets = listed(d, "lstList");
-        click(d, "cmdCancel");
+        return click(d, "cmdCancel");
     }});
-    click(&page, "cmdGroupsReassign");
+    ASSERT_TRUE(click(&page, "cmdGroupsReassign"));
     ModalSteps remove({[&](QWidget* d) {
         deleteTargets = listed(d, "lstGroups");
         EXPECT_FALSE(d->findChild<QPushButton*>("cmdOK")->isEnabled());
-        choose(d, "lstGroups", "Default");
-        click(d, "cmdOK");
+        return choose(d, "lstGroups", "Default") && click(d, "cmdOK");
     }});
-    click(&page, "cmdGroupsDelete");
+    ASSERT_TRUE(click(&page, "cmdGroupsDelete"));
     EXPECT_EQ(reassignTargets, (QStringList{"Archive", "Default", "Trial"}));
     EXPECT_EQ(deleteTargets, QStringList{"Default"});
     EXPECT_EQ(field("GroupID", patient), DefaultGroupId);
     EXPECT_EQ(listed(&page, "lstGroups"), (QStringList{"Archive", "Default"}));
-    choose(&page, "lstGroups", "Archive");
+    ASSERT_TRUE(choose(&page, "lstGroups", "Archive"));
     EXPECT_FALSE(page.findChild<QPushButton*>("cmdGroupsEdit")->isEnabled()) << "the flags moved with the rows";
 }
 
@@ -229,27 +230,27 @@ TEST_F(TablesTest, AddAndEditThroughTheInputBoxWithTheNameRules) {
     page.load();
     page.show();
     script.answerInput(QString("all"));
-    click(&page, "cmdGroupsAddNew");
+    ASSERT_TRUE(click(&page, "cmdGroupsAddNew"));
     script.answerInput(QString("default"));
-    click(&page, "cmdGroupsAddNew");
+    ASSERT_TRUE(click(&page, "cmdGroupsAddNew"));
     script.answerInput(QString("Trial"));
-    click(&page, "cmdGroupsAddNew");
+    ASSERT_TRUE(click(&page, "cmdGroupsAddNew"));
     EXPECT_EQ(script.messages().size(), 2);
     EXPECT_EQ(script.shown()[1].icon, app::MsgIcon::Critical);
     EXPECT_EQ(listed(&page, "lstGroups"), (QStringList{"Default", "Trial"}));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Groups WHERE [Group] = 'Trial' AND ReadOnly = 0"), 1);
 
     // A group may take its own name in another case; a race may not.
-    choose(&page, "lstGroups", "Trial");
+    ASSERT_TRUE(choose(&page, "lstGroups", "Trial"));
     script.clear();
     script.answerInput(QString("TRIAL"));
-    click(&page, "cmdGroupsEdit");
+    ASSERT_TRUE(click(&page, "cmdGroupsEdit"));
     EXPECT_TRUE(script.messages().isEmpty());
     EXPECT_EQ(listed(&page, "lstGroups"), (QStringList{"Default", "TRIAL"}));
-    choose(&page, "lstTables", "Races");
-    choose(&page, "lstRaces", "Asian");
+    ASSERT_TRUE(choose(&page, "lstTables", "Races"));
+    ASSERT_TRUE(choose(&page, "lstRaces", "Asian"));
     script.answerInput(QString("ASIAN"));
-    click(&page, "cmdRacesEdit");
+    ASSERT_TRUE(click(&page, "cmdRacesEdit"));
     EXPECT_EQ(script.messages(), QStringList{"The race named \"ASIAN\" already exists.\r\nChoose another race name."});
 }
 
@@ -259,7 +260,7 @@ TEST_F(TablesTest, AFailedInsertIsReportedAndNothingIsListed) {
     page.load();
     page.show();
     script.answerInput(QString("Trial"));
-    click(&page, "cmdGroupsAddNew");
+    ASSERT_TRUE(click(&page, "cmdGroupsAddNew"));
     EXPECT_EQ(script.messages().size(), 1);
     EXPECT_EQ(script.shown().back().icon, app::MsgIcon::Critical);
     EXPECT_EQ(listed(&page, "lstGroups"), QStringList{"Default"});
@@ -272,7 +273,7 @@ TEST_F(TablesTest, GroupKeysActOnlyOnASelectedRowThatMayChange) {
     auto* list = page.findChild<QListWidget*>("lstGroups");
     QTest::keyClick(list, Qt::Key_Insert);
     EXPECT_TRUE(script.shown().isEmpty()) << "no row selected";
-    choose(&page, "lstGroups", "Default");
+    ASSERT_TRUE(choose(&page, "lstGroups", "Default"));
     QTest::keyClick(list, Qt::Key_Delete);
     QTest::keyClick(list, Qt::Key_F2);
     EXPECT_TRUE(script.shown().isEmpty()) << "Default can be neither deleted nor renamed";

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
@@ -36,10 +37,12 @@ protected:
         EXPECT_NE(c, nullptr) << name;
         return c;
     }
-    static void click(frmOptions& d, const char* name) {
-        testing_support::clickAsPerson(control<QPushButton>(d, name));
+    [[nodiscard]] static bool click(frmOptions& d, const char* name) {
+        return testing_support::clickAsPerson(control<QPushButton>(d, name));
     }
-    static void tab(frmOptions& d, int index) { testing_support::clickTab(control<QTabBar>(d, "tbsOptions"), index); }
+    [[nodiscard]] static bool tab(frmOptions& d, int index) {
+        return testing_support::clickTab(control<QTabBar>(d, "tbsOptions"), index);
+    }
     static bool applyEnabled(frmOptions& d) { return control<QPushButton>(d, "cmdApply")->isEnabled(); }
     static void type(frmOptions& d, const char* box, const QString& text) {
         auto* edit = control<QLineEdit>(d, box);
@@ -76,7 +79,7 @@ TEST_F(OptionsDialogTest, OpensOnGeneralWithApplyDisabledAndTheStoredValues) {
 TEST_F(OptionsDialogTest, TheApplyRule) {
     auto d = open();
     // Names: both needed, blanks do not count; the name boxes drop the four keys.
-    tab(*d, 1);
+    ASSERT_TRUE(tab(*d, 1));
     type(*d, "txtDoctorName", "Dr. O'Neil, Jr; \"X\"");
     EXPECT_EQ(control<QLineEdit>(*d, "txtDoctorName")->text(), "Dr. ONeil Jr X");
     EXPECT_FALSE(applyEnabled(*d));
@@ -87,8 +90,8 @@ TEST_F(OptionsDialogTest, TheApplyRule) {
     type(*d, "txtPracticeName", "");
     EXPECT_FALSE(applyEnabled(*d));
     // Reset and a ticked row enable it whatever the names.
-    tab(*d, 3);
-    click(*d, "cmdReset");
+    ASSERT_TRUE(tab(*d, 3));
+    ASSERT_TRUE(click(*d, "cmdReset"));
     EXPECT_TRUE(applyEnabled(*d));
     for (int row = 0; row < 8; ++row) tickRow(*d, row, false);
     EXPECT_FALSE(applyEnabled(*d)) << "no column left";
@@ -96,10 +99,10 @@ TEST_F(OptionsDialogTest, TheApplyRule) {
     EXPECT_TRUE(applyEnabled(*d));
     EXPECT_EQ(control<QTreeWidget>(*d, "lvwLayout")->topLevelItem(6)->text(1), "2325") << "the default width";
     // A check box follows the names rule again.
-    tab(*d, 0);
+    ASSERT_TRUE(tab(*d, 0));
     // On its caption: the box is wider than the caption, and a click beside it is no click.
     auto* confirmExit = control<QCheckBox>(*d, "chkConfirmExit");
-    testing_support::clickAsPerson(confirmExit, QPoint(8, confirmExit->height() / 2));
+    ASSERT_TRUE(testing_support::clickAsPerson(confirmExit, QPoint(8, confirmExit->height() / 2)));
     EXPECT_FALSE(applyEnabled(*d));
 }
 
@@ -108,7 +111,7 @@ TEST_F(OptionsDialogTest, OkWithAnEmptyNameSavesShowsTheMessageAndStaysOnPractic
     auto d = open();
     control<QComboBox>(*d, "cmbPort")->setCurrentIndex(1);  // a COM entry enables Apply
     ASSERT_TRUE(applyEnabled(*d));
-    click(*d, "cmdOK");
+    ASSERT_TRUE(click(*d, "cmdOK"));
     EXPECT_EQ(script.messages(), QStringList{"Please complete the User and Company Name in the Information Tab"});
     EXPECT_EQ(script.shown().back().icon, app::MsgIcon::Information);
     EXPECT_TRUE(d->isVisible());
@@ -119,7 +122,7 @@ TEST_F(OptionsDialogTest, OkWithAnEmptyNameSavesShowsTheMessageAndStaysOnPractic
 
     type(*d, "txtDoctorName", "Dr. B");
     type(*d, "txtPracticeName", " Clinic ");
-    click(*d, "cmdOK");
+    ASSERT_TRUE(click(*d, "cmdOK"));
     EXPECT_FALSE(d->isVisible());
     EXPECT_TRUE(readRaw(settingsPath()).contains("Practice Name= Clinic \n"));
 }
@@ -134,7 +137,7 @@ TEST_F(OptionsDialogTest, APortPickedThenCancelKeepsTheRunsPortButNotTheSetting)
     EXPECT_EQ(list->currentText(), "COM1");
     list->setCurrentIndex(list->findText("COM4"));
     EXPECT_EQ(app::appContext().ComPortNumber, 4);
-    click(*d, "cmdCancel");
+    ASSERT_TRUE(click(*d, "cmdCancel"));
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(app::appContext().ComPortNumber, 4);
     EXPECT_EQ(setting("Device", "Port"), "1");
@@ -175,7 +178,7 @@ TEST_F(OptionsDialogTest, ADatabaseChangeAsksForARestartAtTheNextSave) {
         auto d = open();
         auto* box = control<QLineEdit>(*d, "txtDBFileName");
         box->setText(c.typed);
-        click(*d, "cmdOK");
+        ASSERT_TRUE(click(*d, "cmdOK"));
         EXPECT_EQ(d->RestartNeeded(), c.changed) << c.typed.toStdString();
     }
     // Typing letter by letter passes paths that name nothing: the database is
@@ -183,7 +186,7 @@ TEST_F(OptionsDialogTest, ADatabaseChangeAsksForARestartAtTheNextSave) {
     auto d = open();
     type(*d, "txtDBFileName", path("vtn.mdb"));
     EXPECT_TRUE(applyEnabled(*d));
-    click(*d, "cmdApply");
+    ASSERT_TRUE(click(*d, "cmdApply"));
     EXPECT_TRUE(d->RestartNeeded());
 }
 
@@ -208,13 +211,13 @@ TEST_F(OptionsDialogTest, TheBrowseButtonsRefuseDrivesAndFilesThatCannotServe) {
     for (const auto& r : refusals) {
         script.clear();
         script.answerPath(r.chosen);
-        click(*d, "cmdDBFileName");
+        ASSERT_TRUE(click(*d, "cmdDBFileName"));
         EXPECT_EQ(script.messages(), QStringList{r.message});
         EXPECT_EQ(dbBox->text(), before);
     }
     script.clear();
     script.answerPath(path("disk/new.mdb"));
-    click(*d, "cmdDBFileName");
+    ASSERT_TRUE(click(*d, "cmdDBFileName"));
     EXPECT_TRUE(script.messages().isEmpty());
     EXPECT_EQ(dbBox->text(), path("disk/new.mdb"));
 
@@ -222,7 +225,7 @@ TEST_F(OptionsDialogTest, TheBrowseButtonsRefuseDrivesAndFilesThatCannotServe) {
     for (const QString& folder : {path("usb"), path("cd")}) {
         script.clear();
         script.answerPath(folder);
-        click(*d, "cmdBKPFolder");
+        ASSERT_TRUE(click(*d, "cmdBKPFolder"));
         EXPECT_EQ(script.messages().size(), 1) << folder.toStdString();
         EXPECT_NE(folderBox->text(), folder);
     }
@@ -237,6 +240,8 @@ TEST_F(OptionsDialogTest, TheBrowseButtonsRefuseDrivesAndFilesThatCannotServe) {
 TEST_F(OptionsDialogTest, TouchModeHidesTheSpinArrowsAndTheBoxesOpenTheUpDownPopup) {
     app::appContext().bShowKeyboard = true;
     QStringList opened;
+    // The hook goes with the test, also when a refused press ends it early.
+    const auto unhook = qScopeGuard([] { app::setUpDownPopup(nullptr); });
     app::setUpDownPopup([&](QWidget* spin) {
         opened << spin->objectName();
         auto* control = qobject_cast<charting::UpDownControl*>(spin);
@@ -246,32 +251,31 @@ TEST_F(OptionsDialogTest, TouchModeHidesTheSpinArrowsAndTheBoxesOpenTheUpDownPop
     EXPECT_FALSE(control(*d, "updMaxMeasures")->isVisible());
     EXPECT_FALSE(control(*d, "updBKPFreq")->isVisible());
     EXPECT_TRUE(control<QCheckBox>(*d, "chkShowKeyboard")->isChecked());
-    testing_support::clickAsPerson(control(*d, "txtMaxMeasures"));
-    testing_support::clickAsPerson(control(*d, "txtBKPFreq"));
+    ASSERT_TRUE(testing_support::clickAsPerson(control(*d, "txtMaxMeasures")));
+    ASSERT_TRUE(testing_support::clickAsPerson(control(*d, "txtBKPFreq")));
     EXPECT_EQ(opened, (QStringList{"updMaxMeasures", "updBKPFreq"}));
     EXPECT_EQ(control<QLineEdit>(*d, "txtMaxMeasures")->text(), "3");
     EXPECT_EQ(control<QLineEdit>(*d, "txtBKPFreq")->text(), "0");
 
-    testing_support::clickAsPerson(control<QCheckBox>(*d, "chkShowKeyboard"));
+    ASSERT_TRUE(testing_support::clickAsPerson(control<QCheckBox>(*d, "chkShowKeyboard")));
     EXPECT_FALSE(app::appContext().bShowKeyboard) << "at once";
-    testing_support::clickAsPerson(control(*d, "txtMaxMeasures"));
+    ASSERT_TRUE(testing_support::clickAsPerson(control(*d, "txtMaxMeasures")));
     EXPECT_EQ(opened.size(), 2);
-    click(*d, "cmdCancel");
+    ASSERT_TRUE(click(*d, "cmdCancel"));
     EXPECT_FALSE(app::appContext().bShowKeyboard) << "Cancel does not undo it";
-    app::setUpDownPopup(nullptr);
 }
 
 TEST_F(OptionsDialogTest, CleaningModeWantsChangesSavedFirstThenLeavesForTheCleaningDialog) {
     auto d = open();
-    tab(*d, 3);
-    click(*d, "cmdReset");
-    tab(*d, 0);
-    click(*d, "cmdClean");
+    ASSERT_TRUE(tab(*d, 3));
+    ASSERT_TRUE(click(*d, "cmdReset"));
+    ASSERT_TRUE(tab(*d, 0));
+    ASSERT_TRUE(click(*d, "cmdClean"));
     EXPECT_EQ(script.messages(), QStringList{"Please save the changes before continuing."});
     EXPECT_EQ(navigator.cleaningDialogs, 0);
     EXPECT_TRUE(d->isVisible());
-    click(*d, "cmdApply");
-    click(*d, "cmdClean");
+    ASSERT_TRUE(click(*d, "cmdApply"));
+    ASSERT_TRUE(click(*d, "cmdClean"));
     EXPECT_EQ(navigator.cleaningDialogs, 1);
     EXPECT_FALSE(d->isVisible());
 }

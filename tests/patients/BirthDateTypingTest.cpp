@@ -91,7 +91,7 @@ protected:
     // Types the last name and "Ada" into the editor once it is shown.
     static void typeNames(frmEdit& e, const QString& lastName) {
         EXPECT_TRUE(QTest::qWaitForWindowActive(&e));
-        clickAsPerson(e.findChild<QWidget*>("txtLastName"));
+        ASSERT_TRUE(clickAsPerson(e.findChild<QWidget*>("txtLastName")));
         typeAsPerson(lastName);
         pressAsPerson(Qt::Key_Tab);
         typeAsPerson("Ada");
@@ -102,20 +102,25 @@ protected:
     static void typeDate(frmEdit& e, const QString& clickOn, const QString& keys) {
         QWidget* field = e.findChild<QWidget*>("dtpBirthDate");
         if (clickOn.isEmpty()) {
-            clickAsPerson(e.findChild<QWidget*>("txtID"));
+            ASSERT_TRUE(clickAsPerson(e.findChild<QWidget*>("txtID")));
             pressAsPerson(Qt::Key_Tab);
             pressAsPerson(Qt::Key_Tab);
             EXPECT_EQ(testing_support::focusedName().toStdString(), "dtpBirthDate");
         } else {
-            clickAsPerson(field, whereDrawn(field, clickOn));
+            ASSERT_TRUE(clickAsPerson(field, whereDrawn(field, clickOn)));
         }
         pressKeys(keys);
         pressAsPerson(Qt::Key_Tab);
     }
-    // OK, or Cancel when OK cannot close the editor.
+    // OK, or Cancel when OK cannot close the editor; the editor is closed
+    // whatever a person could press, so that a refused press ends the test.
     static void confirm(frmEdit& e) {
-        clickAsPerson(e.findChild<QPushButton*>("cmdOK"));
-        if (e.isVisible()) clickAsPerson(e.findChild<QPushButton*>("cmdCancel"));
+        const bool pressed = clickAsPerson(e.findChild<QPushButton*>("cmdOK"));
+        leave(e);
+        ASSERT_TRUE(pressed);
+    }
+    static void leave(frmEdit& e) {
+        if (e.isVisible() && !clickAsPerson(e.findChild<QPushButton*>("cmdCancel"))) e.close();
     }
     // The stored birth date of the patient of that last name; null when none was stored.
     QDate storedBirthDate(const QString& lastName) {
@@ -209,7 +214,7 @@ TEST_F(BirthDateTypingTest, PartsThatMakeNoDateStayAsTypedInRedAndOkWaitsForADat
             EXPECT_EQ(textLineOf(field)->text(), c.shown) << c.keys.toStdString();
             EXPECT_GT(redPixels(field), 20) << c.keys.toStdString();
             EXPECT_FALSE(ok->isEnabled()) << c.keys.toStdString();
-            clickAsPerson(ok);
+            ASSERT_TRUE(clickAsPerson(ok));
             EXPECT_TRUE(e.isVisible());
 
             typeDate(e, c.mendOn, c.mend);
@@ -241,10 +246,10 @@ TEST_F(BirthDateTypingTest, WithThePopUpKeyboardOnAClickOnTheDatesTextOpensTheDa
         whenShown<touchui::frmDTPicker>([&](touchui::frmDTPicker& popup) {
             opened = true;
             EXPECT_TRUE(QTest::qWaitForWindowActive(&popup));
-            clickAsPerson(popup.findChild<QPushButton*>("cmdUp(1)"));  // the day
-            clickAsPerson(popup.findChild<QPushButton*>("cmdClose"));
+            ASSERT_TRUE(clickAsPerson(popup.findChild<QPushButton*>("cmdUp(1)")));  // the day
+            ASSERT_TRUE(clickAsPerson(popup.findChild<QPushButton*>("cmdClose")));
         });
-        clickAsPerson(field, whereDrawn(field, "/1/"));
+        ASSERT_TRUE(clickAsPerson(field, whereDrawn(field, "/1/")));
         EXPECT_EQ(textLineOf(field)->text(), "1/2/1965") << "the pop-up's one step, and no other";
         confirm(e);
     });
@@ -262,11 +267,11 @@ TEST_F(BirthDateTypingTest, EscWhileTypingTheDateCancelsTheEditorAndStoresNothin
     whenShown<frmEdit>([&](frmEdit& e) {
         typeNames(e, "Escape");
         QWidget* field = e.findChild<QWidget*>("dtpBirthDate");
-        clickAsPerson(field, whereDrawn(field, "1"));
+        ASSERT_TRUE(clickAsPerson(field, whereDrawn(field, "1")));
         typeAsPerson("5");
         pressAsPerson(Qt::Key_Escape);
         tag = e.isVisible() ? "still open" : e.tag();
-        if (e.isVisible()) clickAsPerson(e.findChild<QPushButton*>("cmdCancel"));
+        leave(e);
     });
     clickToolbar("newpatient");
     EXPECT_EQ(tag.toStdString(), "cancel");

@@ -78,5 +78,5 @@ void ShownPatientListTest::SetUp() {
 
 void ShownPatientListTest::clickToolbar(const char* key) {
     auto* bar = list->findChild<QToolBar*>("tlbCtxMenu");
-    testing_support::clickAsPerson(bar->widgetForAction(list->findChild<QAction*>(QString::fromLatin1(key))));
+    ASSERT_TRUE(testing_support::clickAsPerson(bar->widgetForAction(list->findChild<QAction*>(QString::fromLatin1(key)))));
 }

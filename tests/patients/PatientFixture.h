@@ -66,10 +66,16 @@ protected:
     std::unique_ptr<frmSelectPatient> list;
 };
 
-// Runs `during` once a modal dialog is shown, then shows it with exec().
+// Runs `during` once a modal dialog is shown, then shows it with exec(). When
+// `during` ended the test (a refused press), the dialog is closed so that the
+// test ends rather than wait on it; ASSERT_NO_FATAL_FAILURE(execWith(...))
+// then ends the test there.
 template <typename Dialog>
 void execWith(Dialog& dialog, std::function<void()> during) {
-    QTimer::singleShot(0, &dialog, [during] { during(); });
+    QTimer::singleShot(0, &dialog, [&dialog, during] {
+        during();
+        if (::testing::Test::HasFatalFailure() && dialog.isVisible()) dialog.close();
+    });
     dialog.exec();
 }
 

@@ -35,16 +35,18 @@ protected:
         return out;
     }
     static int rowOf(frmSelectPatient& w, int patientId) { return model(w)->rowOfPatient(patientId); }
-    static void clickRow(frmSelectPatient& w, int row, bool twice = false) {
+    // False when a person could not press there (the test has failed).
+    [[nodiscard]] static bool clickRow(frmSelectPatient& w, int row, bool twice = false) {
         QTreeView* v = view(w);
         const QPoint at = v->visualRect(model(w)->index(row, 0)).center();
-        testing_support::clickAsPerson(v->viewport(), at);
+        if (!testing_support::clickAsPerson(v->viewport(), at)) return false;
         if (twice) QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, at);
+        return true;
     }
-    static void clickHeader(frmSelectPatient& w, int c) {
+    [[nodiscard]] static bool clickHeader(frmSelectPatient& w, int c) {
         QHeaderView* h = view(w)->header();
-        testing_support::clickAsPerson(h->viewport(),
-                                       QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2));
+        return testing_support::clickAsPerson(
+            h->viewport(), QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2));
     }
     static bool commandsOn(frmSelectPatient& w) {
         const bool edit = w.findChild<QAction*>("edit")->isEnabled();
@@ -72,7 +74,7 @@ TEST_F(PatientListWindowTest, AllListsEveryGroupThatIsNotReadOnlyWithEmptyTextsF
     EXPECT_FALSE(commandsOn(*w));
     EXPECT_FALSE(button(*w, "cmdOpen")->isEnabled());
 
-    clickRow(*w, rowOf(*w, file.smith));
+    ASSERT_TRUE(clickRow(*w, rowOf(*w, file.smith)));
     EXPECT_EQ(w->PatientID(), file.smith);
     EXPECT_TRUE(commandsOn(*w));
     EXPECT_TRUE(button(*w, "cmdOpen")->isEnabled());
@@ -110,30 +112,30 @@ TEST_F(PatientListWindowTest, TheComboListsEveryGroupOnceAndAReadOnlyGroupKeepsI
     QTest::keyClick(combo, Qt::Key_Down);  // Archive, read-only
     EXPECT_EQ(column(*w, PatientTableModel::ColName), QStringList({"Old, Olga"}));
     EXPECT_TRUE(w->PatientReadOnlyFlags().List(1));
-    clickRow(*w, 0);
+    ASSERT_TRUE(clickRow(*w, 0));
     EXPECT_EQ(w->PatientID(), file.olga);
     EXPECT_FALSE(commandsOn(*w));
     EXPECT_FALSE(button(*w, "cmdOpen")->isEnabled());
-    clickRow(*w, 0, true);  // a double click confirms nothing
+    ASSERT_TRUE(clickRow(*w, 0, true));  // a double click confirms nothing
     EXPECT_TRUE(w->isVisible());
 }
 
 TEST_F(PatientListWindowTest, DatabaseHeadersShareOneDirectionFlagAndTextHeadersSortTheList) {
     auto w = makeWindow();
     w->show();
-    clickHeader(*w, PatientTableModel::ColNumber);
+    ASSERT_TRUE(clickHeader(*w, PatientTableModel::ColNumber));
     EXPECT_EQ(column(*w, PatientTableModel::ColNumber), QStringList({"1234", "120", "12", "7", ""}));
-    clickHeader(*w, PatientTableModel::ColBirthDate);  // after Number: descending, not ascending
+    ASSERT_TRUE(clickHeader(*w, PatientTableModel::ColBirthDate));  // after Number: descending, not ascending
     EXPECT_EQ(column(*w, PatientTableModel::ColName),
               QStringList({"", "Brown, Bob", "Smith, Anna", "Zed, Zoe", "adams, Carl"}));
-    clickHeader(*w, PatientTableModel::ColNumber);
+    ASSERT_TRUE(clickHeader(*w, PatientTableModel::ColNumber));
     EXPECT_EQ(column(*w, PatientTableModel::ColNumber), QStringList({"1234", "120", "12", "7", ""}));
-    clickHeader(*w, PatientTableModel::ColNumber);
+    ASSERT_TRUE(clickHeader(*w, PatientTableModel::ColNumber));
     EXPECT_EQ(column(*w, PatientTableModel::ColNumber), QStringList({"", "7", "12", "120", "1234"}));
 
-    clickHeader(*w, PatientTableModel::ColSex);  // the other way from ascending
+    ASSERT_TRUE(clickHeader(*w, PatientTableModel::ColSex));  // the other way from ascending
     EXPECT_EQ(column(*w, PatientTableModel::ColSex), QStringList({"Male", "Male", "Male", "Female", "Female"}));
-    clickHeader(*w, PatientTableModel::ColSex);
+    ASSERT_TRUE(clickHeader(*w, PatientTableModel::ColSex));
     EXPECT_EQ(column(*w, PatientTableModel::ColSex).first(), "Female");
 }
 
@@ -187,30 +189,43 @@ TEST_F(PatientListWindowTest, StoredWidthsOutsideTheRangeKeepTheDesignWidthAndAN
 TEST_F(PatientListWindowTest, EveryWayOutGivesItsTagAndTheWindowStaysLoaded) {
     struct Way {
         const char* name;
-        std::function<void(frmSelectPatient&)> act;
+        std::function<bool(frmSelectPatient&)> act;  // false: a person could not act so
         QString tag;
         bool choosesSmith;
         bool quick;
     };
     const Way ways[] = {
-        {"open", [](frmSelectPatient& w) { testing_support::clickAsPerson(button(w, "cmdOpen")); }, "", true, false},
-        {"double click", [](frmSelectPatient& w) { clickRow(w, w.selectedRow(), true); }, "", true, false},
-        {"quick", [](frmSelectPatient& w) { testing_support::clickAsPerson(button(w, "cmdQuickMeasure")); }, "",
-         false, true},
-        {"cancel", [](frmSelectPatient& w) { testing_support::clickAsPerson(button(w, "cmdCancel")); }, "cancel",
-         false, false},
-        {"escape", [](frmSelectPatient& w) { QTest::keyClick(view(w), Qt::Key_Escape); }, "cancel", false, false},
-        {"closed", [](frmSelectPatient& w) { w.close(); }, "abort", false, false},
+        {"open", [](frmSelectPatient& w) { return testing_support::clickAsPerson(button(w, "cmdOpen")); }, "", true,
+         false},
+        {"double click", [](frmSelectPatient& w) { return clickRow(w, w.selectedRow(), true); }, "", true, false},
+        {"quick", [](frmSelectPatient& w) { return testing_support::clickAsPerson(button(w, "cmdQuickMeasure")); },
+         "", false, true},
+        {"cancel", [](frmSelectPatient& w) { return testing_support::clickAsPerson(button(w, "cmdCancel")); },
+         "cancel", false, false},
+        {"escape",
+         [](frmSelectPatient& w) {
+             QTest::keyClick(view(w), Qt::Key_Escape);
+             return true;
+         },
+         "cancel", false, false},
+        {"closed",
+         [](frmSelectPatient& w) {
+             w.close();
+             return true;
+         },
+         "abort", false, false},
     };
     auto w = makeWindow();
     for (const Way& way : ways) {
         context.CurrentPatientID = 99;
         w->MeasureMode();
-        execWith(*w, [&] {
-            clickRow(*w, rowOf(*w, file.zed));
-            if (way.choosesSmith) clickRow(*w, rowOf(*w, file.smith));
-            way.act(*w);
-        });
+        ASSERT_NO_FATAL_FAILURE(execWith(*w, [&] {
+            ASSERT_TRUE(clickRow(*w, rowOf(*w, file.zed)));
+            if (way.choosesSmith) {
+                ASSERT_TRUE(clickRow(*w, rowOf(*w, file.smith)));
+            }
+            ASSERT_TRUE(way.act(*w));
+        }));
         EXPECT_FALSE(w->isVisible()) << way.name;
         EXPECT_EQ(w->tag(), way.tag) << way.name;
         EXPECT_EQ(w->PatientID(), way.choosesSmith ? file.smith : file.zed) << way.name;
@@ -218,11 +233,11 @@ TEST_F(PatientListWindowTest, EveryWayOutGivesItsTagAndTheWindowStaysLoaded) {
         EXPECT_EQ(context.CurrentPatientID, way.quick ? 0 : 99) << way.name;
     }
     // The next showing reselects the last chosen patient.
-    execWith(*w, [&] {
+    ASSERT_NO_FATAL_FAILURE(execWith(*w, [&] {
         EXPECT_EQ(model(*w)->patientId(w->selectedRow()), file.zed);
         EXPECT_TRUE(button(*w, "cmdOpen")->isEnabled());
-        testing_support::clickAsPerson(button(*w, "cmdCancel"));
-    });
+        ASSERT_TRUE(testing_support::clickAsPerson(button(*w, "cmdCancel")));
+    }));
 }
 
 TEST_F(PatientListWindowTest, ModesSetTheConfirmCaptionAndSelectModeIgnoresDoubleClicks) {
@@ -237,13 +252,15 @@ TEST_F(PatientListWindowTest, ModesSetTheConfirmCaptionAndSelectModeIgnoresDoubl
                  {&frmSelectPatient::SelectMode, "Select", false, true}};
     for (const auto& m : modes) {
         (w.get()->*m.mode)();
-        execWith(*w, [&] {
+        ASSERT_NO_FATAL_FAILURE(execWith(*w, [&] {
             EXPECT_EQ(button(*w, "cmdOpen")->text(), m.caption);
             EXPECT_EQ(button(*w, "cmdQuickMeasure")->isVisible(), m.quickShown);
             EXPECT_EQ(w->findChild<QAction*>("newpatient")->isEnabled(), m.newPatient);
-            clickRow(*w, rowOf(*w, file.smith), true);
-            if (w->isVisible()) testing_support::clickAsPerson(button(*w, "cmdCancel"));
-        });
+            ASSERT_TRUE(clickRow(*w, rowOf(*w, file.smith), true));
+            if (w->isVisible()) {
+                ASSERT_TRUE(testing_support::clickAsPerson(button(*w, "cmdCancel")));
+            }
+        }));
         EXPECT_EQ(w->tag(), QString(m.mode == &frmSelectPatient::SelectMode ? "cancel" : "")) << m.caption;
     }
 }
@@ -253,7 +270,8 @@ TEST_F(PatientListWindowTest, ShutdownWritesWidthsAndGroupOnlyAfterAUseThatEnded
     {
         auto w = makeWindow();
         w->chooseGroupEntry(2);  // Clinic
-        execWith(*w, [&] { testing_support::clickAsPerson(button(*w, "cmdCancel")); });
+        ASSERT_NO_FATAL_FAILURE(
+            execWith(*w, [&] { ASSERT_TRUE(testing_support::clickAsPerson(button(*w, "cmdCancel"))); }));
         w->Unload();
     }
     EXPECT_EQ(readPreference("Dialog", "Column01"), "3000");
@@ -263,10 +281,10 @@ TEST_F(PatientListWindowTest, ShutdownWritesWidthsAndGroupOnlyAfterAUseThatEnded
         auto w = makeWindow();
         w->chooseGroupEntry(2);
         view(*w)->setColumnWidth(1, 70);
-        execWith(*w, [&] {
-            clickRow(*w, 0);
-            testing_support::clickAsPerson(button(*w, "cmdOpen"));
-        });
+        ASSERT_NO_FATAL_FAILURE(execWith(*w, [&] {
+            ASSERT_TRUE(clickRow(*w, 0));
+            ASSERT_TRUE(testing_support::clickAsPerson(button(*w, "cmdOpen")));
+        }));
         w->Unload();
     }
     EXPECT_EQ(readPreference("Dialog", "Column01"), "3000");
@@ -323,14 +341,15 @@ TEST_F(PatientListWindowTest, RightClickOpensThePopupOnlyOverASelectedRow) {
     QTreeView* v = view(*w);
     w->chooseGroupEntry(1);  // Archive, one read-only row
     auto rightClick = [v](QPoint at) {
-        testing_support::clickAsPerson(v->viewport(), at, Qt::RightButton);
+        if (!testing_support::clickAsPerson(v->viewport(), at, Qt::RightButton)) return false;
         QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, v->viewport()->mapToGlobal(at));
         QApplication::sendEvent(v->viewport(), &menuEvent);
+        return true;
     };
-    rightClick(QPoint(5, v->viewport()->height() - 5));
+    ASSERT_TRUE(rightClick(QPoint(5, v->viewport()->height() - 5)));
     EXPECT_FALSE(menu->isVisible());
-    clickRow(*w, 0);
-    rightClick(v->visualRect(model(*w)->index(0, 0)).center());
+    ASSERT_TRUE(clickRow(*w, 0));
+    ASSERT_TRUE(rightClick(v->visualRect(model(*w)->index(0, 0)).center()));
     EXPECT_TRUE(menu->isVisible());
     EXPECT_FALSE(w->findChild<QAction*>("mnuPopupEdit")->isEnabled());
     menu->hide();

@@ -26,7 +26,7 @@ MeasureSummary summary(int id, const QString& eye, double iopg = 15.27) {
     m.QualityIndex = 7.5f;
     QStringList samples;
     for (int i = 0; i < 400; ++i) samples << QString::number((i * 7) % 900);
-    m.Applanation = samples.join(",");
+    m.Applanation = samples.join(",").toUtf8();
     return m;
 }
 

@@ -23,7 +23,7 @@ using reports_tests::RecordedPage;
 
 namespace {
 
-QString samples(bool applanation) { return reports_tests::smoothSamples(applanation); }
+QByteArray samples(bool applanation) { return reports_tests::smoothSamples(applanation).toUtf8(); }
 
 StoredMeasure measure(int number, const QString& eye, const QDateTime& session, int minute) {
     StoredMeasure m;

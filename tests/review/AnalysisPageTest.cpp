@@ -68,7 +68,7 @@ TEST_F(ReviewAnalysis, TheOverlayViewDrawsTheSelectedMeasuresKeratoconusPage) {
     ASSERT_TRUE(open(patient));
     enlargeAnalysisPage();
     EXPECT_FALSE(anyBar()) << "nothing drawn before the overlay view";
-    chooseView(1);
+    ASSERT_TRUE(chooseView(1));
     EXPECT_TRUE(anyBar()) << "the probability bars";
     EXPECT_EQ(placedMarkers(), charting::kWaveformParameterCount);
     const QSize dm = picture("picDM")->size();
@@ -87,7 +87,7 @@ TEST_F(ReviewAnalysis, TheDeviationReadOutNamesTheRowAndStaysInsideThePicture) {
     addReading(db, patient, Reading{});
     ASSERT_TRUE(open(patient));
     enlargeAnalysisPage();
-    chooseView(1);
+    ASSERT_TRUE(chooseView(1));
     const auto& markers = win().ParameterMarkers();
     const int width = picture("picDM")->width();
     QStringList texts;
@@ -125,7 +125,7 @@ TEST_F(ReviewAnalysis, AnUnreadableRowLeavesFramesAndTheOverlayStillDraws) {
         addReading(db, patient, r);
         ASSERT_TRUE(open(patient));
         enlargeAnalysisPage();
-        chooseView(1);
+        ASSERT_TRUE(chooseView(1));
         EXPECT_FALSE(anyBar());
         EXPECT_EQ(placedMarkers(), 0);
         EXPECT_TRUE(holdsAny(picture("picSignal")->image(), {charting::ColourFromValue(255)}))
@@ -146,7 +146,7 @@ TEST_F(ReviewAnalysis, TheDeviationChartsGridIsDrawnInTheChartColour) {
     addReading(db, patient, Reading{});
     ASSERT_TRUE(open(patient));
     enlargeAnalysisPage();
-    chooseView(1);
+    ASSERT_TRUE(chooseView(1));
     const QImage dm = picture("picDM")->image();
     ASSERT_EQ(dm.size(), QSize(480, 400));
     // Inside the coloured bands (margins 20, 40, 20, 10; 43 columns of 10

@@ -59,7 +59,7 @@ protected:
                                  [](QWidget*, const reports::PrinterChoice&) { return std::nullopt; });
         dialog.load();
         dialog.show();
-        testing_support::clickAsPerson(dialog.findChild<QPushButton*>("cmdOK"));
+        if (!testing_support::clickAsPerson(dialog.findChild<QPushButton*>("cmdOK"))) return false;  // the test failed
         EXPECT_FALSE(dialog.isVisible());
         return dialog.printed();
     }
@@ -101,12 +101,12 @@ TEST_F(DamagedFile, AFailedReadIsToldWithItsNumberAndListsNoMeasure) {
 TEST_F(DamagedFile, AFailedReadOfTheCheckedMeasuresIsToldAndNeverPrinted) {
     const struct {
         const char* view;
-        std::function<void()> show;
+        std::function<bool()> show;
         reports::ReviewView printed;
     } cases[] = {
-        {"History page", [this] { selectTab(1); }, reports::ReviewView::History},
-        {"Overlay view", [this] { chooseView(1); }, reports::ReviewView::Overlay},
-        {"Sequential view", [this] { chooseView(2); }, reports::ReviewView::Sequential},
+        {"History page", [this] { return selectTab(1); }, reports::ReviewView::History},
+        {"Overlay view", [this] { return chooseView(1); }, reports::ReviewView::Overlay},
+        {"Sequential view", [this] { return chooseView(2); }, reports::ReviewView::Sequential},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.view);
@@ -114,7 +114,7 @@ TEST_F(DamagedFile, AFailedReadOfTheCheckedMeasuresIsToldAndNeverPrinted) {
         ASSERT_TRUE(open(patient));
         damageWhileOpen();
         prompts.clear();
-        c.show();
+        ASSERT_TRUE(c.show());
         ASSERT_EQ(prompts.messages(),
                   QStringList{"The measurements could not be read from the database (error 3343)."});
         EXPECT_EQ(prompts.shown().back().icon, app::MsgIcon::Critical);
@@ -201,7 +201,7 @@ TEST_F(DamagedFile, AMeasureThatCannotBeReadIsToldOnItsClickAndItsDelete) {
     const int row = review::RowOfMeasure(win().model().rows, bad);
 
     prompts.clear();
-    clickRow(row);
+    ASSERT_TRUE(clickRow(row));
     EXPECT_EQ(prompts.messages(), QStringList{"The measurements could not be read from the database (error 3343)."});
     for (const char* label : {"lblIOPCCSignal", "lblIOPgSignal", "lblCHSignal", "lblCRFSignal"})
         EXPECT_EQ(text(label), "") << label;
@@ -229,7 +229,7 @@ TEST_F(DamagedFile, AFailedReadOfTheReadOutIsToldOnceAndShowsNothing) {
     // the crowd below ends with one whose row the damage reaches.
     ASSERT_EQ(db.Execute("UPDATE Measures SET IOPG = 20 WHERE MeasureNumber > 196"), 0);
     ASSERT_TRUE(open(patient));
-    selectTab(1);  // every measure checked and read whole
+    ASSERT_TRUE(selectTab(1));  // every measure checked and read whole
     const auto& markers = win().MarkerPositions();
     const auto& checked = win().model().CheckedMeasures;
     ASSERT_EQ(markers.size(), 400u);

@@ -34,7 +34,7 @@ protected:
             ids.push_back(addReading(db, patient, r));
         }
         ASSERT_TRUE(open(patient));
-        selectTab(1);
+        ASSERT_TRUE(selectTab(1));
         ASSERT_EQ(win().MarkerPositions().size(), 3u);
     }
 
@@ -75,20 +75,20 @@ TEST_F(HistoryReadout, ShowsTheStoredValuesAfterEachChangeWhileOpen) {
          [this] {
              prompts.answer(app::MsgResult::Yes);
              prompts.answerInput(QStringLiteral("Latanoprost"));
-             click("cmdEditAppointments(0)");
+             ASSERT_TRUE(click("cmdEditAppointments(0)"));
          },
          2, {"12.0", "Latanoprost", "18.0"}},
         {"first row unchecked: the markers are the other two",
-         [this] { clickCheckBox(0); },
+         [this] { ASSERT_TRUE(clickCheckBox(0)); },
          0, {"11.0", "meds 1", "17.0"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
         ids.clear();
         ASSERT_EQ(db.Execute("DELETE FROM Measures"), 0);
-        openOnHistory();
+        ASSERT_NO_FATAL_FAILURE(openOnHistory());
         for (std::size_t i : {0u, 1u, 2u}) hover(i);  // every read-out shown once before the change
-        c.act();
+        ASSERT_NO_FATAL_FAILURE(c.act());
         hover(c.marker == 0 ? 1 : 0);
         hover(c.marker);
         EXPECT_EQ(shown(), c.expected);
@@ -100,7 +100,7 @@ TEST_F(HistoryReadout, ShowsTheStoredValuesAfterEachChangeWhileOpen) {
 // read-out is read for the measure under the pointer, each measure its own
 // (their peaks lie ever further right).
 TEST_F(HistoryReadout, TheSmallCurveIsTheHoveredMeasuresOwn) {
-    openOnHistory();
+    ASSERT_NO_FATAL_FAILURE(openOnHistory());
     for (const auto& m : win().model().CheckedMeasures) EXPECT_TRUE(m.Applanation.isEmpty()) << m.MeasureID;
     const auto curve = [this] { return control<PictureBox>("picHistorySignal")->image(); };
     // The column of the curve's highest point: the topmost red pixel.

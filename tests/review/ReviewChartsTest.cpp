@@ -42,7 +42,7 @@ analysis::MeasureSummary measure(int id, const char* eye) {
     m.MeasureID = id;
     m.Eye = eye;
     m.MeasureDate = QDateTime(QDate(2024, 3, id), QTime(9, 30));
-    m.Applanation = review_tests::bellSamples(100 + 40 * id, 800);
+    m.Applanation = review_tests::bellSamples(100 + 40 * id, 800).toUtf8();
     m.IOPg = 10 + id;
     return m;
 }

@@ -28,7 +28,7 @@ struct PlacedBar {
         host.show();
         QApplication::processEvents();
     }
-    void press() { testing_support::clickAsPerson(bar->findChild<QToolButton*>("cmdExpand")); }
+    [[nodiscard]] bool press() { return testing_support::clickAsPerson(bar->findChild<QToolButton*>("cmdExpand")); }
 };
 
 TEST(TitleBar, OpensCollapsedAndExpandsToItsPlacedHeight) {
@@ -36,13 +36,13 @@ TEST(TitleBar, OpensCollapsedAndExpandsToItsPlacedHeight) {
     EXPECT_EQ(p.bar->CurrentHeight(), 450);
     EXPECT_EQ(p.bar->height(), app::TwipsToPixels(450));
     QSignalSpy expand(p.bar, &TitleBar::Expand);
-    p.press();
+    ASSERT_TRUE(p.press());
     EXPECT_TRUE(p.bar->Expanded());
     EXPECT_EQ(p.bar->CurrentHeight(), 3090);
     EXPECT_EQ(p.bar->height(), app::TwipsToPixels(3090));
     ASSERT_EQ(expand.count(), 1);
     EXPECT_TRUE(expand.at(0).at(0).toBool());
-    p.press();
+    ASSERT_TRUE(p.press());
     EXPECT_EQ(p.bar->height(), app::TwipsToPixels(450));
     EXPECT_FALSE(expand.at(1).at(0).toBool());
 }
@@ -76,9 +76,9 @@ TEST(TitleBar, PictureFollowsStateAndReversal) {
     for (const auto& c : cases) {
         PlacedBar p(false, c.reversed, 450, 0, 2000);
         EXPECT_EQ(p.bar->buttonPicture(), c.atOpen) << c.reversed;
-        p.press();  // expanded
+        ASSERT_TRUE(p.press());  // expanded
         EXPECT_EQ(p.bar->buttonPicture(), c.afterFirst) << c.reversed;
-        p.press();  // collapsed
+        ASSERT_TRUE(p.press());  // collapsed
         EXPECT_EQ(p.bar->buttonPicture(), c.afterSecond) << c.reversed;
     }
 }

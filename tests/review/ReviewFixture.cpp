@@ -115,44 +115,45 @@ bool ReviewWindowTest::open(int patientId) {
     return any;
 }
 
-void ReviewWindowTest::click(const QString& name) {
+bool ReviewWindowTest::click(const QString& name) {
     auto* button = control<QAbstractButton>(name);
-    ASSERT_NE(button, nullptr);
-    unfoldPanelOf(button);
-    testing_support::clickAsPerson(button);
+    if (button && !unfoldPanelOf(button)) return false;
+    return testing_support::clickAsPerson(button);  // fails the test when there is no such button
 }
 
 // A control in a folded panel is reached as a person reaches it: the panel's
 // button unfolds it first.
-void ReviewWindowTest::unfoldPanelOf(QWidget* control) {
+bool ReviewWindowTest::unfoldPanelOf(QWidget* control) {
     for (QWidget* w = control->parentWidget(); w && w != window.get(); w = w->parentWidget()) {
         auto* bar = qobject_cast<TitleBar*>(w);
         if (!bar || bar->Expanded()) continue;
-        testing_support::clickAsPerson(bar->findChild<QWidget*>("cmdExpand"));
+        if (!testing_support::clickAsPerson(bar->findChild<QWidget*>("cmdExpand"))) return false;
         QApplication::processEvents();
     }
+    return true;
 }
 
-void ReviewWindowTest::clickRow(int row) {
+bool ReviewWindowTest::clickRow(int row) {
     auto* list = control<MeasureList>("lvwMeasurements");
     list->scrollToRow(row);  // a person scrolls a row into view to click it
     const QRect r = list->rowRect(row);
-    testing_support::clickAsPerson(list->viewport(), QPoint(r.right() - 10, r.center().y()));
+    return testing_support::clickAsPerson(list->viewport(), QPoint(r.right() - 10, r.center().y()));
 }
 
-void ReviewWindowTest::clickCheckBox(int row) {
+bool ReviewWindowTest::clickCheckBox(int row) {
     auto* list = control<MeasureList>("lvwMeasurements");
     list->scrollToRow(row);
-    testing_support::clickAsPerson(list->viewport(), list->checkBoxRect(row).center());
+    return testing_support::clickAsPerson(list->viewport(), list->checkBoxRect(row).center());
 }
 
-void ReviewWindowTest::selectTab(int index) {
-    testing_support::clickTab(control<QTabWidget>("tbsGraph")->tabBar(), index);
+bool ReviewWindowTest::selectTab(int index) {
+    const bool pressed = testing_support::clickTab(control<QTabWidget>("tbsGraph")->tabBar(), index);
     QApplication::processEvents();
+    return pressed;
 }
 
-void ReviewWindowTest::chooseView(int index) {
-    click(QStringLiteral("opSignalAnalysis(%1)").arg(index));
+bool ReviewWindowTest::chooseView(int index) {
+    return click(QStringLiteral("opSignalAnalysis(%1)").arg(index));
 }
 
 QString ReviewWindowTest::text(const QString& labelName) {

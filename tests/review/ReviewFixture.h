@@ -94,12 +94,14 @@ protected:
         return c;
     }
     // A press as a person makes it, on a panel's control after unfolding the panel.
-    void click(const QString& buttonName);
-    void unfoldPanelOf(QWidget* control);
-    void clickRow(int row);        // on the row, outside its check box
-    void clickCheckBox(int row);   // on the row's check box
-    void selectTab(int index);     // 0 Results, 1 History
-    void chooseView(int index);    // 0 Waveform, 1 Overlay, 2 Sequential
+    // Presses as a person does; false when a person could not (the test has
+    // failed, naming the control), so a test ends there: ASSERT_TRUE(click(...)).
+    [[nodiscard]] bool click(const QString& buttonName);
+    [[nodiscard]] bool unfoldPanelOf(QWidget* control);
+    [[nodiscard]] bool clickRow(int row);        // on the row, outside its check box
+    [[nodiscard]] bool clickCheckBox(int row);   // on the row's check box
+    [[nodiscard]] bool selectTab(int index);     // 0 Results, 1 History
+    [[nodiscard]] bool chooseView(int index);    // 0 Waveform, 1 Overlay, 2 Sequential
     QString text(const QString& labelName);
     std::vector<bool> checks() const;
     std::vector<int> overlay() const;

@@ -102,11 +102,11 @@ TEST_F(ReviewList, NoMeasuresGivesFalse) { EXPECT_FALSE(open(patient)); }
 TEST_F(ReviewList, CheckBoxAndRowClicksInTheWaveformView) {
     seed();
     ASSERT_TRUE(open(patient));
-    clickCheckBox(1);
+    ASSERT_TRUE(clickCheckBox(1));
     EXPECT_EQ(checks(), (std::vector<bool>{false, true, false, false, false}));
-    clickRow(2);  // a click anywhere on a row makes it the only checked row
+    ASSERT_TRUE(clickRow(2));  // a click anywhere on a row makes it the only checked row
     EXPECT_EQ(checks(), (std::vector<bool>{false, false, true, false, false}));
-    clickRow(2);  // also when it was checked before
+    ASSERT_TRUE(clickRow(2));  // also when it was checked before
     EXPECT_EQ(checks(), (std::vector<bool>{false, false, true, false, false}));
     EXPECT_EQ(win().WaveformMeasureID(), ids[2]);
     const auto& shown = win().model().rows[2];
@@ -118,16 +118,16 @@ TEST_F(ReviewList, CheckBoxAndRowClicksInTheWaveformView) {
 TEST_F(ReviewList, HistoryClicksToggleAndOverlayRefusesAFifth) {
     seed();
     ASSERT_TRUE(open(patient));
-    selectTab(1);
+    ASSERT_TRUE(selectTab(1));
     EXPECT_EQ(checks(), std::vector<bool>(5, true));
-    clickRow(0);
-    clickCheckBox(1);
+    ASSERT_TRUE(clickRow(0));
+    ASSERT_TRUE(clickCheckBox(1));
     EXPECT_EQ(checks(), (std::vector<bool>{false, false, true, true, true}));
-    selectTab(0);
-    chooseView(1);  // Overlay: the waveform measure alone
-    for (int row : {0, 1, 2}) clickCheckBox(row);
+    ASSERT_TRUE(selectTab(0));
+    ASSERT_TRUE(chooseView(1));  // Overlay: the waveform measure alone
+    for (int row : {0, 1, 2}) ASSERT_TRUE(clickCheckBox(row));
     EXPECT_EQ(overlay(), (std::vector<int>{ids[4], ids[0], ids[1], ids[2]}));
-    clickCheckBox(3);
+    ASSERT_TRUE(clickCheckBox(3));
     EXPECT_TRUE(prompts.wasShown("You may select up to 4 measures."));
     EXPECT_FALSE(checks()[3]);
     EXPECT_EQ(overlay(), (std::vector<int>{ids[4], ids[0], ids[1], ids[2]}));
@@ -141,10 +141,10 @@ TEST_F(ReviewList, SequentialTakesTenPerEye) {
         addReading(db, patient, r);
     }
     ASSERT_TRUE(open(patient));
-    chooseView(2);
+    ASSERT_TRUE(chooseView(2));
     EXPECT_EQ(win().model().checkedCount(), 10);
     EXPECT_FALSE(checks()[0]);
-    clickCheckBox(0);
+    ASSERT_TRUE(clickCheckBox(0));
     EXPECT_TRUE(prompts.wasShown("You may select up to 10 measurements per eye."));
     EXPECT_FALSE(checks()[0]);
 }
@@ -156,9 +156,10 @@ TEST_F(ReviewList, PopupItemsFollowBoldRowsAndReadOnlyGroups) {
     best.best = true;
     addReading(db, archived, best);
     struct Seen { bool del, session, bsv; };
-    auto rightClick = [&](int row) {
-        Seen seen{};
-        QTimer::singleShot(0, [&] {
+    // False when a person could not press the row (the test has failed).
+    auto rightClick = [&](int row, Seen& seen) {
+        QObject pending;  // a refused press leaves no timer behind to write into seen
+        QTimer::singleShot(0, &pending, [&] {
             if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
                 const auto actions = menu->actions();
                 seen = {actions[0]->isEnabled(), actions[1]->isEnabled(), actions[2]->isEnabled()};
@@ -166,16 +167,17 @@ TEST_F(ReviewList, PopupItemsFollowBoldRowsAndReadOnlyGroups) {
             }
         });
         auto* list = control<MeasureList>("lvwMeasurements");
-        testing_support::clickAsPerson(list->viewport(), list->rowRect(row).center(), Qt::RightButton);
-        return seen;
+        return testing_support::clickAsPerson(list->viewport(), list->rowRect(row).center(), Qt::RightButton);
     };
     ASSERT_TRUE(open(patient));
-    Seen bold = rightClick(0), plain = rightClick(1);
+    Seen bold{}, plain{}, locked{};
+    ASSERT_TRUE(rightClick(0, bold));
+    ASSERT_TRUE(rightClick(1, plain));
     EXPECT_TRUE(!bold.del && bold.session && bold.bsv);
     EXPECT_TRUE(plain.del && !plain.session && !plain.bsv);
     window->close();
     ASSERT_TRUE(open(archived));
-    Seen locked = rightClick(0);
+    ASSERT_TRUE(rightClick(0, locked));
     EXPECT_TRUE(!locked.del && !locked.session && !locked.bsv);
     QTest::keyClick(control<MeasureList>("lvwMeasurements"), Qt::Key_Delete);
     EXPECT_TRUE(prompts.messages().isEmpty());  // no question: nothing can be deleted
@@ -208,7 +210,7 @@ TEST_F(ReviewList, AClickOnAMeasureDeletedMeanwhileShowsNothingOfTheOneBefore) {
         out << (list->rowBlue(0) ? "blue" : "") << (control<QPushButton>("cmdEditAppointments(0)")->isEnabled() ? "notes" : "");
         return out;
     };
-    clickRow(0);
+    ASSERT_TRUE(clickRow(0));
     ASSERT_EQ(shown(), QStringList({"16.5", "14.0", "16.5", "Timolol", "dry eye", "blue", "notes"}));
 
     db::Database other;
@@ -216,7 +218,7 @@ TEST_F(ReviewList, AClickOnAMeasureDeletedMeanwhileShowsNothingOfTheOneBefore) {
     ASSERT_EQ(other.Execute("DELETE FROM Measures WHERE MeasureID = ?", {goneId}), 0);
     other.Close();
     prompts.clear();
-    clickRow(1);
+    ASSERT_TRUE(clickRow(1));
     EXPECT_EQ(shown(), QStringList({"", "", "", "", "", "", ""}));
     EXPECT_TRUE(prompts.messages().isEmpty()) << "no read failed";
 }
@@ -224,7 +226,7 @@ TEST_F(ReviewList, AClickOnAMeasureDeletedMeanwhileShowsNothingOfTheOneBefore) {
 TEST_F(ReviewList, ReadOutUnderThePointer) {
     seed(1);
     ASSERT_TRUE(open(patient));
-    selectTab(1);
+    ASSERT_TRUE(selectTab(1));
     const auto markers = win().MarkerPositions();
     ASSERT_EQ(markers.size(), 1u);
     auto* chart = control<PictureBox>("picHistory");
@@ -254,7 +256,7 @@ TEST_F(ReviewList, TwoMarkersOnOneSpotShowTheLater) {
         addReading(db, patient, r);
     }
     ASSERT_TRUE(open(patient));
-    selectTab(1);
+    ASSERT_TRUE(selectTab(1));
     const auto markers = win().MarkerPositions();
     ASSERT_EQ(markers.size(), 2u);
     QTest::mouseMove(control<PictureBox>("picHistory"), QPoint(qRound(markers[0].X), qRound(markers[0].Y)));
@@ -264,9 +266,9 @@ TEST_F(ReviewList, TwoMarkersOnOneSpotShowTheLater) {
 TEST_F(ReviewList, SelectionMarkerShrinksAndHides) {
     seed(2);
     ASSERT_TRUE(open(patient));
-    selectTab(1);
-    clickRow(0);
-    clickRow(0);  // checked again: shown with its marker
+    ASSERT_TRUE(selectTab(1));
+    ASSERT_TRUE(clickRow(0));
+    ASSERT_TRUE(clickRow(0));  // checked again: shown with its marker
     auto* marker = control<Shape>("shpSelection");
     ASSERT_TRUE(marker->isVisible());
     EXPECT_EQ(marker->width(), 100);
@@ -294,19 +296,19 @@ TEST_F(ReviewList, SizeScaleButtonTogglesTheFittedScale) {
     low.session = low.session.addDays(5);
     addReading(db, patient, low);
     ASSERT_TRUE(open(patient));
-    selectTab(1);
+    ASSERT_TRUE(selectTab(1));
     auto* button = control<QPushButton>("cmdSizeScale");
     auto* note = control<QLabel>("lblOutScale");
     EXPECT_TRUE(button->isEnabled());
     EXPECT_FALSE(note->isHidden());
     EXPECT_EQ(win().fittedScale().YMax, 73);
     EXPECT_EQ(win().fittedScale().YStep, 2);
-    click("cmdSizeScale");
+    ASSERT_TRUE(click("cmdSizeScale"));
     EXPECT_TRUE(win().AutoScale());
     EXPECT_EQ(win().scales().YMax, 73);
     EXPECT_FALSE(button->isEnabled());
     EXPECT_TRUE(note->isHidden());
-    clickCheckBox(1);  // a check change brings the default scale back
+    ASSERT_TRUE(clickCheckBox(1));  // a check change brings the default scale back
     EXPECT_FALSE(win().AutoScale());
     EXPECT_EQ(win().scales().YMax, 60);
 }

@@ -104,7 +104,7 @@ TEST_F(CheckedMeasuresCache, OnlyTheViewsThatDrawCurvesHoldTheApplanationText) {
         EXPECT_EQ(model.RebuildCheckedMeasures(view), 0);
         EXPECT_EQ(model.checkedReadError, 0);
         QStringList out;
-        for (const auto& m : model.CheckedMeasures) out << m.Applanation;
+        for (const auto& m : model.CheckedMeasures) out << QString::fromUtf8(m.Applanation);
         return out;
     };
     EXPECT_EQ(texts(review::CheckedView::Curves), QStringList({" 1, 2, 3", " 1, 2, 3", " 1, 2, 3"}));
@@ -123,7 +123,9 @@ public:
     ~MomentaryLock() { release(); }
     void release() {
         sqlite3_trace_v2(reader_.handle(), 0, nullptr, nullptr);
-        if (held_) EXPECT_EQ(holder_.Execute("ROLLBACK"), 0);
+        if (held_) {
+            EXPECT_EQ(holder_.Execute("ROLLBACK"), 0);
+        }
         held_ = false;
         holder_.Close();
     }

@@ -35,7 +35,7 @@ TEST_F(ReviewShell, UnloadLeavesNoPatientNoPrintAndNoSignalWindows) {
     EXPECT_TRUE(navigator.printEnabled);
     EXPECT_EQ(status.panels[2], "Doe, Jane");
     EXPECT_FALSE(status.panels[4].isEmpty()) << "the shown measure's eye";
-    click("cmdClose");
+    ASSERT_TRUE(click("cmdClose"));
     for (int panel : {2, 3, 4, 5}) EXPECT_EQ(status.panels[panel], "") << panel;
     EXPECT_FALSE(navigator.printEnabled);
     EXPECT_EQ(context.CurrentPatientID, 0);
@@ -58,7 +58,7 @@ TEST_F(ReviewShell, TheOverlayPanelShowsEveryLineClearOfTheOthers) {
         SCOPED_TRACE(noPachymeter ? "without the pachymeter" : "with the pachymeter");
         context.bNoPachymeter = noPachymeter;
         ASSERT_TRUE(open(patient));
-        chooseView(1);
+        ASSERT_TRUE(chooseView(1));
         auto* panel = control<QWidget>("picOverlayData");
         ASSERT_TRUE(panel->isVisible());
         EXPECT_EQ(panel->height(), app::TwipsToPixels(noPachymeter ? 1575 : 1875));
@@ -92,7 +92,7 @@ TEST_F(ReviewShell, TheOverlayPanelShowsEveryLineClearOfTheOthers) {
 TEST_F(ReviewShell, NewMeasureClosesTheWindowsAndMeasuresTheSamePatient) {
     addReading(db, patient, {});
     ASSERT_TRUE(open(patient));
-    click("cmdNewMeasure");
+    ASSERT_TRUE(click("cmdNewMeasure"));
     EXPECT_EQ(navigator.closeAllCount, 1);
     EXPECT_FALSE(win().isVisible());  // closed by the close of all child windows
     EXPECT_FALSE(navigator.printEnabled);
@@ -128,7 +128,7 @@ protected:
         }
     }
     void checkAllOnHistory() {
-        selectTab(1);  // "Both" eyes: every row checked
+        ASSERT_TRUE(selectTab(1));  // "Both" eyes: every row checked
         ASSERT_EQ(win().model().checkedCount(), 3);
     }
 };
@@ -138,7 +138,7 @@ TEST_F(ReviewNotes, OneQuestionForSeveralRowsAndTheTextInEveryRow) {
     checkAllOnHistory();
     prompts.answer(MsgResult::Yes);
     prompts.answerInput(QStringLiteral("Timolol"));
-    click("cmdEditAppointments(2)");
+    ASSERT_TRUE(click("cmdEditAppointments(2)"));
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.messages()[0], "The changes will be applied to all selected measurements.\nDo you want to continue?");
     EXPECT_EQ(prompts.shown()[0].defaultButton, 2);
@@ -150,7 +150,7 @@ TEST_F(ReviewNotes, OneQuestionForSeveralRowsAndTheTextInEveryRow) {
 TEST_F(ReviewNotes, EmptyAnswerStoresEmptyAndOneRowAsksNothing) {
     ASSERT_TRUE(open(patient));  // the newest row alone is checked
     prompts.answerInput(QString());
-    click("cmdEditAppointments(0)");
+    ASSERT_TRUE(click("cmdEditAppointments(0)"));
     EXPECT_TRUE(prompts.messages().isEmpty());
     EXPECT_EQ(fieldOf(ids[2], "Meds").toString(), "");
     EXPECT_FALSE(fieldOf(ids[2], "Meds").isNull());
@@ -160,10 +160,10 @@ TEST_F(ReviewNotes, NoOrCancelChangesNothing) {
     ASSERT_TRUE(open(patient));
     checkAllOnHistory();
     prompts.answer(MsgResult::No);
-    click("cmdEditAppointments(2)");
+    ASSERT_TRUE(click("cmdEditAppointments(2)"));
     prompts.answer(MsgResult::Yes);
     prompts.answerInput(std::nullopt);
-    click("cmdEditAppointments(2)");
+    ASSERT_TRUE(click("cmdEditAppointments(2)"));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(fieldOf(ids[static_cast<size_t>(i)], "Notes1").toString(), QStringLiteral("old %1").arg(i));
 }
 
@@ -178,7 +178,7 @@ TEST_F(ReviewNotes, AFailedWriteChangesNoRowAndSaysSo) {
         << db.lastErrorText().toStdString();
     prompts.answer(MsgResult::Yes);
     prompts.answerInput(QStringLiteral("New"));
-    click("cmdEditAppointments(2)");
+    ASSERT_TRUE(click("cmdEditAppointments(2)"));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(fieldOf(ids[static_cast<size_t>(i)], "Notes1").toString(), QStringLiteral("old %1").arg(i));
     ASSERT_EQ(prompts.messages().size(), 2);
     EXPECT_TRUE(prompts.messages()[1].contains("could not be saved"));
@@ -202,7 +202,7 @@ TEST_F(ReviewAverages, RightOnlySessionThenTheStraightAverages) {
     ASSERT_TRUE(open(patient));
     EXPECT_EQ(column('R'), (std::array<QString, 5>{"15.2", "14.0", "10.5", "11.0", "8.0"}));
     EXPECT_EQ(column('L'), (std::array<QString, 5>{"", "", "", "", ""}));
-    click("optStraight");
+    ASSERT_TRUE(click("optStraight"));
     EXPECT_EQ(column('R'), (std::array<QString, 5>{"16.0", "13.0", "9.5", "10.0", "7.0"}));
 }
 
@@ -234,16 +234,16 @@ TEST_F(ReviewAverages, SessionFoundToTheSecond) {
     addReading(db, patient, other);
     ASSERT_TRUE(open(patient));  // shows the newest measure: its session has no averages
     EXPECT_EQ(column('R')[0], "");
-    clickRow(0);  // the measure of the session at 10:15:30
+    ASSERT_TRUE(clickRow(0));  // the measure of the session at 10:15:30
     EXPECT_EQ(column('R')[0], "20.0");
 }
 
 TEST_F(ReviewAverages, SwitchingWhileEmptyKeepsThePanelEmpty) {
     addReading(db, patient, {});
     ASSERT_TRUE(open(patient));
-    selectTab(1);  // the History tab clears the panel
+    ASSERT_TRUE(selectTab(1));  // the History tab clears the panel
     EXPECT_TRUE(win().sessionAveragesEmpty());
-    click("optStraight");
+    ASSERT_TRUE(click("optStraight"));
     EXPECT_EQ(column('R')[0], "");
 }
 

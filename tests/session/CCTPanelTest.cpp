@@ -55,11 +55,14 @@ protected:
                 box(("txtCurrSD" + e).toLatin1())};
     }
     bool leftChosen() const { return control<QRadioButton>("opEye(1)")->isChecked(); }
-    void choose(int eye) { testing_support::clickAsPerson(inView(control<QRadioButton>(eye == 0 ? "opEye(0)" : "opEye(1)")), QPoint(6, 8)); }
-    void measureCCT() { click("cmdCCTMeasure"); }
-    void typeCCT(const QString& text) {
+    [[nodiscard]] bool choose(int eye) {
+        return testing_support::clickAsPerson(inView(control<QRadioButton>(eye == 0 ? "opEye(0)" : "opEye(1)")),
+                                              QPoint(6, 8));
+    }
+    [[nodiscard]] bool measureCCT() { return click("cmdCCTMeasure"); }
+    [[nodiscard]] bool typeCCT(const QString& text) {
         prompts.answerInput(text);
-        click("cmdCCTEnterManually");
+        return click("cmdCCTEnterManually");
     }
     int storedMeasure(const char* eye, QDateTime session, double cctAvg) {
         testing_db::MeasureRow row;
@@ -117,7 +120,7 @@ TEST_F(CCTPanelTest, LastValuesComeFromTheNewestSessionWithAThickness) {
     EXPECT_FALSE(leftChosen());
 
     // The last value reaches a new reading of the eye.
-    click("cmdOneMeasure");
+    ASSERT_TRUE(click("cmdOneMeasure"));
     ASSERT_TRUE(waitFor([&] { return panel->bIdle && rows("lvwNCTMeasuresRight") == 1; }));
     const session::Reading& r = *panel->measuringSession().readings().at(0);
     EXPECT_EQ(r.CCTAvg, 555.0f);
@@ -135,7 +138,7 @@ TEST_F(CCTPanelTest, WithoutAPachymeterTheGroupIsHiddenAndReadingsCarryNoThickne
     EXPECT_FALSE(control<QWidget>("picPanel(1)")->isVisible());
     EXPECT_FALSE(control("cmdCCTMeasure")->isVisible());
     EXPECT_EQ(box("txtUMRight"), "---") << "the last values are not read";
-    click("cmdOneMeasure");
+    ASSERT_TRUE(click("cmdOneMeasure"));
     ASSERT_TRUE(waitFor([&] { return panel->bIdle && rows("lvwNCTMeasuresRight") == 1; }));
     const session::Reading& r = *panel->measuringSession().readings().at(0);
     EXPECT_EQ(r.CCTAvg, 0.0f);
@@ -148,7 +151,7 @@ TEST_F(CCTPanelTest, TypedValuesBetween300And1000GoToTheChosenEye) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         openIdle();
-        typeCCT(c.typed);
+        ASSERT_TRUE(typeCCT(c.typed));
         if (c.taken) {
             EXPECT_TRUE(prompts.messages().isEmpty());
             EXPECT_EQ(boxes("Right"), (QStringList{c.typed, c.typed, "0"}));
@@ -171,22 +174,22 @@ TEST_F(CCTPanelTest, TypedValuesBetween300And1000GoToTheChosenEye) {
 
 TEST_F(CCTPanelTest, TypedValuesReachTheWindowsOfTheirEyeOnly) {
     openIdle();
-    click("cmdOneMeasure");
+    ASSERT_TRUE(click("cmdOneMeasure"));
     ASSERT_TRUE(waitFor([&] { return panel->bIdle && rows("lvwNCTMeasuresRight") == 1; }));
     frmViewSignal* right = panel->signalWindows().at(0);
-    typeCCT("512");
+    ASSERT_TRUE(typeCCT("512"));
     EXPECT_EQ(right->measure().CCTAvg, 512.0f);
     EXPECT_EQ(right->measure().CCTLowest, 0.0f) << "a later value changes the average only";
     EXPECT_EQ(right->findChild<QLabel*>("lblCCT")->text(), "512");
     EXPECT_TRUE(control("cmdDone")->isEnabled());
 
-    typeCCT("498");  // the left eye, chosen after the right value
+    ASSERT_TRUE(typeCCT("498"));  // the left eye, chosen after the right value
     EXPECT_EQ(boxes("Left"), (QStringList{"498", "498", "0"}));
     EXPECT_EQ(right->measure().CCTAvg, 512.0f);
     EXPECT_TRUE(leftChosen()) << "both eyes have a value: the choice stays";
 
     prompts.answerInput(std::nullopt);
-    click("cmdCCTEnterManually");
+    ASSERT_TRUE(click("cmdCCTEnterManually"));
     EXPECT_EQ(boxes("Left"), (QStringList{"498", "498", "0"}));
 }
 
@@ -225,10 +228,12 @@ TEST_F(CCTPanelTest, PachymeterReadingsAsTheInstrumentAnswers) {
                 EXPECT_EQ(d.findChild<QLineEdit*>("txtCCTValues(1)")->palette().color(QPalette::Text),
                           frmViewCCT::greyText());
                 EXPECT_EQ(d.averageText(), "541.7");
-                testing_support::clickAsPerson(d.findChild<QPushButton*>(c.review == "OK" ? "cmdOK" : "cmdCancel"));
+                // A refused press has failed the test; closing the review lets the reading end.
+                const char* button = c.review == "OK" ? "cmdOK" : "cmdCancel";
+                if (!testing_support::clickAsPerson(d.findChild<QPushButton*>(button))) d.reject();
             });
         }
-        measureCCT();
+        ASSERT_TRUE(measureCCT());
         EXPECT_EQ(status.log.value(0), "message: Ready to Measure...");
         EXPECT_EQ(status.statusMessage, "") << "hidden once the probe has answered";
         EXPECT_EQ(reviewed, !c.review.isEmpty());
@@ -250,13 +255,13 @@ TEST_F(CCTPanelTest, AReadingForEachEyeLeavesTheChoiceOnTheLeft) {
     openIdle();
     sim.answer("remotepachy", {{10, "code,50\r"}, {150, "code,51," + pachyRecord({560}, "560", "0") + "\r"}});
     sim.answer("remotepachy", {{10, "code,50\r"}, {150, "code,51," + pachyRecord({548}, "548", "0") + "\r"}});
-    measureCCT();
+    ASSERT_TRUE(measureCCT());
     EXPECT_TRUE(leftChosen());
-    measureCCT();
+    ASSERT_TRUE(measureCCT());
     EXPECT_EQ(boxes("Right"), (QStringList{"560", "560", "0.0"}));
     EXPECT_EQ(boxes("Left"), (QStringList{"548", "548", "0.0"}));
     EXPECT_TRUE(leftChosen());
-    choose(0);
+    ASSERT_TRUE(choose(0));
     EXPECT_FALSE(leftChosen());
 }
 
@@ -265,12 +270,13 @@ TEST_F(CCTPanelTest, MeasureButtonsWaitWhileTheProbeReadsAndComeBackAsTheyWere) 
     ASSERT_TRUE(control("cmdOneMeasure")->isEnabled());
     sim.answer("remotepachy", {{10, "code,50\r"}, {400, "code,51," + pachyRecord({560}, "560", "0") + "\r"}});
     QMap<QString, bool> during;
-    QTimer::singleShot(200, [&] {
+    QObject pending;  // a test ended early by a refused press takes its timer along
+    QTimer::singleShot(200, &pending, [&] {
         for (const char* name : {"cmdOneMeasure", "cmdMultiMeasure", "cmdCancel", "cmdCCTEnterManually", "cmdCCTMeasure"})
             during[name] = control(name)->isEnabled();
         during["caption Stop"] = control("cmdCCTMeasure")->text() == "Stop";
     });
-    measureCCT();
+    ASSERT_TRUE(measureCCT());
     const QMap<QString, bool> expected = {{"cmdOneMeasure", false}, {"cmdMultiMeasure", false}, {"cmdCancel", false},
                                           {"cmdCCTEnterManually", false}, {"cmdCCTMeasure", true}, {"caption Stop", true}};
     EXPECT_EQ(during, expected);
@@ -286,7 +292,7 @@ TEST_F(CCTPanelTest, SilenceEndsWithTheEmptyCommandAfterTheProbesTimeOut) {
     timings.link.replyTimeOutMs = 30000;
     openIdle();
     sim.answer("remotepachy", "code,50\r", 10);
-    measureCCT();
+    ASSERT_TRUE(measureCCT());
     EXPECT_EQ(prompts.messages(), QStringList{"Probe reading time has expired."});
     EXPECT_EQ(prompts.shown().last().icon, MsgIcon::Information);
     waitFor([&] { return commands().size() > 1; }, 500);
@@ -306,14 +312,15 @@ TEST_F(CCTPanelTest, StopSendsTheEmptyCommandAndTheReadingEndsCancelled) {
         if (c.answered) sim.answer("", "code,52\r", 50);
         QString captionAfterStop;
         bool closed = true;
-        QTimer::singleShot(300, [&] {
+        QObject pending;
+        QTimer::singleShot(300, &pending, [&] {
             if (c.byClose) closed = panel->close();
-            else click("cmdCCTMeasure");
+            else ASSERT_TRUE(click("cmdCCTMeasure"));
             captionAfterStop = control("cmdCCTMeasure")->text();
         });
         QElapsedTimer clock;
         clock.start();
-        measureCCT();
+        ASSERT_TRUE(measureCCT());
         EXPECT_EQ(captionAfterStop, c.byClose ? "Stop" : "Measure CCT");
         EXPECT_EQ(control("cmdCCTMeasure")->text(), "Measure CCT");
         EXPECT_EQ(prompts.messages(), QStringList{Cancelled});
@@ -337,7 +344,7 @@ TEST_F(CCTPanelTest, RepliesOtherThanThePachymeterCodesArePassedOver) {
     openIdle();
     // 50 and 51 in one reply add up to 101, which is no code of the reading.
     sim.answer("remotepachy", "code,50\rcode,51," + pachyRecord({560}, "560", "0") + "\r", 10);
-    measureCCT();
+    ASSERT_TRUE(measureCCT());
     EXPECT_EQ(prompts.messages(), QStringList{"Probe reading time has expired."});
     EXPECT_EQ(boxes("Right"), NoValues);
 }

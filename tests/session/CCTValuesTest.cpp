@@ -119,8 +119,8 @@ TEST_F(CCTValuesTest, OkCancelAndEscAnswerInTheTag) {
         testing_support::whenShown<frmViewCCT>([&](frmViewCCT& d) {
             if (QString(c.how) == "Esc")
                 QTest::keyClick(d.findChild<QLineEdit*>("txtCCTValues(5)"), Qt::Key_Escape);
-            else
-                testing_support::clickAsPerson(d.findChild<QPushButton*>(c.how));
+            else if (!testing_support::clickAsPerson(d.findChild<QPushButton*>(c.how)))
+                d.reject();  // the refused press failed the test; the dialog closes so that it ends
         });
         dlg.exec();
         EXPECT_EQ(dlg.tag(), c.tag) << c.how;

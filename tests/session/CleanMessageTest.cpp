@@ -21,7 +21,7 @@ protected:
         dialog->show();
     }
     QPushButton* button(const char* name) { return dialog->findChild<QPushButton*>(name); }
-    void click(const char* name) { testing_support::clickAsPerson(button(name)); }
+    [[nodiscard]] bool click(const char* name) { return testing_support::clickAsPerson(button(name)); }
     bool notRespondingShown() const { return prompts.wasShown(NotResponding); }
 
     testing_support::ScriptedPrompts prompts;
@@ -32,16 +32,16 @@ protected:
 
 TEST_F(CleanMessageTest, CleanPuffAndDoneDriveTheInstrumentAndClose) {
     sim.actAsFitInstrument(82, {});
-    click("cmdCleaningPosition");
+    ASSERT_TRUE(click("cmdCleaningPosition"));
     EXPECT_TRUE(dialog->InCleaningPosition());
     EXPECT_FALSE(button("cmdCleaningPosition")->isEnabled());
     EXPECT_TRUE(button("cmdPuff")->isEnabled());
     EXPECT_TRUE(button("cmdDone")->isEnabled());
     EXPECT_FALSE(port.PortOpen());
-    click("cmdPuff");
+    ASSERT_TRUE(click("cmdPuff"));
     EXPECT_FALSE(button("cmdCleaningPosition")->isEnabled());  // stays so for the dialog's life
     EXPECT_TRUE(button("cmdDone")->isEnabled());
-    click("cmdDone");
+    ASSERT_TRUE(click("cmdDone"));
     runEvents(50);
     EXPECT_EQ(sim.commands(), (QList<QByteArray>{"cleaningpos", "demopuff", "homepos"}));
     EXPECT_FALSE(dialog->isVisible());
@@ -50,7 +50,7 @@ TEST_F(CleanMessageTest, CleanPuffAndDoneDriveTheInstrumentAndClose) {
 }
 
 TEST_F(CleanMessageTest, DoneBeforeCleaningPositionSendsNothing) {
-    click("cmdDone");
+    ASSERT_TRUE(click("cmdDone"));
     runEvents(50);
     EXPECT_TRUE(sim.received().isEmpty());
     EXPECT_FALSE(dialog->isVisible());
@@ -59,7 +59,7 @@ TEST_F(CleanMessageTest, DoneBeforeCleaningPositionSendsNothing) {
 
 TEST_F(CleanMessageTest, AcknowledgementWithTheCodeDoesNotCountButTheNextReplyDoes) {
     sim.answer("cleaningpos", {{10, "code,1\rcode,92\r"}, {300, "code,92\r"}});
-    click("cmdCleaningPosition");
+    ASSERT_TRUE(click("cmdCleaningPosition"));
     EXPECT_TRUE(dialog->InCleaningPosition());
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(prompts.messages().isEmpty());
@@ -67,14 +67,14 @@ TEST_F(CleanMessageTest, AcknowledgementWithTheCodeDoesNotCountButTheNextReplyDo
 
 TEST_F(CleanMessageTest, OnlyTheSummedAcknowledgementTimesOut) {
     sim.answer("cleaningpos", {{10, "code,1\rcode,92\r"}});
-    click("cmdCleaningPosition");
+    ASSERT_TRUE(click("cmdCleaningPosition"));
     EXPECT_FALSE(dialog->InCleaningPosition());
     EXPECT_TRUE(notRespondingShown());
     EXPECT_FALSE(dialog->isVisible());
 }
 
 TEST_F(CleanMessageTest, UnansweredCleaningPositionWarnsAndClosesThePort) {
-    click("cmdCleaningPosition");
+    ASSERT_TRUE(click("cmdCleaningPosition"));
     EXPECT_EQ(sim.commands(), (QList<QByteArray>{"cleaningpos"}));
     EXPECT_TRUE(notRespondingShown());
     EXPECT_FALSE(dialog->isVisible());
@@ -87,7 +87,7 @@ TEST_F(CleanMessageTest, ConfirmationDuringTheLastPauseCounts) {
     dialog->Initialize(port);
     dialog->show();
     sim.answer("cleaningpos", {{400, "code,92\r"}});
-    click("cmdCleaningPosition");
+    ASSERT_TRUE(click("cmdCleaningPosition"));
     EXPECT_TRUE(dialog->InCleaningPosition());
     EXPECT_FALSE(notRespondingShown());
     EXPECT_TRUE(dialog->isVisible());
@@ -95,7 +95,7 @@ TEST_F(CleanMessageTest, ConfirmationDuringTheLastPauseCounts) {
 
 TEST_F(CleanMessageTest, PuffBeforeCleaningPositionRestoresTheButtons) {
     sim.actAsFitInstrument(82, {});
-    click("cmdPuff");
+    ASSERT_TRUE(click("cmdPuff"));
     EXPECT_TRUE(button("cmdCleaningPosition")->isEnabled());
     EXPECT_TRUE(button("cmdPuff")->isEnabled());
     EXPECT_TRUE(button("cmdDone")->isEnabled());
@@ -105,8 +105,8 @@ TEST_F(CleanMessageTest, PuffBeforeCleaningPositionRestoresTheButtons) {
 TEST_F(CleanMessageTest, HomePositionUnansweredClosesWithoutMessage) {
     sim.actAsFitInstrument(82, {});
     sim.setStandingAnswer("homepos", {});
-    click("cmdCleaningPosition");
-    click("cmdDone");
+    ASSERT_TRUE(click("cmdCleaningPosition"));
+    ASSERT_TRUE(click("cmdDone"));
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(prompts.messages().isEmpty());
 }
@@ -114,7 +114,7 @@ TEST_F(CleanMessageTest, HomePositionUnansweredClosesWithoutMessage) {
 TEST_F(CleanMessageTest, PortThatWillNotOpenGivesTheSerialPortMessage) {
     port.setPortOpen(false);
     port.setCommPort(9);
-    click("cmdCleaningPosition");
+    ASSERT_TRUE(click("cmdCleaningPosition"));
     EXPECT_TRUE(prompts.wasShown(
         "Error while accessing the serial port.\n\nPlease check the serial port connection."));
     EXPECT_FALSE(dialog->isVisible());

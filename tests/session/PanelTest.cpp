@@ -182,7 +182,7 @@ TEST_F(PanelTest, AQuickSessionNamesItselfAndPrintAndExportFollowDone) {
 TEST_F(PanelTest, CancelBeforeAnyReadingClosesWithoutAQuestion) {
     sim.actAsFitInstrument(81, readingRecord("R"));
     ASSERT_TRUE(open(patient));
-    click("cmdCancel");
+    ASSERT_TRUE(click("cmdCancel"));
     EXPECT_TRUE(prompts.shown().isEmpty());
     EXPECT_TRUE(panel.isNull() || !panel->isVisible());
     EXPECT_FALSE(main.button("print")->isEnabled());

@@ -23,7 +23,7 @@ protected:
     }
     QPushButton* button(const char* name) { return dialog->findChild<QPushButton*>(name); }
     QString status() { return dialog->findChild<QLabel*>("lblStatus")->text(); }
-    void clickDemo() { testing_support::clickAsPerson(button("cmdDemo")); }
+    [[nodiscard]] bool clickDemo() { return testing_support::clickAsPerson(button("cmdDemo")); }
 
     testing_support::ScriptedPrompts prompts;
     std::unique_ptr<frmPuff> dialog;
@@ -36,22 +36,22 @@ TEST_F(PuffTest, ConfirmedPuffLeavesTheDialogReadyForAnother) {
     EXPECT_EQ(status(), Ready);
     sim.answer("demopuff", {{10, "code,1\r"}, {200, "code,83\r"}});
     sim.answer("demopuff", "code,83\r", 10);
-    clickDemo();
+    ASSERT_TRUE(clickDemo());
     EXPECT_EQ(status(), Ready);
     EXPECT_TRUE(button("cmdDemo")->isEnabled());
     EXPECT_TRUE(button("cmdClose")->isEnabled());
     EXPECT_FALSE(port.PortOpen());
     EXPECT_TRUE(dialog->isVisible());
-    clickDemo();
+    ASSERT_TRUE(clickDemo());
     EXPECT_EQ(sim.commands(), (QList<QByteArray>{"demopuff", "demopuff"}));
     EXPECT_TRUE(prompts.messages().isEmpty());
-    testing_support::clickAsPerson(button("cmdClose"));
+    ASSERT_TRUE(testing_support::clickAsPerson(button("cmdClose")));
     EXPECT_FALSE(dialog->isVisible());
 }
 
 TEST_F(PuffTest, AcknowledgementThenSilenceWarnsAndCloses) {
     sim.answer("demopuff", "code,1\r", 10);
-    clickDemo();
+    ASSERT_TRUE(clickDemo());
     EXPECT_TRUE(prompts.wasShown(NotResponding));
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(port.PortOpen());
@@ -62,7 +62,7 @@ TEST_F(PuffTest, PuffConfirmedDuringTheLastPauseCounts) {
     dialog->Initialize(port);
     dialog->show();
     sim.answer("demopuff", "code,83\r", 400);
-    clickDemo();
+    ASSERT_TRUE(clickDemo());
     EXPECT_TRUE(prompts.messages().isEmpty());
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(button("cmdDemo")->isEnabled());

@@ -28,7 +28,7 @@ protected:
         ASSERT_TRUE(open(patient));
         start = sim.commands().size();
     }
-    void takeOne() { click("cmdOneMeasure"); }
+    [[nodiscard]] bool takeOne() { return click("cmdOneMeasure"); }
     QList<QByteArray> commands() const { return tail(sim.commands(), start); }
     qsizetype start = 0;
 };
@@ -76,7 +76,7 @@ TEST_F(ReadingsTest, RunsOfReadingsAsTheInstrumentAnswers) {
         openAt(81, "R");
         if (c.script) c.script(sim);
         prompts.clear();
-        click(c.count > 1 ? "cmdMultiMeasure" : "cmdOneMeasure");
+        ASSERT_TRUE(click(c.count > 1 ? "cmdMultiMeasure" : "cmdOneMeasure"));
         ASSERT_TRUE(waitFor([&] { return panel && panel->bIdle; }));
         runEvents(150);
         EXPECT_EQ(rows("lvwNCTMeasuresRight"), c.rows);
@@ -102,7 +102,7 @@ TEST_F(ReadingsTest, AFifthReadingOfAnEyeIsRefusedAndTheCountStays) {
     openAt(81, "R");
     panel->RightCount = 4;
     panel->RightNumber = 4;
-    takeOne();
+    ASSERT_TRUE(takeOne());
     ASSERT_TRUE(waitFor([&] { return panel->bIdle; }));
     EXPECT_EQ(prompts.messages(), QStringList{"You have reached the maximum number of measurements for the RIGHT eye."});
     EXPECT_EQ(panel->RightCount, 4);
@@ -112,12 +112,13 @@ TEST_F(ReadingsTest, AFifthReadingOfAnEyeIsRefusedAndTheCountStays) {
 
 TEST_F(ReadingsTest, ACloseRequestDuringAReadingCancelsItAndKeepsTheEarlierReadings) {
     openAt(81, "R");
-    takeOne();
+    ASSERT_TRUE(takeOne());
     ASSERT_TRUE(waitFor([&] { return rows("lvwNCTMeasuresRight") == 1 && panel->bIdle; }));
     runEvents(100);
     sim.setStandingAnswer("remotemeas", {{10, "code,62\r"}});  // the reading never ends
-    QTimer::singleShot(300, [&] { EXPECT_FALSE(panel->close()); });
-    takeOne();
+    QObject pending;  // a test ended early by a refused press takes its timer along
+    QTimer::singleShot(300, &pending, [&] { EXPECT_FALSE(panel->close()); });
+    ASSERT_TRUE(takeOne());
     ASSERT_TRUE(waitFor([&] { return panel->bIdle; }));
     EXPECT_EQ(prompts.messages(), QStringList{"Measurement cancelled by the user."});
     EXPECT_TRUE(panel->isVisible());
@@ -132,7 +133,7 @@ TEST_F(ReadingsTest, ACloseRequestDuringAReadingCancelsItAndKeepsTheEarlierReadi
 
 TEST_F(ReadingsTest, AUsersCloseOfASessionWindowIsRefusedAndTheOwnersGoesThrough) {
     openAt(80, "L");
-    takeOne();
+    ASSERT_TRUE(takeOne());
     ASSERT_TRUE(waitFor([&] { return rows("lvwNCTMeasuresLeft") == 1 && panel->bIdle; }));
     QPointer<frmViewSignal> window = panel->signalWindows().value(0);
     ASSERT_TRUE(window);
@@ -170,7 +171,7 @@ TEST_F(ReadingsTest, NegativeCHAndHighIOPgReadingsStayInTheSession) {
         sim.actAsFitInstrument(81, readingRecord("R", &c.c), 60);
         ASSERT_TRUE(open(patient));
         prompts.clear();
-        takeOne();
+        ASSERT_TRUE(takeOne());
         ASSERT_TRUE(waitFor([&] { return panel->bIdle && rows("lvwNCTMeasuresRight") == 1; }));
         const session::Reading& r = *panel->measuringSession().readings().at(0);
         if (c.messages.isEmpty()) {
@@ -190,7 +191,7 @@ TEST_F(ReadingsTest, NegativeCHAndHighIOPgReadingsStayInTheSession) {
 
 TEST_F(ReadingsTest, SaveMeasureStoresAll35FieldsOfTheReading) {
     openAt(81, "R");
-    takeOne();
+    ASSERT_TRUE(takeOne());
     ASSERT_TRUE(waitFor([&] { return panel->bIdle && rows("lvwNCTMeasuresRight") == 1; }));
     frmViewSignal* window = panel->signalWindows().value(0);
     session::Reading& r = window->measure();

@@ -167,7 +167,7 @@ protected:
                 {10, "code,62\r"}, {60, "code,64," + readingRecord(eye)}};
             sim.setStandingAnswer("remotemeas", readingReply);
             const int before = panel->measuringSession().count();
-            click("cmdOneMeasure");
+            ASSERT_TRUE(click("cmdOneMeasure"));
             ASSERT_TRUE(waitFor([&] { return panel->bIdle && panel->measuringSession().count() == before + 1; }));
             runEvents(80);
         }
@@ -182,7 +182,7 @@ TEST_F(DoneTest, APatientSessionIsStoredWithoutAQuestionAndTheReviewOpensOnIt) {
     openSession(patient);
     take({"R", "L", "R"});
     const QDateTime session = panel->SessionDate();
-    click("cmdDone");
+    ASSERT_TRUE(click("cmdDone"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(prompts.shown().isEmpty());
     ASSERT_EQ(main.reviews.size(), 1);
@@ -206,7 +206,7 @@ TEST_F(DoneTest, AFailedSaveKeepsThePanelEveryReadingAndTheFileAsItWas) {
     take({"R", "R"});
     panel->measuringSession().readings().at(1)->VTNSerialNum = "TOO-LONG-SERIAL";
     const QByteArray before = testing_db::fileBytes(folder.file("vtn.mdb"));
-    click("cmdDone");
+    ASSERT_TRUE(click("cmdDone"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(panel.isNull());
     EXPECT_TRUE(panel->isVisible());
@@ -229,7 +229,7 @@ TEST_F(DoneTest, ASaveThatFindsTheDiskFullTellsTheReason) {
     {
         // The file may not grow: the session's new rows fail as it is committed.
         testing_support::FileSizeLimit full(before.size());
-        click("cmdDone");
+        ASSERT_TRUE(click("cmdDone"));
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(panel.isNull());
@@ -261,7 +261,7 @@ TEST_F(DoneTest, AFailedSaveLeavesEveryReadingAsItWasAndTheNextDoneStoresTheSame
     auto* right = control<QTreeWidget>("lvwNCTMeasuresRight");
     right->setCurrentItem(right->topLevelItem(0));
     prompts.answer(app::MsgResult::Yes);
-    click("cmdNCTMeasuresRightDelete");
+    ASSERT_TRUE(click("cmdNCTMeasuresRightDelete"));
     const QString session = panel->SessionDate().toString(Qt::ISODate);
     const QStringList taken = {"R #2 patient 0 best 0 " + session, "L #1 patient 0 best 0 " + session};
     ASSERT_EQ(readingsAsShown(panel->measuringSession()), taken);
@@ -270,7 +270,7 @@ TEST_F(DoneTest, AFailedSaveLeavesEveryReadingAsItWasAndTheNextDoneStoresTheSame
     prompts.answer(app::MsgResult::Yes);  // save this data
     {
         testing_support::FileSizeLimit full(testing_db::fileBytes(folder.file("vtn.mdb")).size());
-        click("cmdDone");
+        ASSERT_TRUE(click("cmdDone"));
     }
     ASSERT_FALSE(panel.isNull());
     ASSERT_EQ(prompts.messages().size(), 2);
@@ -283,7 +283,7 @@ TEST_F(DoneTest, AFailedSaveLeavesEveryReadingAsItWasAndTheNextDoneStoresTheSame
 
     // With room again the rows are those a first save stores: renumbered, the
     // chosen patient's, one best per eye.
-    click("cmdDone");
+    ASSERT_TRUE(click("cmdDone"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(panel.isNull());
     QStringList stored;
@@ -325,7 +325,7 @@ TEST_F(DoneTest, AQuickSessionAsksAndFilesItUnderTheChosenPatient) {
         EXPECT_TRUE(main.button("print")->isEnabled());
         prompts.clear();
         prompts.answer(c.answer);
-        click("cmdDone");
+        ASSERT_TRUE(click("cmdDone"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(prompts.messages(), QStringList{"Do you wish to save this data?"});
         EXPECT_EQ(prompts.shown()[0].defaultButton, 1);
@@ -352,7 +352,7 @@ TEST_F(DoneTest, DeletingAReadingFollowsTheHeadRestAndTheCounts) {
     auto* list = control<QTreeWidget>("lvwNCTMeasuresLeft");
     list->setCurrentItem(list->topLevelItem(0));
     prompts.answer(app::MsgResult::Yes);
-    click("cmdNCTMeasuresLeftDelete");
+    ASSERT_TRUE(click("cmdNCTMeasuresLeftDelete"));
     EXPECT_EQ(prompts.messages(), QStringList{"Are you sure you want to delete measurement 1 from the LEFT eye?"});
     EXPECT_EQ(prompts.shown()[0].defaultButton, 2);
     EXPECT_EQ(rows("lvwNCTMeasuresLeft"), 1);
@@ -383,7 +383,7 @@ TEST_F(DoneTest, ARowClickShowsItsEyesWindowsWithItsOwnInFront) {
     take({"R", "L", "R"});
     auto* right = control<QTreeWidget>("lvwNCTMeasuresRight");
     const QRect first = right->visualItemRect(right->topLevelItem(0));
-    testing_support::clickAsPerson(right->viewport(), first.center());
+    ASSERT_TRUE(testing_support::clickAsPerson(right->viewport(), first.center()));
     const QList<frmViewSignal*> windows = panel->signalWindows();
     EXPECT_TRUE(windows[0]->isVisible());
     EXPECT_FALSE(windows[1]->isVisible());
@@ -395,7 +395,8 @@ TEST_F(DoneTest, TheRightButtonMenuDeletesFromTheListItWasOpenedOn) {
     openSession(patient);
     take({"R", "L"});
     auto* right = control<QTreeWidget>("lvwNCTMeasuresRight");
-    QTimer::singleShot(150, [] {
+    QObject pending;  // a test ended early by a refused press takes its timer along
+    QTimer::singleShot(150, &pending, [] {
         if (QWidget* menu = QApplication::activePopupWidget()) {
             QTest::keyClick(menu, Qt::Key_Down);  // onto "Delete"
             QTest::keyClick(menu, Qt::Key_Return);
@@ -403,13 +404,13 @@ TEST_F(DoneTest, TheRightButtonMenuDeletesFromTheListItWasOpenedOn) {
     });
     prompts.answer(app::MsgResult::Yes);
     const QPoint at = right->visualItemRect(right->topLevelItem(0)).center();
-    testing_support::clickAsPerson(right->viewport(), at, Qt::RightButton);
+    ASSERT_TRUE(testing_support::clickAsPerson(right->viewport(), at, Qt::RightButton));
     ASSERT_TRUE(waitFor([&] { return rows("lvwNCTMeasuresRight") == 0; }, 2000));
     EXPECT_EQ(rows("lvwNCTMeasuresLeft"), 1);
     EXPECT_EQ(prompts.messages(), QStringList{"Are you sure you want to delete measurement 1 from the RIGHT eye?"});
 
     // With no row left the right button shows no menu.
-    testing_support::clickAsPerson(right->viewport(), QPoint(10, 10), Qt::RightButton);
+    ASSERT_TRUE(testing_support::clickAsPerson(right->viewport(), QPoint(10, 10), Qt::RightButton));
     runEvents(100);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
@@ -449,7 +450,7 @@ TEST_F(DoneTest, LiveReadingsFollowTheRightListThenTheLeftList) {
     auto* left = control<QTreeWidget>("lvwNCTMeasuresLeft");
     left->setCurrentItem(left->topLevelItem(1));
     prompts.answer(app::MsgResult::Yes);
-    click("cmdNCTMeasuresLeftDelete");
+    ASSERT_TRUE(click("cmdNCTMeasuresLeftDelete"));
 
     QList<int> listed;
     for (const char* name : {"lvwNCTMeasuresRight", "lvwNCTMeasuresLeft"}) {

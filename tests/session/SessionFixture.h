@@ -130,7 +130,10 @@ protected:
 
     template <typename T = QPushButton>
     T* control(const char* name) const { return panel->findChild<T*>(QString::fromLatin1(name)); }
-    void click(const char* name) { testing_support::clickAsPerson(inView(control(name))); }
+    // Presses a control of the panel; false (the test failed, naming the
+    // control) when a person could not. What a test checks after a press
+    // depends on it, so callers end the test there: ASSERT_TRUE(click(...)).
+    [[nodiscard]] bool click(const char* name) { return testing_support::clickAsPerson(inView(control(name))); }
     // A control of the panel's pages, scrolled into view as a person scrolls to it.
     template <typename T>
     T* inView(T* w) const {

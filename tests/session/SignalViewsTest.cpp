@@ -253,6 +253,20 @@ TEST_F(StoredViewTest, ReadAirTakesUpTo400ValuesAndEmptiesWhatTheMeasureLacks) {
     EXPECT_TRUE(w->measure().Eye.isEmpty());
 }
 
+// A byte-order mark before the first number is no blank: that sample reads
+// 0, as the recomputation and the review read the stored text.
+TEST_F(StoredViewTest, AFirstSampleAfterAByteOrderMarkReadsAsZero) {
+    testing_db::MeasureRow row;
+    row.patientId = patient;
+    row.pressure = row.applanation = QChar(0xFEFF) + QStringLiteral(" 703, 9");
+    frmViewSignal* w = window(0);
+    ASSERT_TRUE(w->ReadAir(testing_db::addMeasure(db, row)));
+    for (const analysis::Curve* curve : {&w->measure().PressureCurve, &w->measure().ApplanationCurve}) {
+        EXPECT_EQ((*curve)[0].Y, 0.0f);
+        EXPECT_EQ((*curve)[1].Y, 9.0f);
+    }
+}
+
 TEST_F(StoredViewTest, EscPressesCloseOnlyWhileTheUserCouldPressIt) {
     const struct {
         const char* role;
@@ -290,14 +304,14 @@ TEST_F(StoredViewTest, FoldingTheDataPanelWidensThePlotUntilTheNextResize) {
     ASSERT_TRUE(w->ReadAir(id));
     QWidget* data = w->findChild<QWidget*>("picData");
     EXPECT_EQ(w->margins().right, data->width() + 21);
-    testing_support::clickAsPerson(w->findChild<QLabel*>("lblReferences"));
+    ASSERT_TRUE(testing_support::clickAsPerson(w->findChild<QLabel*>("lblReferences")));
     EXPECT_FALSE(w->referencesExpanded());
     EXPECT_EQ(w->margins().right, 20);
     EXPECT_EQ(data->height(), 1);
     w->resize(w->width() + 40, w->height() + 30);
     QCoreApplication::processEvents();
     EXPECT_EQ(w->margins().right, data->width() + 21);
-    testing_support::clickAsPerson(w->findChild<QLabel*>("lblReferences"));
+    ASSERT_TRUE(testing_support::clickAsPerson(w->findChild<QLabel*>("lblReferences")));
     EXPECT_EQ(data->height(), 255);
 }
 

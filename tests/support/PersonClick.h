@@ -18,12 +18,15 @@ QString outOfReach(const QWidget* control);  // at its centre
 // Presses the control with the mouse as a person would: a click at its centre
 // (or at `at`, a point of the control) on the widget shown there, which is the
 // control or one of its children. A control out of reach is not pressed; the
-// test fails with the control's name and the reason. True when it was pressed.
-bool clickAsPerson(QWidget* control, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
-bool clickAsPerson(QWidget* control, QPoint at, Qt::MouseButton button = Qt::LeftButton,
-                   Qt::KeyboardModifiers modifiers = {});
+// test fails with the control's name and the reason. True when it was pressed:
+// what a test does after a press depends on it, so a test ends at a refused
+// one (ASSERT_TRUE) rather than go on to read what the press did not bring.
+[[nodiscard]] bool clickAsPerson(QWidget* control, Qt::MouseButton button = Qt::LeftButton,
+                                 Qt::KeyboardModifiers modifiers = {});
+[[nodiscard]] bool clickAsPerson(QWidget* control, QPoint at, Qt::MouseButton button = Qt::LeftButton,
+                                 Qt::KeyboardModifiers modifiers = {});
 
 // Presses the tab of that index with the mouse, at the middle of the tab.
-bool clickTab(QTabBar* tabs, int index);
+[[nodiscard]] bool clickTab(QTabBar* tabs, int index);
 
 }  // namespace testing_support

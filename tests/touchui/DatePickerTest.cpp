@@ -194,9 +194,9 @@ TEST(frmDTPicker, OkAfterStepsKeepsTheLastDate) {
 
 TEST(frmDTPicker, ANumberTypedAndThenAnArrowTappedIsWrittenBeforeTheStep) {
     DateFieldWindow w(MonthDayYear, QDate(2005, 3, 7));
-    testing_support::clickAsPerson(w.box(1));
+    ASSERT_TRUE(testing_support::clickAsPerson(w.box(1)));
     testing_support::typeAsPerson("5");
-    testing_support::clickAsPerson(w.arrow(true, 1));
+    ASSERT_TRUE(testing_support::clickAsPerson(w.arrow(true, 1)));
     EXPECT_EQ(w.field->date(), QDate(2005, 3, 6));
     EXPECT_EQ(w.box(1)->text(), "6");
 }
@@ -218,7 +218,7 @@ TEST(frmDTPicker, TheLabelsAreFilledInTheWindowBackgroundColour) {
 
 TEST(frmDTPicker, TheCloseBoxWritesNothingTyped) {
     DateFieldWindow w(MonthDayYear, QDate(2005, 3, 7));
-    testing_support::clickAsPerson(w.box(1));
+    ASSERT_TRUE(testing_support::clickAsPerson(w.box(1)));
     testing_support::typeAsPerson("5");
     w.popup->close();  // as the window's close box does
     EXPECT_FALSE(w.popup->isVisible());

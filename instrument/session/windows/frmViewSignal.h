@@ -2,6 +2,7 @@
 
 #include "instrument/session/windows/SignalViews.h"
 
+#include <QByteArrayView>
 #include <QImage>
 #include <QMdiSubWindow>
 #include <array>
@@ -108,7 +109,7 @@ private:
     void cmdPrevNext_Click(bool next);
     bool eventFilter(QObject* watched, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
-    bool loadStoredCurves(const QString& pressure, const QString& applanation);
+    bool loadStoredCurves(QByteArrayView pressure, QByteArrayView applanation);
     QString headerText(int measureId);
 
     db::Database& db_;

@@ -2,15 +2,14 @@
 // stored measure read back.
 #include "instrument/session/windows/frmViewSignal.h"
 
-#include "core/NumberText.h"
 #include "core/Prompts.h"
+#include "database/SignalText.h"
 #include "database/engine/Statement.h"
 #include "instrument/session/Reading.h"
 #include "instrument/session/windows/SysMenu.h"
 
 #include <QLabel>
 #include <QLocale>
-#include <QStringList>
 #include <optional>
 #include <vector>
 #include "analysis/ResultsChain.h"
@@ -43,21 +42,19 @@ QString frmViewSignal::headerText(int measureId) {
 
 namespace {
 // Y values of a stored sample text; nothing when it holds more than a curve.
-std::optional<std::vector<float>> storedSamples(const QString& text) {
-    const QStringList pieces = text.split(QLatin1Char(','));
-    if (pieces.size() > static_cast<qsizetype>(analysis::kSampleCount)) return std::nullopt;
-    std::vector<float> values;
-    for (const QString& piece : pieces) values.push_back(static_cast<float>(app::ParseLeadingNumber(piece)));
+std::optional<std::vector<double>> storedSamples(QByteArrayView text) {
+    std::vector<double> values = db::SignalFieldValues(text);
+    if (values.size() > analysis::kSampleCount) return std::nullopt;
     return values;
 }
 
-void fillCurve(analysis::Curve& curve, const std::vector<float>& values) {
+void fillCurve(analysis::Curve& curve, const std::vector<double>& values) {
     for (size_t i = 0; i < curve.size(); ++i)
-        curve[i] = {analysis::SampleTime(i), i < values.size() ? values[i] : 0.0f};
+        curve[i] = {analysis::SampleTime(i), i < values.size() ? static_cast<float>(values[i]) : 0.0f};
 }
 }  // namespace
 
-bool frmViewSignal::loadStoredCurves(const QString& pressure, const QString& applanation) {
+bool frmViewSignal::loadStoredCurves(QByteArrayView pressure, QByteArrayView applanation) {
     const auto press = storedSamples(pressure);
     const auto appl = storedSamples(applanation);
     if (!press || !appl) return false;
@@ -75,7 +72,7 @@ bool frmViewSignal::ReadAir(int measureId) {
     db::Statement st(db_, QStringLiteral("SELECT * FROM Measures WHERE MeasureID = ?"));
     st.bind(1, measureId);
     if (st.next()) {
-        if (!loadStoredCurves(st.text(st.columnIndex("Pressure")), st.text(st.columnIndex("Applanation")))) {
+        if (!loadStoredCurves(st.bytes(st.columnIndex("Pressure")), st.bytes(st.columnIndex("Applanation")))) {
             prompts_.message(QStringLiteral("Reading error."), app::MsgButtons::OK, app::MsgIcon::Information);
             return false;
         }
