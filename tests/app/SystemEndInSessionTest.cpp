@@ -157,6 +157,8 @@ TEST_P(SystemEndInSession, ARequestWhileTheQuestionIsOpenAnswersItAndEndsWithout
     }
     makeDatabase();
     setSetting("Main", "DBFileName", defaultDatabase());
+    // The system's end never asks the quit question.
+    writeIni(app::JoinPath(app::appContext().UserDataFolder, "Preferences.ini"), "Main", "ConfirmExit", "1");
 
     using namespace std::chrono_literals;
     const testing_support::RerunResult program = testing_support::RerunTestInNewProcess(dir_.path(), 60s);
