@@ -70,6 +70,11 @@ void frmMain::quit() {
     close();
 }
 
+void frmMain::systemEndRequested() {
+    systemEnding_ = true;
+    if (measuringPanel_) measuringPanel_->systemEndRequested();
+}
+
 void frmMain::closeEvent(QCloseEvent* e) {
     if (!queryUnload()) {
         e->ignore();

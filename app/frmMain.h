@@ -98,8 +98,9 @@ public:
     static ProcessEnd standardProcessEnd();
     void setProcessEnd(ProcessEnd end) { processEnd_ = std::move(end); }
     // The system is ending the program (a logout, a shutdown): what is left
-    // of start-up does not prepare the instrument.
-    void systemEndRequested() { systemEnding_ = true; }
+    // of start-up does not prepare the instrument, and a measuring panel's
+    // open cancel question is answered.
+    void systemEndRequested();
 
     // Navigator: the roads between the subsystems' windows (frmMainNavigator.cpp).
     int choosePatient(widgets::PatientListMode mode) override;

@@ -16,11 +16,12 @@ namespace {
 struct PaperCode {
     int code;
     QPageSize::PageSizeId id;
+    const char* name;
 };
 constexpr PaperCode PaperCodes[] = {
-    {1, QPageSize::Letter}, {3, QPageSize::Tabloid}, {5, QPageSize::Legal},
-    {7, QPageSize::Executive}, {8, QPageSize::A3}, {9, QPageSize::A4},
-    {11, QPageSize::A5}, {13, QPageSize::B5},
+    {1, QPageSize::Letter, "Letter"}, {3, QPageSize::Tabloid, "Tabloid"}, {5, QPageSize::Legal, "Legal"},
+    {7, QPageSize::Executive, "Executive"}, {8, QPageSize::A3, "A3"}, {9, QPageSize::A4, "A4"},
+    {11, QPageSize::A5, "A5"}, {13, QPageSize::B5, "B5"},
 };
 constexpr int OtherPaper = 256;  // a size of the printer's own
 
@@ -64,6 +65,12 @@ bool AssignPageSetting(PageSettings& settings, int key, double value) {
     if (!acceptable(key, static_cast<int>(whole))) return false;
     settings[key] = static_cast<int>(whole);
     return true;
+}
+
+QList<PaperName> KnownPapers() {
+    QList<PaperName> papers;
+    for (const PaperCode& p : PaperCodes) papers.append({p.code, QString::fromLatin1(p.name)});
+    return papers;
 }
 
 bool IsReportPaper(int paperSize) { return paperSize == 1 || paperSize == 5 || paperSize == 9; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -44,6 +45,14 @@ inline constexpr std::array<PageSettingKey, PageSettingCount> PageSettingKeys{{
 // even to a 16-bit whole number, and kept only when the printer can take it.
 // False leaves the setting as it was.
 bool AssignPageSetting(PageSettings& settings, int key, double value);
+
+// A paper size the settings can name: its code and the name people know it by.
+struct PaperName {
+    int code;
+    QString name;
+};
+// Every paper size the settings can name, Letter first.
+QList<PaperName> KnownPapers();
 
 // The paper sizes the reports are laid out for: Letter, Legal and A4.
 bool IsReportPaper(int paperSize);

@@ -23,7 +23,7 @@ struct PrinterSetupResult {
 // when the user cancels. Tests hand in a scripted one.
 using PrinterSetup = std::function<std::optional<PrinterSetupResult>(QWidget* owner, const PrinterChoice& choice)>;
 
-// The platform's print dialog.
+// The printer setup window (PrinterSetupDialog).
 std::optional<PrinterSetupResult> ShowPrinterSetupDialog(QWidget* owner, const PrinterChoice& choice);
 
 }  // namespace reports

@@ -119,6 +119,8 @@ TEST_F(MainCommandsTest, EachKeyReachesItsCommandAndOtherKeysNothing) {
             button->setObjectName(c.key);
         }
         ModalSteps modals;
+        // The puff dialog is no cancel dialog: only its Close button ends it.
+        modals.on("frmPuff", [](QWidget* dialog) { clickButton(dialog, "cmdClose"); });
         QTest::mouseClick(bar->widgetForAction(button), Qt::LeftButton);
         QApplication::processEvents();
         EXPECT_EQ(modals.shown, QString(c.modal).isEmpty() ? QStringList() : QStringList{c.modal});

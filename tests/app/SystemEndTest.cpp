@@ -92,6 +92,8 @@ const EndCase Cases[] = {
          trigger(w, "measure");
      }},
     {"About", "frmAbout", [](frmMain& w) { trigger(w, "about"); }},
+    // A dialog that refuses Esc and close requests.
+    {"DemoPuff", "frmPuff", [](frmMain& w) { trigger(w, "demopuff"); }},
     {"PracticePrompt", "frmPractice", {}, &SystemEndTest::clearDoctorName},
     {"DatabaseLocation", "frmDBLoc", {}, &SystemEndTest::nameAMissingDatabase},
 };

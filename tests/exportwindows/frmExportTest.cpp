@@ -178,6 +178,34 @@ TEST_F(ExportWizardTest, ExportWritesTheFileEndsTheWizardAndRemembersTheChoices)
     EXPECT_EQ(preference("ExportBestVals"), "False");
 }
 
+// A new account may have no documents folder yet: the first export to it
+// (the proposed path, or a bare name, which goes there) makes it, as a person
+// expects of a default. A missing folder the user names is still refused.
+TEST_F(ExportWizardTest, TheFirstExportOfANewAccountMakesTheDocumentsFolder) {
+    const struct {
+        const char* typed;  // none: the proposed path
+        const char* written;
+    } cases[] = {{nullptr, "docs/VTN_K7_EXP_20240131142507.csv"}, {"mine.csv", "docs/mine.csv"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        ASSERT_TRUE(QDir(folder.file("docs")).removeRecursively());
+        script.clear();
+        wizard = open();
+        clickCheck("lvwPatients", 1);  // Doe, Jane
+        clickNav(3);
+        if (c.typed) typePath(QString::fromLatin1(c.typed));
+        clickNav(4);
+        EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join("|").toStdString();
+        EXPECT_EQ(wizard->tag(), "");
+        const QString written = folder.file(QString::fromLatin1(c.written));
+        const auto rows = testing_support::ParseSeparatedValues(readText(written), ',');
+        ASSERT_EQ(rows.size(), 2u) << readText(written).toStdString();  // her best measure
+        EXPECT_EQ(rows[0].value(0), "Last Name");
+        EXPECT_EQ(rows[1].value(0), "Doe");
+        EXPECT_EQ(preference("ExportFileName"), c.typed ? QString::fromLatin1(c.typed) : written);
+    }
+}
+
 TEST_F(ExportWizardTest, CancelKeepsTheSettingsOfTheLastExport) {
     setPreference("ExportFileName", folder.file("docs/kept.csv"));
     setPreference("MeasuresFields", "iopg,");

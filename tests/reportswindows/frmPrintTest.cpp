@@ -6,19 +6,28 @@
 #include "reports/PrinterList.h"
 #include "tests/support/DatabaseFiles.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/PersonClick.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/RecordingStatusDisplay.h"
 #include "tests/support/ScriptedPrompts.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QTimer>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using reports::PageSettings;
 using reports::PrinterSetupResult;
@@ -76,14 +85,86 @@ struct PrintDialog : testing_db::SeededFile {
         return request;
     }
 
-    std::unique_ptr<reports::frmPrint> dialog(reports::ReviewPrintRequest request) {
+    // The printer setup is scripted unless a test hands in the real one.
+    std::unique_ptr<reports::frmPrint> dialog(reports::ReviewPrintRequest request, reports::PrinterSetup setup = {}) {
         auto dlg = std::make_unique<reports::frmPrint>(db, *choice, context, prompts, status, std::move(request),
-                                                       scriptedSetup());
+                                                       setup ? std::move(setup) : scriptedSetup());
         dlg->load();
         dlg->show();
         return dlg;
     }
 };
+
+// Runs steps on the first modal window that comes up over the print dialog,
+// noting its name; a window the steps leave open is closed.
+class SetupWatch {
+public:
+    SetupWatch(QWidget* printDialog, std::function<void(QWidget*)> steps) {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this, printDialog, steps = std::move(steps)] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == printDialog) return;
+            timer_.stop();
+            shown = modal->objectName().isEmpty() ? QString::fromLatin1(modal->metaObject()->className())
+                                                  : modal->objectName();
+            steps(modal);
+            if (modal->isVisible()) modal->close();
+        });
+        timer_.start();
+    }
+    QString shown;  // the window's name, or its class when it has none
+
+private:
+    QTimer timer_;
+};
+
+// Opens the list with a click and clicks the entry, as a person chooses.
+void chooseByClicks(QComboBox* box, const QString& text) {
+    ASSERT_NE(box, nullptr);
+    const int index = box->findText(text);
+    ASSERT_GE(index, 0) << text.toStdString();
+    testing_support::clickAsPerson(box);
+    QAbstractItemView* list = box->view();
+    ASSERT_TRUE(list->isVisible()) << "the list opened";
+    // A list just opened takes no click for a double click's time, as the
+    // press that opened it must not choose; a person's next click comes later.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    testing_support::clickAsPerson(list->viewport(), list->visualRect(list->model()->index(index, 0)).center());
+    ASSERT_EQ(box->currentText(), text);
+}
+
+// What the printer setup window shows.
+struct SetupLook {
+    QString title;
+    QStringList buttons;
+    QStringList printers;
+    QString printer;
+    QString paper;
+    QStringList orientations;  // the captions of its orientation choices
+    QString orientation;       // the one chosen
+    int otherInputs = 0;       // text boxes, number boxes, check boxes
+};
+
+SetupLook lookOf(QWidget* w) {
+    SetupLook look;
+    look.title = w->windowTitle();
+    for (const QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->isVisible()) look.buttons << b->text();
+    if (const auto* printers = w->findChild<QComboBox*>("cboPrinter")) {
+        for (int i = 0; i < printers->count(); ++i) look.printers << printers->itemText(i);
+        look.printer = printers->currentText();
+    }
+    if (const auto* paper = w->findChild<QComboBox*>("cboPaperSize")) look.paper = paper->currentText();
+    for (const QRadioButton* r : w->findChildren<QRadioButton*>()) {
+        look.orientations << r->text();
+        if (r->isChecked()) look.orientation = r->text();
+    }
+    for (const QWidget* input : w->findChildren<QWidget*>())
+        if (input->isVisible() && (input->inherits("QLineEdit") || input->inherits("QAbstractSpinBox") ||
+                                   input->inherits("QCheckBox")))
+            ++look.otherInputs;
+    return look;
+}
 
 }  // namespace
 
@@ -186,6 +267,54 @@ TEST_F(PrintDialog, SetupSelectsOnlyAnExactNameAndWarnsOnOtherPaper) {
     ASSERT_EQ(prompts.shown().size(), 1);
     EXPECT_EQ(prompts.shown()[0].text, "Please select Letter, Legal or A4 size of paper.");
     EXPECT_EQ(prompts.shown()[0].icon, app::MsgIcon::Exclamation);
+}
+
+// "Setup..." chooses the printer and its paper: OK and Cancel, the system's
+// printers and "PDF file", no range, copies or output file that would do
+// nothing. Cancel changes nothing; a choice made with clicks is kept.
+TEST_F(PrintDialog, SetupShowsAPrinterChoiceAndKeepsWhatIsChosen) {
+    auto dlg = dialog(requestWithRows(2, 1), reports::ShowPrinterSetupDialog);
+    auto* setup = dlg->findChild<QPushButton*>("cmdSetup");
+    SetupLook look;
+    {
+        SetupWatch watch(dlg.get(), [&look](QWidget* w) {
+            look = lookOf(w);
+            if (auto* cancel = w->findChild<QPushButton*>("cmdCancel")) testing_support::clickAsPerson(cancel);
+        });
+        testing_support::clickAsPerson(setup);
+        EXPECT_EQ(watch.shown.toStdString(), "PrinterSetupDialog");
+    }
+    EXPECT_EQ(look.title, "Print Setup");
+    EXPECT_EQ(look.buttons, (QStringList{"OK", "Cancel"}));
+    EXPECT_EQ(look.printers, (QStringList{"Office Laser", "Front Desk", "PDF file"}));
+    EXPECT_EQ(look.printer, "Front Desk");
+    EXPECT_EQ(look.paper, "Letter");
+    EXPECT_EQ(look.orientations, (QStringList{"Portrait", "Landscape"}));
+    EXPECT_EQ(look.orientation, "Landscape");
+    EXPECT_EQ(look.otherInputs, 0);
+    EXPECT_EQ(choice->current(), "Front Desk");
+    EXPECT_TRUE(app::ReadIniValue(prefs(), "Front Desk", "Orientation").isEmpty()) << "nothing stored on Cancel";
+
+    {
+        SetupWatch watch(dlg.get(), [](QWidget* w) {
+            ASSERT_EQ(w->objectName(), "PrinterSetupDialog");
+            chooseByClicks(w->findChild<QComboBox*>("cboPrinter"), "Office Laser");
+            chooseByClicks(w->findChild<QComboBox*>("cboPaperSize"), "A4");
+            auto* portrait = w->findChild<QRadioButton*>("opOrientation(0)");
+            testing_support::clickAsPerson(portrait, QPoint(6, portrait->height() / 2));  // on its circle
+            ASSERT_TRUE(portrait->isChecked());
+            testing_support::clickAsPerson(w->findChild<QPushButton*>("cmdOK"));
+        });
+        testing_support::clickAsPerson(setup);
+        ASSERT_EQ(watch.shown.toStdString(), "PrinterSetupDialog");
+    }
+    EXPECT_EQ(choice->current(), "Office Laser");
+    EXPECT_EQ(dlg->printerLabel(), "Office Laser");
+    EXPECT_EQ(app::ReadIniValue(prefs(), "Office Laser", "Orientation"), "1");
+    EXPECT_EQ(app::ReadIniValue(prefs(), "Office Laser", "Paper Size"), "9");
+    EXPECT_EQ(app::ReadIniValue(prefs(), "Office Laser", "Copies"), "1");
+    EXPECT_TRUE(dlg->findChild<QPushButton*>("cmdOK")->isEnabled());
+    EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
 TEST_F(PrintDialog, PrinterWithOtherPaperOpensSetupWhileLoading) {

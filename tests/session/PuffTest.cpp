@@ -1,9 +1,12 @@
 #include "instrument/session/windows/frmPuff.h"
 #include "tests/session/NotRespondingText.h"
 #include "tests/support/PersonClick.h"
+#include "tests/support/PersonKeys.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SimulatedLink.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -66,4 +69,28 @@ TEST_F(PuffTest, PuffConfirmedDuringTheLastPauseCounts) {
     EXPECT_TRUE(prompts.messages().isEmpty());
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(button("cmdDemo")->isEnabled());
+}
+
+// The dialog has no close box and "Close" is not a cancel button: Esc and the
+// system's close request (Alt+F4) leave it open, also after a puff; "Close",
+// clicked, unloads it.
+TEST_F(PuffTest, OnlyCloseClosesTheDialog) {
+    sim.answer("demopuff", "code,83\r", 10);
+    QApplication::setActiveWindow(dialog.get());
+    ASSERT_TRUE(testing_support::pressAsPerson(Qt::Key_Escape));
+    EXPECT_TRUE(dialog->isVisible()) << "Esc";
+    for (bool afterPuff : {false, true}) {
+        SCOPED_TRACE(afterPuff ? "after a puff" : "before a puff");
+        if (afterPuff) clickDemo();
+        QCloseEvent request;  // what the window system sends for Alt+F4
+        QApplication::sendEvent(dialog->windowHandle(), &request);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(dialog->close());
+        EXPECT_TRUE(dialog->isVisible());
+    }
+    EXPECT_EQ(sim.commands(), QList<QByteArray>{"demopuff"});
+    testing_support::clickAsPerson(button("cmdClose"));
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_TRUE(prompts.messages().isEmpty());
 }

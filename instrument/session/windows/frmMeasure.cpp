@@ -237,16 +237,23 @@ void frmMeasure::keyPressEvent(QKeyEvent* e) {
 }
 
 void frmMeasure::cmdCancel_Click() {
-    if (context_.CurrentPatientID > 0 && SessionCounter > 1) {
-        const app::MsgResult answer = prompts_.message(
-            QStringLiteral("Are you sure you want to cancel?\nThe measurements will be not saved."),
-            app::MsgButtons::YesNo, app::MsgIcon::Question, 2);
-        if (answer != app::MsgResult::Yes) return;
-    }
+    if (!cancelConfirmed()) return;
     UnloadSignalWindows();
     unloadPanel();
     if (QAction* print = mainAction(QStringLiteral("print"))) print->setEnabled(false);
     if (QAction* item = mainAction(QStringLiteral("mnuFilePrint"))) item->setEnabled(false);
+}
+
+// A patient session with readings asks before they are dropped. The system's
+// end requested while the question is open answers it: the system closes the
+// question, and asking again would only show it twice while the system waits.
+bool frmMeasure::cancelConfirmed() {
+    if (context_.CurrentPatientID <= 0 || SessionCounter <= 1) return true;
+    const int requestsBefore = systemEndRequests_;
+    const app::MsgResult answer =
+        prompts_.message(QStringLiteral("Are you sure you want to cancel?\nThe measurements will be not saved."),
+                         app::MsgButtons::YesNo, app::MsgIcon::Question, 2);
+    return answer == app::MsgResult::Yes || systemEndRequests_ != requestsBefore;
 }
 
 void frmMeasure::unloadPanel() {
@@ -267,14 +274,9 @@ void frmMeasure::closeEvent(QCloseEvent* e) {
             e->ignore();
             return;
         }
-        if (context_.CurrentPatientID > 0 && SessionCounter > 1) {
-            const app::MsgResult answer = prompts_.message(
-                QStringLiteral("Are you sure you want to cancel?\nThe measurements will be not saved."),
-                app::MsgButtons::YesNo, app::MsgIcon::Question, 2);
-            if (answer != app::MsgResult::Yes) {
-                e->ignore();
-                return;
-            }
+        if (!cancelConfirmed()) {
+            e->ignore();
+            return;
         }
     }
     ownClose_ = false;

@@ -94,6 +94,9 @@ public:
 
     // The panel's own unload: no question, the signal windows go with it.
     void unloadPanel();
+    // The system asks the program to end (a logout, a shutdown). Asked while
+    // the cancel question is open, it answers the question as Yes does.
+    void systemEndRequested() { ++systemEndRequests_; }
 
 signals:
     void unloaded();
@@ -112,6 +115,7 @@ private:
     void readPatientName();
     void setStatusLabels();
     void cmdCancel_Click();
+    bool cancelConfirmed();
     void unloadSteps();
     QAction* mainAction(const QString& key) const;
     QMdiArea* mdiArea() const;
@@ -193,6 +197,7 @@ private:
     frmPopup* m_frmPopup = nullptr;
     bool ownClose_ = false;
     bool unloading_ = false;
+    int systemEndRequests_ = 0;
 
     // The pages and the measure buttons, scrolled above the Done row when the
     // panel is too short to show them whole.

@@ -45,10 +45,6 @@ QString frmPuff::ReadyText() {
     return QStringLiteral("Click the demo button to initiate a demonstration air-puff.");
 }
 
-void frmPuff::reject() {
-    if (cmdClose->isEnabled()) QDialog::reject();
-}
-
 void frmPuff::done(int result) {
     closePort();
     QDialog::done(result);

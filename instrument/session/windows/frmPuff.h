@@ -23,7 +23,9 @@ public:
 
     static QString ReadyText();
 
-    void reject() override;  // only while "Close" may be pressed
+    // Esc and the system's close request: the dialog has no close box and
+    // "Close" is not a cancel button, so only "Close" (or a time-out) ends it.
+    void reject() override {}
     void done(int result) override;  // unloading closes the lent port
 
 private:
