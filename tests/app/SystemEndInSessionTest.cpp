@@ -101,13 +101,13 @@ protected:
         frmMeasure* panel = window.measuringPanel();
         ASSERT_NE(panel, nullptr);
         ASSERT_TRUE(panel->bIdle && panel->bDeviceReady);
-        testing_support::clickAsPerson(panel->findChild<QPushButton*>("cmdOneMeasure"));
+        ASSERT_TRUE(testing_support::clickAsPerson(panel->findChild<QPushButton*>("cmdOneMeasure")));
         QElapsedTimer clock;
         clock.start();
         while (!(panel->bIdle && panel->measuringSession().count() == 1) && clock.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         ASSERT_EQ(panel->measuringSession().count(), 1);
-        if (c.byCancelButton) testing_support::clickAsPerson(panel->findChild<QPushButton*>("cmdCancel"));
+        if (c.byCancelButton) ASSERT_TRUE(testing_support::clickAsPerson(panel->findChild<QPushButton*>("cmdCancel")));
         else ::raise(SIGTERM);
     }
 

@@ -123,13 +123,13 @@ void chooseByClicks(QComboBox* box, const QString& text) {
     ASSERT_NE(box, nullptr);
     const int index = box->findText(text);
     ASSERT_GE(index, 0) << text.toStdString();
-    testing_support::clickAsPerson(box);
+    ASSERT_TRUE(testing_support::clickAsPerson(box));
     QAbstractItemView* list = box->view();
     ASSERT_TRUE(list->isVisible()) << "the list opened";
     // A list just opened takes no click for a double click's time, as the
     // press that opened it must not choose; a person's next click comes later.
     QTest::qWait(QApplication::doubleClickInterval() + 50);
-    testing_support::clickAsPerson(list->viewport(), list->visualRect(list->model()->index(index, 0)).center());
+    ASSERT_TRUE(testing_support::clickAsPerson(list->viewport(), list->visualRect(list->model()->index(index, 0)).center()));
     ASSERT_EQ(box->currentText(), text);
 }
 
@@ -279,9 +279,9 @@ TEST_F(PrintDialog, SetupShowsAPrinterChoiceAndKeepsWhatIsChosen) {
     {
         SetupWatch watch(dlg.get(), [&look](QWidget* w) {
             look = lookOf(w);
-            if (auto* cancel = w->findChild<QPushButton*>("cmdCancel")) testing_support::clickAsPerson(cancel);
+            EXPECT_TRUE(testing_support::clickAsPerson(w->findChild<QPushButton*>("cmdCancel")));
         });
-        testing_support::clickAsPerson(setup);
+        ASSERT_TRUE(testing_support::clickAsPerson(setup));
         EXPECT_EQ(watch.shown.toStdString(), "PrinterSetupDialog");
     }
     EXPECT_EQ(look.title, "Print Setup");
@@ -301,11 +301,11 @@ TEST_F(PrintDialog, SetupShowsAPrinterChoiceAndKeepsWhatIsChosen) {
             chooseByClicks(w->findChild<QComboBox*>("cboPrinter"), "Office Laser");
             chooseByClicks(w->findChild<QComboBox*>("cboPaperSize"), "A4");
             auto* portrait = w->findChild<QRadioButton*>("opOrientation(0)");
-            testing_support::clickAsPerson(portrait, QPoint(6, portrait->height() / 2));  // on its circle
+            ASSERT_TRUE(testing_support::clickAsPerson(portrait, QPoint(6, portrait->height() / 2)));  // on its circle
             ASSERT_TRUE(portrait->isChecked());
-            testing_support::clickAsPerson(w->findChild<QPushButton*>("cmdOK"));
+            EXPECT_TRUE(testing_support::clickAsPerson(w->findChild<QPushButton*>("cmdOK")));
         });
-        testing_support::clickAsPerson(setup);
+        ASSERT_TRUE(testing_support::clickAsPerson(setup));
         ASSERT_EQ(watch.shown.toStdString(), "PrinterSetupDialog");
     }
     EXPECT_EQ(choice->current(), "Office Laser");

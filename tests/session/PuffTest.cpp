@@ -89,7 +89,7 @@ TEST_F(PuffTest, OnlyCloseClosesTheDialog) {
         EXPECT_TRUE(dialog->isVisible());
     }
     EXPECT_EQ(sim.commands(), QList<QByteArray>{"demopuff"});
-    testing_support::clickAsPerson(button("cmdClose"));
+    ASSERT_TRUE(testing_support::clickAsPerson(button("cmdClose")));
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_TRUE(prompts.messages().isEmpty());
