@@ -254,7 +254,7 @@ TEST_P(ReviewPanelsOnScreen, TheHistoryGaugesNumbersStandAtTheirPointSize) {
     if (!onPracticeScreen()) return;
     frmViewMeasurements* review = openShown();
     ASSERT_NE(review, nullptr);
-    chooseTab(review, 1);
+    ASSERT_TRUE(chooseTab(review, 1));
     ASSERT_EQ(review->MarkerPositions().size(), 1u);
     const auto& marker = review->MarkerPositions()[0];
     QTest::mouseMove(review->findChild<QWidget*>("picHistory"), QPoint(qRound(marker.X), qRound(marker.Y)));

@@ -192,9 +192,9 @@ TEST_F(ExportWizardTest, TheFirstExportOfANewAccountMakesTheDocumentsFolder) {
         script.clear();
         wizard = open();
         clickCheck("lvwPatients", 1);  // Doe, Jane
-        clickNav(3);
+        ASSERT_TRUE(clickNav(3));
         if (c.typed) typePath(QString::fromLatin1(c.typed));
-        clickNav(4);
+        ASSERT_TRUE(clickNav(4));
         EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join("|").toStdString();
         EXPECT_EQ(wizard->tag(), "");
         const QString written = folder.file(QString::fromLatin1(c.written));

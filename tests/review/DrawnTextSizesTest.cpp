@@ -27,7 +27,7 @@ TEST_F(HistoryGaugeText, NumbersStandAtSevenPointsWithAndWithoutAMeasure) {
     r.ws = 8;
     addReading(db, patient, r);
     ASSERT_TRUE(open(patient));
-    selectTab(1);
+    ASSERT_TRUE(selectTab(1));
     ASSERT_EQ(win().MarkerPositions().size(), 1u);
     const auto& marker = win().MarkerPositions()[0];
     QTest::mouseMove(control<PictureBox>("picHistory"), QPoint(qRound(marker.X), qRound(marker.Y)));
@@ -35,7 +35,7 @@ TEST_F(HistoryGaugeText, NumbersStandAtSevenPointsWithAndWithoutAMeasure) {
         SCOPED_TRACE("the measure under the pointer");
         ExpectGaugeNumbersAtSevenPoints(shownGauge("history-ws-gauge-measure.png"), true);
     }
-    click("opEye(0)");  // an eye option empties the read-out
+    ASSERT_TRUE(click("opEye(0)"));  // an eye option empties the read-out
     SCOPED_TRACE("no measure");
     ExpectGaugeNumbersAtSevenPoints(shownGauge("history-ws-gauge-empty.png"), false);
 }

@@ -81,7 +81,9 @@ TEST_F(PuffTest, OnlyCloseClosesTheDialog) {
     EXPECT_TRUE(dialog->isVisible()) << "Esc";
     for (bool afterPuff : {false, true}) {
         SCOPED_TRACE(afterPuff ? "after a puff" : "before a puff");
-        if (afterPuff) clickDemo();
+        if (afterPuff) {
+            ASSERT_TRUE(clickDemo());
+        }
         QCloseEvent request;  // what the window system sends for Alt+F4
         QApplication::sendEvent(dialog->windowHandle(), &request);
         EXPECT_TRUE(dialog->isVisible());
