@@ -9,8 +9,15 @@ namespace testing_support {
 
 namespace {
 
+// A person presses a key once the screen has caught up: a window just shown has
+// become the active one and its first control has the focus.
+QWidget* focusNow() {
+    QApplication::processEvents();
+    return QApplication::focusWidget();
+}
+
 QWidget* focusOrFail(const QString& what) {
-    QWidget* target = QApplication::focusWidget();
+    QWidget* target = focusNow();
     if (!target) ADD_FAILURE() << "no widget has the focus to take " << what.toStdString();
     return target;
 }
@@ -39,7 +46,7 @@ bool pressAsPerson(Qt::Key key, Qt::KeyboardModifiers modifiers) {
 }
 
 QString focusedName() {
-    const QWidget* w = QApplication::focusWidget();
+    const QWidget* w = focusNow();
     if (!w) return QStringLiteral("(nothing)");
     return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
 }
