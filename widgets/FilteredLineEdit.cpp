@@ -71,6 +71,7 @@ void FilteredLineEdit::contextMenuEvent(QContextMenuEvent* e) {
 
 void FilteredLineEdit::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
+    if (!selectAllOnFocus_) return;
     // The whole text is selected when focus arrives, also by a click; deferred so
     // that the click's own cursor placement does not undo it.
     QTimer::singleShot(0, this, &QLineEdit::selectAll);

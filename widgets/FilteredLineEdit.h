@@ -17,6 +17,9 @@ public:
     // A character the filter refuses is dropped; without a filter everything passes.
     void setCharacterFilter(std::function<bool(QChar)> accepts) { accepts_ = std::move(accepts); }
     QString filtered(const QString& text) const;
+    // On by default: a box that gets the focus selects its whole text, so typing
+    // replaces it. Off for a box that is handed the focus with text already typed.
+    void setSelectAllOnFocus(bool on) { selectAllOnFocus_ = on; }
 
 signals:
     // A mouse button or a finger was released over the box.
@@ -34,6 +37,7 @@ private:
     bool accepts(QChar c) const { return !accepts_ || accepts_(c); }
 
     std::function<bool(QChar)> accepts_;
+    bool selectAllOnFocus_ = true;
 };
 
 }  // namespace app

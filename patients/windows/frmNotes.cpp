@@ -71,7 +71,7 @@ frmNotes::frmNotes(db::Database& db, app::Prompts& prompts, int patientId, QWidg
     place(chkCopyAll, CopyColumn, 120 + RowTop + RowCount * RowStep, 1200, 360);
     connect(chkCopyAll, &QCheckBox::clicked, this, &frmNotes::chkCopyAll_Click);
     auto* limit = new QLabel(QStringLiteral("Maximum length 255 characters each field."), this);
-    place(limit, 120, 3840, 5000, 300);
+    place(limit, 120, 3840, FrameWidth, 300);  // left of "Copy all", which it would cover
     cmdMeasure = makeControl<QPushButton>(this, "cmdMeasure", QStringLiteral("Measure"));
     place(cmdMeasure, 6240, 3720, 1800, 600);
     cmdMeasure->setDefault(true);

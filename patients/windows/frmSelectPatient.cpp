@@ -106,6 +106,7 @@ void frmSelectPatient::createControls() {
     txtSearch = makeControl<app::FilteredLineEdit>(this, "txtSearch");
     txtSearch->setFont(segoe(12));
     txtSearch->setMaxLength(50);
+    txtSearch->setSelectAllOnFocus(false);  // it arrives holding the first typed key
     place(txtSearch, 150, 1200, 2655, 420);
     txtSearch->hide();
     txtSearch->installEventFilter(this);

@@ -4,10 +4,12 @@
 #include "tests/app/ModalWatch.h"
 #include "instrument/SerialPort.h"
 #include "tests/app/StartupFixture.h"
+#include "tests/support/PersonKeys.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
@@ -37,6 +39,30 @@ TEST_F(StartupTest, PracticePromptOpensOnlyWhenANameIsMissingAndStartUpGoesOn) {
         }
         EXPECT_EQ(setting("Practice Info", "Practice Name"), QString(c.practice).trimmed()) << "Cancel writes nothing";
     }
+}
+
+// The prompt opens with the stored doctor's name in its first box, selected:
+// the person types over it, tabs on, types the practice and presses OK.
+TEST_F(StartupTest, NamesTypedInThePracticePromptAreStoredAsTypedAndStartUpGoesOn) {
+    setSetting("Practice Info", "Doctor Name", "Dr. Old");
+    setSetting("Practice Info", "Practice Name", "");
+    ModalWatch watch("frmPractice", [](QWidget* dialog) {
+        EXPECT_EQ(testing_support::focusedName().toStdString(), "txtDoctorName");
+        testing_support::typeAsPerson("Dr. O'Hara");
+        testing_support::pressAsPerson(Qt::Key_Tab);
+        testing_support::typeAsPerson("Eye Care, North ");
+        clickButton(dialog, "cmdOK");
+    });
+    {
+        MainWithoutInstrument window;
+        EXPECT_TRUE(window.load());
+    }
+    db::CloseMeasurementDatabase(db::DBConnection());
+    EXPECT_EQ(watch.shown, 1);
+    EXPECT_EQ(setting("Practice Info", "Doctor Name").toStdString(), "Dr. OHara");
+    QFile settings(shared("Settings.ini"));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(settings.readAll().contains("Practice Name=Eye Care North \n")) << "as typed, blank included";
 }
 
 TEST_F(StartupTest, OptionsWithAnotherDatabaseFileEndsTheProgramWithTheRestartMessage) {

@@ -6,6 +6,7 @@
 #include "tests/support/DrawnText.h"
 #include "tests/support/PersonClick.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/PersonKeys.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,12 +26,13 @@ TEST_F(OptionsTest, PracticePromptEnablesOkOnlyForNamesBeyondBlanksAndFiltersKey
     auto* practice = dialog.findChild<QLineEdit*>("txtPracticeName");
     EXPECT_EQ(dialog.findChild<QLineEdit*>("txtDoctorName")->text(), "Dr. A");
     EXPECT_FALSE(ok->isEnabled());
-    QTest::keyClicks(practice, "  ");
+    testing_support::clickAsPerson(practice);
+    testing_support::typeAsPerson("  ");
     EXPECT_FALSE(ok->isEnabled());
-    QTest::keyClicks(practice, "O'Hara, \"Eye\"; Care ");
+    testing_support::typeAsPerson("O'Hara, \"Eye\"; Care ");
     EXPECT_EQ(practice->text(), "  OHara Eye Care ");
     EXPECT_TRUE(ok->isEnabled());
-    QTest::keyClick(practice, Qt::Key_Return);
+    testing_support::pressAsPerson(Qt::Key_Return);
     EXPECT_TRUE(dialog.isVisible()) << "Enter is no OK";
     ASSERT_TRUE(testing_support::clickAsPerson(ok));
     EXPECT_FALSE(dialog.isVisible());
@@ -42,8 +44,9 @@ TEST_F(OptionsTest, PracticePromptCancelWritesNothing) {
     setSetting("Practice Info", "Practice Name", "Clinic");
     frmPractice dialog(settingsPath());
     dialog.show();
-    QTest::keyClicks(dialog.findChild<QLineEdit*>("txtDoctorName"), "Dr. Z");
-    QTest::keyClick(&dialog, Qt::Key_Escape);
+    testing_support::clickAsPerson(dialog.findChild<QLineEdit*>("txtDoctorName"));
+    testing_support::typeAsPerson("Dr. Z");
+    testing_support::pressAsPerson(Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.tag(), "cancel");
     EXPECT_EQ(setting("Practice Info", "Doctor Name"), "");

@@ -2,7 +2,10 @@
 #include "options/windows/TablesPage.h"
 #include "tests/options/OptionsFixture.h"
 #include "tests/support/DatabaseFiles.h"
+#include "tests/support/ModalDialogs.h"
 #include "tests/support/PersonClick.h"
+#include "tests/support/PersonKeys.h"
+#include "widgets/frmInput.h"
 #include "database/engine/Statement.h"
 
 #include <QApplication>
@@ -252,6 +255,31 @@ TEST_F(TablesTest, AddAndEditThroughTheInputBoxWithTheNameRules) {
     script.answerInput(QString("ASIAN"));
     ASSERT_TRUE(click(&page, "cmdRacesEdit"));
     EXPECT_EQ(script.messages(), QStringList{"The race named \"ASIAN\" already exists.\r\nChoose another race name."});
+}
+
+// Names typed into the program's own input box: Insert on the list opens it
+// empty, Edit opens it on the name, selected, so the keys replace it.
+TEST_F(TablesTest, GroupNamesTypedInTheInputBoxDropTheFourKeysAndAreStoredTrimmed) {
+    TablesPage page(db, script);
+    page.load();
+    page.show();
+    script.answerInputOnScreen(forms);
+    auto typeInInputBox = [](const char* typed) {
+        testing_support::whenShown<frmInput>([typed](frmInput&) {
+            testing_support::typeAsPerson(typed);
+            testing_support::pressAsPerson(Qt::Key_Return);
+        });
+    };
+    choose(&page, "lstGroups", "Default");
+    typeInInputBox("  Ward 7, 'B'; ");
+    testing_support::pressAsPerson(Qt::Key_Insert);
+    EXPECT_EQ(listed(&page, "lstGroups"), (QStringList{"Default", "Ward 7 B"}));
+    choose(&page, "lstGroups", "Ward 7 B");
+    typeInInputBox("Ward \"8\"");
+    click(&page, "cmdGroupsEdit");
+    EXPECT_EQ(listed(&page, "lstGroups"), (QStringList{"Default", "Ward 8"}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Groups WHERE [Group] = 'Ward 8'"), 1);
+    EXPECT_TRUE(script.messages().isEmpty());
 }
 
 TEST_F(TablesTest, AFailedInsertIsReportedAndNothingIsListed) {

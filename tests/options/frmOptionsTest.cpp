@@ -3,6 +3,7 @@
 #include "tests/options/OptionsFixture.h"
 #include "tests/support/DatabaseFiles.h"
 #include "tests/support/PersonClick.h"
+#include "tests/support/PersonKeys.h"
 #include "widgets/TouchPopups.h"
 
 #include <QCheckBox>
@@ -44,11 +45,15 @@ protected:
         return testing_support::clickTab(control<QTabBar>(d, "tbsOptions"), index);
     }
     static bool applyEnabled(frmOptions& d) { return control<QPushButton>(d, "cmdApply")->isEnabled(); }
+    // A person replaces a box's text: a click into it, Ctrl+A, then the keys
+    // (Backspace alone empties it).
     static void type(frmOptions& d, const char* box, const QString& text) {
-        auto* edit = control<QLineEdit>(d, box);
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
+        testing_support::clickAsPerson(control<QLineEdit>(d, box));
+        testing_support::pressAsPerson(Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty())
+            testing_support::pressAsPerson(Qt::Key_Backspace);
+        else
+            testing_support::typeAsPerson(text);
     }
     static void tickRow(frmOptions& d, int row, bool on) {
         control<QTreeWidget>(d, "lvwLayout")->topLevelItem(row)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
@@ -89,6 +94,10 @@ TEST_F(OptionsDialogTest, TheApplyRule) {
     EXPECT_TRUE(applyEnabled(*d));
     type(*d, "txtPracticeName", "");
     EXPECT_FALSE(applyEnabled(*d));
+    // A click into a name box selects its whole text, so the keys replace it.
+    testing_support::clickAsPerson(control<QLineEdit>(*d, "txtDoctorName"));
+    testing_support::typeAsPerson("Dr. Q");
+    EXPECT_EQ(control<QLineEdit>(*d, "txtDoctorName")->text().toStdString(), "Dr. Q");
     // Reset and a ticked row enable it whatever the names.
     ASSERT_TRUE(tab(*d, 3));
     ASSERT_TRUE(click(*d, "cmdReset"));

@@ -3,12 +3,13 @@
 #include "patients/windows/frmNotes.h"
 #include "patients/windows/frmNotes2.h"
 #include "tests/patients/PatientFixture.h"
+#include "tests/support/PersonClick.h"
+#include "tests/support/PersonKeys.h"
 #include "widgets/FilteredLineEdit.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTest>
 
 namespace {
 
@@ -25,7 +26,7 @@ protected:
         return testing_db::rowsOf(db, "SELECT Notes3 FROM Measures WHERE MeasureID = ?", {measureId}).field("Notes3");
     }
     static void finish(frmNotes2& d, const char* button) {
-        QTest::mouseClick(d.findChild<QPushButton*>(button), Qt::LeftButton);
+        testing_support::clickAsPerson(d.findChild<QPushButton*>(button));
     }
 };
 
@@ -42,9 +43,8 @@ TEST_F(NotesDialogsTest, MeasureNoteShowsTheStoredNoteAndAnEmptyBoxKeepsIt) {
         frmNotes2 d(db, prompts);
         ASSERT_TRUE(d.setMeasureID(id));
         execWith(d, [&] {
-            auto* box = d.findChild<QPlainTextEdit*>("txtNotes");
-            box->setFocus();
-            QTest::keyClicks(box, "Dry eye, \"left\"; 'mild'");
+            EXPECT_EQ(testing_support::focusedName().toStdString(), "txtNotes");
+            testing_support::typeAsPerson("Dry eye, \"left\"; 'mild'");
             finish(d, "cmdOK");
         });
         EXPECT_EQ(d.tag(), "");
@@ -55,7 +55,9 @@ TEST_F(NotesDialogsTest, MeasureNoteShowsTheStoredNoteAndAnEmptyBoxKeepsIt) {
         ASSERT_TRUE(d.setMeasureID(id));
         EXPECT_EQ(d.notes(), "Dry eye left mild");
         execWith(d, [&] {
-            d.findChild<QPlainTextEdit*>("txtNotes")->clear();
+            testing_support::pressAsPerson(Qt::Key_A, Qt::ControlModifier);
+            testing_support::pressAsPerson(Qt::Key_Delete);
+            EXPECT_TRUE(d.findChild<QPlainTextEdit*>("txtNotes")->toPlainText().isEmpty());
             finish(d, "cmdOK");
         });
         EXPECT_EQ(note(id).toString(), "Dry eye left mild") << "clearing the box keeps the note";
@@ -63,7 +65,7 @@ TEST_F(NotesDialogsTest, MeasureNoteShowsTheStoredNoteAndAnEmptyBoxKeepsIt) {
     frmNotes2 cancelled(db, prompts);
     ASSERT_TRUE(cancelled.setMeasureID(id));
     execWith(cancelled, [&] {
-        cancelled.findChild<QPlainTextEdit*>("txtNotes")->setPlainText("other");
+        testing_support::typeAsPerson("other");
         finish(cancelled, "cmdCancel");
     });
     EXPECT_EQ(cancelled.tag(), "cancel");
@@ -72,7 +74,7 @@ TEST_F(NotesDialogsTest, MeasureNoteShowsTheStoredNoteAndAnEmptyBoxKeepsIt) {
     frmNotes2 missing(db, prompts);
     ASSERT_TRUE(missing.setMeasureID(id + 100));
     execWith(missing, [&] {
-        missing.findChild<QPlainTextEdit*>("txtNotes")->setPlainText("lost");
+        testing_support::typeAsPerson("lost");
         finish(missing, "cmdOK");
     });
     EXPECT_EQ(testing_db::rowsOf(db, "SELECT COUNT(*) AS n FROM Measures WHERE Notes3 = 'lost'").field("n").toInt(), 0);
@@ -103,29 +105,37 @@ TEST_F(NotesDialogsTest, TickedRowsCopyTheRightNoteToTheLeftAsItIsTyped) {
     ASSERT_TRUE(d.load());
     d.show();
     auto* copyMeds = d.findChild<QCheckBox*>("chkCopyMeds");
+    // A click into a box selects its text; End puts the caret after it to go on.
+    auto typeAtEnd = [](QWidget* box, const char* typed) {
+        testing_support::clickAsPerson(box);
+        testing_support::pressAsPerson(Qt::Key_End);
+        testing_support::typeAsPerson(typed);
+    };
     app::FilteredLineEdit* rightMeds = d.box(frmNotes::Meds, 0);
-    rightMeds->setText("Latan");
-    QTest::mouseClick(copyMeds, Qt::LeftButton);
+    typeAtEnd(rightMeds, "Latan");
+    testing_support::clickAsPerson(copyMeds);
     EXPECT_EQ(d.box(frmNotes::Meds, 1)->text(), "Latan") << "ticking copies at once";
-    rightMeds->setFocus();
-    rightMeds->end(false);
-    QTest::keyClicks(rightMeds, "o\"prost");
+    typeAtEnd(rightMeds, "o\"prost");
     EXPECT_EQ(d.box(frmNotes::Meds, 1)->text(), "Latanoprost");
     auto* rightConditions = d.box(frmNotes::Conditions, 0);
-    rightConditions->setFocus();
-    QTest::keyClicks(rightConditions, "a\"b,c");
+    typeAtEnd(rightConditions, "a\"b,c");
     EXPECT_EQ(rightConditions->text(), "a\"bc");
     EXPECT_EQ(d.box(frmNotes::Conditions, 1)->text(), "") << "its row is not ticked";
 
     auto* all = d.findChild<QCheckBox*>("chkCopyAll");
-    QTest::mouseClick(all, Qt::LeftButton);
+    testing_support::clickAsPerson(all);
     EXPECT_EQ(d.box(frmNotes::Conditions, 1)->text(), "a\"bc");
-    d.box(frmNotes::Notes2, 1)->setText("left only");
-    QTest::mouseClick(all, Qt::LeftButton);
+    typeAtEnd(d.box(frmNotes::Notes2, 1), "left only");
+    testing_support::clickAsPerson(all);
     EXPECT_FALSE(copyMeds->isChecked());
     EXPECT_EQ(d.box(frmNotes::Notes2, 1)->text(), "left only") << "unticking changes no text";
-    QTest::keyClicks(rightMeds, "x");
+    typeAtEnd(rightMeds, "x");
     EXPECT_EQ(d.box(frmNotes::Meds, 1)->text(), "Latanoprost");
+
+    // A click into a filled box selects its whole text: the next key replaces it.
+    testing_support::clickAsPerson(d.box(frmNotes::Notes2, 1));
+    testing_support::typeAsPerson("new");
+    EXPECT_EQ(d.box(frmNotes::Notes2, 1)->text(), "new");
 }
 
 }  // namespace

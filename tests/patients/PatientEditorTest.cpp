@@ -25,44 +25,7 @@ protected:
     }
     static QLineEdit* box(frmEdit& e, const char* name) { return e.findChild<QLineEdit*>(name); }
     static QPushButton* ok(frmEdit& e) { return e.findChild<QPushButton*>("cmdOK"); }
-    static void type(frmEdit& e, const char* name, const QString& text) {
-        QLineEdit* b = box(e, name);
-        b->setFocus();
-        b->selectAll();
-        QTest::keyClicks(b, text);
-    }
 };
-
-TEST_F(PatientEditorTest, OkStaysOffWhileEitherTrimmedNameIsEmpty) {
-    auto e = makeEditor();
-    e->show();
-    const struct {
-        const char* last;
-        const char* first;
-        bool enabled;
-    } cases[] = {{"", "", false}, {"Doe", "", false}, {"   ", "Jane", false}, {"Doe", "  ", false}, {"Doe", "J", true}};
-    for (const auto& c : cases) {
-        box(*e, "txtLastName")->clear();
-        box(*e, "txtFirstName")->clear();
-        QTest::keyClicks(box(*e, "txtLastName"), c.last);
-        QTest::keyClicks(box(*e, "txtFirstName"), c.first);
-        EXPECT_EQ(ok(*e)->isEnabled(), c.enabled) << c.last << "/" << c.first;
-    }
-}
-
-TEST_F(PatientEditorTest, NamesRefuseQuotesCommasAndSemicolonsAndTakeProperCaseOnLeaving) {
-    auto e = makeEditor();
-    e->show();
-    QApplication::setActiveWindow(e.get());
-    type(*e, "txtLastName", "  SMITH-JONES  o'\"b,r;");
-    EXPECT_EQ(box(*e, "txtLastName")->text(), "  SMITH-JONES  obr");
-    box(*e, "txtFirstName")->setFocus();
-    EXPECT_EQ(box(*e, "txtLastName")->text(), "Smith-jones  Obr");
-    type(*e, "txtFirstName", "mARY anne");
-    box(*e, "txtPF1")->setFocus();
-    EXPECT_EQ(e->firstName(), "Mary Anne");
-    EXPECT_TRUE(box(*e, "txtID")->isReadOnly());
-}
 
 TEST_F(PatientEditorTest, OkRefusesAUsedNumberAndZeroAndTakesANegativeOne) {
     const struct {

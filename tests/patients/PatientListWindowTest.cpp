@@ -5,6 +5,7 @@
 #include "patients/windows/frmSelectPatient.h"
 #include "tests/patients/PatientFixture.h"
 #include "tests/support/PersonClick.h"
+#include "tests/support/PersonKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,6 +36,9 @@ protected:
         return out;
     }
     static int rowOf(frmSelectPatient& w, int patientId) { return model(w)->rowOfPatient(patientId); }
+    static std::string nameOfRow(frmSelectPatient& w, int row) {
+        return row < 0 ? "(no row)" : model(w)->text(row, PatientTableModel::ColName).toStdString();
+    }
     // False when a person could not press there (the test has failed).
     [[nodiscard]] static bool clickRow(frmSelectPatient& w, int row, bool twice = false) {
         QTreeView* v = view(w);
@@ -139,28 +143,56 @@ TEST_F(PatientListWindowTest, DatabaseHeadersShareOneDirectionFlagAndTextHeaders
     EXPECT_EQ(column(*w, PatientTableModel::ColSex).first(), "Female");
 }
 
-TEST_F(PatientListWindowTest, TypeAheadSearchesByNumberPrefixOrByName) {
+// A person clicks a row (or the toolbar's Search) and types: every key lands in
+// the search box, the first one included, and the box finds as it fills.
+TEST_F(PatientListWindowTest, TypingOnTheListOrAfterSearchFindsThePatientByNameOrNumber) {
+    const int nelson = file.addPatient(db, "Nelson, Ned", 88, PatientFile::Default, QDate(1975, 1, 1), true);
+    const int one = file.addPatient(db, "One, Olive", 99, PatientFile::Default, QDate(1976, 1, 1), false);
     auto w = makeWindow();
     w->show();
-    QTreeView* v = view(*w);
     auto* box = w->findChild<QLineEdit*>("txtSearch");
+    QWidget* searchButton = w->findChild<QToolBar*>("tlbCtxMenu")->widgetForAction(w->findChild<QAction*>("search"));
+    enum Start { OnRow, BySearch };
     const struct {
+        Start start;
         const char* typed;
         int patient;
-    } cases[] = {{"12", file.adams}, {"007", file.brown}, {"123", file.zed}, {"sm", file.smith}, {"B", file.brown}};
+    } cases[] = {{OnRow, "one", one},         {OnRow, "ne", nelson},    {OnRow, "ZED", file.zed},
+                 {OnRow, "Ad", file.adams},   {OnRow, "1234", file.zed}, {OnRow, "12", file.adams},
+                 {OnRow, "007", file.brown},  {BySearch, "one", one},    {BySearch, "Sm", file.smith}};
     for (const auto& c : cases) {
-        v->setFocus();
         const QString typed = QString::fromLatin1(c.typed);
-        QTest::keyClicks(v, typed.left(1));
-        ASSERT_TRUE(box->isVisible()) << c.typed;
-        QTest::keyClicks(box, typed.mid(1));
-        EXPECT_EQ(model(*w)->patientId(w->selectedRow()), c.patient) << c.typed;
-        QTest::keyClick(box, Qt::Key_Return);
-        EXPECT_FALSE(box->isVisible());
-        EXPECT_TRUE(box->text().isEmpty());
+        if (c.start == OnRow)
+            clickRow(*w, rowOf(*w, file.smith));
+        else
+            testing_support::clickAsPerson(searchButton);
+        testing_support::typeAsPerson(typed);
+        EXPECT_EQ(box->text().toStdString(), c.typed);
+        EXPECT_EQ(box->cursorPosition(), typed.size()) << c.typed;
+        EXPECT_EQ(nameOfRow(*w, w->selectedRow()), nameOfRow(*w, rowOf(*w, c.patient))) << c.typed;
+        testing_support::pressAsPerson(Qt::Key_Return);
+        EXPECT_FALSE(box->isVisible()) << c.typed;
+        EXPECT_TRUE(box->text().isEmpty()) << c.typed;
+        EXPECT_EQ(testing_support::focusedName(), "lvwPatients") << c.typed;
     }
-    // A match only selects: the chosen patient stays as it was.
-    EXPECT_EQ(w->PatientID(), 0);
+    // A match only selects: the chosen patient stays the one last clicked.
+    EXPECT_EQ(w->PatientID(), file.smith);
+}
+
+// Esc in the box, like Enter, puts the keys back on the list, so a new letter
+// starts a new search rather than going on with the old one.
+TEST_F(PatientListWindowTest, EscInTheSearchBoxEndsTheSearchAndTheNextLetterStartsAnother) {
+    auto w = makeWindow();
+    w->show();
+    auto* box = w->findChild<QLineEdit*>("txtSearch");
+    clickRow(*w, rowOf(*w, file.adams));
+    testing_support::typeAsPerson("sm");
+    testing_support::pressAsPerson(Qt::Key_Escape);
+    EXPECT_TRUE(w->isVisible()) << "Esc in the box is no Cancel";
+    EXPECT_FALSE(box->isVisible());
+    testing_support::typeAsPerson("br");
+    EXPECT_EQ(box->text().toStdString(), "br");
+    EXPECT_EQ(w->selectedRow(), rowOf(*w, file.brown));
 }
 
 TEST_F(PatientListWindowTest, StoredWidthsOutsideTheRangeKeepTheDesignWidthAndANonNumberHidesTheColumn) {
@@ -179,11 +211,12 @@ TEST_F(PatientListWindowTest, StoredWidthsOutsideTheRangeKeepTheDesignWidthAndAN
     writePreference("Dialog", "Column02", "0");
     auto hidden = makeWindow();
     hidden->show();
-    view(*hidden)->setFocus();
-    QTest::keyClick(view(*hidden), '1');
+    clickRow(*hidden, 0);
+    testing_support::typeAsPerson("1");
     EXPECT_FALSE(hidden->findChild<QLineEdit*>("txtSearch")->isVisible());
-    QTest::keyClick(view(*hidden), 'z');
+    testing_support::typeAsPerson("z");
     EXPECT_TRUE(hidden->findChild<QLineEdit*>("txtSearch")->isVisible());
+    EXPECT_EQ(hidden->findChild<QLineEdit*>("txtSearch")->text(), "z");
 }
 
 TEST_F(PatientListWindowTest, EveryWayOutGivesItsTagAndTheWindowStaysLoaded) {

@@ -3,6 +3,9 @@
 #include <QLocale>
 #include "review/windows/MeasureList.h"
 #include "core/Twips.h"
+#include "tests/support/ModalDialogs.h"
+#include "tests/support/PersonKeys.h"
+#include "widgets/frmInput.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -182,6 +185,26 @@ TEST_F(ReviewNotes, AFailedWriteChangesNoRowAndSaysSo) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(fieldOf(ids[static_cast<size_t>(i)], "Notes1").toString(), QStringLiteral("old %1").arg(i));
     ASSERT_EQ(prompts.messages().size(), 2);
     EXPECT_TRUE(prompts.messages()[1].contains("could not be saved"));
+}
+
+// The note a person types into the program's own input box: the box opens on
+// the shown note, selected, so the keys replace it; a typed comma is dropped.
+TEST_F(ReviewNotes, ANoteTypedInTheInputBoxReplacesTheShownOneInEveryCheckedRow) {
+    ASSERT_TRUE(open(patient));
+    checkAllOnHistory();
+    prompts.answer(MsgResult::Yes);
+    prompts.answerInputOnScreen(forms);
+    std::string shownSelected;
+    testing_support::whenShown<frmInput>([&](frmInput& d) {
+        if (testing_support::focusedName() == "txtEdit")
+            shownSelected = d.findChild<QLineEdit*>("txtEdit")->selectedText().toStdString();
+        testing_support::typeAsPerson("Timolol, 0.5%");
+        testing_support::pressAsPerson(Qt::Key_Return);
+    });
+    click("cmdEditAppointments(2)");
+    EXPECT_EQ(shownSelected, "old 2");
+    for (int id : ids) EXPECT_EQ(fieldOf(id, "Notes1").toString().toStdString(), "Timolol 0.5%");
+    EXPECT_EQ(control<QLineEdit>("txtAppointments(2)")->text().toStdString(), "Timolol 0.5%");
 }
 
 class ReviewAverages : public ReviewWindowTest {

@@ -37,6 +37,15 @@ QWidget* widgetAt(const QWidget* control, QPoint at) {
     return hit ? hit : window;
 }
 
+// A click on a window that is not the active one makes it active first, so the
+// control the click focuses has the keyboard focus, as on a person's screen.
+// At once, without running pending events: a test may have queued steps to run
+// only once the click has done its work.
+void activateWindowOf(QWidget* control) {
+    QWidget* window = control->window();
+    if (!window->isActiveWindow()) QApplication::setActiveWindow(window);
+}
+
 }  // namespace
 
 QString outOfReach(const QWidget* control, QPoint at) {
@@ -69,6 +78,7 @@ bool clickAsPerson(QWidget* control, QPoint at, Qt::MouseButton button, Qt::Keyb
                       << reason.toStdString();
         return false;
     }
+    activateWindowOf(control);
     QWidget* hit = widgetAt(control, at);
     QTest::mouseClick(hit, button, modifiers, hit->mapFrom(control->window(), control->mapTo(control->window(), at)));
     return true;

@@ -9,12 +9,16 @@ namespace testing_support {
 
 namespace {
 
-// A person's key never comes before the program has handled what came before
-// it (a click, the key before): work the click left queued, such as the
-// select-all a text box does as it takes the focus, runs first.
-QWidget* focusOrFail(const QString& what) {
+// A person presses a key once the screen has caught up: work a click left
+// queued (the select-all a text box does as it takes the focus) has run, and a
+// window just shown has become the active one with its first control focused.
+QWidget* focusNow() {
     QApplication::processEvents();
-    QWidget* target = QApplication::focusWidget();
+    return QApplication::focusWidget();
+}
+
+QWidget* focusOrFail(const QString& what) {
+    QWidget* target = focusNow();
     if (!target) ADD_FAILURE() << "no widget has the focus to take " << what.toStdString();
     return target;
 }
@@ -43,7 +47,7 @@ bool pressAsPerson(Qt::Key key, Qt::KeyboardModifiers modifiers) {
 }
 
 QString focusedName() {
-    const QWidget* w = QApplication::focusWidget();
+    const QWidget* w = focusNow();
     if (!w) return QStringLiteral("(nothing)");
     return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
 }

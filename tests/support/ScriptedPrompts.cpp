@@ -1,5 +1,7 @@
 #include "tests/support/ScriptedPrompts.h"
 
+#include "widgets/InputBox.h"
+
 namespace testing_support {
 
 using namespace app;
@@ -41,6 +43,7 @@ MsgResult ScriptedPrompts::show(const MessageRequest& r) {
 
 std::optional<QString> ScriptedPrompts::input(const InputRequest& r) {
     shown_.append({"input", r.prompt, MsgButtons::OKCancel, MsgIcon::None, 1, r.title});
+    if (onScreenInput_) return RunInputBox(*onScreenInput_, r);
     if (inputAnswers_.empty()) {
         ++unanswered_;
         return std::nullopt;

@@ -7,6 +7,8 @@
 #include <deque>
 #include <optional>
 
+namespace app { class FormRegistry; }
+
 namespace testing_support {
 
 // A Prompts double: records everything the program shows or asks and answers
@@ -29,6 +31,9 @@ public:
 
     void answer(app::MsgResult result) { messageAnswers_.push_back(result); }
     void answerInput(std::optional<QString> text) { inputAnswers_.push_back(std::move(text)); }
+    // From now on the input box is the program's own, shown on screen for the
+    // test to type into as a person does (registered in forms while it is open).
+    void answerInputOnScreen(app::FormRegistry& forms) { onScreenInput_ = &forms; }
     void answerPath(QString path) { pathAnswers_.push_back(std::move(path)); }
     void answerColor(std::optional<unsigned int> colour) { colourAnswers_.push_back(colour); }
 
@@ -55,6 +60,7 @@ private:
     std::deque<QString> pathAnswers_;
     std::deque<std::optional<unsigned int>> colourAnswers_;
     int unanswered_ = 0;
+    app::FormRegistry* onScreenInput_ = nullptr;
 };
 
 }  // namespace testing_support
