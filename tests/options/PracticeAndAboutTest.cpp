@@ -26,7 +26,7 @@ TEST_F(OptionsTest, PracticePromptEnablesOkOnlyForNamesBeyondBlanksAndFiltersKey
     auto* practice = dialog.findChild<QLineEdit*>("txtPracticeName");
     EXPECT_EQ(dialog.findChild<QLineEdit*>("txtDoctorName")->text(), "Dr. A");
     EXPECT_FALSE(ok->isEnabled());
-    testing_support::clickAsPerson(practice);
+    ASSERT_TRUE(testing_support::clickAsPerson(practice));
     testing_support::typeAsPerson("  ");
     EXPECT_FALSE(ok->isEnabled());
     testing_support::typeAsPerson("O'Hara, \"Eye\"; Care ");
@@ -44,7 +44,7 @@ TEST_F(OptionsTest, PracticePromptCancelWritesNothing) {
     setSetting("Practice Info", "Practice Name", "Clinic");
     frmPractice dialog(settingsPath());
     dialog.show();
-    testing_support::clickAsPerson(dialog.findChild<QLineEdit*>("txtDoctorName"));
+    ASSERT_TRUE(testing_support::clickAsPerson(dialog.findChild<QLineEdit*>("txtDoctorName")));
     testing_support::typeAsPerson("Dr. Z");
     testing_support::pressAsPerson(Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());

@@ -270,13 +270,13 @@ TEST_F(TablesTest, GroupNamesTypedInTheInputBoxDropTheFourKeysAndAreStoredTrimme
             testing_support::pressAsPerson(Qt::Key_Return);
         });
     };
-    choose(&page, "lstGroups", "Default");
+    ASSERT_TRUE(choose(&page, "lstGroups", "Default"));
     typeInInputBox("  Ward 7, 'B'; ");
     testing_support::pressAsPerson(Qt::Key_Insert);
     EXPECT_EQ(listed(&page, "lstGroups"), (QStringList{"Default", "Ward 7 B"}));
-    choose(&page, "lstGroups", "Ward 7 B");
+    ASSERT_TRUE(choose(&page, "lstGroups", "Ward 7 B"));
     typeInInputBox("Ward \"8\"");
-    click(&page, "cmdGroupsEdit");
+    ASSERT_TRUE(click(&page, "cmdGroupsEdit"));
     EXPECT_EQ(listed(&page, "lstGroups"), (QStringList{"Default", "Ward 8"}));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Groups WHERE [Group] = 'Ward 8'"), 1);
     EXPECT_TRUE(script.messages().isEmpty());

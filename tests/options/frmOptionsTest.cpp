@@ -48,7 +48,7 @@ protected:
     // A person replaces a box's text: a click into it, Ctrl+A, then the keys
     // (Backspace alone empties it).
     static void type(frmOptions& d, const char* box, const QString& text) {
-        testing_support::clickAsPerson(control<QLineEdit>(d, box));
+        ASSERT_TRUE(testing_support::clickAsPerson(control<QLineEdit>(d, box)));
         testing_support::pressAsPerson(Qt::Key_A, Qt::ControlModifier);
         if (text.isEmpty())
             testing_support::pressAsPerson(Qt::Key_Backspace);
@@ -95,7 +95,7 @@ TEST_F(OptionsDialogTest, TheApplyRule) {
     type(*d, "txtPracticeName", "");
     EXPECT_FALSE(applyEnabled(*d));
     // A click into a name box selects its whole text, so the keys replace it.
-    testing_support::clickAsPerson(control<QLineEdit>(*d, "txtDoctorName"));
+    ASSERT_TRUE(testing_support::clickAsPerson(control<QLineEdit>(*d, "txtDoctorName")));
     testing_support::typeAsPerson("Dr. Q");
     EXPECT_EQ(control<QLineEdit>(*d, "txtDoctorName")->text().toStdString(), "Dr. Q");
     // Reset and a ticked row enable it whatever the names.

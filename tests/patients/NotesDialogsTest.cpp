@@ -26,7 +26,7 @@ protected:
         return testing_db::rowsOf(db, "SELECT Notes3 FROM Measures WHERE MeasureID = ?", {measureId}).field("Notes3");
     }
     static void finish(frmNotes2& d, const char* button) {
-        testing_support::clickAsPerson(d.findChild<QPushButton*>(button));
+        ASSERT_TRUE(testing_support::clickAsPerson(d.findChild<QPushButton*>(button)));
     }
 };
 
@@ -107,13 +107,13 @@ TEST_F(NotesDialogsTest, TickedRowsCopyTheRightNoteToTheLeftAsItIsTyped) {
     auto* copyMeds = d.findChild<QCheckBox*>("chkCopyMeds");
     // A click into a box selects its text; End puts the caret after it to go on.
     auto typeAtEnd = [](QWidget* box, const char* typed) {
-        testing_support::clickAsPerson(box);
+        ASSERT_TRUE(testing_support::clickAsPerson(box));
         testing_support::pressAsPerson(Qt::Key_End);
         testing_support::typeAsPerson(typed);
     };
     app::FilteredLineEdit* rightMeds = d.box(frmNotes::Meds, 0);
     typeAtEnd(rightMeds, "Latan");
-    testing_support::clickAsPerson(copyMeds);
+    ASSERT_TRUE(testing_support::clickAsPerson(copyMeds));
     EXPECT_EQ(d.box(frmNotes::Meds, 1)->text(), "Latan") << "ticking copies at once";
     typeAtEnd(rightMeds, "o\"prost");
     EXPECT_EQ(d.box(frmNotes::Meds, 1)->text(), "Latanoprost");
@@ -123,17 +123,17 @@ TEST_F(NotesDialogsTest, TickedRowsCopyTheRightNoteToTheLeftAsItIsTyped) {
     EXPECT_EQ(d.box(frmNotes::Conditions, 1)->text(), "") << "its row is not ticked";
 
     auto* all = d.findChild<QCheckBox*>("chkCopyAll");
-    testing_support::clickAsPerson(all);
+    ASSERT_TRUE(testing_support::clickAsPerson(all));
     EXPECT_EQ(d.box(frmNotes::Conditions, 1)->text(), "a\"bc");
     typeAtEnd(d.box(frmNotes::Notes2, 1), "left only");
-    testing_support::clickAsPerson(all);
+    ASSERT_TRUE(testing_support::clickAsPerson(all));
     EXPECT_FALSE(copyMeds->isChecked());
     EXPECT_EQ(d.box(frmNotes::Notes2, 1)->text(), "left only") << "unticking changes no text";
     typeAtEnd(rightMeds, "x");
     EXPECT_EQ(d.box(frmNotes::Meds, 1)->text(), "Latanoprost");
 
     // A click into a filled box selects its whole text: the next key replaces it.
-    testing_support::clickAsPerson(d.box(frmNotes::Notes2, 1));
+    ASSERT_TRUE(testing_support::clickAsPerson(d.box(frmNotes::Notes2, 1)));
     testing_support::typeAsPerson("new");
     EXPECT_EQ(d.box(frmNotes::Notes2, 1)->text(), "new");
 }

@@ -33,7 +33,7 @@ protected:
             typeAsPerson(typed);
     }
     static void retype(QWidget& w, const char* name, const QString& typed) {
-        clickAsPerson(box(w, name));
+        ASSERT_TRUE(clickAsPerson(box(w, name)));
         typeOver(typed);
     }
 };
@@ -72,7 +72,7 @@ TEST_F(PatientEditorTypingTest, NamesDropQuotesAndSeparatorsTakeProperCaseOnLeav
             EXPECT_EQ(text(e, "txtLastName"), c.lastShown) << c.last;
             EXPECT_EQ(text(e, "txtFirstName"), c.firstShown) << c.first;
             EXPECT_EQ(e.findChild<QPushButton*>("cmdOK")->isEnabled(), c.ok) << c.last << "/" << c.first;
-            clickAsPerson(e.findChild<QPushButton*>("cmdCancel"));
+            if (!clickAsPerson(e.findChild<QPushButton*>("cmdCancel"))) e.close();
         });
     }
 }
@@ -88,10 +88,10 @@ TEST_F(PatientEditorTypingTest, ANewPatientTypedFromTheListIsStoredAsTyped) {
         retype(e, "txtPF1", " keep blanks ");
         pressAsPerson(Qt::Key_Tab);
         typeAsPerson("Ref. 7, \"B\"");
-        clickAsPerson(e.findChild<QPushButton*>("cmdOK"));
+        if (!clickAsPerson(e.findChild<QPushButton*>("cmdOK"))) e.close();
     });
     auto* bar = list.findChild<QToolBar*>("tlbCtxMenu");
-    clickAsPerson(bar->widgetForAction(list.findChild<QAction*>("newpatient")));
+    ASSERT_TRUE(clickAsPerson(bar->widgetForAction(list.findChild<QAction*>("newpatient"))));
     auto row = testing_db::rowsOf(db, "SELECT * FROM Patients WHERE Name = ?", {"Quinn, Ada Lou"});
     ASSERT_FALSE(row.isEOF());
     EXPECT_EQ(row.field("PF1").toString().toStdString(), " keep blanks ");

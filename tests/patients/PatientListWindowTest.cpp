@@ -163,9 +163,9 @@ TEST_F(PatientListWindowTest, TypingOnTheListOrAfterSearchFindsThePatientByNameO
     for (const auto& c : cases) {
         const QString typed = QString::fromLatin1(c.typed);
         if (c.start == OnRow)
-            clickRow(*w, rowOf(*w, file.smith));
+            ASSERT_TRUE(clickRow(*w, rowOf(*w, file.smith)));
         else
-            testing_support::clickAsPerson(searchButton);
+            ASSERT_TRUE(testing_support::clickAsPerson(searchButton));
         testing_support::typeAsPerson(typed);
         EXPECT_EQ(box->text().toStdString(), c.typed);
         EXPECT_EQ(box->cursorPosition(), typed.size()) << c.typed;
@@ -185,7 +185,7 @@ TEST_F(PatientListWindowTest, EscInTheSearchBoxEndsTheSearchAndTheNextLetterStar
     auto w = makeWindow();
     w->show();
     auto* box = w->findChild<QLineEdit*>("txtSearch");
-    clickRow(*w, rowOf(*w, file.adams));
+    ASSERT_TRUE(clickRow(*w, rowOf(*w, file.adams)));
     testing_support::typeAsPerson("sm");
     testing_support::pressAsPerson(Qt::Key_Escape);
     EXPECT_TRUE(w->isVisible()) << "Esc in the box is no Cancel";
@@ -211,7 +211,7 @@ TEST_F(PatientListWindowTest, StoredWidthsOutsideTheRangeKeepTheDesignWidthAndAN
     writePreference("Dialog", "Column02", "0");
     auto hidden = makeWindow();
     hidden->show();
-    clickRow(*hidden, 0);
+    ASSERT_TRUE(clickRow(*hidden, 0));
     testing_support::typeAsPerson("1");
     EXPECT_FALSE(hidden->findChild<QLineEdit*>("txtSearch")->isVisible());
     testing_support::typeAsPerson("z");

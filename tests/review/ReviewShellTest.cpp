@@ -201,7 +201,7 @@ TEST_F(ReviewNotes, ANoteTypedInTheInputBoxReplacesTheShownOneInEveryCheckedRow)
         testing_support::typeAsPerson("Timolol, 0.5%");
         testing_support::pressAsPerson(Qt::Key_Return);
     });
-    click("cmdEditAppointments(2)");
+    ASSERT_TRUE(click("cmdEditAppointments(2)"));
     EXPECT_EQ(shownSelected, "old 2");
     for (int id : ids) EXPECT_EQ(fieldOf(id, "Notes1").toString().toStdString(), "Timolol 0.5%");
     EXPECT_EQ(control<QLineEdit>("txtAppointments(2)")->text().toStdString(), "Timolol 0.5%");

@@ -31,8 +31,8 @@ struct Arrival {
 };
 
 const Arrival arrivals[] = {
-    {"click", [](app::FilteredLineEdit* b) { testing_support::clickAsPerson(b); }},
-    {"click near the start", [](app::FilteredLineEdit* b) { testing_support::clickAsPerson(b, QPoint(4, 12)); }},
+    {"click", [](app::FilteredLineEdit* b) { EXPECT_TRUE(testing_support::clickAsPerson(b)); }},
+    {"click near the start", [](app::FilteredLineEdit* b) { EXPECT_TRUE(testing_support::clickAsPerson(b, QPoint(4, 12))); }},
     {"Tab", [](app::FilteredLineEdit*) { testing_support::pressAsPerson(Qt::Key_Tab); }},
     {"the program", [](app::FilteredLineEdit* b) { b->setFocus(); }},
 };
@@ -44,7 +44,7 @@ const Arrival arrivals[] = {
 TEST_F(TwoBoxes, TheFocusSelectsTheWholeTextAndTypingReplacesItWithEveryKey) {
     for (const Arrival& a : arrivals) {
         box->setText("old");
-        testing_support::clickAsPerson(before);
+        ASSERT_TRUE(testing_support::clickAsPerson(before));
         a.bring(box);
         EXPECT_EQ(testing_support::focusedName().toStdString(), "box") << a.way;
         EXPECT_EQ(box->selectedText().toStdString(), "old") << a.way;
