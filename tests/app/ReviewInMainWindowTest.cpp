@@ -170,10 +170,6 @@ protected:
     }
 };
 
-std::string screenName(const ::testing::TestParamInfo<QSize>& info) {
-    return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
-}
-
 // Where a control lies in a widget that holds it.
 QRect placeIn(const QWidget* control, const QWidget* holder) {
     return QRect(control->mapTo(holder, QPoint(0, 0)), control->size());
@@ -276,4 +272,4 @@ TEST_P(ReviewPanelsOnScreen, TheHistoryGaugesNumbersStandAtTheirPointSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PracticeScreens, ReviewPanelsOnScreen,
-                         ::testing::Values(QSize(1280, 1024), QSize(1024, 768)), screenName);
+                         ::testing::Values(QSize(1280, 1024), QSize(1024, 768)), testing_support::ScreenSizeName);

@@ -85,10 +85,6 @@ namespace {
 // The about box on the practice computers' screens.
 class AboutOnScreen : public OptionsTest, public ::testing::WithParamInterface<QSize> {};
 
-std::string screenName(const ::testing::TestParamInfo<QSize>& info) {
-    return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
-}
-
 }  // namespace
 
 // The logo shows the program's name whole: its white letters stand clear of
@@ -115,4 +111,4 @@ TEST_P(AboutOnScreen, TheLogoShowsTheNameWholeInsideItsPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PracticeScreens, AboutOnScreen, ::testing::Values(QSize(1280, 1024), QSize(1024, 768)),
-                         screenName);
+                         testing_support::ScreenSizeName);

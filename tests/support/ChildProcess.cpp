@@ -188,4 +188,8 @@ FileSizeLimit::~FileSizeLimit() {
 
 bool RunningAsRoot() { return ::geteuid() == 0; }
 
+std::string ScreenSizeName(const ::testing::TestParamInfo<QSize>& info) {
+    return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+}
+
 }  // namespace testing_support

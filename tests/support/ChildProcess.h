@@ -5,10 +5,12 @@
 #include <QSize>
 #include <QString>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <string>
 #include <sys/resource.h>
 #include <sys/types.h>
 
@@ -68,6 +70,9 @@ RerunResult RerunTestInNewProcess(const QString& handedOver, std::chrono::millis
 RerunResult RerunTestOnScreen(const QSize& screen, const QString& handedOver = {},
                               std::chrono::milliseconds limit = kChildLimit);
 bool IsTestRerun();
+
+// The name of a test run on a screen of that size: "1280x1024".
+std::string ScreenSizeName(const ::testing::TestParamInfo<QSize>& info);
 QString HandedOver();
 
 // The same new start of the test program, which runs on while the test acts
