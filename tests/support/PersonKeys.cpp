@@ -12,8 +12,10 @@ namespace {
 // A person presses a key once the screen has caught up: work a click left
 // queued (the select-all a text box does as it takes the focus) has run, and a
 // window just shown has become the active one with its first control focused.
+// Work queued by that work runs too: the window system's activation gives the
+// focus, which then queues the select-all for the next round of the loop.
 QWidget* focusNow() {
-    QApplication::processEvents();
+    for (int round = 0; round < 3; ++round) QApplication::processEvents();
     return QApplication::focusWidget();
 }
 
