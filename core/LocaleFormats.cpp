@@ -7,14 +7,37 @@ namespace app {
 namespace {
 
 // The first character of a pattern that is neither a letter nor quoted text.
+// Marks that draw nothing (the right-to-left mark the Arabic locales put before
+// each "/") only order the text around them: a separator is what is seen.
 QString firstSeparator(const QString& pattern, const QString& fallback) {
     bool quoted = false;
     for (QChar c : pattern) {
         if (c == '\'') quoted = !quoted;
-        else if (!quoted && !c.isLetter() && !c.isSpace()) return QString(c);
+        else if (!quoted && !c.isLetter() && !c.isSpace() && c.category() != QChar::Other_Format) return QString(c);
     }
     return fallback;
 }
+
+struct KnownLocale {
+    QLocale::Language language;
+    QLocale::Territory territory;
+    int lcid;
+};
+
+const KnownLocale Known[] = {
+    {QLocale::Arabic, QLocale::SaudiArabia, 1025},  {QLocale::Chinese, QLocale::Taiwan, 1028},
+    {QLocale::Czech, QLocale::CzechRepublic, 1029}, {QLocale::Greek, QLocale::Greece, 1032},
+    {QLocale::Hebrew, QLocale::Israel, 1037},       {QLocale::Hungarian, QLocale::Hungary, 1038},
+    {QLocale::Japanese, QLocale::Japan, 1041},      {QLocale::Korean, QLocale::SouthKorea, 1042},
+    {QLocale::Polish, QLocale::Poland, 1045},       {QLocale::Romanian, QLocale::Romania, 1048},
+    {QLocale::Russian, QLocale::Russia, 1049},      {QLocale::Croatian, QLocale::Croatia, 1050},
+    {QLocale::Slovak, QLocale::Slovakia, 1051},     {QLocale::Thai, QLocale::Thailand, 1054},
+    {QLocale::Turkish, QLocale::Turkey, 1055},      {QLocale::Slovenian, QLocale::Slovenia, 1060},
+    {QLocale::Vietnamese, QLocale::Vietnam, 1066},  {QLocale::Chinese, QLocale::China, 2052},
+    {QLocale::German, QLocale::Germany, 1031},      {QLocale::French, QLocale::France, 1036},
+    {QLocale::Italian, QLocale::Italy, 1040},       {QLocale::Spanish, QLocale::Spain, 3082},
+    {QLocale::English, QLocale::UnitedKingdom, 2057}, {QLocale::English, QLocale::UnitedStates, 1033},
+};
 
 QString monetarySeparator(const QLocale& locale) {
     const QString text = locale.toCurrencyString(1.25, QStringLiteral("X"), 2);
@@ -63,23 +86,15 @@ QString PatternFromQt(const QString& qtPattern) {
 }
 
 int LcidFromLocale(const QLocale& locale) {
-    const struct { QLocale::Language language; QLocale::Territory territory; int lcid; } table[] = {
-        {QLocale::Arabic, QLocale::SaudiArabia, 1025},  {QLocale::Chinese, QLocale::Taiwan, 1028},
-        {QLocale::Czech, QLocale::CzechRepublic, 1029}, {QLocale::Greek, QLocale::Greece, 1032},
-        {QLocale::Hebrew, QLocale::Israel, 1037},       {QLocale::Hungarian, QLocale::Hungary, 1038},
-        {QLocale::Japanese, QLocale::Japan, 1041},      {QLocale::Korean, QLocale::SouthKorea, 1042},
-        {QLocale::Polish, QLocale::Poland, 1045},       {QLocale::Romanian, QLocale::Romania, 1048},
-        {QLocale::Russian, QLocale::Russia, 1049},      {QLocale::Croatian, QLocale::Croatia, 1050},
-        {QLocale::Slovak, QLocale::Slovakia, 1051},     {QLocale::Thai, QLocale::Thailand, 1054},
-        {QLocale::Turkish, QLocale::Turkey, 1055},      {QLocale::Slovenian, QLocale::Slovenia, 1060},
-        {QLocale::Vietnamese, QLocale::Vietnam, 1066},  {QLocale::Chinese, QLocale::China, 2052},
-        {QLocale::German, QLocale::Germany, 1031},      {QLocale::French, QLocale::France, 1036},
-        {QLocale::Italian, QLocale::Italy, 1040},       {QLocale::Spanish, QLocale::Spain, 3082},
-        {QLocale::English, QLocale::UnitedKingdom, 2057},
-    };
-    for (const auto& row : table)
-        if (locale.language() == row.language && locale.territory() == row.territory) return row.lcid;
+    for (const KnownLocale& known : Known)
+        if (locale.language() == known.language && locale.territory() == known.territory) return known.lcid;
     return 1033;
+}
+
+QList<QLocale> KnownLocales() {
+    QList<QLocale> locales;
+    for (const KnownLocale& known : Known) locales.append(QLocale(known.language, known.territory));
+    return locales;
 }
 
 LocaleSettings LocaleSettingsFrom(const QLocale& locale) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QLocale>
 #include <QString>
 
@@ -33,6 +34,9 @@ QString PatternFromQt(const QString& qtPattern);
 // The language identifier of a locale for the languages the program tells
 // apart; 1033 (English, United States) for the rest.
 int LcidFromLocale(const QLocale& locale);
+// The locales the program tells apart by their language identifier, English
+// (United States) among them.
+QList<QLocale> KnownLocales();
 
 // Where the settings come from: the system's locale unless a test or the
 // program installs another source. Read afresh at every call, never cached.

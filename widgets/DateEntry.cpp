@@ -25,6 +25,14 @@ bool allDigits(const QString& text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
 }
 
+// A year typed with two digits is read as the desktop reads one, within the
+// hundred years 1930 to 2029: "50" is 1950, "29" is 2029.
+int yearOfDigits(const QString& digits) {
+    const int value = digits.toInt();
+    if (digits.size() != 2) return value;
+    return value < 30 ? 2000 + value : 1900 + value;
+}
+
 }  // namespace
 
 DateEntry::DateEntry(const DateLayout& layout, const QLocale& names) : layout_(layout), names_(names) {}
@@ -105,6 +113,7 @@ int DateEntry::partNearest(int position) const {
 void DateEntry::enter(int index) {
     current_ = std::clamp(index, 0, 2);
     typed_.clear();
+    separator_.clear();
     fresh_ = true;
     passedOn_ = false;
 }
@@ -117,12 +126,39 @@ void DateEntry::passOn() {
 
 bool DateEntry::type(QChar c) {
     if (c.isDigit()) return typeDigit(c);
-    if (c.isLetter()) return typeLetter(c);
+    if (c.isLetter() && typeLetter(c)) return true;
     if (!c.isPrint()) return false;
-    // Any other character separates the parts.
-    if (passedOn_) passedOn_ = false;
-    else if (current_ < 2) enter(current_ + 1);
+    return typeSeparator(c);
+}
+
+// The locale's text between two parts is one separator however many keys it
+// takes (". " is one, not two); any other mark is one too. A letter separates
+// only where the locale's text has it.
+bool DateEntry::typeSeparator(QChar c) {
+    if (continuesSeparator(c)) {
+        separator_ += c;
+        return true;
+    }
+    if (c.isLetter() && !layout_.texts[current_ + 1].contains(c)) return false;
+    if (current_ < 2) {
+        enter(current_ + 1);
+        separator_ = c;
+    }
     return true;
+}
+
+// Whether the key goes on with the separator that led into the part, before
+// anything is typed into it: the locale's text typed further, or the first mark
+// typed after a full part passed on.
+bool DateEntry::continuesSeparator(QChar c) const {
+    if (!fresh_) return false;
+    const QString& before = layout_.texts[current_];
+    if (passedOn_ && separator_.isEmpty()) return !c.isLetter() || before.startsWith(c);
+    return !separator_.isEmpty() && before.startsWith(separator_ + c);
+}
+
+int DateEntry::valueOfDigits(const QString& digits) const {
+    return layout_.parts[current_].kind == DateFieldPart::Year ? yearOfDigits(digits) : digits.toInt();
 }
 
 bool DateEntry::typeDigit(QChar c) {
@@ -132,7 +168,7 @@ bool DateEntry::typeDigit(QChar c) {
     if (digits.size() > limits.digits || value > limits.largest) return false;
     typed_ = digits;
     fresh_ = passedOn_ = false;
-    valueOf(current_) = value;
+    valueOf(current_) = valueOfDigits(digits);
     if (digits.size() == limits.digits || value * 10 > limits.largest) passOn();
     return true;
 }
@@ -163,7 +199,7 @@ void DateEntry::erase() {
     int& value = valueOf(current_);
     if (fresh_) typed_.clear();
     else typed_.chop(1);
-    value = typed_.isEmpty() ? -1 : allDigits(typed_) ? typed_.toInt() : monthStartingWith(typed_);
+    value = typed_.isEmpty() ? -1 : allDigits(typed_) ? valueOfDigits(typed_) : monthStartingWith(typed_);
     fresh_ = passedOn_ = false;
 }
 

@@ -15,9 +15,11 @@ namespace app {
 //
 // A part is entered by a click, the arrows or a separator. The first key typed
 // into it replaces it; further digits are added while the part can still take
-// one, and a part that can take no more passes on to the next, where one
-// separator typed straight after is taken as said already. A month takes its
-// number or the first letters of its name.
+// one, and a part that can take no more passes on to the next, where the
+// separator typed straight after is taken as said already. A separator is the
+// locale's text between two parts, whole (". " is one), or any one other mark.
+// A month takes its number or the first letters of its name; a year typed with
+// two digits lies between 1930 and 2029.
 class DateEntry {
 public:
     DateEntry(const DateLayout& layout, const QLocale& names);
@@ -55,6 +57,10 @@ private:
     QString partText(int index) const;
     bool typeDigit(QChar c);
     bool typeLetter(QChar c);
+    bool typeSeparator(QChar c);
+    bool continuesSeparator(QChar c) const;
+    // The value of digits typed into the current part.
+    int valueOfDigits(const QString& digits) const;
     int monthStartingWith(const QString& letters) const;
     void passOn();
 
@@ -65,6 +71,7 @@ private:
     int day_ = 1, month_ = 1, year_ = 2000;  // -1: emptied; 0 stays as typed
     int current_ = 0;
     QString typed_;        // the keys typed into the current part since it was entered
+    QString separator_;    // the keys typed as the separator that led into it
     bool fresh_ = true;    // the next key replaces the part
     bool passedOn_ = false;  // entered because the part before was full
 };

@@ -111,10 +111,16 @@ void DateField::mouseDoubleClickEvent(QMouseEvent* e) { mousePressEvent(e); }
 void DateField::mouseMoveEvent(QMouseEvent* e) { e->accept(); }
 void DateField::mouseReleaseEvent(QMouseEvent* e) { e->accept(); }
 
+// Come to by the keyboard, either way, the field starts at its first part, so
+// that a whole date typed lands where it reads. A click chooses its own part.
 void DateField::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
-    if (e->reason() == Qt::TabFocusReason) entry_.enter(0);
-    else if (e->reason() == Qt::BacktabFocusReason) entry_.enter(2);
+    switch (e->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason: entry_.enter(0); break;
+    default: break;
+    }
     refresh();
 }
 

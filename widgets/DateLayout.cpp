@@ -24,6 +24,14 @@ bool isPartLetter(QChar c) {
     return lower == 'd' || lower == 'm' || lower == 'y';
 }
 
+// The field writes its digits left to right; marks that draw nothing and only
+// order right-to-left text (the Arabic locales put one before each "/") would
+// reorder its parts on the screen, away from where a click finds them.
+QString withoutSilentMarks(QString text) {
+    text.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
+    return text;
+}
+
 std::optional<DateLayout> read(const QString& pattern, const QString& separator) {
     DateLayout layout;
     int found = 0;
@@ -52,6 +60,7 @@ std::optional<DateLayout> read(const QString& pattern, const QString& separator)
         i += run;
     }
     if (found != 3) return std::nullopt;
+    for (QString& text : layout.texts) text = withoutSilentMarks(text);
     return layout;
 }
 

@@ -27,7 +27,8 @@ struct DateLayout {
 // The year is always written with four digits: the field's dates run from 1601
 // to 9999, and two digits would hide the century. A pattern without exactly
 // one day, one month and one year (an empty one, one with a day's name) gives
-// "d MMM yyyy", which no reader takes for another date.
+// "d MMM yyyy", which no reader takes for another date. Marks that draw nothing
+// are left out of the texts.
 DateLayout DateLayoutFor(const QString& pattern, const QString& separator);
 
 }  // namespace app

@@ -78,6 +78,15 @@ TEST_F(LocaleTest, PatternsAndSeparatorsOfSeveralLocales) {
     EXPECT_EQ(app::GetLocaleString(0, 9999), "");
 }
 
+TEST_F(LocaleTest, TheDateSeparatorIsAMarkThatIsSeen) {
+    use("ar_SA");  // its short date puts a right-to-left mark before each "/"
+    QString pattern, separator;
+    app::GetShortDatePatternAndSeparator(pattern, separator);
+    EXPECT_EQ(separator, "/");
+    const QString shown = app::FormatDate(QDateTime(QDate(1950, 3, 5), QTime(0, 0)), pattern);
+    EXPECT_EQ(QString(shown).remove(QChar(0x200F)), "5/3/1950") << shown.toStdString();
+}
+
 TEST_F(LocaleTest, PatternTransformations) {
     use(custom("M/d/yyyy", "h:mm:ss tt", "/", ":"));
     EXPECT_EQ(app::GetShortDatePattern(), "M/d/yyyy");

@@ -33,6 +33,13 @@ const app::LocaleSettings DayNameYear = settingsWith("d MMM yyyy", "/");
 const app::LocaleSettings MonthDayYear = settingsWith("M/d/yyyy", "/");
 const app::LocaleSettings DayMonthYear = settingsWith("dd.MM.yyyy", ".");
 const app::LocaleSettings YearMonthDay = settingsWith("yyyy-MM-dd", "-");
+// Locales of the system whose short dates once read back another date.
+const app::LocaleSettings Hungarian = app::LocaleSettingsFrom(QLocale(QLocale::Hungarian, QLocale::Hungary));
+const app::LocaleSettings Korean = app::LocaleSettingsFrom(QLocale(QLocale::Korean, QLocale::SouthKorea));
+const app::LocaleSettings Slovak = app::LocaleSettingsFrom(QLocale(QLocale::Slovak, QLocale::Slovakia));
+const app::LocaleSettings Arabic = app::LocaleSettingsFrom(QLocale(QLocale::Arabic, QLocale::SaudiArabia));
+// Its short date has a two-digit year, "M/d/yy".
+const app::LocaleSettings UnitedStates = app::LocaleSettingsFrom(QLocale(QLocale::English, QLocale::UnitedStates));
 
 // The line of text a person sees in the birth-date field.
 QLineEdit* textLineOf(QWidget* field) {
@@ -158,6 +165,12 @@ TEST_F(BirthDateTypingTest, ADateTypedIntoThePartClickedOrTabbedToIsTheDateStore
         {DayMonthYear, ".01.", "11", QDate(1965, 11, 1)},
         {YearMonthDay, "1965", "1950-03-05", QDate(1950, 3, 5)},
         {YearMonthDay, "-01-", "\u219209", QDate(1965, 1, 9)},
+        {Hungarian, "1965", "1950. 03. 05.", QDate(1950, 3, 5)},  // shown "1965. 01. 01"
+        {Korean, "1965", "1950. 3. 5.", QDate(1950, 3, 5)},       // shown "1965. 1. 1"
+        {Slovak, "1", "5. 3. 1950", QDate(1950, 3, 5)},           // shown "1. 1. 1965"
+        {Arabic, "1", "5/3/1950", QDate(1950, 3, 5)},
+        {UnitedStates, "1", "3/5/50", QDate(1950, 3, 5)},
+        {UnitedStates, "1965", "29", QDate(2029, 1, 1)},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -172,6 +185,47 @@ TEST_F(BirthDateTypingTest, ADateTypedIntoThePartClickedOrTabbedToIsTheDateStore
         EXPECT_EQ(storedBirthDate(lastName).toString(Qt::ISODate).toStdString(),
                   c.stored.toString(Qt::ISODate).toStdString())
             << c.locale.shortDatePattern.toStdString() << ": " << c.keys.toStdString();
+    }
+}
+
+TEST_F(BirthDateTypingTest, ComeBackToByTheKeyboardEitherWayTheFieldStartsAtItsFirstPart) {
+    // The field was left after a click on its year; Tab from the patient
+    // number or Shift+Tab from Sex brings the person back, who types the date.
+    const struct {
+        const app::LocaleSettings& locale;
+        bool back;
+        QString keys;
+    } cases[] = {
+        {DayNameYear, true, "4 Jun 1960"},
+        {DayNameYear, false, "4 Jun 1960"},
+        {MonthDayYear, true, "6/4/1960"},
+        {DayMonthYear, false, "04.06.1960"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        useLocale(c.locale);
+        const QString lastName = QStringLiteral("Case") + QChar('a' + n++);
+        whenShown<frmEdit>([&](frmEdit& e) {
+            typeNames(e, lastName);
+            QWidget* field = e.findChild<QWidget*>("dtpBirthDate");
+            ASSERT_TRUE(clickAsPerson(field, whereDrawn(field, "1965")));
+            if (c.back) {
+                pressAsPerson(Qt::Key_Tab);
+                EXPECT_EQ(testing_support::focusedName().toStdString(), "imgcboGender");
+                pressAsPerson(Qt::Key_Backtab, Qt::ShiftModifier);
+            } else {
+                ASSERT_TRUE(clickAsPerson(e.findChild<QWidget*>("txtID")));
+                pressAsPerson(Qt::Key_Tab);
+                pressAsPerson(Qt::Key_Tab);
+            }
+            EXPECT_EQ(testing_support::focusedName().toStdString(), "dtpBirthDate");
+            pressKeys(c.keys);
+            pressAsPerson(Qt::Key_Tab);
+            confirm(e);
+        });
+        clickToolbar("newpatient");
+        EXPECT_EQ(storedBirthDate(lastName).toString(Qt::ISODate).toStdString(), "1960-06-04")
+            << c.locale.shortDatePattern.toStdString() << (c.back ? " Shift+Tab" : " Tab");
     }
 }
 

@@ -31,31 +31,38 @@ const Locale YearMonthDay{"yyyy-MM-dd", "-", 1, 2, 0};
 
 struct DateFieldWindow {
     QWidget host;
-    app::DateField* field = new app::DateField(&host);
+    app::DateField* field = nullptr;  // made once the locale is in place
     app::DateField* other = nullptr;
     app::AppContext context;
     app::FormRegistry forms;
     std::unique_ptr<frmDTPicker> popup;
 
-    DateFieldWindow(const Locale& locale, QDate date) {
+    // With `popUp` false the pop-up waits for openPopup(), so that keys can be
+    // typed into the field first.
+    DateFieldWindow(const Locale& locale, QDate date, bool popUp = true) {
         app::setLocaleSource([locale] {
             app::LocaleSettings s;
             s.shortDatePattern = locale.pattern;
             s.dateSeparator = locale.separator;
             return s;
         });
+        field = new app::DateField(&host);
         field->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
         field->setDate(date);
         host.setGeometry(100, 100, 200, 80);
         field->setGeometry(10, 10, 120, 24);
         host.show();
+        if (popUp) openPopup();
+    }
+    ~DateFieldWindow() { app::resetLocaleSource(); }
+
+    void openPopup() {
         popup = std::make_unique<frmDTPicker>(context, forms, &host);
         popup->setDTPickerControl(field);
         popup->show();
         popup->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(popup.get()));
     }
-    ~DateFieldWindow() { app::resetLocaleSource(); }
 
     QPushButton* arrow(bool up, int column) {
         return popup->findChild<QPushButton*>(QStringLiteral("%1(%2)").arg(up ? "cmdUp" : "cmdDown").arg(column));
@@ -214,6 +221,20 @@ TEST(frmDTPicker, TheLabelsAreFilledInTheWindowBackgroundColour) {
     }
     EXPECT_NE(QColor(drawn.pixel(1, 1)).name().toStdString(), windowBackground.name().toStdString())
         << "the panel behind is another colour";
+}
+
+TEST(frmDTPicker, WhileTheFieldsPartsMakeNoDateItStepsFromTheLastDateTheFieldHeld) {
+    DateFieldWindow w(MonthDayYear, QDate(1965, 1, 1), false);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.host));
+    ASSERT_TRUE(testing_support::clickAsPerson(w.field));
+    testing_support::pressAsPerson(Qt::Key_Home);
+    testing_support::typeAsPerson("2/31");  // 3 February on the way to none
+    ASSERT_FALSE(w.field->date().isValid());
+    w.openPopup();
+    EXPECT_EQ(w.box(1)->text().toStdString(), "03");
+    w.click(true, 2);
+    EXPECT_EQ(w.field->date(), QDate(1966, 2, 3));
+    EXPECT_EQ(w.field->text().toStdString(), "2/3/1966");
 }
 
 TEST(frmDTPicker, TheCloseBoxWritesNothingTyped) {

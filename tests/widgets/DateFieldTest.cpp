@@ -1,8 +1,12 @@
 #include "core/LocaleFormats.h"
+#include "tests/support/PersonClick.h"
+#include "tests/support/PersonKeys.h"
 #include "widgets/DateField.h"
 
 #include <QDate>
+#include <QLineEdit>
 #include <QLocale>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,4 +59,30 @@ TEST(DateField, RefusesADateOutsideItsRangeAndKeepsItsOwn) {
     field.setDate(QDate(1600, 12, 31));
     EXPECT_EQ(field.date(), QDate(1965, 1, 1));
     EXPECT_EQ(field.text(), "1/1/1965");
+}
+
+TEST(DateField, InEachLocaleOfTheProgramADateTypedAsTheFieldWritesItIsTheDateItHolds) {
+    const QDate dates[] = {QDate(1950, 3, 5), QDate(2003, 12, 31), QDate(1961, 10, 1)};
+    for (const QLocale& locale : app::KnownLocales()) {
+        app::setLocaleSource([locale] { return app::LocaleSettingsFrom(locale); });
+        QWidget window;
+        auto* before = new QLineEdit(&window);  // Tab comes to the field from here
+        auto* field = new app::DateField(&window);
+        before->setGeometry(10, 10, 150, 24);
+        field->setGeometry(10, 44, 150, 24);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        for (const QDate& date : dates) {
+            field->setDate(date);
+            const QString shown = field->text();
+            field->setDate(QDate(2222, 11, 22));
+            ASSERT_TRUE(testing_support::clickAsPerson(before));
+            testing_support::pressAsPerson(Qt::Key_Tab);
+            testing_support::typeAsPerson(shown);
+            testing_support::pressAsPerson(Qt::Key_Tab);
+            EXPECT_EQ(field->date().toString(Qt::ISODate).toStdString(), date.toString(Qt::ISODate).toStdString())
+                << locale.name().toStdString() << " typed \"" << shown.toStdString() << "\"";
+        }
+    }
+    app::resetLocaleSource();
 }
