@@ -13,7 +13,8 @@ QString firstSeparator(const QString& pattern, const QString& fallback) {
     bool quoted = false;
     for (QChar c : pattern) {
         if (c == '\'') quoted = !quoted;
-        else if (!quoted && !c.isLetter() && !c.isSpace() && c.category() != QChar::Other_Format) return QString(c);
+        else if (!quoted && !c.isLetter() && !c.isSpace() && c.category() != QChar::Other_Format)
+            return QString(c);
     }
     return fallback;
 }

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 using testing_support::clickAsPerson;
 using testing_support::pressAsPerson;
@@ -129,6 +130,19 @@ protected:
     static void leave(frmEdit& e) {
         if (e.isVisible() && !clickAsPerson(e.findChild<QPushButton*>("cmdCancel"))) e.close();
     }
+    // The birth date stored for a new patient of that last name and "Ada",
+    // whose date `enterDate` puts into the editor, confirmed with OK.
+    QDate storedForNewPatient(const app::LocaleSettings& locale, const QString& lastName,
+                              const std::function<void(frmEdit&)>& enterDate) {
+        useLocale(locale);
+        whenShown<frmEdit>([&](frmEdit& e) {
+            typeNames(e, lastName);
+            enterDate(e);
+            confirm(e);
+        });
+        clickToolbar("newpatient");
+        return storedBirthDate(lastName);
+    }
     // The stored birth date of the patient of that last name; null when none was stored.
     QDate storedBirthDate(const QString& lastName) {
         auto row = testing_db::rowsOf(db, "SELECT BirthDate FROM Patients WHERE Name = ?", {lastName + ", Ada"});
@@ -174,16 +188,10 @@ TEST_F(BirthDateTypingTest, ADateTypedIntoThePartClickedOrTabbedToIsTheDateStore
     };
     int n = 0;
     for (const auto& c : cases) {
-        useLocale(c.locale);
         const QString lastName = QStringLiteral("Case") + QChar('a' + n++);
-        whenShown<frmEdit>([&](frmEdit& e) {
-            typeNames(e, lastName);
-            typeDate(e, c.clickOn, c.keys);
-            confirm(e);
-        });
-        clickToolbar("newpatient");
-        EXPECT_EQ(storedBirthDate(lastName).toString(Qt::ISODate).toStdString(),
-                  c.stored.toString(Qt::ISODate).toStdString())
+        const QDate stored =
+            storedForNewPatient(c.locale, lastName, [&](frmEdit& e) { typeDate(e, c.clickOn, c.keys); });
+        EXPECT_EQ(stored.toString(Qt::ISODate).toStdString(), c.stored.toString(Qt::ISODate).toStdString())
             << c.locale.shortDatePattern.toStdString() << ": " << c.keys.toStdString();
     }
 }
@@ -203,10 +211,8 @@ TEST_F(BirthDateTypingTest, ComeBackToByTheKeyboardEitherWayTheFieldStartsAtItsF
     };
     int n = 0;
     for (const auto& c : cases) {
-        useLocale(c.locale);
         const QString lastName = QStringLiteral("Case") + QChar('a' + n++);
-        whenShown<frmEdit>([&](frmEdit& e) {
-            typeNames(e, lastName);
+        const QDate stored = storedForNewPatient(c.locale, lastName, [&](frmEdit& e) {
             QWidget* field = e.findChild<QWidget*>("dtpBirthDate");
             ASSERT_TRUE(clickAsPerson(field, whereDrawn(field, "1965")));
             if (c.back) {
@@ -221,10 +227,8 @@ TEST_F(BirthDateTypingTest, ComeBackToByTheKeyboardEitherWayTheFieldStartsAtItsF
             EXPECT_EQ(testing_support::focusedName().toStdString(), "dtpBirthDate");
             pressKeys(c.keys);
             pressAsPerson(Qt::Key_Tab);
-            confirm(e);
         });
-        clickToolbar("newpatient");
-        EXPECT_EQ(storedBirthDate(lastName).toString(Qt::ISODate).toStdString(), "1960-06-04")
+        EXPECT_EQ(stored.toString(Qt::ISODate).toStdString(), "1960-06-04")
             << c.locale.shortDatePattern.toStdString() << (c.back ? " Shift+Tab" : " Tab");
     }
 }
