@@ -17,7 +17,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStyle>
@@ -94,6 +96,18 @@ struct PrintDialog : testing_db::SeededFile {
         return dlg;
     }
 };
+
+// The text a person reads in a cell: its text, or a note that its column
+// gives it less room than the list needs to draw it whole.
+QString shownText(QTreeWidget* tree, QTreeWidgetItem* item, int column) {
+    QStyleOptionViewItem opt;
+    opt.initFrom(tree);
+    const QModelIndex cell = tree->model()->index(tree->indexOfTopLevelItem(item), column);
+    const int needed = tree->itemDelegate()->sizeHint(opt, cell).width();
+    const int room = tree->header()->sectionSize(column);
+    return needed <= room ? item->text(column)
+                          : QStringLiteral("%1 (cut: %2 of %3 pixels)").arg(item->text(column)).arg(room).arg(needed);
+}
 
 // Runs steps on the first modal window that comes up over the print dialog,
 // noting its name; a window the steps leave open is closed.
@@ -206,8 +220,57 @@ TEST_F(PrintDialog, UncheckingTheLastRowDisablesOkAndClearsSelectAll) {
     for (int i = 0; i < 3; ++i) clickCheck(list, list->topLevelItem(i));
     EXPECT_EQ(all->checkState(), Qt::Unchecked);
     EXPECT_FALSE(dlg->findChild<QPushButton*>("cmdOK")->isEnabled());
-    EXPECT_EQ(list->topLevelItem(0)->text(1), "R");
+    EXPECT_EQ(list->topLevelItem(0)->text(2), "R");
     EXPECT_TRUE(list->topLevelItem(0)->font(0).bold());
+}
+
+// The rows read as the review window's do: each measure's number, date and
+// eye in columns that fit the list, so the four measures of a session tell
+// apart, and the selected newest row is in view, under no scroll bar.
+TEST_F(PrintDialog, ListRowsShowNumberDateAndEyeWithinTheListsWidth) {
+    const struct {
+        const char* number;
+        const char* date;
+        const char* eye;
+        bool bold;
+    } rows[] = {
+        {"1", "1 Dec 26 09:05", "R", true},  {"2", "1 Dec 26 09:05", "R", false}, {"1", "1 Dec 26 09:05", "L", false},
+        {"2", "1 Dec 26 09:05", "L", true},  {"1", "4 Dec 26 11:12", "R", false}, {"2", "4 Dec 26 11:12", "R", true},
+        {"1", "4 Dec 26 11:12", "L", true},  {"2", "4 Dec 26 11:12", "L", false}, {"1", "8 Dec 26 17:37", "R", true},
+        {"12", "8 Dec 26 17:37", "R", false}, {"1", "8 Dec 26 17:37", "L", false}, {"12", "8 Dec 26 17:37", "L", true},
+    };
+    reports::ReviewPrintRequest request;
+    request.view = reports::ReviewView::Waveform;
+    for (const auto& r : rows)
+        request.rows.push_back({r.number, 2000 + static_cast<int>(request.rows.size()), r.bold, {r.date, r.eye},
+                                false, false});
+    request.rows.back().checked = request.rows.back().selected = true;  // the newest, as the review selects it
+    auto dlg = dialog(request);
+    auto* list = dlg->findChild<QTreeWidget*>("lvwMeasures");
+    ASSERT_NE(list, nullptr);
+    QApplication::processEvents();
+
+    QStringList headers;
+    for (int c = 0; c < list->columnCount(); ++c) headers << list->headerItem()->text(c);
+    EXPECT_EQ(headers.join(" | ").toStdString(), "# | Measure Date | Eye");
+    ASSERT_EQ(list->topLevelItemCount(), static_cast<int>(std::size(rows)));
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        const QStringList expected{rows[i].number, rows[i].date, rows[i].eye};
+        QStringList shown;
+        for (int c = 0; c < list->columnCount(); ++c) {
+            shown << shownText(list, item, c);
+            EXPECT_EQ(item->font(c).bold(), rows[i].bold) << "row " << i << " column " << c;
+        }
+        EXPECT_EQ(shown.join(" | ").toStdString(), expected.join(" | ").toStdString()) << "row " << i;
+    }
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << "the columns are wider than the list";
+    const int last = list->columnCount() - 1;
+    EXPECT_LE(list->header()->sectionViewportPosition(last) + list->header()->sectionSize(last),
+              list->viewport()->width());
+    QTreeWidgetItem* newest = list->topLevelItem(list->topLevelItemCount() - 1);
+    EXPECT_TRUE(newest->isSelected());
+    EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(newest))) << "the selected row is in view";
 }
 
 TEST_F(PrintDialog, ListIsOfferedOnlyForTheReportsThatPrintPerMeasure) {
