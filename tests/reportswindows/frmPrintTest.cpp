@@ -1,22 +1,27 @@
 #include "reports/windows/frmPrint.h"
 
 #include "core/AppContext.h"
+#include "core/FormRegistry.h"
 #include "core/IniFile.h"
 #include "reports/PrinterChoice.h"
 #include "reports/PrinterList.h"
 #include "tests/support/DatabaseFiles.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/ModalDialogs.h"
 #include "tests/support/PersonClick.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/RecordingStatusDisplay.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "widgets/WindowPrompts.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
@@ -400,6 +405,32 @@ TEST_F(PrintDialog, OkPrintsToTheChosenPdfFile) {
     const QString text = testing_support::pdfText(pdf);
     EXPECT_TRUE(text.contains("Doe, Jane")) << text.toStdString();
     EXPECT_EQ(app::ReadIniValue(prefs(), "Main", "PrinterName"), "PDF file");
+}
+
+// A new account has no documents folder yet: the file dialog of the "PDF file"
+// target opens there all the same, not in the folder the program started in.
+TEST_F(PrintDialog, PdfFileDialogOpensInTheDocumentsFolder) {
+    app::WriteIniValue(prefs(), "Main", "PrinterName", "PDF file");
+    context.DocumentsFolder = folder.file("home/Documents");
+    app::FormRegistry forms;
+    app::WindowPrompts filePrompts(forms);
+    reports::frmPrint dlg(db, *choice, context, filePrompts, status, requestWithRows(2, 1), scriptedSetup());
+    dlg.load();
+    dlg.show();
+    QString openedIn, proposed;
+    bool cancelled = false;
+    testing_support::whenShown<QFileDialog>([&](QFileDialog& files) {
+        openedIn = files.directory().absolutePath();
+        proposed = files.selectedFiles().value(0);
+        auto* buttons = files.findChild<QDialogButtonBox*>();
+        cancelled = buttons && testing_support::clickAsPerson(buttons->button(QDialogButtonBox::Cancel));
+    });
+    ASSERT_TRUE(testing_support::clickAsPerson(dlg.findChild<QPushButton*>("cmdOK")));
+    ASSERT_TRUE(cancelled) << "the file dialog showed and took the click on Cancel";
+    EXPECT_EQ(openedIn.toStdString(), context.DocumentsFolder.toStdString());
+    EXPECT_EQ(proposed.toStdString(), (context.DocumentsFolder + "/Report.pdf").toStdString());
+    EXPECT_FALSE(dlg.printed());
+    EXPECT_TRUE(dlg.isVisible()) << "the print dialog waits for another OK";
 }
 
 TEST_F(PrintDialog, APdfFileOnAFullDiskGivesThePrinterErrorAndKeepsTheEarlierFile) {
