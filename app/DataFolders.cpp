@@ -38,6 +38,7 @@ void CreateDataFolders(const PlatformVersion& platform) {
     if (!FolderExists(folders.user)) CreateFolderTree(folders.user);
     appContext().UserDataFolder = GetShortPath(folders.user);
     appContext().SharedDataFolder = GetShortPath(folders.shared);
+    appContext().DocumentsFolder = GetShellFolderPath(FolderId::Personal);
 }
 
 QString MachineSharedDataFolder() {

@@ -9,6 +9,7 @@ namespace app {
 struct AppContext {
     QString SharedDataFolder;   // no trailing "/": files in it are joined with JoinPath
     QString UserDataFolder;     // no trailing "/"
+    QString DocumentsFolder;    // the user's documents, no trailing "/"; empty: none known
     int ComPortNumber = 0;      // 0: no serial port
     int CurrentPatientID = 0;   // 0: quick session or no patient open
     bool bShowKeyboard = false; // pop-up keyboard for this run

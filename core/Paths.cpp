@@ -249,6 +249,13 @@ QString GetSpecialFolderPath(const void*, int folderId) {
     return folder.endsWith('/') ? folder : folder + '/';
 }
 
+void MakeDocumentsFolderFor(const QString& destination, const QString& documentsFolder) {
+    if (documentsFolder.isEmpty()) return;
+    const QString folder = QFileInfo(destination).absolutePath();
+    if (QDir::cleanPath(folder) == QDir::cleanPath(QFileInfo(documentsFolder).absoluteFilePath()))
+        QDir().mkpath(folder);
+}
+
 QString BrowseForFolder(Prompts& prompts, const QString& title, const QString& initialFolder) {
     FileRequest request;
     request.title = title;

@@ -98,6 +98,13 @@ QString GetShellFolderPath(int folderId);
 // is not needed here and only kept so callers read like the design.
 QString GetSpecialFolderPath(const void* ownerWindow, int folderId);
 
+// Exports and printed PDF files go to the user's documents folder unless told
+// otherwise, and a new account may not have that folder yet: a destination in
+// it gets the folder made, before the file is written and before a file dialog
+// is asked to open there (which opens in the working folder when its folder is
+// missing). A destination in any other folder is left as it is.
+void MakeDocumentsFolderFor(const QString& destination, const QString& documentsFolder);
+
 // Lets the user choose a folder through the prompts service; the chosen folder
 // without a trailing "/", or empty when cancelled.
 QString BrowseForFolder(Prompts& prompts, const QString& title, const QString& initialFolder);

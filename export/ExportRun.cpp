@@ -98,13 +98,6 @@ ExportOutcome CopyExportFile(const QString& source, const QString& destination, 
     return out.commit() ? ExportOutcome::Exported : ExportOutcome::CopyFailed;
 }
 
-void MakeDocumentsFolderFor(const QString& destination, const QString& documentsFolder) {
-    if (documentsFolder.isEmpty()) return;
-    const QString folder = QFileInfo(destination).absolutePath();
-    if (QDir::cleanPath(folder) == QDir::cleanPath(QFileInfo(documentsFolder).absoluteFilePath()))
-        QDir().mkpath(folder);
-}
-
 ExportResult RunExport(db::Database& db, const ExportRequest& request, const CellFormat& format) {
     TemporaryExport temp = WriteTemporaryExport(db, request, format);
     if (temp.result.outcome != ExportOutcome::Exported) return temp.result;

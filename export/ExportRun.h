@@ -69,11 +69,6 @@ bool IsProtectedDestination(const QString& destination, const QString& databaseP
 ExportOutcome CopyExportFile(const QString& source, const QString& destination, const QString& databasePath = {},
                              const QString& backupFolder = {});
 
-// Exports go to the user's documents folder unless told otherwise, and a new
-// account may not have that folder yet: a destination in it gets the folder
-// made. A destination in any other folder is left as it is.
-void MakeDocumentsFolderFor(const QString& destination, const QString& documentsFolder);
-
 // Writes and copies in one go.
 ExportResult RunExport(db::Database& db, const ExportRequest& request, const CellFormat& format);
 

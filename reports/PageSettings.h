@@ -57,8 +57,9 @@ QList<PaperName> KnownPapers();
 // The paper sizes the reports are laid out for: Letter, Legal and A4.
 bool IsReportPaper(int paperSize);
 
-// The settings applied to a printer for a print run; Paper Bin and Print
-// Quality have no dependable counterpart and are left to the printer.
+// The settings applied to a printer for a print run; Print Quality has no
+// dependable counterpart and is left to the printer, and the Paper Bin goes to
+// the printer through its own sources (ChoosePaperSource).
 void ApplyPageSettings(QPrinter& printer, const PageSettings& settings);
 // The settings a printer holds; Paper Bin and Print Quality come from `kept`.
 PageSettings ReadPageSettings(const QPrinter& printer, const PageSettings& kept);

@@ -2,6 +2,7 @@
 
 #include "core/IniFile.h"
 #include "core/NumberText.h"
+#include "reports/PaperSources.h"
 #include "reports/PrinterList.h"
 
 #include <QPrinter>
@@ -72,6 +73,7 @@ void PrinterChoice::configure(QPrinter& printer) const {
     if (isPdfFile()) printer.setOutputFormat(QPrinter::PdfFormat);
     else printer.setPrinterName(current_);
     ApplyPageSettings(printer, settings_);
+    if (!isPdfFile()) ChoosePaperSource(printer, printers_.abilities(current_).sources, settings_.PaperBin);
 }
 
 }  // namespace reports

@@ -1,5 +1,7 @@
 #include "reports/PrinterList.h"
 
+#include "reports/PaperSources.h"
+
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -20,6 +22,19 @@ PageSettings SystemPrinterList::ownSettings(const QString& printer) const {
     }
     QPrinter system(QPrinterInfo::printerInfo(printer));
     return ReadPageSettings(system, kept);
+}
+
+PrinterAbilities SystemPrinterList::abilities(const QString& printer) const {
+    if (printer == PdfFilePrinter) return PdfFileAbilities();
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
+    PrinterAbilities can;
+    const QList<QPrinter::DuplexMode> sides = info.supportedDuplexModes();
+    can.duplex = sides.contains(QPrinter::DuplexLongSide) || sides.contains(QPrinter::DuplexShortSide);
+    // A printer that names no colour modes keeps the choice of colour open.
+    const QList<QPrinter::ColorMode> colours = info.supportedColorModes();
+    can.colour = colours.isEmpty() || colours.contains(QPrinter::Color);
+    can.sources = SystemPaperSources(printer);
+    return can;
 }
 
 QString FindPrinter(const PrinterList& list, const QString& name, Qt::CaseSensitivity cs) {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "reports/PageSettings.h"
+#include "reports/PrinterAbilities.h"
+
+#include <QHash>
 
 #include <QString>
 #include <QStringList>
@@ -22,6 +25,8 @@ public:
     virtual QString systemDefault() const = 0;
     // What the printer itself starts with before the program's settings apply.
     virtual PageSettings ownSettings(const QString& printer) const = 0;
+    // What the printer can honour, for the printer setup to offer.
+    virtual PrinterAbilities abilities(const QString& printer) const = 0;
 };
 
 class SystemPrinterList : public PrinterList {
@@ -29,6 +34,7 @@ public:
     QStringList names() const override;
     QString systemDefault() const override;
     PageSettings ownSettings(const QString& printer) const override;
+    PrinterAbilities abilities(const QString& printer) const override;
 };
 
 // A fixed list for tests; "PDF file" is appended like the real one does.
@@ -39,8 +45,13 @@ public:
     QStringList names() const override { return printers_ + QStringList{PdfFilePrinter}; }
     QString systemDefault() const override { return default_; }
     PageSettings ownSettings(const QString&) const override { return own; }
+    PrinterAbilities abilities(const QString& printer) const override {
+        return printer == PdfFilePrinter ? PdfFileAbilities() : abilitiesOf.value(printer);
+    }
     // Portrait A4, one copy, as a typical printer starts.
     PageSettings own{1, 9, 7, 1, -4, 2, 1};
+    // A printer not named here makes copies in colour, one-sided, from one tray.
+    QHash<QString, PrinterAbilities> abilitiesOf;
 
 private:
     QStringList printers_;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,16 @@ namespace reports {
 
 // What the review window shows, which chooses the report.
 enum class ReviewView { Waveform, Overlay, Sequential, History, Analysis };
+
+// The columns of the review window's measure list, which the print dialog's
+// list repeats: the row's text, then its sub-items. "#" holds a two-digit
+// number beside its check box, and together they fit either list with its
+// vertical scroll bar.
+struct MeasureListColumn {
+    const char* header;
+    int width;  // twips
+};
+inline constexpr std::array<MeasureListColumn, 3> MeasureListColumns{{{"#", 630}, {"Measure Date", 2100}, {"Eye", 585}}};
 
 // One row of the review window's measure list as the print dialog copies it.
 struct MeasureListRow {

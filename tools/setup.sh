@@ -10,6 +10,7 @@ packages=(
   cmake g++ make ccache pkg-config
   qt6-base-dev qt6-serialport-dev libgl-dev
   libsqlite3-dev sqlite3
+  libcups2-dev
   libgtest-dev libbenchmark-dev python3
   fonts-liberation fonts-dejavu-core
   xvfb xauth

@@ -250,6 +250,7 @@ void frmExport::setDestination(const QString& path) {
 // save dialog; both start where the file would go now.
 void frmExport::cmdBrowse_Click() {
     const QString folder = destFolder_.isEmpty() ? services_.documentsFolder : destFolder_;
+    app::MakeDocumentsFolderFor(app::JoinPath(folder, destFileName_), services_.documentsFolder);
     if (services_.context.bShowKeyboard) {
         const QString path = app::ChooseFileByTouch(
             services_.forms, this,

@@ -50,7 +50,7 @@ void frmExport::runExport() {
     ShowStep(2);
     const ExportRequest request = exportRequest();
     if (!writeExportFile(request)) return;
-    MakeDocumentsFolderFor(destinationPath(), services_.documentsFolder);
+    app::MakeDocumentsFolderFor(destinationPath(), services_.documentsFolder);
     const DestinationCheck check =
         CheckDestinationDrive(app::GetFolderPart(destinationPath()), exportSize_, services_.drives);
     if (check != DestinationCheck::Go) {

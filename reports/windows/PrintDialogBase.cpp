@@ -81,8 +81,9 @@ QString PrintDialogBase::askPdfPath() {
     app::FileRequest request;
     request.title = QStringLiteral("Print to PDF file");
     request.filter = QStringLiteral("PDF file (*.pdf);;All files (*)");
-    request.folder = app::GetShellFolderPath(app::FolderId::Personal);
+    request.folder = context_.DocumentsFolder;
     request.fileName = QStringLiteral("Report.pdf");
+    app::MakeDocumentsFolderFor(app::JoinPath(request.folder, request.fileName), context_.DocumentsFolder);
     return prompts_.saveFile(request);
 }
 

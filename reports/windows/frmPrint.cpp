@@ -26,9 +26,13 @@ frmPrint::frmPrint(db::Database& db, PrinterChoice& printer, app::AppContext& co
     fraMeasures->hide();
     lvwMeasures = app::makeControl<QTreeWidget>(fraMeasures, "lvwMeasures");
     app::place(lvwMeasures, 240, 360, 3735, 2535);
-    lvwMeasures->setHeaderLabels({QStringLiteral("Measure Date"), QStringLiteral("Eye")});
+    // The review window's columns at its widths, which fit this list too.
+    QStringList headers;
+    for (const MeasureListColumn& column : MeasureListColumns) headers << QString::fromLatin1(column.header);
+    lvwMeasures->setHeaderLabels(headers);
+    for (int c = 0; c < lvwMeasures->columnCount(); ++c)
+        lvwMeasures->header()->resizeSection(c, app::TwipsToPixels(MeasureListColumns[static_cast<size_t>(c)].width));
     lvwMeasures->setRootIsDecorated(false);
-    lvwMeasures->header()->resizeSection(0, app::TwipsToPixels(2400));
     chkSelectAll = new app::SelectAllBox(QStringLiteral("Select all"), fraMeasures);
     chkSelectAll->setObjectName(QStringLiteral("chkSelectAll"));
     chkSelectAll->setTristate(true);
@@ -53,17 +57,14 @@ void frmPrint::copyMeasureList() {
     lvwMeasures->clear();
     QTreeWidgetItem* selected = nullptr;
     for (const MeasureListRow& row : request_.rows) {
-        // The dialog's two columns show the row's date and eye; the measure
-        // number stays with the row.
-        auto* item = new QTreeWidgetItem(lvwMeasures, QStringList{row.subItems.value(0), row.subItems.value(1)});
+        auto* item = new QTreeWidgetItem(lvwMeasures, QStringList{row.text} + row.subItems);
         item->setData(0, Qt::UserRole, row.tag);
-        item->setData(0, Qt::UserRole + 1, row.text);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, row.checked ? Qt::Checked : Qt::Unchecked);
         if (row.bold) {
             QFont bold = item->font(0);
             bold.setBold(true);
-            for (int c = 0; c < 2; ++c) item->setFont(c, bold);
+            for (int c = 0; c < item->columnCount(); ++c) item->setFont(c, bold);
         }
         if (row.selected) {
             item->setSelected(true);

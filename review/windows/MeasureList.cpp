@@ -1,6 +1,7 @@
 #include "review/windows/MeasureList.h"
 
 #include "core/Twips.h"
+#include "reports/ReviewPrintRequest.h"
 #include "review/ReviewCharts.h"
 #include "review/windows/MeasureListModel.h"
 
@@ -10,9 +11,8 @@
 
 MeasureList::MeasureList(QWidget* parent) : QTreeView(parent), model_(std::make_unique<MeasureListModel>()) {
     setModel(model_.get());
-    setColumnWidth(0, app::TwipsToPixels(500));
-    setColumnWidth(1, app::TwipsToPixels(2235));
-    setColumnWidth(2, app::TwipsToPixels(585));
+    for (int c = 0; c < static_cast<int>(reports::MeasureListColumns.size()); ++c)
+        setColumnWidth(c, app::TwipsToPixels(reports::MeasureListColumns[static_cast<size_t>(c)].width));
     setRootIsDecorated(false);
     setIndentation(0);
     setUniformRowHeights(true);

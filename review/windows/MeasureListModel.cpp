@@ -1,12 +1,13 @@
 #include "review/windows/MeasureListModel.h"
 
+#include "reports/ReviewPrintRequest.h"
+
 #include <QBrush>
 #include <QColor>
 
 namespace {
 
 const QColor Blue(0, 0, 255);
-const char* const Headers[] = {"#", "Measure Date", "Eye"};
 
 }  // namespace
 
@@ -60,7 +61,9 @@ int MeasureListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
-int MeasureListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 3; }
+int MeasureListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(reports::MeasureListColumns.size());
+}
 
 QVariant MeasureListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !hasRow(index.row())) return {};
@@ -81,8 +84,8 @@ QVariant MeasureListModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant MeasureListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 3)
-        return QString::fromLatin1(Headers[section]);
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columnCount())
+        return QString::fromLatin1(reports::MeasureListColumns[static_cast<size_t>(section)].header);
     return {};
 }
 

@@ -42,6 +42,7 @@
 #include "reports/PrinterChoice.h"
 #include "reports/PrinterList.h"
 #include "reports/ReviewPrintRequest.h"
+#include "reports/windows/PrinterSetupDialog.h"
 #include "reports/windows/frmPrint.h"
 #include "reports/windows/frmPrint2.h"
 #include "core/SettingsCatalog.h"
@@ -244,6 +245,10 @@ const WindowEntry Windows[] = {
                                                        f.status, session::LiveReadings{});
          w->load();
          return w;
+     }},
+    {"PrinterSetupDialog",
+     [](WindowWalk& f) {
+         return std::make_unique<reports::PrinterSetupDialog>(f.printers, "Office Laser", reports::PageSettings{});
      }},
     {"frmExport",
      [](WindowWalk& f) {

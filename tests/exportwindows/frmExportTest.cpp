@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <csignal>
@@ -364,6 +365,19 @@ TEST_F(ExportWizardTest, BrowseChoosesTheFileThroughEitherDialog) {
     });
     ASSERT_TRUE(click("cmdBrowse"));
     EXPECT_EQ(box->text(), folder.file("docs/touch.csv"));
+}
+
+// A new account has no documents folder yet: Browse makes it before the save
+// dialog opens there, which would otherwise open in the program's working folder.
+TEST_F(ExportWizardTest, BrowseOfANewAccountFindsTheDocumentsFolder) {
+    ASSERT_TRUE(QDir(folder.file("docs")).removeRecursively());
+    wizard = open();
+    ASSERT_NO_FATAL_FAILURE(clickCheck("lvwPatients", 1));
+    ASSERT_TRUE(clickNav(3));
+    ASSERT_TRUE(click("cmdBrowse"));  // the scripted dialog is cancelled
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.shown()[0].kind, "save");
+    EXPECT_TRUE(QFileInfo(folder.file("docs")).isDir());
 }
 
 // A disk that takes no more than a few bytes: the temporary file cannot be

@@ -1,23 +1,31 @@
 #include "reports/windows/frmPrint.h"
 
 #include "core/AppContext.h"
+#include "core/FormRegistry.h"
 #include "core/IniFile.h"
 #include "reports/PrinterChoice.h"
 #include "reports/PrinterList.h"
 #include "tests/support/DatabaseFiles.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/ModalDialogs.h"
 #include "tests/support/PersonClick.h"
+#include "tests/support/PersonKeys.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/RecordingStatusDisplay.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "widgets/WindowPrompts.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStyle>
@@ -61,8 +69,14 @@ struct PrintDialog : testing_db::SeededFile {
         SeededFile::SetUp();
         context.SharedDataFolder = folder.dir.path() + "/";
         context.UserDataFolder = folder.dir.path() + "/";
+        // The office's laser does everything; the front desk's prints in grey
+        // on one side from its one tray.
+        printers.abilitiesOf["Office Laser"] = {true, true, true, OfficeTrays};
+        printers.abilitiesOf["Front Desk"] = {true, false, false, {}};
         choice = std::make_unique<reports::PrinterChoice>(printers, prefs());
     }
+    static inline const QList<reports::PaperSource> OfficeTrays{
+        {7, "Automatically Select", "Auto"}, {257, "Tray 1", "Tray1"}, {4, "Manual Feed", "Manual"}};
     QString prefs() const { return folder.file("Preferences.ini"); }
 
     reports::PrinterSetup scriptedSetup() {
@@ -94,6 +108,18 @@ struct PrintDialog : testing_db::SeededFile {
         return dlg;
     }
 };
+
+// The text a person reads in a cell: its text, or a note that its column
+// gives it less room than the list needs to draw it whole.
+QString shownText(QTreeWidget* tree, QTreeWidgetItem* item, int column) {
+    QStyleOptionViewItem opt;
+    opt.initFrom(tree);
+    const QModelIndex cell = tree->model()->index(tree->indexOfTopLevelItem(item), column);
+    const int needed = tree->itemDelegate()->sizeHint(opt, cell).width();
+    const int room = tree->header()->sectionSize(column);
+    return needed <= room ? item->text(column)
+                          : QStringLiteral("%1 (cut: %2 of %3 pixels)").arg(item->text(column)).arg(room).arg(needed);
+}
 
 // Runs steps on the first modal window that comes up over the print dialog,
 // noting its name; a window the steps leave open is closed.
@@ -133,6 +159,17 @@ void chooseByClicks(QComboBox* box, const QString& text) {
     ASSERT_EQ(box->currentText(), text);
 }
 
+// What a choice of the printer setup shows: its text, "greyed " before it
+// when the printer cannot honour it.
+QString offered(QWidget* setup, const char* name) {
+    const auto* control = setup->findChild<QWidget*>(QString::fromLatin1(name));
+    if (!control) return QStringLiteral("no ") + QString::fromLatin1(name);
+    QString text;
+    if (const auto* box = qobject_cast<const QComboBox*>(control)) text = box->currentText();
+    else if (const auto* number = qobject_cast<const QSpinBox*>(control)) text = number->text();
+    return control->isEnabled() ? text : QStringLiteral("greyed ") + text;
+}
+
 // What the printer setup window shows.
 struct SetupLook {
     QString title;
@@ -140,9 +177,11 @@ struct SetupLook {
     QStringList printers;
     QString printer;
     QString paper;
+    QString source;
     QStringList orientations;  // the captions of its orientation choices
     QString orientation;       // the one chosen
-    int otherInputs = 0;       // text boxes, number boxes, check boxes
+    QString copies, sides, color;
+    QStringList typed;  // the controls that take typing or a tick
 };
 
 SetupLook lookOf(QWidget* w) {
@@ -154,15 +193,22 @@ SetupLook lookOf(QWidget* w) {
         for (int i = 0; i < printers->count(); ++i) look.printers << printers->itemText(i);
         look.printer = printers->currentText();
     }
-    if (const auto* paper = w->findChild<QComboBox*>("cboPaperSize")) look.paper = paper->currentText();
+    look.paper = offered(w, "cboPaperSize");
+    look.source = offered(w, "cboPaperSource");
     for (const QRadioButton* r : w->findChildren<QRadioButton*>()) {
         look.orientations << r->text();
         if (r->isChecked()) look.orientation = r->text();
     }
-    for (const QWidget* input : w->findChildren<QWidget*>())
-        if (input->isVisible() && (input->inherits("QLineEdit") || input->inherits("QAbstractSpinBox") ||
-                                   input->inherits("QCheckBox")))
-            ++look.otherInputs;
+    look.copies = offered(w, "txtCopies");
+    look.sides = offered(w, "cboSides");
+    look.color = offered(w, "cboColor");
+    for (const QWidget* input : w->findChildren<QWidget*>()) {
+        const bool inner = input->parentWidget() && (input->parentWidget()->inherits("QAbstractSpinBox") ||
+                                                     input->parentWidget()->inherits("QComboBox"));
+        if (input->isVisible() && !inner &&
+            (input->inherits("QLineEdit") || input->inherits("QAbstractSpinBox") || input->inherits("QCheckBox")))
+            look.typed << input->objectName();
+    }
     return look;
 }
 
@@ -206,8 +252,57 @@ TEST_F(PrintDialog, UncheckingTheLastRowDisablesOkAndClearsSelectAll) {
     for (int i = 0; i < 3; ++i) clickCheck(list, list->topLevelItem(i));
     EXPECT_EQ(all->checkState(), Qt::Unchecked);
     EXPECT_FALSE(dlg->findChild<QPushButton*>("cmdOK")->isEnabled());
-    EXPECT_EQ(list->topLevelItem(0)->text(1), "R");
+    EXPECT_EQ(list->topLevelItem(0)->text(2), "R");
     EXPECT_TRUE(list->topLevelItem(0)->font(0).bold());
+}
+
+// The rows read as the review window's do: each measure's number, date and
+// eye in columns that fit the list, so the four measures of a session tell
+// apart, and the selected newest row is in view, under no scroll bar.
+TEST_F(PrintDialog, ListRowsShowNumberDateAndEyeWithinTheListsWidth) {
+    const struct {
+        const char* number;
+        const char* date;
+        const char* eye;
+        bool bold;
+    } rows[] = {
+        {"1", "1 Dec 26 09:05", "R", true},  {"2", "1 Dec 26 09:05", "R", false}, {"1", "1 Dec 26 09:05", "L", false},
+        {"2", "1 Dec 26 09:05", "L", true},  {"1", "4 Dec 26 11:12", "R", false}, {"2", "4 Dec 26 11:12", "R", true},
+        {"1", "4 Dec 26 11:12", "L", true},  {"2", "4 Dec 26 11:12", "L", false}, {"1", "8 Dec 26 17:37", "R", true},
+        {"12", "8 Dec 26 17:37", "R", false}, {"1", "8 Dec 26 17:37", "L", false}, {"12", "8 Dec 26 17:37", "L", true},
+    };
+    reports::ReviewPrintRequest request;
+    request.view = reports::ReviewView::Waveform;
+    for (const auto& r : rows)
+        request.rows.push_back({r.number, 2000 + static_cast<int>(request.rows.size()), r.bold, {r.date, r.eye},
+                                false, false});
+    request.rows.back().checked = request.rows.back().selected = true;  // the newest, as the review selects it
+    auto dlg = dialog(request);
+    auto* list = dlg->findChild<QTreeWidget*>("lvwMeasures");
+    ASSERT_NE(list, nullptr);
+    QApplication::processEvents();
+
+    QStringList headers;
+    for (int c = 0; c < list->columnCount(); ++c) headers << list->headerItem()->text(c);
+    EXPECT_EQ(headers.join(" | ").toStdString(), "# | Measure Date | Eye");
+    ASSERT_EQ(list->topLevelItemCount(), static_cast<int>(std::size(rows)));
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        const QStringList expected{rows[i].number, rows[i].date, rows[i].eye};
+        QStringList shown;
+        for (int c = 0; c < list->columnCount(); ++c) {
+            shown << shownText(list, item, c);
+            EXPECT_EQ(item->font(c).bold(), rows[i].bold) << "row " << i << " column " << c;
+        }
+        EXPECT_EQ(shown.join(" | ").toStdString(), expected.join(" | ").toStdString()) << "row " << i;
+    }
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << "the columns are wider than the list";
+    const int last = list->columnCount() - 1;
+    EXPECT_LE(list->header()->sectionViewportPosition(last) + list->header()->sectionSize(last),
+              list->viewport()->width());
+    QTreeWidgetItem* newest = list->topLevelItem(list->topLevelItemCount() - 1);
+    EXPECT_TRUE(newest->isSelected());
+    EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(newest))) << "the selected row is in view";
 }
 
 TEST_F(PrintDialog, ListIsOfferedOnlyForTheReportsThatPrintPerMeasure) {
@@ -269,9 +364,10 @@ TEST_F(PrintDialog, SetupSelectsOnlyAnExactNameAndWarnsOnOtherPaper) {
     EXPECT_EQ(prompts.shown()[0].icon, app::MsgIcon::Exclamation);
 }
 
-// "Setup..." chooses the printer and its paper: OK and Cancel, the system's
-// printers and "PDF file", no range, copies or output file that would do
-// nothing. Cancel changes nothing; a choice made with clicks is kept.
+// "Setup..." chooses the printer, its paper and how it prints: OK and Cancel,
+// the system's printers and "PDF file", copies the one number to type, no
+// range or output file that would do nothing. Cancel changes nothing; choices
+// made with clicks and keys reach the printer and its section.
 TEST_F(PrintDialog, SetupShowsAPrinterChoiceAndKeepsWhatIsChosen) {
     auto dlg = dialog(requestWithRows(2, 1), reports::ShowPrinterSetupDialog);
     auto* setup = dlg->findChild<QPushButton*>("cmdSetup");
@@ -291,7 +387,7 @@ TEST_F(PrintDialog, SetupShowsAPrinterChoiceAndKeepsWhatIsChosen) {
     EXPECT_EQ(look.paper, "Letter");
     EXPECT_EQ(look.orientations, (QStringList{"Portrait", "Landscape"}));
     EXPECT_EQ(look.orientation, "Landscape");
-    EXPECT_EQ(look.otherInputs, 0);
+    EXPECT_EQ(look.typed, QStringList{"txtCopies"});
     EXPECT_EQ(choice->current(), "Front Desk");
     EXPECT_TRUE(app::ReadIniValue(prefs(), "Front Desk", "Orientation").isEmpty()) << "nothing stored on Cancel";
 
@@ -300,9 +396,16 @@ TEST_F(PrintDialog, SetupShowsAPrinterChoiceAndKeepsWhatIsChosen) {
             ASSERT_EQ(w->objectName(), "PrinterSetupDialog");
             chooseByClicks(w->findChild<QComboBox*>("cboPrinter"), "Office Laser");
             chooseByClicks(w->findChild<QComboBox*>("cboPaperSize"), "A4");
+            chooseByClicks(w->findChild<QComboBox*>("cboPaperSource"), "Manual Feed");
             auto* portrait = w->findChild<QRadioButton*>("opOrientation(0)");
             ASSERT_TRUE(testing_support::clickAsPerson(portrait, QPoint(6, portrait->height() / 2)));  // on its circle
             ASSERT_TRUE(portrait->isChecked());
+            ASSERT_TRUE(testing_support::clickAsPerson(w->findChild<QSpinBox*>("txtCopies")));
+            ASSERT_TRUE(testing_support::pressAsPerson(Qt::Key_A, Qt::ControlModifier));
+            ASSERT_TRUE(testing_support::typeAsPerson("3"));
+            ASSERT_TRUE(testing_support::pressAsPerson(Qt::Key_Tab));
+            chooseByClicks(w->findChild<QComboBox*>("cboSides"), "Two-sided, short edge");
+            chooseByClicks(w->findChild<QComboBox*>("cboColor"), "Grayscale");
             EXPECT_TRUE(testing_support::clickAsPerson(w->findChild<QPushButton*>("cmdOK")));
         });
         ASSERT_TRUE(testing_support::clickAsPerson(setup));
@@ -310,11 +413,59 @@ TEST_F(PrintDialog, SetupShowsAPrinterChoiceAndKeepsWhatIsChosen) {
     }
     EXPECT_EQ(choice->current(), "Office Laser");
     EXPECT_EQ(dlg->printerLabel(), "Office Laser");
-    EXPECT_EQ(app::ReadIniValue(prefs(), "Office Laser", "Orientation"), "1");
-    EXPECT_EQ(app::ReadIniValue(prefs(), "Office Laser", "Paper Size"), "9");
-    EXPECT_EQ(app::ReadIniValue(prefs(), "Office Laser", "Copies"), "1");
+    // orientation, paper, bin, copies, quality, colour, sides
+    EXPECT_EQ(choice->settings(), (PageSettings{1, 9, 4, 3, -4, 1, 3}));
+    const struct {
+        const char* key;
+        const char* value;
+    } stored[] = {{"Orientation", "1"}, {"Paper Size", "9"}, {"Paper Bin", "4"},   {"Copies", "3"},
+                  {"Print Quality", "-4"}, {"Color Mode", "1"}, {"Duplex", "3"}};
+    for (const auto& key : stored)
+        EXPECT_EQ(app::ReadIniValue(prefs(), "Office Laser", key.key).toStdString(), key.value) << key.key;
     EXPECT_TRUE(dlg->findChild<QPushButton*>("cmdOK")->isEnabled());
     EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+// Each printer offers what it can honour and greys the rest, showing what it
+// will do instead; the user's choices come back on a printer that honours
+// them, and a greyed choice is kept as the printer does it.
+TEST_F(PrintDialog, SetupGreysWhatThePrinterCannotDo) {
+    const struct {
+        const char* key;
+        const char* value;
+    } frontDesk[] = {{"Copies", "2"}, {"Duplex", "2"}, {"Color Mode", "2"}, {"Paper Bin", "257"}};
+    for (const auto& key : frontDesk) app::WriteIniValue(prefs(), "Front Desk", key.key, key.value);
+    const struct {
+        const char* printer;
+        const char* copies;
+        const char* sides;
+        const char* color;
+        const char* source;
+    } offers[] = {
+        {"Front Desk", "2", "greyed One-sided", "greyed Grayscale", "greyed Automatic"},
+        {"Office Laser", "2", "Two-sided, long edge", "Color", "Tray 1"},
+        {"PDF file", "greyed 1", "greyed One-sided", "Color", "greyed Automatic"},
+    };
+    auto dlg = dialog(requestWithRows(2, 1), reports::ShowPrinterSetupDialog);
+    SetupWatch watch(dlg.get(), [&offers](QWidget* w) {
+        auto* printer = w->findChild<QComboBox*>("cboPrinter");
+        for (const auto& offer : offers) {
+            SCOPED_TRACE(offer.printer);
+            if (printer->currentText() != offer.printer) chooseByClicks(printer, offer.printer);
+            const SetupLook look = lookOf(w);
+            EXPECT_EQ(look.copies.toStdString(), offer.copies);
+            EXPECT_EQ(look.sides.toStdString(), offer.sides);
+            EXPECT_EQ(look.color.toStdString(), offer.color);
+            EXPECT_EQ(look.source.toStdString(), offer.source);
+        }
+        EXPECT_TRUE(testing_support::clickAsPerson(w->findChild<QPushButton*>("cmdOK")));
+    });
+    ASSERT_TRUE(testing_support::clickAsPerson(dlg->findChild<QPushButton*>("cmdSetup")));
+    ASSERT_EQ(watch.shown.toStdString(), "PrinterSetupDialog");
+    EXPECT_EQ(choice->current(), "PDF file");
+    EXPECT_EQ(app::ReadIniValue(prefs(), "PDF file", "Copies"), "1");
+    EXPECT_EQ(app::ReadIniValue(prefs(), "PDF file", "Duplex"), "1");
+    EXPECT_EQ(app::ReadIniValue(prefs(), "PDF file", "Color Mode"), "2");
 }
 
 TEST_F(PrintDialog, PrinterWithOtherPaperOpensSetupWhileLoading) {
@@ -337,6 +488,32 @@ TEST_F(PrintDialog, OkPrintsToTheChosenPdfFile) {
     const QString text = testing_support::pdfText(pdf);
     EXPECT_TRUE(text.contains("Doe, Jane")) << text.toStdString();
     EXPECT_EQ(app::ReadIniValue(prefs(), "Main", "PrinterName"), "PDF file");
+}
+
+// A new account has no documents folder yet: the file dialog of the "PDF file"
+// target opens there all the same, not in the folder the program started in.
+TEST_F(PrintDialog, PdfFileDialogOpensInTheDocumentsFolder) {
+    app::WriteIniValue(prefs(), "Main", "PrinterName", "PDF file");
+    context.DocumentsFolder = folder.file("home/Documents");
+    app::FormRegistry forms;
+    app::WindowPrompts filePrompts(forms);
+    reports::frmPrint dlg(db, *choice, context, filePrompts, status, requestWithRows(2, 1), scriptedSetup());
+    dlg.load();
+    dlg.show();
+    QString openedIn, proposed;
+    bool cancelled = false;
+    testing_support::whenShown<QFileDialog>([&](QFileDialog& files) {
+        openedIn = files.directory().absolutePath();
+        proposed = files.selectedFiles().value(0);
+        auto* buttons = files.findChild<QDialogButtonBox*>();
+        cancelled = buttons && testing_support::clickAsPerson(buttons->button(QDialogButtonBox::Cancel));
+    });
+    ASSERT_TRUE(testing_support::clickAsPerson(dlg.findChild<QPushButton*>("cmdOK")));
+    ASSERT_TRUE(cancelled) << "the file dialog showed and took the click on Cancel";
+    EXPECT_EQ(openedIn.toStdString(), context.DocumentsFolder.toStdString());
+    EXPECT_EQ(proposed.toStdString(), (context.DocumentsFolder + "/Report.pdf").toStdString());
+    EXPECT_FALSE(dlg.printed());
+    EXPECT_TRUE(dlg.isVisible()) << "the print dialog waits for another OK";
 }
 
 TEST_F(PrintDialog, APdfFileOnAFullDiskGivesThePrinterErrorAndKeepsTheEarlierFile) {
