@@ -49,8 +49,8 @@ double xValue(const analysis::MeasureSummary& m, const HistoryPlot& plot, const 
 
 int fittedStep(double step) { return static_cast<int>(app::RoundHalfEven(app::RoundHalfEvenTo(step, 1))); }
 
-// Twips on the page: the graph's top (3.8 cm) and the top of the eye legend's
-// first line (3.72 cm), both below the graph's top by its printed height.
+// Twips on the page: the graph's top (3.8 cm); the eye legend's first line
+// starts at 3.72 cm plus the graph's printed height, 46 twips above its foot.
 constexpr int GraphTop = 2155;
 constexpr int LeftEyeTextTop = 2109;
 
