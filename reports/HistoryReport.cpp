@@ -7,6 +7,7 @@
 #include "reports/PageFrame.h"
 #include "reports/ReportPage.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace reports {
@@ -47,6 +48,24 @@ double xValue(const analysis::MeasureSummary& m, const HistoryPlot& plot, const 
 }
 
 int fittedStep(double step) { return static_cast<int>(app::RoundHalfEven(app::RoundHalfEvenTo(step, 1))); }
+
+// Twips on the page: the graph's top (3.8 cm); the eye legend's first line
+// starts at 3.72 cm plus the graph's printed height, 46 twips above its foot.
+constexpr int GraphTop = 2155;
+constexpr int LeftEyeTextTop = 2109;
+
+// The note in the graph's foot, 15 pixels up from its lower edge; but the eye
+// legend's first line begins on the page a little above the graph's foot, at
+// the note's left, so the note's line ends where that line begins.
+void printOutOfScaleNote(PictureBuffer& buffer) {
+    charting::Canvas canvas(&buffer.image());
+    canvas.setFontName(QStringLiteral("Arial"));
+    canvas.setFontSize(10);
+    const QString note = QStringLiteral("* There are values out of scale.");
+    const double twipsPerPixel = buffer.Height() / 2.0 / buffer.ScaleHeight();
+    const double legendTop = buffer.ScaleHeight() - (GraphTop - LeftEyeTextTop) / twipsPerPixel;
+    canvas.print(20, std::min(buffer.ScaleHeight() - 15.0, std::floor(legendTop - canvas.textHeight(note))), note);
+}
 
 }  // namespace
 
@@ -163,20 +182,15 @@ void PrintHistoryReport(ReportFrame& frame, const HistoryPlot& plot, const Histo
         axes.YStep = axes.YStepFitted;
         points = DrawMainGraph(buffer, axes, look, plot, view, measures);
     }
-    if (view.outOfScaleShown) {
-        charting::Canvas canvas(&buffer.image());
-        canvas.setFontName(QStringLiteral("Arial"));
-        canvas.setFontSize(10);
-        canvas.print(20, buffer.ScaleHeight() - 15, QStringLiteral("* There are values out of scale."));
-    }
-    buffer.pasteOn(page, 567, 2155);
+    if (view.outOfScaleShown) printOutOfScaleNote(buffer);
+    buffer.pasteOn(page, 567, GraphTop);
     const int H = buffer.Height() / 2;
     page.setFontSize(6);
     page.setFontBold(true);
-    DrawLegendMarker(page, 567, 2155 + H, look.leftEye.colour, look.leftEye.shape, 4, 57);
+    DrawLegendMarker(page, 567, GraphTop + H, look.leftEye.colour, look.leftEye.shape, 4, 57);
     DrawLegendMarker(page, 567, 2381 + H, look.rightEye.colour, look.rightEye.shape, 4, 57);
     page.setForeColor(look.leftEye.colour);
-    page.printAt(680, 2109 + H, QStringLiteral("LEFT EYE"));
+    page.printAt(680, LeftEyeTextTop + H, QStringLiteral("LEFT EYE"));
     page.setForeColor(look.rightEye.colour);
     page.printAt(680, 2336 + H, QStringLiteral("RIGHT EYE"));
 }

@@ -11,10 +11,15 @@
 #include "review/windows/TitleBar.h"
 #include "widgets/WindowLayout.h"
 
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
+
+#include <algorithm>
+#include <cmath>
 
 using app::makeControl;
 using app::place;
@@ -54,12 +59,28 @@ void HistoryPage::buildGraph() {
     lblOutScale->setAutoFillBackground(true);
     lblOutScale->setBackgroundRole(QPalette::ToolTipBase);
     lblOutScale->setForegroundRole(QPalette::ToolTipText);
-    lblOutScale->adjustSize();
+    sizeOutOfScaleNote();
     lblPatientData = makeControl<QLabel>(picHistory, "lblPatientData");
     lblPatientData->setAttribute(Qt::WA_TransparentForMouseEvents);
     shpSelection = makeControl<Shape>(picHistory, "shpSelection");
     shpSelection->setBorderWidth(2);
     shpSelection->hide();
+}
+
+// Each sentence of the out-of-scale note takes a line of its own, which keeps
+// the note narrow enough to stand in the graph's foot clear of the axis title
+// on a graph as narrow as the page's design width.
+void HistoryPage::sizeOutOfScaleNote() {
+    static const QRegularExpression afterSentence(QStringLiteral("(?<=\\.) "));
+    lblOutScale->setIndent(0);  // a framed label's own indent would break the first sentence
+    lblOutScale->setMargin(2);
+    const QFontMetricsF metrics(lblOutScale->font());
+    int widest = 0;
+    for (const QString& sentence : lblOutScale->text().split(afterSentence))
+        widest = std::max(widest, static_cast<int>(std::ceil(metrics.horizontalAdvance(sentence))));
+    const int width = widest + 2 * (lblOutScale->frameWidth() + lblOutScale->margin());
+    lblOutScale->setWordWrap(true);
+    lblOutScale->resize(width, lblOutScale->heightForWidth(width));
 }
 
 void HistoryPage::buildValuePanel() {
@@ -114,7 +135,10 @@ void HistoryPage::layoutPanels() {
     lblPatientData->move(cmdDrawProperties->width() + 4,
                          cmdDrawProperties->y() + (cmdDrawProperties->height() - lblPatientData->height()) / 2);
     cmdSizeScale->move(picHistory->width() - cmdSizeScale->width() - 1, picHistory->height() - cmdSizeScale->height() - 1);
-    lblOutScale->move(cmdSizeScale->x() - lblOutScale->width(), cmdSizeScale->y() - lblOutScale->height());
+    // Left of the button, their lower edges level: in the graph's foot under
+    // the axis numbers, which the note would cover standing on the button.
+    lblOutScale->move(cmdSizeScale->x() - lblOutScale->width(),
+                      cmdSizeScale->y() + cmdSizeScale->height() - lblOutScale->height());
     if (context_.bNoPachymeter) {
         picHistorySignal->move(240, picHistorySignal->y());
         lblHistorySignal->move(240, lblHistorySignal->y());

@@ -84,6 +84,7 @@ private:
     void buildGraph();
     void buildValuePanel();
     void connectControls();
+    void sizeOutOfScaleNote();
     void drawTrendFrameAndPoints(std::vector<analysis::CurvePoint>& points);
     void CheckOutOfScale(const std::vector<analysis::CurvePoint>& points);
     void cmdDrawProperties_Click();

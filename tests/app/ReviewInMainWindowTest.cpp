@@ -11,6 +11,7 @@
 #include "tests/app/PatientListSteps.h"
 #include "tests/app/ShownMainWindow.h"
 #include "tests/review/HistoryGaugeText.h"
+#include "tests/review/OutOfScaleNote.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/DatabaseFiles.h"
 #include "tests/support/PersonClick.h"
@@ -32,8 +33,9 @@ namespace {
 
 class ReviewInMainWindow : public ShownMainWindowTest {
 protected:
-    // A patient with one session of one measure, the best of its session.
-    int patientWithOneSession(const QString& name) {
+    // A patient with one session of one measure, the best of its session;
+    // its pressures as given (0 leaves them unset).
+    int patientWithOneSession(const QString& name, double iop = 0) {
         db::Database& db = db::DBConnection();
         const int patient = testing_db::addPatient(db, name);
         const auto reading = testing_support::syntheticReading();
@@ -41,6 +43,7 @@ protected:
         row.patientId = patient;
         row.best = true;
         row.ws = 8;
+        row.iopcc = row.iopg = iop;
         row.pressure = testing_db::sampleList(reading.pressure);
         row.applanation = testing_db::sampleList(reading.applanation);
         testing_db::addMeasure(db, row);
@@ -152,9 +155,9 @@ protected:
         EXPECT_EQ(rerun.status, 0) << rerun.output.toStdString();
         return false;
     }
-    frmViewMeasurements* openShown() {
+    frmViewMeasurements* openShown(double iop = 0) {
         EXPECT_EQ(QGuiApplication::primaryScreen()->size(), GetParam());
-        frmViewMeasurements* review = open(patientWithOneSession("Doe, Jane"));
+        frmViewMeasurements* review = open(patientWithOneSession("Doe, Jane", iop));
         QApplication::processEvents();
         return review;
     }
@@ -269,6 +272,17 @@ TEST_P(ReviewPanelsOnScreen, TheHistoryGaugesNumbersStandAtTheirPointSize) {
     empty.save(QDir(testing_support::testOutputDir()).filePath("history-ws-gauge-empty-" + screen + ".png"));
     SCOPED_TRACE("no measure");
     review_tests::ExpectGaugeNumbersAtSevenPoints(empty, false);
+}
+
+// A measure above the trend's scale: the note telling so leaves the axis
+// numbers and titles readable on either screen.
+TEST_P(ReviewPanelsOnScreen, TheOutOfScaleNoteCoversNothingTheTrendDraws) {
+    if (!onPracticeScreen()) return;
+    frmViewMeasurements* review = openShown(75);
+    ASSERT_NE(review, nullptr);
+    ASSERT_TRUE(chooseTab(review, 1));
+    const QString screen = QStringLiteral("%1x%2").arg(GetParam().width()).arg(GetParam().height());
+    review_tests::ExpectOutOfScaleNoteClearOfTheGraph(*review, "history-out-of-scale-" + screen + ".png");
 }
 
 INSTANTIATE_TEST_SUITE_P(PracticeScreens, ReviewPanelsOnScreen,

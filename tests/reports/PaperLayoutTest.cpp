@@ -10,7 +10,10 @@
 #include "reports/HistoryReport.h"
 #include "reports/KeratoconusReport.h"
 #include "reports/SessionReports.h"
+#include "tests/support/DrawnText.h"
+#include "tests/support/TestFiles.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -206,5 +209,53 @@ TEST(HistoryLegendMarkers, AreOutlinesWithAWhiteInside) {
                 for (int x = 0; x < px(box.topLeft()).x() - 4; ++x) outside += isWhite(cut.pixel(x, y)) ? 0 : 1;
             EXPECT_EQ(outside, 0) << paper.name << ", marker " << i << ": wider than its box";
         }
+    }
+}
+
+// A history page whose measures lie above the graph's scale: the graph's note
+// about them, drawn into the graph's foot, stands clear of the eye legend
+// printed under the graph, and no word of the page runs into another.
+TEST(HistoryPage, OutOfScaleNoteAndEveryWordStandClearOfEachOther) {
+    LocaleScope locale;
+    reports::ReportSetup setup = practiceSetup();
+    setup.trend.leftEye.colour = Qt::red;
+    setup.trend.rightEye.colour = Qt::blue;
+    reports::HistoryView view;
+    view.FirstDate = QDate(2024, 3, 1);
+    view.LastDate = QDate(2024, 3, 20);
+    view.outOfScaleShown = true;
+    std::vector<analysis::MeasureSummary> measures(2);
+    for (int i = 0; i < 2; ++i) {
+        measures[size_t(i)].MeasureDate = QDateTime(QDate(2024, 3, 5 + i), QTime(10, 15));
+        measures[size_t(i)].Eye = i == 0 ? "R" : "L";
+        measures[size_t(i)].IOPg = 75;  // above the scale's 60
+    }
+    QTemporaryDir dir;
+    constexpr int Dpi = 300;
+    for (const auto& paper : ReportPapers) {
+        const PrintedPdf pdf = reports_tests::PrintToPdf(
+            paper, dir.path(), setup, reports::ReportFrame::Header::Patient,
+            [&](reports::ReportFrame& frame) { reports::PrintHistoryReport(frame, {"TIME", "IOPG"}, view, measures); });
+        const auto pictures = pdf.pictures(1);
+        ASSERT_EQ(pictures.size(), 1u) << paper.name;
+        // The note is the black ink in the left half of the graph's lowest
+        // twelfth, below the axis numbers and title.
+        const QRectF graph = pictures[0];
+        const QRectF foot(graph.left(), graph.bottom() - graph.height() / 12, graph.width() / 2, graph.height() / 12);
+        const QImage cut = pdf.render(1, foot, Dpi);
+        ASSERT_FALSE(cut.isNull()) << paper.name;
+        const QRect ink = testing_support::InkBox(cut, cut.rect(), Qt::black);
+        ASSERT_FALSE(ink.isEmpty()) << paper.name << ": no out-of-scale note";
+        const auto points = [&](QPoint px) { return foot.topLeft() + QPointF(px) * 72.0 / Dpi; };
+        std::vector<PageBlock> blocks{
+            {"out-of-scale note", QRectF(points(ink.topLeft()), points(ink.bottomRight() + QPoint(1, 1)))}};
+        for (const auto& word : pdf.words)
+            if (word.page == 1) blocks.push_back({"\"" + word.text + "\"", word.box});
+        ASSERT_TRUE(pdf.phrase(1, "LEFT EYE")) << paper.name;
+        expectLaidOut(pdf, 1, blocks, paper.name);
+        // The graph's foot with the legend, for a person to look at.
+        pdf.render(1, foot.adjusted(0, 0, 0, 30), Dpi)
+            .save(QDir(testing_support::testOutputDir())
+                      .filePath("history-note-and-legend-" + QString(paper.name).replace(' ', '-') + ".png"));
     }
 }
