@@ -61,15 +61,21 @@ int errorOf(const std::function<void()>& routine) {
     }
 }
 
+// A sentence that ends in the error number, and what the number means when it
+// is the disk's.
+QString withReason(const QString& sentence, int error) {
+    const QString reason = db::DiskErrorReason(error);
+    return reason.isEmpty() ? sentence : sentence + ' ' + reason;
+}
+
 }  // namespace
 
 QString NoPermissionText() { return QStringLiteral("You do not have permission to open the VTN database."); }
 
 QString CreateFailedText(const QString& path, int error) {
-    QString text = QStringLiteral("A new VTN database could not be created as \"%1\" (error %2).").arg(path).arg(error);
-    // The number alone does not tell a user that room must be made first.
-    if (error == db::err::DiskError) text += QStringLiteral(" The disk is full or cannot be written.");
-    return text + ClosingLine;
+    return withReason(QStringLiteral("A new VTN database could not be created as \"%1\" (error %2).").arg(path).arg(error),
+                      error) +
+           ClosingLine;
 }
 
 QString OpenFailedText(const QString& path, int error) {
@@ -79,10 +85,11 @@ QString OpenFailedText(const QString& path, int error) {
 }
 
 QString UpdateFailedText(const QString& path, int error, bool fileUnchanged) {
-    QString text =
+    QString text = withReason(
         QStringLiteral("The VTN database \"%1\" could not be updated for this version of VTN (error %2).")
             .arg(path)
-            .arg(error);
+            .arg(error),
+        error);
     if (fileUnchanged) text += QStringLiteral(" The file has been left as it was.");
     return text + ClosingLine;
 }

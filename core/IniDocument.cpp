@@ -36,7 +36,11 @@ IniDocument::Line IniDocument::classify(const QString& text) {
     if (equals < 0 || trimmed.startsWith(';') || trimmed.startsWith('#')) return line;
     line.kind = Kind::Key;
     line.name = trimmed.left(equals).trimmed();
-    line.value = trimmed.mid(equals + 1).trimmed();
+    // Blanks around a value are the layout of a hand-edited "key = value" line,
+    // but a value of blanks alone is what was stored (a name typed as blanks):
+    // read as nothing, it would look like a missing key.
+    const QString stored = text.mid(text.indexOf('=') + 1);
+    line.value = stored.trimmed().isEmpty() ? stored : stored.trimmed();
     return line;
 }
 

@@ -11,7 +11,8 @@ namespace app {
 
 // The text of one settings file in the Windows private-profile form: section
 // header lines "[Name]" followed by key lines "Name=Value". Section and key names
-// match without regard to case; blanks around names and values do not count.
+// match without regard to case; blanks around names and values do not count,
+// but a value of blanks alone is kept as it stands.
 // Every other line (comments, blank lines, junk) and the order of all lines are
 // kept as they were, so a file edited by hand survives the program's writes.
 class IniDocument {

@@ -27,8 +27,7 @@ struct InputRequest {
     QString title = ApplicationTitle;
     QString defaultText;
     int maxLength = 0;          // 0: no limit
-    bool numeric = false;       // only digits (and the decimal separator when decimals are allowed)
-    bool allowDecimal = false;
+    bool numeric = false;       // only digits
     bool blockComma = false;    // the comma is refused (it separates stored values)
     bool allowBlank = false;    // OK is enabled on an empty text
 };

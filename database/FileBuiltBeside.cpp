@@ -55,8 +55,7 @@ void FileBuiltBeside::create(Database& db) {
     if (!built_->isOpen()) {
         const int error = built_->error();
         built_.reset();
-        throw Error(error == ENOSPC || error == EDQUOT ? err::DiskError : err::NoPermission,
-                    QStringLiteral("The database cannot be created."));
+        throw Error(FileCreationError(error), QStringLiteral("The database cannot be created."));
     }
     giveNewFileAccess(built_->handle());
     if (const int rc = db.createIn(built_->path()); rc != 0) {

@@ -10,7 +10,6 @@ std::optional<QString> RunInputBox(FormRegistry& forms, const InputRequest& r) {
     frmInput box(forms, dialogOwner());
     box.setAllowBlank(r.allowBlank);
     box.setAllowNumeric(r.numeric);
-    box.setAllowDecimal(r.allowDecimal);
     box.setWindowTitle(r.title);
     box.setPrompt(r.prompt);
     box.setMaxLength(r.maxLength);

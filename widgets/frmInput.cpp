@@ -45,8 +45,7 @@ frmInput::frmInput(app::FormRegistry& forms, QWidget* parent)
 
 bool frmInput::accepts(QChar c) const {
     // Only the digits 0 to 9: digits of other scripts are no number to the callers.
-    if (allowNumeric_)
-        return (c >= u'0' && c <= u'9') || (allowDecimal_ && (c == '.' || c == ','));
+    if (allowNumeric_) return c >= u'0' && c <= u'9';
     if (filterComma_) return c != '"' && c != '\'' && c != ',' && c != ';';
     return true;
 }

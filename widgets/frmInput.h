@@ -18,8 +18,6 @@ public:
     explicit frmInput(app::FormRegistry& forms, QWidget* parent = nullptr);
 
     void setAllowNumeric(bool on) { allowNumeric_ = on; }
-    // The decimal separator ("." or ",") is let in besides the digits.
-    void setAllowDecimal(bool on) { allowDecimal_ = on; }
     void setAllowBlank(bool on);
     void setFilterComma(bool on) { filterComma_ = on; }
     void setPrompt(const QString& prompt);
@@ -37,7 +35,6 @@ private:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
     bool allowNumeric_ = false;
-    bool allowDecimal_ = false;
     bool allowBlank_ = false;
     bool filterComma_ = false;
 };

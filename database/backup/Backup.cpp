@@ -78,9 +78,9 @@ BackupStatus makeCheckedCopy(const QString& path, const QString& destination, co
         reportCopyFailed(DatabaseDamagedText(path, damage), options);
         return BackupStatus::DatabaseDamaged;
     }
-    if (!MakeBackupCopy(path, destination)) {
+    if (const int error = MakeBackupCopy(path, destination); error != 0) {
         if (WorkStopping()) return BackupStatus::Ended;
-        reportCopyFailed(BackupFailedText(folder), options);
+        reportCopyFailed(BackupFailedText(folder, error), options);
         return BackupStatus::CopyFailed;
     }
     return BackupStatus::Made;
@@ -109,9 +109,10 @@ BackupOutcome makeScheduledBackup(const app::AppContext& ctx, const QString& pat
 }
 }  // namespace
 
-QString BackupFailedText(const QString& folder) {
-    return QStringLiteral("The database could not be backed up to the folder \"%1\". "
-                          "The earlier backups are kept.").arg(folder);
+QString BackupFailedText(const QString& folder, int error) {
+    QString text = QStringLiteral("The database could not be backed up to the folder \"%1\". ").arg(folder);
+    if (const QString reason = DiskErrorReason(error); !reason.isEmpty()) text += reason + ' ';
+    return text + QStringLiteral("The earlier backups are kept.");
 }
 
 QString DatabaseDamagedText(const QString& path, int error) {

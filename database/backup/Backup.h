@@ -76,7 +76,8 @@ inline const QString kBackingUpDatabaseText = QStringLiteral("Backing up databas
 inline const QString kBackupDeviceMissingText =
     QStringLiteral("Please install the selected backup device or choose a new one in Options.");
 // The messages of the failures the program reports rather than passing over.
-QString BackupFailedText(const QString& folder);
+// The failed copy's message names the folder, and says so when the disk is full.
+QString BackupFailedText(const QString& folder, int error);
 QString ReopenAfterBackupFailedText(int error);
 QString DatabaseDamagedText(const QString& path, int error);
 // For the caller to show once when the backup could not be recorded.

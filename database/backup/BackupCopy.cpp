@@ -25,13 +25,14 @@ int checkWhole(Database& file, const QString& path) {
     return whole.value ? 0 : err::NotADatabase;
 }
 
-// The copy is whole and carries the password (or none while no password is
-// configured).
-bool isWholeBackup(const QString& path) {
+// 0 when the copy is whole and carries the password (or none while no
+// password is configured), else why not.
+int backupCopyError(const QString& path) {
     Database copy;
-    if (checkWhole(copy, path) != 0) return false;
+    if (const int rc = checkWhole(copy, path); rc != 0) return rc;
     const ReadResult<bool> carries = copy.carriesPassword();
-    return carries.ok() && carries.value == !DatabasePassword().isEmpty();
+    if (!carries.ok()) return carries.error;
+    return carries.value == !DatabasePassword().isEmpty() ? 0 : err::EngineFailure;
 }
 }  // namespace
 
@@ -45,27 +46,29 @@ bool IsDatabaseHeldElsewhere(const QString& path) {
     return probe.open(path, OpenMode::Exclusive, DatabasePassword()) == err::NoPermission;
 }
 
-bool MakeBackupCopy(const QString& source, const QString& destination) {
+int MakeBackupCopy(const QString& source, const QString& destination) {
     const QFileInfo target(destination);
     // Held while it is at work, and removed with the journals the engine kept
     // beside it unless it takes the destination's place.
     app::PrivateFile temp(app::JoinPath(target.absolutePath(), '.' + target.completeBaseName() + "-XXXXXX.tmp"),
                           app::LeftoverOwners::Anyone);
-    if (!temp.isOpen()) return false;
+    if (!temp.isOpen()) return FileCreationError(temp.error());
     // The database's own access for its owner and group; never for others.
     struct stat database {};
     const mode_t ownerAndGroup = ::stat(QFile::encodeName(source).constData(), &database) == 0
                                      ? (database.st_mode & 0660) : 0;
     ::fchmod(temp.handle(), ownerAndGroup | 0600);
     const QString copy = temp.path();
-    if (CompactDatabase(source, copy, DatabasePassword(), DatabasePassword()) != 0) return false;
+    if (const int rc = CompactDatabase(source, copy, DatabasePassword(), DatabasePassword()); rc != 0) return rc;
+    if (const int rc = backupCopyError(copy); rc != 0) return rc;
     // The older copies go only once the new one would survive a power cut.
     // Writing a large copy to the disk may take longer than the system gives a
     // program that is to end: it is not begun then.
-    if (!isWholeBackup(copy) || WorkStopping() || !app::SyncFile(copy)) return false;
-    if (!temp.renameTo(destination)) return false;
+    if (WorkStopping()) return err::Interrupted;
+    if (!app::SyncFile(copy)) return err::DiskError;
+    if (!temp.renameTo(destination)) return err::NoPermission;
     app::SyncFolder(target.absolutePath());
-    return true;
+    return 0;
 }
 
 }  // namespace db

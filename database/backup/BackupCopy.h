@@ -19,12 +19,13 @@ int CheckDatabaseWhole(const QString& path);
 // destination, checked to open with the password and to pass SQLite's quick
 // check, written through to the disk
 // and only then renamed into place (replacing a file of that name), so the
-// destination is either the whole new copy or untouched. False when any step
-// failed; nothing is left behind then. The copy has the database's permissions for
+// destination is either the whole new copy or untouched. 0, or the number of
+// the step that failed (3043 when the disk is full or cannot be written);
+// nothing is left behind then. The copy has the database's permissions for
 // its owner and group and none for others.
 // While it works, the temporary file is held (app::PrivateFile), so that the
 // clean-up of interrupted backups leaves it alone. Under StopAtEnd, the
 // system's end stops it like a failure.
-bool MakeBackupCopy(const QString& source, const QString& destination);
+int MakeBackupCopy(const QString& source, const QString& destination);
 
 }  // namespace db

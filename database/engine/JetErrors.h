@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+
+#include <cerrno>
 #include <stdexcept>
 
 namespace db {
@@ -33,6 +35,19 @@ inline constexpr int NotADatabase = 3343;        // the file is not a database w
 inline constexpr int ObjectClosed = 3420;        // the database or recordset is closed
 inline constexpr int EngineFailure = 3000;       // anything else the engine reports
 }  // namespace err
+
+// The number for a file the system would not make (its errno): the disk is
+// full, or the folder takes no new file.
+inline int FileCreationError(int systemError) {
+    return systemError == ENOSPC || systemError == EDQUOT ? err::DiskError : err::NoPermission;
+}
+
+// The sentence a message adds after the number of a failure of the disk: the
+// number alone does not tell a user that room must be made first. Empty for
+// every other number.
+inline QString DiskErrorReason(int error) {
+    return error == err::DiskError ? QStringLiteral("The disk is full or cannot be written.") : QString();
+}
 
 // A failure of the engine with its number, raised where the old engine raised.
 class Error : public std::runtime_error {

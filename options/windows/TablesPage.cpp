@@ -3,12 +3,14 @@
 
 #include "core/Prompts.h"
 #include "database/engine/Database.h"
+#include "resources/ButtonPictures.h"
 #include "widgets/WindowLayout.h"
 #include "widgets/ListChoiceDialog.h"
 #include "widgets/frmDelete.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
@@ -23,8 +25,6 @@ namespace {
 const char* const ButtonNames[2][4] = {{"cmdGroupsAddNew", "cmdGroupsEdit", "cmdGroupsDelete", "cmdGroupsReassign"},
                                        {"cmdRacesAddNew", "cmdRacesEdit", "cmdRacesDelete", "cmdRacesReassign"}};
 const char* const ToolTips[4] = {"Add new", "Edit", "Delete", "Reassign"};
-const QStyle::StandardPixmap Pictures[4] = {QStyle::SP_FileDialogNewFolder, QStyle::SP_FileDialogDetailedView,
-                                            QStyle::SP_TrashIcon, QStyle::SP_BrowserReload};
 int idOf(const QListWidget* list, int row) { return list->item(row)->data(Qt::UserRole).toInt(); }
 
 }  // namespace
@@ -61,12 +61,26 @@ QGroupBox* TablesPage::buildFrame(LookupTable table, QListWidget*& list, std::ar
     for (int i = 0; i < 4; ++i) {
         buttons[i] = makeControl<QPushButton>(frame, QString::fromLatin1(ButtonNames[groups ? 0 : 1][i]));
         place(buttons[i], 4920, 360 + 600 * i, 540, 540);
-        buttons[i]->setIcon(style()->standardIcon(Pictures[i]));
+        buttons[i]->setIcon(pictureOf(static_cast<Button>(i)));
         buttons[i]->setToolTip(QString::fromLatin1(ToolTips[i]));
         buttons[i]->setAutoDefault(false);
         buttons[i]->setEnabled(i == AddNew);
     }
     return frame;
+}
+
+// The style's pictures, but Edit's is our own: the style's picture for it is
+// black line art, which its greyed form leaves as dark as an enabled picture.
+QIcon TablesPage::pictureOf(Button button) const {
+    switch (button) {
+    case AddNew: return style()->standardIcon(QStyle::SP_FileDialogNewFolder);
+    case Edit: break;
+    case Delete: return style()->standardIcon(QStyle::SP_TrashIcon);
+    case Reassign: return style()->standardIcon(QStyle::SP_BrowserReload);
+    }
+    QIcon pencil;
+    for (int size : {16, 32}) pencil.addPixmap(QPixmap::fromImage(resources::EditPicture(size)));
+    return pencil;
 }
 
 void TablesPage::load() {

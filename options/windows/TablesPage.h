@@ -7,6 +7,7 @@
 #include <vector>
 
 class QGroupBox;
+class QIcon;
 class QListWidget;
 class QPushButton;
 namespace app { class Prompts; }
@@ -34,6 +35,7 @@ protected:
 
 private:
     enum Button { AddNew, Edit, Delete, Reassign };
+    QIcon pictureOf(Button button) const;
     QGroupBox* buildFrame(LookupTable table, QListWidget*& list, std::array<QPushButton*, 4>& buttons);
     void UpdateGroupButtons();
     void UpdateRaceButtons();

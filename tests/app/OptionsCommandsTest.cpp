@@ -15,13 +15,14 @@
 #include <functional>
 
 TEST_F(StartupTest, PracticePromptOpensOnlyWhenANameIsMissingAndStartUpGoesOn) {
-    // The settings file keeps no blanks around a value, so a name stored as
-    // blanks only reads back empty and is asked for again.
+    // A name stored as blanks only counts as given: the practice stored it so.
     const struct { const char* doctor; const char* practice; bool prompt; } cases[] = {
-        {"Dr. A", "Clinic", false}, {"Dr. A", "", true}, {"", "", true}, {"  ", " ", true}, {" x", "y ", false}};
+        {"Dr. A", "Clinic", false}, {"Dr. A", "", true}, {"", "", true}, {"  ", " ", false}, {" x", "y ", false}};
     for (const auto& c : cases) {
         setSetting("Practice Info", "Doctor Name", c.doctor);
         setSetting("Practice Info", "Practice Name", c.practice);
+        const QString doctorBefore = setting("Practice Info", "Doctor Name");
+        const QString practiceBefore = setting("Practice Info", "Practice Name");
         QString shownDoctor;
         ModalWatch watch("frmPractice", [&](QWidget* dialog) {
             shownDoctor = dialog->findChild<QLineEdit*>("txtDoctorName")->text();
@@ -33,11 +34,12 @@ TEST_F(StartupTest, PracticePromptOpensOnlyWhenANameIsMissingAndStartUpGoesOn) {
             EXPECT_TRUE(window.load()) << c.doctor << "/" << c.practice;
         }
         db::CloseMeasurementDatabase(db::DBConnection());
-        EXPECT_EQ(watch.shown, c.prompt ? 1 : 0) << c.doctor << "/" << c.practice;
+        EXPECT_EQ(watch.shown, c.prompt ? 1 : 0) << "\"" << c.doctor << "\"/\"" << c.practice << "\"";
         if (c.prompt) {
-            EXPECT_EQ(shownDoctor, QString(c.doctor).trimmed());
+            EXPECT_EQ(shownDoctor, c.doctor);
+            EXPECT_EQ(setting("Practice Info", "Doctor Name"), doctorBefore) << "Cancel writes nothing";
+            EXPECT_EQ(setting("Practice Info", "Practice Name"), practiceBefore) << "Cancel writes nothing";
         }
-        EXPECT_EQ(setting("Practice Info", "Practice Name"), QString(c.practice).trimmed()) << "Cancel writes nothing";
     }
 }
 

@@ -16,6 +16,7 @@
 #include "database/backup/Backup.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/DatabaseFiles.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/LayoutFixtures.h"
 #include "tests/support/TestFiles.h"
 #include "tests/analysis/SyntheticReading.h"
@@ -482,4 +483,43 @@ TEST_F(StartupTest, TheRestartEndEndsTheProcessWithoutTheShutdown) {
     EXPECT_EQ(setting("Main", "DBFileName"), shared("elsewhere.mdb"));
     EXPECT_EQ(preference("WindowState"), "");
     EXPECT_FALSE(QFile::exists(defaultDatabase() + "-journal"));
+}
+
+// A disk with no room left: the start-up tells that the disk is full, for a
+// new database and for an older one it could not bring up to date, and ends
+// through the normal shutdown.
+TEST_F(StartupTest, ADatabaseOnAFullDiskEndsStartUpSayingTheDiskIsFull) {
+    const QString folder = dir_.filePath("disk");
+    testing_support::FullDisk disk(folder);
+    if (!disk.mounted()) GTEST_SKIP() << "a full disk needs a tmpfs mounted, which only root may";
+    const QString fresh = folder + "/vtn.mdb";
+    const QString older = folder + "/older.mdb";
+    testing_db::writeLayout(older, testing_db::olderLayout({}));
+    const QByteArray olderBytes = testing_db::fileBytes(older);
+    const struct { const char* what; QString stored; QString message; } cases[] = {
+        {"new database", fresh,
+         "A new VTN database could not be created as \"" + fresh +
+             "\" (error 3043). The disk is full or cannot be written.\n\nVTN will now close."},
+        {"older layout", older,
+         "The VTN database \"" + older +
+             "\" could not be updated for this version of VTN (error 3043). The disk is full or cannot be "
+             "written. The file has been left as it was.\n\nVTN will now close."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setSetting("Main", "DBFileName", c.stored);
+        script.clear();
+        clickInMissingDatabaseDialog("cmdBlankDB");
+        disk.fill(8 * 1024);
+        {
+            MainWithoutInstrument window;
+            EXPECT_FALSE(window.load());
+        }
+        disk.empty();
+        EXPECT_EQ(script.messages().join("|").toStdString(), c.message.toStdString());
+        EXPECT_EQ(script.shown().back().icon, MsgIcon::Critical);
+        EXPECT_EQ(preference("WindowState"), "0") << "the shutdown steps ran";
+        EXPECT_FALSE(QFile::exists(fresh));
+        EXPECT_EQ(testing_db::fileBytes(older), olderBytes);
+    }
 }

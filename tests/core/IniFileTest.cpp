@@ -126,12 +126,13 @@ TEST_F(IniFileTest, WritesKeepOtherLinesAndTheirOrder) {
 }
 
 TEST_F(IniFileTest, CrLfFileWithOddCaseAndBlanksIsReadAndKeepsItsLineEnds) {
-    writeRaw("[ main ]\r\n  dbFileName =  /data/vtn.mdb  \r\nmaxmeasures=3\r\n");
+    writeRaw("[ main ]\r\n  dbFileName =  /data/vtn.mdb  \r\nmaxmeasures=3\r\nblanks=   \r\n");
     EXPECT_EQ(read("Main", "DBFileName"), "/data/vtn.mdb");
+    EXPECT_EQ(read("Main", "Blanks"), "   ") << "blanks alone are the value";
     EXPECT_EQ(read("MAIN", "MaxMeasures"), "3");
     EXPECT_EQ(read(" Main ", " maxMeasures "), "3");
     write(" Main", "MaxMeasures ", "2");
-    EXPECT_EQ(readRaw(), "[ main ]\r\n  dbFileName =  /data/vtn.mdb  \r\nmaxmeasures=2\r\n");
+    EXPECT_EQ(readRaw(), "[ main ]\r\n  dbFileName =  /data/vtn.mdb  \r\nmaxmeasures=2\r\nblanks=   \r\n");
 }
 
 TEST_F(IniFileTest, WriteCreatesFileSectionAndKeyAndOthersSeeItAtOnce) {

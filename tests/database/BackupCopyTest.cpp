@@ -6,6 +6,7 @@
 #include "database/backup/BackupList.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FullDisk.h"
+#include "database/engine/JetErrors.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,12 +57,14 @@ TEST_F(BackupCopyTest, ACopyThatRunsOutOfRoomLeavesNothingOfItself) {
         SCOPED_TRACE("room " + std::to_string(room));
         disk.empty();
         disk.fill(room);
-        if (db::MakeBackupCopy(source_, destination)) {
+        const int error = db::MakeBackupCopy(source_, destination);
+        if (error == 0) {
             disk.empty();
             EXPECT_EQ(db::CheckDatabaseWhole(destination), 0);
             QFile::remove(destination);
         } else {
             ++failed;
+            EXPECT_EQ(error, db::err::DiskError) << "the full disk is the reason";
         }
         EXPECT_EQ(filesIn(device), QStringList{});
     }
@@ -82,7 +85,7 @@ TEST_F(BackupCopyTest, TheCleanUpOfAnotherStartNeverTakesTheCopyOfABackupAtWork)
     const int rounds = 20;
     for (int round = 0; round < rounds; ++round) {
         const QString destination = backups + QStringLiteral("/vtn_202403150930%1.mdb").arg(round % 60, 2, 10, QChar('0'));
-        if (db::MakeBackupCopy(source_, destination)) ++made;
+        if (db::MakeBackupCopy(source_, destination) == 0) ++made;
         QFile::remove(destination);
     }
     ::kill(cleaner, SIGKILL);

@@ -12,6 +12,7 @@
 #include "database/MeasurementDatabase.h"
 #include "database/engine/Recordset.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QDir>
@@ -20,7 +21,6 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <sys/file.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 using namespace testing_db;
@@ -39,21 +39,6 @@ QStringList filesIn(const QString& folder) {
 long long countRows(db::Database& db, const QString& table) {
     return testing_db::rowsOf(db, "SELECT count(*) AS n FROM " + table).field("n").toLongLong();
 }
-
-// A tmpfs of four pages mounted over a folder: a backup device that is full.
-// Mounting needs root; elsewhere `mounted` stays false.
-struct TinyDevice {
-    explicit TinyDevice(QString folder) : path(std::move(folder)) {
-        QDir().mkpath(path);
-        mounted = ::geteuid() == 0 &&
-                  ::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", 0, "size=16k") == 0;
-    }
-    ~TinyDevice() {
-        if (mounted) ::umount2(QFile::encodeName(path).constData(), MNT_DETACH);
-    }
-    QString path;
-    bool mounted = false;
-};
 
 // The file is held by this program: another exclusive open is refused.
 bool heldExclusively(db::Database& connection, const QString& path) {
@@ -321,11 +306,20 @@ TEST_F(BackupTest, ACopyThatCannotBeMadeKeepsTheEarlierCopiesTheDateAndTheOpenDa
     const QString readOnly = folder_.file("read-only");
     QDir().mkpath(readOnly);
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner);
-    TinyDevice full(folder_.file("full"));
-    const struct { const char* what; QString configured; QString reported; const char* skip; } cases[] = {
-        {"unplugged folder, a file in the default's place", folder_.file("unplugged"), defaultFolder(), nullptr},
-        {"full device", full.path, full.path, full.mounted ? nullptr : "cannot mount a tmpfs"},
-        {"folder without write permission", readOnly, readOnly, ::geteuid() == 0 ? "root writes anywhere" : nullptr},
+    const QString fullDevice = folder_.file("full");
+    testing_support::FullDisk full(fullDevice);
+    full.fill(0);
+    const auto told = [](const QString& folder, const QString& reason) {
+        return "The database could not be backed up to the folder \"" + folder + "\". " + reason +
+               "The earlier backups are kept.";
+    };
+    const struct { const char* what; QString configured; QString reported; QString message; const char* skip; } cases[] = {
+        {"unplugged folder, a file in the default's place", folder_.file("unplugged"), defaultFolder(),
+         told(defaultFolder(), ""), nullptr},
+        {"full device", fullDevice, fullDevice, told(fullDevice, "The disk is full or cannot be written. "),
+         full.mounted() ? nullptr : "cannot mount a tmpfs"},
+        {"folder without write permission", readOnly, readOnly, told(readOnly, ""),
+         ::geteuid() == 0 ? "root writes anywhere" : nullptr},
     };
     for (const auto& c : cases) {
         if (c.skip) {
@@ -343,13 +337,13 @@ TEST_F(BackupTest, ACopyThatCannotBeMadeKeepsTheEarlierCopiesTheDateAndTheOpenDa
 
         EXPECT_EQ(outcome.status, db::BackupStatus::CopyFailed);
         ASSERT_EQ(script_.shown().size(), 1);
-        EXPECT_EQ(script_.shown()[0].text, db::BackupFailedText(c.reported));
+        EXPECT_EQ(script_.shown()[0].text.toStdString(), c.message.toStdString());
         EXPECT_EQ(script_.shown()[0].icon, app::MsgIcon::Exclamation);
         EXPECT_EQ(fileBytes(app::SettingsFilePath(app::appContext())), settingsBefore);  // date and list unchanged
         EXPECT_TRUE(QFileInfo::exists(older));
         EXPECT_TRUE(QFileInfo::exists(newer));
         if (QFileInfo(c.reported).isDir()) {
-            EXPECT_TRUE(filesIn(c.reported).isEmpty());
+            EXPECT_EQ(QDir(c.reported).entryList(QDir::Files | QDir::Hidden), QStringList{}) << "nothing left behind";
         }
         EXPECT_EQ(outcome.reopenError, 0);
         EXPECT_TRUE(heldExclusively(connection_, dbPath_));
@@ -447,7 +441,8 @@ TEST_F(BackupTest, BeforeAnUpgradeOnlyAFolderWithoutARootFallsBackAndAFailureIsR
         const db::BackupOutcome outcome = db::BackupDatabaseBeforeUpgrade(app::appContext(), dbPath_, 0, options_);
         if (c.expected.isEmpty()) {
             EXPECT_EQ(outcome.status, db::BackupStatus::CopyFailed);
-            EXPECT_EQ(script_.messages(), QStringList{db::BackupFailedText(c.configured)});
+            EXPECT_EQ(script_.messages(), QStringList{"The database could not be backed up to the folder \"" +
+                                                      c.configured + "\". The earlier backups are kept."});
             EXPECT_EQ(app::ReadSetting(app::appContext(), DBLastBackup), "45000.5");
             continue;
         }

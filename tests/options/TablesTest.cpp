@@ -15,7 +15,10 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <gtest/gtest.h>
 
 using namespace options;
@@ -309,4 +312,46 @@ TEST_F(TablesTest, GroupKeysActOnlyOnASelectedRowThatMayChange) {
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.shown()[0].kind, "input");
     EXPECT_EQ(script.shown()[0].title, "Edit a group name");
+}
+
+// How much the picture in the middle of a button stands out from the button's
+// face, as a person sees it: the mean difference in grey over the 16 x 16
+// picture, each pixel against the face at the left end of its row.
+namespace {
+double pictureStrength(QPushButton* button) {
+    const QImage shot = button->grab().toImage();
+    const QRect picture(shot.width() / 2 - 8, shot.height() / 2 - 8, 16, 16);
+    double sum = 0;
+    for (int y = picture.top(); y <= picture.bottom(); ++y)
+        for (int x = picture.left(); x <= picture.right(); ++x)
+            sum += std::abs(qGray(shot.pixel(x, y)) - qGray(shot.pixel(4, y)));
+    return sum / (16 * 16);
+}
+}  // namespace
+
+// A disabled picture button must be told from an enabled one at a glance: its
+// picture is clearly fainter than the faintest enabled picture of the column.
+// (Black line art greyed by the style stays as dark as an enabled picture.)
+TEST_F(TablesTest, DisabledPictureButtonsAreClearlyFainterThanEnabledOnes) {
+    TablesPage page(db, script);
+    page.load();
+    page.selectTable(1);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    const char* const names[] = {"cmdRacesAddNew", "cmdRacesEdit", "cmdRacesDelete", "cmdRacesReassign"};
+    std::map<std::string, double> disabled;
+    for (const char* name : names) {
+        auto* button = page.findChild<QPushButton*>(name);
+        if (!button->isEnabled()) disabled[name] = pictureStrength(button);
+    }
+    ASSERT_EQ(disabled.size(), 3u) << "Edit, Delete and Reassign start disabled";
+    ASSERT_TRUE(choose(&page, "lstRaces", "Asian"));
+    double faintestEnabled = 255;
+    for (const char* name : names) {
+        auto* button = page.findChild<QPushButton*>(name);
+        ASSERT_TRUE(button->isEnabled()) << name;
+        faintestEnabled = std::min(faintestEnabled, pictureStrength(button));
+    }
+    for (const auto& [name, strength] : disabled)
+        EXPECT_LT(strength, 0.8 * faintestEnabled) << name << " disabled against the faintest enabled picture";
 }
