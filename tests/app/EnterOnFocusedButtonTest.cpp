@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -89,7 +90,7 @@ protected:
     int unmeasured = 0, measured = 0;
 };
 
-TEST_F(EnterOnFocusedButton, PressesTheButtonTabbedToInEveryWindow) {
+TEST_F(EnterOnFocusedButton, PressesTheButtonTabbedToInEveryWindowAndElsewhereTheDefaultButton) {
     const struct {
         const char* window;
         std::function<void()> steps;  // open the window, tab to a button, Enter, see what it did
@@ -180,7 +181,7 @@ TEST_F(EnterOnFocusedButton, PressesTheButtonTabbedToInEveryWindow) {
              });
              ASSERT_TRUE(clickToolbar("print"));
              EXPECT_EQ(print.shown, 1);
-             EXPECT_TRUE(script.messages().isEmpty()) << "nothing printed";
+             EXPECT_TRUE(script.shown().isEmpty()) << "nothing printed, no file asked for";
          }},
         {"export wizard: Cancel",
          [&] {
@@ -200,6 +201,24 @@ TEST_F(EnterOnFocusedButton, PressesTheButtonTabbedToInEveryWindow) {
              enterOn("cmdClose");
              QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
              EXPECT_TRUE(window.mdiArea()->subWindowList().isEmpty());
+         }},
+        {"input box: Enter in its text presses its default OK (last: the new group stays chosen)",
+         [&] {
+             script.answerInputOnScreen(app::forms());
+             ModalWatch list("frmSelectPatient", [&](QWidget* w) {
+                 ModalWatch input("frmInput", [](QWidget* box) {
+                     ASSERT_TRUE(testing_support::typeAsPerson("Ward 9"));
+                     ASSERT_TRUE(testing_support::pressAsPerson(Qt::Key_Return));
+                     EXPECT_FALSE(box->isVisible());
+                 });
+                 ASSERT_TRUE(testing_support::tabTo("cboGroups"));
+                 ASSERT_TRUE(testing_support::pressAsPerson(Qt::Key_Insert));  // a new group
+                 EXPECT_EQ(input.shown, 1);
+                 EXPECT_EQ(w->findChild<QComboBox*>("cboGroups")->currentText(), "Ward 9");
+                 clickButton(w, "cmdCancel");
+             });
+             ASSERT_TRUE(clickToolbar("open"));
+             EXPECT_EQ(list.shown, 1);
          }},
     };
     for (const auto& c : cases) {
