@@ -32,17 +32,7 @@ class EnterOnFocusedButton : public StartupTest {
 protected:
     void SetUp() override {
         StartupTest::SetUp();
-        db::Database file;
-        testing_db::createSeeded(defaultDatabase(), file);
-        unmeasured = testing_db::addPatient(file, "Doe, Jane");
-        measured = testing_db::addPatient(file, "Roe, John");
-        testing_db::MeasureRow row;
-        row.patientId = measured;
-        row.ws = 7;
-        row.best = true;
-        testing_db::addMeasure(file, row);
-        file.Close();
-        setSetting("Main", "DBFileName", defaultDatabase());
+        patients = useTwoPatientDatabase();
         ASSERT_TRUE(window.load());
         window.show();
         script.clear();
@@ -55,6 +45,16 @@ protected:
     [[nodiscard]] bool clickToolbar(const char* key) {
         auto* bar = window.findChild<QToolBar*>("tlbToolBar");
         return testing_support::clickAsPerson(bar->widgetForAction(window.toolbarButton(key)));
+    }
+    // Runs the steps on the patient list that the toolbar command shows, then
+    // leaves the list with Cancel when the steps have left it open.
+    void onPatientList(const char* command, const std::function<void(QWidget*)>& steps) {
+        ModalWatch list("frmSelectPatient", [&](QWidget* w) {
+            steps(w);
+            if (w->isVisible()) clickButton(w, "cmdCancel");
+        });
+        ASSERT_TRUE(clickToolbar(command));
+        EXPECT_EQ(list.shown, 1);
     }
     // Tabs to the button (backwards when told) and presses Enter there.
     static void enterOn(const char* button, bool backwards = false) {
@@ -73,11 +73,10 @@ protected:
     }
     // The review window of the measured patient, opened from the patient list with the mouse.
     QWidget* openReview() {
-        ModalWatch list("frmSelectPatient", [this](QWidget* w) {
-            clickPatientRow(w, measured);
+        onPatientList("open", [this](QWidget* w) {
+            clickPatientRow(w, patients.measured);
             clickButton(w, "cmdOpen");
         });
-        if (!clickToolbar("open")) return nullptr;
         QApplication::processEvents();
         const auto subs = window.mdiArea()->subWindowList();
         return subs.size() == 1 ? subs.front()->widget() : nullptr;
@@ -87,7 +86,7 @@ protected:
     }
 
     MainWithoutInstrument window;
-    int unmeasured = 0, measured = 0;
+    TwoPatients patients;
 };
 
 TEST_F(EnterOnFocusedButton, PressesTheButtonTabbedToInEveryWindowAndElsewhereTheDefaultButton) {
@@ -118,20 +117,18 @@ TEST_F(EnterOnFocusedButton, PressesTheButtonTabbedToInEveryWindowAndElsewhereTh
          }},
         {"Patient Selection: Open",
          [&] {
-             ModalWatch list("frmSelectPatient", [&](QWidget* w) {
-                 clickPatientRow(w, measured);
+             onPatientList("open", [&](QWidget* w) {
+                 clickPatientRow(w, patients.measured);
                  enterOn("cmdOpen");
              });
-             ASSERT_TRUE(clickToolbar("open"));
-             EXPECT_EQ(list.shown, 1);
              QApplication::processEvents();
              ASSERT_EQ(window.mdiArea()->subWindowList().size(), 1);
              EXPECT_EQ(window.mdiArea()->subWindowList().front()->widget()->objectName(), "frmViewMeasurements");
-             EXPECT_EQ(app::appContext().CurrentPatientID, measured);
+             EXPECT_EQ(app::appContext().CurrentPatientID, patients.measured);
          }},
         {"patient editor: Cancel",
          [&] {
-             ModalWatch list("frmSelectPatient", [&](QWidget* w) {
+             onPatientList("measure", [](QWidget* w) {
                  ModalWatch editor("frmEdit", [](QWidget* dialog) {
                      enterOn("cmdCancel", true);
                      EXPECT_FALSE(dialog->isVisible());
@@ -140,25 +137,22 @@ TEST_F(EnterOnFocusedButton, PressesTheButtonTabbedToInEveryWindowAndElsewhereTh
                  ASSERT_TRUE(testing_support::clickAsPerson(bar->widgetForAction(bar->findChild<QAction*>("newpatient"))));
                  EXPECT_EQ(editor.shown, 1);
                  EXPECT_TRUE(w->isVisible());
-                 clickButton(w, "cmdCancel");
              });
-             ASSERT_TRUE(clickToolbar("measure"));
-             EXPECT_EQ(list.shown, 1);
              EXPECT_EQ(patientCount(), 2) << "no patient added";
          }},
         {"Merge Patient to: Cancel",
          [&] {
-             ModalWatch list("frmSelectPatient", [&](QWidget* w) {
+             onPatientList("measure", [&](QWidget* w) {
                  ModalWatch merge("frmEditList", [](QWidget* dialog) {
                      EXPECT_EQ(dialog->windowTitle(), "Merge Patient to");
                      enterOn("cmdCancel");
                      EXPECT_FALSE(dialog->isVisible());
                  });
-                 clickPatientRow(w, unmeasured);
-                 clickPatientRow(w, unmeasured, Qt::RightButton);
+                 clickPatientRow(w, patients.unmeasured);
+                 clickPatientRow(w, patients.unmeasured, Qt::RightButton);
                  // The menu event the platform follows a right click with.
                  QWidget* rows = static_cast<frmSelectPatient*>(w)->listView()->viewport();
-                 const QPoint at = patientRowPoint(w, unmeasured);
+                 const QPoint at = patientRowPoint(w, patients.unmeasured);
                  QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, rows->mapToGlobal(at));
                  QApplication::sendEvent(rows, &menuEvent);
                  auto* menu = w->findChild<QMenu*>("mnuPopup");
@@ -166,10 +160,7 @@ TEST_F(EnterOnFocusedButton, PressesTheButtonTabbedToInEveryWindowAndElsewhereTh
                  QAction* item = w->findChild<QAction*>("mnuPopupMerge");
                  ASSERT_TRUE(testing_support::clickAsPerson(menu, menu->actionGeometry(item).center()));
                  EXPECT_EQ(merge.shown, 1);
-                 clickButton(w, "cmdCancel");
              });
-             ASSERT_TRUE(clickToolbar("measure"));
-             EXPECT_EQ(list.shown, 1);
              EXPECT_EQ(patientCount(), 2) << "nothing merged";
          }},
         {"print dialog: Cancel, not the default OK",
@@ -205,7 +196,7 @@ TEST_F(EnterOnFocusedButton, PressesTheButtonTabbedToInEveryWindowAndElsewhereTh
         {"input box: Enter in its text presses its default OK (last: the new group stays chosen)",
          [&] {
              script.answerInputOnScreen(app::forms());
-             ModalWatch list("frmSelectPatient", [&](QWidget* w) {
+             onPatientList("open", [](QWidget* w) {
                  ModalWatch input("frmInput", [](QWidget* box) {
                      ASSERT_TRUE(testing_support::typeAsPerson("Ward 9"));
                      ASSERT_TRUE(testing_support::pressAsPerson(Qt::Key_Return));
@@ -215,10 +206,7 @@ TEST_F(EnterOnFocusedButton, PressesTheButtonTabbedToInEveryWindowAndElsewhereTh
                  ASSERT_TRUE(testing_support::pressAsPerson(Qt::Key_Insert));  // a new group
                  EXPECT_EQ(input.shown, 1);
                  EXPECT_EQ(w->findChild<QComboBox*>("cboGroups")->currentText(), "Ward 9");
-                 clickButton(w, "cmdCancel");
              });
-             ASSERT_TRUE(clickToolbar("open"));
-             EXPECT_EQ(list.shown, 1);
          }},
     };
     for (const auto& c : cases) {
