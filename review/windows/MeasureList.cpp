@@ -4,7 +4,6 @@
 #include "review/ReviewCharts.h"
 #include "review/windows/MeasureListModel.h"
 
-#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -157,15 +156,6 @@ void MeasureList::keyReachedRow(int from, int reached) {
         selectionModel()->clearCurrentIndex();
     }
     emit itemClick(reached);
-}
-
-// The platform reports the Menu key as a menu request from the keyboard as
-// well as the key itself: one of them opens the menu, whichever comes first
-// (the other then reaches the open menu). The mouse's menu opens at the right
-// button's press.
-void MeasureList::contextMenuEvent(QContextMenuEvent* e) {
-    e->accept();
-    if (e->reason() == QContextMenuEvent::Keyboard) emit menuKey();
 }
 
 void MeasureList::focusInEvent(QFocusEvent* e) {
