@@ -20,6 +20,7 @@
 #include "reports/PrinterList.h"
 #include "resources/ScenePictures.h"
 #include "widgets/AppServices.h"
+#include "widgets/FocusedButtonEnter.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -39,6 +40,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     createToolbar();
     createMenus();
     createStatusBar();
+    // Every window of the run, from the start-up dialogs on, lives within the main window's life.
+    app::FocusedButtonEnter::install(this);
     app::forms().add(this);
 }
 

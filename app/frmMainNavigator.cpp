@@ -75,6 +75,8 @@ void frmMain::openMeasuringPanel(int patientId) {
     }
     panel->show();
     panel->raise();
+    // Its keys work at once (Esc is its Cancel), before a click or a Tab has put the focus there.
+    panel->setFocus(Qt::ActiveWindowFocusReason);
     panel->Initialize();
 }
 

@@ -43,6 +43,8 @@ QAction* frmPopup::item(const QString& name) const {
     return nullptr;
 }
 
-void frmPopup::ShowPopupMeasure() { mnuMeasure_->exec(QCursor::pos()); }
+void frmPopup::ShowPopupMeasure() { ShowPopupMeasure(QCursor::pos()); }
+
+void frmPopup::ShowPopupMeasure(const QPoint& at) { mnuMeasure_->exec(at); }
 
 void frmPopup::ShowPopupPlot() { mnuPlot_->exec(QCursor::pos()); }

@@ -5,6 +5,7 @@
 
 class QAction;
 class QMenu;
+class QPoint;
 
 // The host of the two context menus that the measuring panel and the review
 // window pop up. Each owner keeps its own instance, so a command chosen in one
@@ -28,6 +29,9 @@ public:
     // Pops a menu up at the pointer and returns once it has closed; the chosen
     // item's event has been raised by then.
     void ShowPopupMeasure();
+    // The same at a point of the screen: a menu asked for from the keyboard
+    // opens at the row it acts on, wherever the pointer is.
+    void ShowPopupMeasure(const QPoint& at);
     void ShowPopupPlot();
 
 signals:

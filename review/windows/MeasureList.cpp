@@ -98,6 +98,11 @@ QRect MeasureList::checkBoxRect(int row) const {
     return style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, this);
 }
 
+QPoint MeasureList::rowMenuPoint(int row) const {
+    const QRect r = rowRect(row);
+    return viewport()->mapToGlobal(QPoint(r.left() + r.height(), r.bottom()));
+}
+
 bool MeasureList::onCheckBox(int row, const QPoint& pos) const { return checkBoxRect(row).contains(pos); }
 
 void MeasureList::mousePressEvent(QMouseEvent* e) {
@@ -120,13 +125,37 @@ void MeasureList::mouseReleaseEvent(QMouseEvent*) {}
 void MeasureList::mouseDoubleClickEvent(QMouseEvent*) {}
 
 void MeasureList::keyPressEvent(QKeyEvent* e) {
+    const int row = currentRow();
     if (e->key() == Qt::Key_Delete) {
         emit deleteKey();
         return;
     }
-    if (e->key() == Qt::Key_Space) return;  // checks change through the window's rules only
+    if (e->key() == Qt::Key_Menu || (e->key() == Qt::Key_F10 && e->modifiers() == Qt::ShiftModifier)) {
+        emit menuKey();
+        return;
+    }
+    if (e->key() == Qt::Key_Space) {
+        // Checks change through the window's rules only, as a click on the box does.
+        if (row >= 0 && e->modifiers() == Qt::NoModifier) emit itemCheck(row);
+        return;
+    }
     QTreeView::keyPressEvent(e);
     removeHighlight();
+    const int reached = currentRow();
+    if (reached >= 0 && reached != row) keyReachedRow(row, reached);
+}
+
+// The row a key reached is shown as a click on it shows it. The row shown stays
+// current until the window's rules take the new one (they may refuse its check),
+// so the current row is never a measure other than the one on the screen.
+void MeasureList::keyReachedRow(int from, int reached) {
+    if (from >= 0) {
+        setCurrentRow(from, false);
+    } else {
+        const QSignalBlocker block(this);
+        selectionModel()->clearCurrentIndex();
+    }
+    emit itemClick(reached);
 }
 
 void MeasureList::focusInEvent(QFocusEvent* e) {

@@ -11,8 +11,11 @@ class MeasureListModel;
 // The review window's list of measures: "#", "Measure Date", "Eye", a check
 // box per row. The window keeps the rows and their checks; the list shows
 // them and reports the user's actions, telling a click on a row's check box
-// from a click elsewhere on the row. Checks set by the window never come back
-// as actions. The list shows no selection highlight unless the window asks.
+// from a click elsewhere on the row. Keys act as the mouse does: a key that
+// reaches another row (arrows, Home, End, Page Up, Page Down) reports a click
+// on it, Space a click on the current row's check box, the Menu key and
+// Shift+F10 ask for the current row's menu. Checks set by the window never come
+// back as actions. The list shows no selection highlight unless the window asks.
 // A patient may have tens of thousands of measures: the list holds one small
 // record a row and makes the texts of the rows in view only.
 class MeasureList : public QTreeView {
@@ -41,6 +44,8 @@ public:
     // Where a row's check box lies, for the tests' clicks (viewport pixels).
     QRect checkBoxRect(int row) const;
     QRect rowRect(int row) const;
+    // Where a menu for the row pops up from the keyboard (global pixels).
+    QPoint rowMenuPoint(int row) const;
 
     // The date text of a row as the list shows it.
     static QString dateText(const QDateTime& when);
@@ -51,6 +56,7 @@ signals:
     void leftButtonDown();
     void rightButtonDown(int rowUnderPointer);
     void deleteKey();
+    void menuKey();            // the Menu key or Shift+F10
     void columnClick(int column);
     void focusChanged();
 
@@ -64,6 +70,7 @@ protected:
 
 private:
     bool onCheckBox(int row, const QPoint& pos) const;
+    void keyReachedRow(int from, int reached);
 
     std::unique_ptr<MeasureListModel> model_;
 };

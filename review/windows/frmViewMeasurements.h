@@ -130,6 +130,8 @@ private:
     void lvwMeasurements_ItemCheck(int row);
     void lvwMeasurements_ItemClick(int row);
     void lvwMeasurements_RightButton(int rowUnderPointer);
+    void lvwMeasurements_MenuKey();
+    void showMeasureMenu(const QPoint& at);
     void lvwMeasurements_ColumnClick(int column);
     void lvwMeasurements_DeleteKey();
     void history_RowPointed(int row);

@@ -16,6 +16,7 @@
 #include "widgets/frmPopup.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -37,6 +38,7 @@ void frmViewMeasurements::connectControls() {
     connect(lvwMeasurements, &MeasureList::focusChanged, lvwMeasurements, &MeasureList::removeHighlight);
     connect(lvwMeasurements, &MeasureList::columnClick, this, &frmViewMeasurements::lvwMeasurements_ColumnClick);
     connect(lvwMeasurements, &MeasureList::deleteKey, this, &frmViewMeasurements::lvwMeasurements_DeleteKey);
+    connect(lvwMeasurements, &MeasureList::menuKey, this, &frmViewMeasurements::lvwMeasurements_MenuKey);
     connect(m_frmPopup, &frmPopup::PopupMeasureDelete, this, &frmViewMeasurements::DeleteMeasure);
     connect(m_frmPopup, &frmPopup::PopupMeasureDeleteSess, this, &frmViewMeasurements::DeleteSession);
     connect(m_frmPopup, &frmPopup::PopupMeasureDeleteBSV, this, &frmViewMeasurements::DeleteBestSignalValue);
@@ -241,13 +243,22 @@ void frmViewMeasurements::lvwMeasurements_ItemClick(int row) {
 void frmViewMeasurements::lvwMeasurements_RightButton(int rowUnderPointer) {
     // A right click makes the row under the pointer the one the menu acts on.
     if (rowUnderPointer >= 0) lvwMeasurements->setCurrentRow(rowUnderPointer, false);
+    showMeasureMenu(QCursor::pos());
+}
+
+void frmViewMeasurements::lvwMeasurements_MenuKey() {
+    if (currentRow() >= 0) showMeasureMenu(lvwMeasurements->rowMenuPoint(currentRow()));
+}
+
+// The Measure menu for the current row, its deletes enabled as the row allows.
+void frmViewMeasurements::showMeasureMenu(const QPoint& at) {
     const int row = currentRow();
     if (row < 0) return;
     const review::DeleteItems items = review::DeleteItemsFor(model_.rows[static_cast<size_t>(row)].Best, GroupReadOnly());
     m_frmPopup->item(QStringLiteral("mnuMeasureDelete"))->setEnabled(items.deleteMeasure);
     m_frmPopup->item(QStringLiteral("mnuMeasureDeleteSess"))->setEnabled(items.deleteSession);
     m_frmPopup->item(QStringLiteral("mnuMeasureDeleteBSV"))->setEnabled(items.deleteBest);
-    m_frmPopup->ShowPopupMeasure();
+    m_frmPopup->ShowPopupMeasure(at);
 }
 
 void frmViewMeasurements::lvwMeasurements_ColumnClick(int column) {

@@ -65,17 +65,9 @@ class MainCommandsTest : public StartupTest {
 protected:
     void SetUp() override {
         StartupTest::SetUp();
-        db::Database file;
-        testing_db::createSeeded(defaultDatabase(), file);
-        patient = testing_db::addPatient(file, "Doe, Jane");
-        measured = testing_db::addPatient(file, "Roe, John");
-        testing_db::MeasureRow row;
-        row.patientId = measured;
-        row.ws = 7;
-        row.best = true;
-        testing_db::addMeasure(file, row);
-        file.Close();
-        setSetting("Main", "DBFileName", defaultDatabase());
+        const TwoPatients made = useTwoPatientDatabase();
+        patient = made.unmeasured;
+        measured = made.measured;
     }
     void start(frmMain& window) {
         ASSERT_TRUE(window.load());

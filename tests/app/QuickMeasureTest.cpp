@@ -14,16 +14,21 @@
 #include "tests/support/DatabaseFiles.h"
 #include "tests/support/InstrumentSimulator.h"
 #include "tests/support/PersonClick.h"
+#include "tests/support/PersonKeys.h"
 #include "tests/support/RecordBuilder.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SettingsTestFolder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
+
+#include <functional>
 
 using QuickMeasureTest = QuickSessionTest;
 
@@ -49,6 +54,38 @@ TEST_F(QuickMeasureTest, OpensAnIdlePanelDockedBesideTheWindowAreaThatFollowsRes
     EXPECT_TRUE(main.close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(main.measuringPanel(), nullptr);
+}
+
+// The panel has the keys as soon as it opens: Esc is its Cancel before any
+// click or Tab has gone there, and Enter presses the button tabbed to.
+TEST_F(QuickMeasureTest, ThePanelTakesTheKeysAsSoonAsItOpens) {
+    const struct {
+        const char* name;
+        std::function<bool()> keys;
+    } cases[] = {{"Esc at once", [] { return testing_support::pressAsPerson(Qt::Key_Escape); }},
+                 {"Enter on Cancel", [] {
+                      return testing_support::tabTo("cmdCancel") && testing_support::pressAsPerson(Qt::Key_Return);
+                  }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.actAsFitInstrument(81, testing_support::RecordBuilder().message());
+        // Measure, then Quick Measure on the patient list, with the mouse. The
+        // window manager gives the main window back its activation once the
+        // list has gone, while the panel is opening.
+        ModalWatch list("frmSelectPatient", [this](QWidget* w) {
+            QTimer::singleShot(0, &main, [this] { QApplication::setActiveWindow(&main); });
+            clickButton(w, "cmdQuickMeasure");
+        });
+        auto* bar = main.findChild<QToolBar*>("tlbToolBar");
+        ASSERT_TRUE(testing_support::clickAsPerson(bar->widgetForAction(main.toolbarButton("measure"))));
+        ASSERT_EQ(list.shown, 1);
+        ASSERT_NE(main.measuringPanel(), nullptr);
+        ASSERT_TRUE(main.measuringPanel()->findChild<QPushButton*>("cmdCancel")->isEnabled());
+        ASSERT_TRUE(c.keys());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(main.measuringPanel(), nullptr) << "the session was cancelled";
+        EXPECT_TRUE(main.toolbarButton("measure")->isEnabled());
+    }
 }
 
 TEST_F(QuickMeasureTest, AnInstrumentThatDoesNotAnswerShowsItsMessageAndNoPanel) {

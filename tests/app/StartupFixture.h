@@ -10,6 +10,7 @@
 #include "database/MeasurementDatabase.h"
 #include "database/windows/frmDBLoc.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/DatabaseFiles.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QDir>
@@ -122,6 +123,28 @@ protected:
             QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);
         });
         dialogWatch_.start();
+    }
+
+    // The default database, named in the settings, with two patients: "Doe, Jane"
+    // without measures and "Roe, John" with one, the best of its session.
+    struct TwoPatients {
+        int unmeasured = 0;
+        int measured = 0;
+    };
+    TwoPatients useTwoPatientDatabase() {
+        db::Database file;
+        testing_db::createSeeded(defaultDatabase(), file);
+        TwoPatients made;
+        made.unmeasured = testing_db::addPatient(file, "Doe, Jane");
+        made.measured = testing_db::addPatient(file, "Roe, John");
+        testing_db::MeasureRow row;
+        row.patientId = made.measured;
+        row.ws = 7;
+        row.best = true;
+        testing_db::addMeasure(file, row);
+        file.Close();
+        setSetting("Main", "DBFileName", defaultDatabase());
+        return made;
     }
 
     // Files of a folder whose names match a pattern ("vtn.replaced-*.mdb").

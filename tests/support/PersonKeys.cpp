@@ -48,6 +48,16 @@ bool pressAsPerson(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     return true;
 }
 
+bool tabTo(const QString& name, bool backwards) {
+    constexpr int kMostControlsOfAWindow = 60;
+    for (int press = 0; press < kMostControlsOfAWindow; ++press) {
+        if (focusedName() == name) return true;
+        if (!pressAsPerson(Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier)) return false;
+    }
+    ADD_FAILURE() << "Tab never reaches " << name.toStdString() << "; the focus is on " << focusedName().toStdString();
+    return false;
+}
+
 QString focusedName() {
     const QWidget* w = focusNow();
     if (!w) return QStringLiteral("(nothing)");

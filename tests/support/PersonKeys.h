@@ -15,6 +15,11 @@ bool typeAsPerson(const QString& text);
 // Presses one key (Tab, Return, an arrow, Esc…) on whatever has the focus.
 bool pressAsPerson(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
 
+// Presses Tab (Shift+Tab when backwards) until the control of that name has the
+// focus, as a person tabs to a button; false, and the test fails, when a whole
+// round of the window never brings it.
+bool tabTo(const QString& name, bool backwards = false);
+
 // The widget that has the keyboard focus now, for a test to check where keys go.
 QString focusedName();
 
