@@ -104,10 +104,12 @@ protected:
         QProcessEnvironment env = desktop_.environment();
         env.insert("HOME", folder_.filePath("home"));
         env.insert("XDG_RUNTIME_DIR", folder_.filePath("run"));
+        QDir().mkpath(folder_.filePath("home"));
         QDir().mkpath(folder_.filePath("run"));
         QFile::setPermissions(folder_.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         program_.setProcessEnvironment(env);
         program_.setProcessChannelMode(QProcess::MergedChannels);
+        testing_support::EndWithThisProcess(program_);
         output_ += program_.readAll();
         program_.start(QStringLiteral(VELTRANO_IN_FOLDER), {folder_.path()});
         ASSERT_TRUE(program_.waitForStarted()) << program_.errorString().toStdString();

@@ -4,7 +4,9 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <csignal>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace testing_support {
@@ -35,6 +37,10 @@ QString readDisplayNumber(int fd, const QProcess& server) {
 }
 }  // namespace
 
+void EndWithThisProcess(QProcess& process) {
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+}
+
 XDesktop::XDesktop(QSize screen) {
     if (!home_.isValid()) {
         problem_ = QStringLiteral("no temporary folder for the window manager");
@@ -58,6 +64,7 @@ bool XDesktop::startServer(QSize screen) {
         return false;
     }
     server_.setProcessChannelMode(QProcess::MergedChannels);
+    EndWithThisProcess(server_);
     server_.start(QStringLiteral("Xvfb"),
                   {QStringLiteral("-displayfd"), QString::number(fds[1]), QStringLiteral("-screen"), QStringLiteral("0"),
                    QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()), QStringLiteral("-dpi"),
@@ -84,6 +91,7 @@ bool XDesktop::startWindowManager() {
     env.insert(QStringLiteral("XDG_CACHE_HOME"), home_.filePath(QStringLiteral("cache")));
     windowManager_.setProcessEnvironment(env);
     windowManager_.setProcessChannelMode(QProcess::MergedChannels);
+    EndWithThisProcess(windowManager_);
     windowManager_.start(QStringLiteral("openbox"), {});
     if (!windowManager_.waitForStarted()) {
         problem_ = QStringLiteral("openbox did not start (is the package openbox installed?)");

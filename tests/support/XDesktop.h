@@ -14,6 +14,10 @@
 
 namespace testing_support {
 
+// Has the process, once started, end when the test program ends, even by a
+// crash: no server or program is left behind on the machine.
+void EndWithThisProcess(QProcess& process);
+
 // A desktop of the test's own: an X server without a screen (Xvfb) on a
 // display number no other test holds, with the openbox window manager on it,
 // so that windows get the frame and the placement a person's desktop gives
