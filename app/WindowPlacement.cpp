@@ -1,5 +1,6 @@
 #include "app/WindowPlacement.h"
 
+#include "app/FrameExtents.h"
 #include "core/NumberText.h"
 #include "core/Numbers.h"
 #include "core/SettingsCatalog.h"
@@ -105,9 +106,13 @@ void RestoreWindowPlacement(const AppContext& ctx, QWidget* window) {
     stored.state = ReadSetting(ctx, settings::WindowState);
     const Placement p = PlaceWindow(stored, screen);
     const QRect outer(TwipsToPixels(p.left), TwipsToPixels(p.top), TwipsToPixels(p.width), TwipsToPixels(p.height));
+    // The position is the frame's; the size is the window's own area.
     window->move(outer.topLeft());
-    window->resize(outer.size());
-    new FrameFitter(window, outer);
+    const QMargins frame = ExpectedFrame();
+    window->resize(InnerGeometry(outer, frame).size());
+    // A window manager that does not tell the frame beforehand: the window is
+    // fitted once it is framed.
+    if (frame.isNull()) new FrameFitter(window, outer);
     const Qt::WindowStates states[] = {Qt::WindowNoState, Qt::WindowMinimized, Qt::WindowMaximized};
     window->setWindowState(states[p.state]);
 }

@@ -54,6 +54,7 @@ class MainWindowOnADesktop : public ::testing::TestWithParam<QSize> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(desktop_.ready()) << desktop_.problem().toStdString();
+        ASSERT_EQ(desktop_.client().screen(), screen());
         ASSERT_TRUE(folder_.isValid());
         QDir().mkpath(sharedFolder());
         QDir().mkpath(userFolder());
@@ -158,10 +159,8 @@ TEST_P(MainWindowOnADesktop, AFirstStartCoversTheScreenWithTheWholeFrame) {
     start();
     const ShownWindow w = mainWindowWhen([this](const ShownWindow& w) { return framedAt(w, screen()); });
     ASSERT_TRUE(w.found()) << "no main window";
-    EXPECT_EQ(text(w.frame), text(screen())) << "the inner area is " << text(w.inner);
-    EXPECT_TRUE(screen().contains(w.inner));
-    EXPECT_NE(w.frame, w.inner) << "the window manager drew no frame: nothing was checked";
-    EXPECT_FALSE(w.maximised);
+    EXPECT_TRUE(framedAt(w, screen())) << "frame " << text(w.frame) << ", inner area " << text(w.inner);
+    EXPECT_FALSE(w.maximised) << "a first start is in the normal state";
 
     closeWithKeys(w);
     EXPECT_EQ(storedPlacement(), storedFor(screen(), 0));
@@ -213,7 +212,7 @@ TEST_P(MainWindowOnADesktop, AWindowThatEndedMaximisedRestoresToItsLastNormalPla
     start();
     const ShownWindow maximised = mainWindowWhen([](const ShownWindow& w) { return w.maximised; });
     ASSERT_TRUE(maximised.maximised);
-    EXPECT_TRUE(screen().contains(maximised.frame)) << text(maximised.frame);
+    EXPECT_EQ(text(maximised.frame), text(screen()));
 
     desktop_.client().doubleClick(titleBar(maximised));
     const ShownWindow restored =
