@@ -1,6 +1,6 @@
 #include "app/WindowPlacement.h"
 
-#include "app/FrameExtents.h"
+#include "core/FrameExtents.h"
 #include "core/NumberText.h"
 #include "core/Numbers.h"
 #include "core/SettingsCatalog.h"

@@ -1,9 +1,9 @@
 #include "tests/support/XClient.h"
 
-#include <QElapsedTimer>
+#include "core/FrameExtents.h"
+
 #include <QHash>
 #include <QStringList>
-#include <QThread>
 
 #include <cstdlib>
 #include <memory>
@@ -142,25 +142,11 @@ void XClient::sync() {
     std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
 }
 
-// A window manager reads its events in order and answers a request for a
-// window's frame extents by setting them on that window: once they are on the
-// barrier window, every press sent before has been handled. A drag needs it:
-// moves that reach the window manager all at once are taken together, and
-// the window would not follow them.
+// Every press sent before the window manager's answer has been handled by it
+// then. A drag needs it: moves that reach the window manager all at once are
+// taken together, and the window would not follow them.
 void XClient::waitForWindowManager() {
-    const std::uint32_t extents = atom("_NET_FRAME_EXTENTS");
-    if (!cardinals(root_, "_NET_SUPPORTED", XCB_ATOM_ATOM).contains(atom("_NET_REQUEST_FRAME_EXTENTS"))) return;
-    xcb_delete_property(connection_, barrier_, extents);
-    xcb_client_message_event_t request{};
-    request.response_type = XCB_CLIENT_MESSAGE;
-    request.format = 32;
-    request.window = barrier_;
-    request.type = atom("_NET_REQUEST_FRAME_EXTENTS");
-    xcb_send_event(connection_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&request));
-    QElapsedTimer clock;
-    clock.start();
-    while (property(barrier_, extents, XCB_ATOM_CARDINAL).isEmpty() && clock.elapsed() < 30000) QThread::usleep(500);
+    app::RequestFrameExtents(connection_, barrier_, std::chrono::seconds(30));
 }
 
 void XClient::moveTo(QPoint at) {

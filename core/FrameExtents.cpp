@@ -1,4 +1,4 @@
-#include "app/FrameExtents.h"
+#include "core/FrameExtents.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -6,7 +6,6 @@
 #include <QtGui/qguiapplication_platform.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -16,8 +15,10 @@
 namespace app {
 
 namespace {
+using namespace std::chrono_literals;
+
 // How long a window manager that says it answers may take, on a busy machine.
-constexpr int AnswerLimitMs = 2000;
+constexpr auto AnswerLimit = 2000ms;
 
 struct FreeReply {
     void operator()(void* reply) const { std::free(reply); }
@@ -45,9 +46,18 @@ bool answersFrameRequests(xcb_connection_t* c, xcb_window_t root) {
     return std::find(supported.begin(), supported.end(), atom(c, "_NET_REQUEST_FRAME_EXTENTS")) != supported.end();
 }
 
-// Asks for the frame of the window and waits for the answer.
-QMargins requestFrame(xcb_connection_t* c, xcb_window_t root, xcb_window_t window) {
+xcb_window_t rootOf(xcb_connection_t* c, xcb_window_t window) {
+    const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
+    return tree ? tree->root : xcb_window_t(XCB_WINDOW_NONE);
+}
+}  // namespace
+
+std::optional<QMargins> RequestFrameExtents(xcb_connection_t* c, std::uint32_t window,
+                                            std::chrono::milliseconds limit) {
+    const xcb_window_t root = rootOf(c, window);
+    if (root == XCB_WINDOW_NONE || !answersFrameRequests(c, root)) return std::nullopt;
     const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
+    xcb_delete_property(c, window, extents);
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
@@ -62,26 +72,24 @@ QMargins requestFrame(xcb_connection_t* c, xcb_window_t root, xcb_window_t windo
         // Left, right, top and bottom.
         const std::vector<std::uint32_t> v = values(c, window, extents, XCB_ATOM_CARDINAL);
         if (v.size() == 4) return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
-        QThread::msleep(2);
-    } while (clock.elapsed() < AnswerLimitMs);
-    return {};
+        QThread::usleep(500);
+    } while (clock.elapsed() < limit.count());
+    return std::nullopt;
 }
-}  // namespace
 
 QMargins ExpectedFrame() {
     const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
     if (!c) return {};
-    // The first screen: the one an X desktop of one monitor or several joined has.
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    if (!answersFrameRequests(c, root)) return {};
+    // A window on the first screen: the one an X desktop of one monitor or of
+    // several joined has.
     const xcb_window_t probe = xcb_generate_id(c);
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                      XCB_COPY_FROM_PARENT, 0, nullptr);
-    const QMargins frame = requestFrame(c, root, probe);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root, 0, 0, 1,
+                      1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const std::optional<QMargins> frame = RequestFrameExtents(c, probe, AnswerLimit);
     xcb_destroy_window(c, probe);
     xcb_flush(c);
-    return frame;
+    return frame.value_or(QMargins());
 }
 
 }  // namespace app
