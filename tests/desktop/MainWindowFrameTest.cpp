@@ -124,7 +124,7 @@ protected:
             const QList<ShownWindow> shown = desktop_.client().mainWindows("Veltrano");
             last = shown.size() == 1 ? shown.first() : ShownWindow{};
             return program_.state() == QProcess::NotRunning || (last.found() && done(last));
-        }, 120s);
+        }, 30s);
         return last;
     }
 
@@ -138,7 +138,7 @@ protected:
     void closeWithKeys(const ShownWindow& w) {
         desktop_.client().click(titleBar(w));
         ASSERT_TRUE(desktop_.client().pressKeys("Alt+F4"));
-        XDesktop::waitFor([this] { return program_.state() == QProcess::NotRunning; }, 120s);
+        XDesktop::waitFor([this] { return program_.state() == QProcess::NotRunning; }, 30s);
         ASSERT_EQ(program_.state(), QProcess::NotRunning) << "Alt+F4 did not end the program";
         EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program_.exitCode(), 0);
