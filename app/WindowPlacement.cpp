@@ -1,5 +1,6 @@
 #include "app/WindowPlacement.h"
 
+#include "core/FrameExtents.h"
 #include "core/NumberText.h"
 #include "core/Numbers.h"
 #include "core/SettingsCatalog.h"
@@ -8,7 +9,6 @@
 #include <QGuiApplication>
 #include <QEvent>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 
 namespace app {
@@ -22,8 +22,23 @@ int edgeWithin(int value, int screen, int extent) {
     return (value >= 0 && value <= screen - extent) ? value : 0;
 }
 
-// Fits the window's frame into its outer place once the window system has put
-// a frame around it, which it does only after the window is shown.
+// The frame the window system draws around the window; none while it has not
+// framed the window (yet).
+QMargins frameMargins(const QWidget& window) {
+    const QRect frame = window.frameGeometry(), inner = window.geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
+// Fits the window's frame into its outer place once the window is framed in
+// the normal state. A window manager frames a window some time after it is
+// shown, and a window shown maximised gets its normal frame only when it is
+// first restored; the window learns its frame from the moves and resizes
+// that follow. The margins it knows at one of them may still be those of the
+// frame before (a restored window's first resize carries the maximised frame),
+// so the window is fitted again at the next one until its frame is the outer
+// place, a few times at most: a window manager that keeps the window
+// elsewhere wins.
 class FrameFitter : public QObject {
 public:
     FrameFitter(QWidget* window, QRect outer) : QObject(window), window_(window), outer_(outer) {
@@ -32,21 +47,27 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (watched == window_ && e->type() == QEvent::Show) QTimer::singleShot(0, this, &FrameFitter::fit);
+        const QEvent::Type type = e->type();
+        if (watched == window_ && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize)) fit();
         return false;
     }
 
 private:
     void fit() {
-        const QRect frame = window_->frameGeometry(), inner = window_->geometry();
-        const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
-                               frame.right() - inner.right(), frame.bottom() - inner.bottom());
-        if (!margins.isNull() && window_->windowState() == Qt::WindowNoState)
-            window_->setGeometry(InnerGeometry(outer_, margins));
-        deleteLater();
+        if (!window_->isVisible() || window_->windowState() != Qt::WindowNoState) return;
+        const QMargins margins = frameMargins(*window_);
+        if (margins.isNull()) return;  // not framed yet
+        if (window_->frameGeometry() == outer_ || ++fits_ > MaxFits) {
+            window_->removeEventFilter(this);
+            deleteLater();
+            return;
+        }
+        window_->setGeometry(InnerGeometry(outer_, margins));
     }
+    static constexpr int MaxFits = 3;
     QWidget* window_;
     QRect outer_;
+    int fits_ = 0;
 };
 }  // namespace
 
@@ -85,9 +106,13 @@ void RestoreWindowPlacement(const AppContext& ctx, QWidget* window) {
     stored.state = ReadSetting(ctx, settings::WindowState);
     const Placement p = PlaceWindow(stored, screen);
     const QRect outer(TwipsToPixels(p.left), TwipsToPixels(p.top), TwipsToPixels(p.width), TwipsToPixels(p.height));
+    // The position is the frame's; the size is the window's own area.
     window->move(outer.topLeft());
-    window->resize(outer.size());
-    new FrameFitter(window, outer);
+    const QMargins frame = ExpectedFrame();
+    window->resize(InnerGeometry(outer, frame).size());
+    // A window manager that does not tell the frame beforehand: the window is
+    // fitted once it is framed.
+    if (frame.isNull()) new FrameFitter(window, outer);
     const Qt::WindowStates states[] = {Qt::WindowNoState, Qt::WindowMinimized, Qt::WindowMaximized};
     window->setWindowState(states[p.state]);
 }

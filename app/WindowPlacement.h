@@ -42,8 +42,9 @@ QRect InnerGeometry(const QRect& outer, const QMargins& frame);
 QSize ScreenSizeTwips();
 
 // Places the window from the per-user settings of ctx (screen size as the default
-// size). The stored size is the outer size: once the window is shown and its
-// frame is known, the window's own area is made smaller by the frame.
+// size). The stored size is the outer size, frame included: the window's own
+// area is made smaller by the frame the window manager says it will draw, or,
+// when it does not say, once the window is shown and framed.
 void RestoreWindowPlacement(const AppContext& ctx, QWidget* window);
 // Stores the window's state always, and its edges and size only in the normal
 // state, so that a maximised or minimised window returns to its last normal bounds.

@@ -1,0 +1,232 @@
+#include "tests/support/XClient.h"
+
+#include "core/FrameExtents.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <cstdlib>
+#include <memory>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+namespace testing_support {
+
+namespace {
+
+// Replies of xcb are freed with free().
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+template <typename T>
+Reply<T> reply(T* r) {
+    return Reply<T>(r, &std::free);
+}
+
+// The keys a chord names, as X key symbols.
+std::uint32_t keysymOf(const QString& name) {
+    static const QHash<QString, std::uint32_t> named = {
+        {"alt", 0xffe9},   {"shift", 0xffe1}, {"ctrl", 0xffe3},  {"return", 0xff0d}, {"enter", 0xff0d},
+        {"escape", 0xff1b}, {"esc", 0xff1b},  {"tab", 0xff09},   {"space", 0x20},    {"delete", 0xffff},
+        {"left", 0xff51},  {"up", 0xff52},    {"right", 0xff53}, {"down", 0xff54}};
+    const QString key = name.toLower();
+    if (named.contains(key)) return named.value(key);
+    bool number = false;
+    const int function = key.startsWith('f') ? key.mid(1).toInt(&number) : 0;
+    if (number && function >= 1 && function <= 12) return 0xffbe + std::uint32_t(function - 1);
+    if (key.size() == 1 && key[0].unicode() < 0x80 && key[0].isLetterOrNumber()) return key[0].unicode();
+    return 0;
+}
+
+}  // namespace
+
+XClient::XClient(const QString& display) {
+    int screenNumber = 0;
+    connection_ = xcb_connect(display.toLocal8Bit().constData(), &screenNumber);
+    if (xcb_connection_has_error(connection_)) {
+        xcb_disconnect(connection_);
+        connection_ = nullptr;
+        return;
+    }
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection_));
+    for (int i = 0; i < screenNumber && it.rem; ++i) xcb_screen_next(&it);
+    root_ = it.data->root;
+    screen_ = QRect(0, 0, it.data->width_in_pixels, it.data->height_in_pixels);
+    barrier_ = xcb_generate_id(connection_);
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, barrier_, root_, -10, -10, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+}
+
+XClient::~XClient() {
+    if (connection_) xcb_disconnect(connection_);
+}
+
+QRect XClient::screen() const { return screen_; }
+
+std::uint32_t XClient::atom(const char* name) const {
+    auto r = reply(xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, std::uint16_t(qstrlen(name)), name),
+                                         nullptr));
+    return r ? r->atom : std::uint32_t(XCB_ATOM_NONE);
+}
+
+QByteArray XClient::property(std::uint32_t window, std::uint32_t name, std::uint32_t type) const {
+    auto r = reply(
+        xcb_get_property_reply(connection_, xcb_get_property(connection_, 0, window, name, type, 0, 1 << 16), nullptr));
+    if (!r || r->type == XCB_ATOM_NONE) return {};
+    return QByteArray(static_cast<const char*>(xcb_get_property_value(r.get())), xcb_get_property_value_length(r.get()));
+}
+
+QList<std::uint32_t> XClient::cardinals(std::uint32_t window, const char* name, std::uint32_t type) const {
+    const QByteArray bytes = property(window, atom(name), type);
+    QList<std::uint32_t> values;
+    for (qsizetype i = 0; i + 4 <= bytes.size(); i += 4)
+        values.append(*reinterpret_cast<const std::uint32_t*>(bytes.constData() + i));
+    return values;
+}
+
+QString XClient::windowManagerName() const {
+    if (!connection_) return {};
+    const QList<std::uint32_t> check = cardinals(root_, "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW);
+    if (check.isEmpty()) return {};
+    return QString::fromUtf8(property(check.first(), atom("_NET_WM_NAME"), atom("UTF8_STRING")));
+}
+
+// The window's outermost ancestor below the root: the frame a reparenting
+// window manager puts around it, or the window itself.
+QRect XClient::frameOf(std::uint32_t window) const {
+    for (;;) {
+        auto tree = reply(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr));
+        if (!tree) return {};
+        if (tree->parent == root_ || tree->parent == XCB_WINDOW_NONE) break;
+        window = tree->parent;
+    }
+    auto g = reply(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
+    if (!g) return {};
+    return QRect(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
+}
+
+ShownWindow XClient::shown(std::uint32_t window) const {
+    ShownWindow w;
+    auto g = reply(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
+    auto at = reply(xcb_translate_coordinates_reply(
+        connection_, xcb_translate_coordinates(connection_, window, root_, 0, 0), nullptr));
+    if (!g || !at) return w;
+    w.id = window;
+    w.inner = QRect(at->dst_x, at->dst_y, g->width, g->height);
+    w.frame = frameOf(window);
+    const QList<std::uint32_t> state = cardinals(window, "_NET_WM_STATE", XCB_ATOM_ATOM);
+    w.maximised = state.contains(atom("_NET_WM_STATE_MAXIMIZED_VERT")) &&
+                  state.contains(atom("_NET_WM_STATE_MAXIMIZED_HORZ"));
+    return w;
+}
+
+QList<ShownWindow> XClient::mainWindows(const QString& title) const {
+    QList<ShownWindow> found;
+    if (!connection_) return found;
+    const std::uint32_t normal = atom("_NET_WM_WINDOW_TYPE_NORMAL");
+    for (std::uint32_t window : cardinals(root_, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW)) {
+        if (QString::fromUtf8(property(window, atom("_NET_WM_NAME"), atom("UTF8_STRING"))) != title) continue;
+        if (!property(window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW).isEmpty()) continue;
+        const QList<std::uint32_t> types = cardinals(window, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM);
+        if (!types.isEmpty() && types.first() != normal) continue;
+        auto attributes = reply(xcb_get_window_attributes_reply(
+            connection_, xcb_get_window_attributes(connection_, window), nullptr));
+        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) continue;
+        const ShownWindow w = shown(window);
+        if (w.found()) found.append(w);
+    }
+    return found;
+}
+
+void XClient::sync() {
+    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+}
+
+// Every press sent before the window manager's answer has been handled by it
+// then. A drag needs it: moves that reach the window manager all at once are
+// taken together, and the window would not follow them.
+void XClient::waitForWindowManager() {
+    app::RequestFrameExtents(connection_, barrier_, std::chrono::seconds(30));
+}
+
+void XClient::moveTo(QPoint at) {
+    xcb_test_fake_input(connection_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_, std::int16_t(at.x()),
+                        std::int16_t(at.y()), 0);
+    sync();
+}
+
+void XClient::button(bool press) {
+    xcb_test_fake_input(connection_, press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0,
+                        0, 0);
+    sync();
+}
+
+void XClient::key(std::uint8_t code, bool press) {
+    xcb_test_fake_input(connection_, press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0,
+                        0);
+    sync();
+}
+
+void XClient::click(QPoint at) {
+    if (!connection_) return;
+    moveTo(at);
+    button(true);
+    button(false);
+    waitForWindowManager();
+}
+
+// Both clicks go at once: the window manager tells a double click by the time
+// between them.
+void XClient::doubleClick(QPoint at) {
+    if (!connection_) return;
+    moveTo(at);
+    for (int i = 0; i < 2; ++i) {
+        button(true);
+        button(false);
+    }
+    waitForWindowManager();
+}
+
+void XClient::drag(QPoint from, QPoint to) {
+    if (!connection_) return;
+    moveTo(from);
+    button(true);
+    waitForWindowManager();
+    constexpr int steps = 10;
+    for (int i = 1; i <= steps; ++i) {
+        moveTo(from + (to - from) * i / steps);
+        waitForWindowManager();
+    }
+    button(false);
+    waitForWindowManager();
+}
+
+std::uint8_t XClient::keycodeOf(std::uint32_t keysym) const {
+    const xcb_setup_t* setup = xcb_get_setup(connection_);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    auto map = reply(xcb_get_keyboard_mapping_reply(
+        connection_, xcb_get_keyboard_mapping(connection_, setup->min_keycode, std::uint8_t(count)), nullptr));
+    if (!map) return 0;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
+    for (int code = 0; code < count; ++code)
+        for (int column = 0; column < map->keysyms_per_keycode; ++column)
+            if (syms[code * map->keysyms_per_keycode + column] == keysym)
+                return std::uint8_t(setup->min_keycode + code);
+    return 0;
+}
+
+bool XClient::pressKeys(const QString& chord) {
+    if (!connection_) return false;
+    QList<std::uint8_t> codes;
+    for (const QString& name : chord.split('+')) {
+        const std::uint8_t code = keycodeOf(keysymOf(name));
+        if (code == 0) return false;
+        codes.append(code);
+    }
+    for (std::uint8_t code : codes) key(code, true);
+    for (auto it = codes.rbegin(); it != codes.rend(); ++it) key(*it, false);
+    waitForWindowManager();
+    return true;
+}
+
+}  // namespace testing_support

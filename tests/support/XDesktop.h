@@ -1,0 +1,58 @@
+#pragma once
+
+#include "tests/support/XClient.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSize>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace testing_support {
+
+// Has the process, once started, end when the test program ends, even by a
+// crash: no server or program is left behind on the machine.
+void EndWithThisProcess(QProcess& process);
+
+// A desktop of the test's own: an X server without a screen (Xvfb) on a
+// display number no other test holds, with the openbox window manager on it,
+// so that windows get the frame and the placement a person's desktop gives
+// them. Both end with the object. A desktop that could not be set up (Xvfb or
+// openbox missing, say) says why in problem().
+class XDesktop {
+public:
+    explicit XDesktop(QSize screen);
+    ~XDesktop();
+    XDesktop(const XDesktop&) = delete;
+    XDesktop& operator=(const XDesktop&) = delete;
+
+    bool ready() const { return problem_.isEmpty(); }
+    QString problem() const { return problem_; }
+    QString display() const { return display_; }  // ":5"
+    // The environment a program on this desktop starts in: this environment
+    // with the display set and Qt's platform for X.
+    QProcessEnvironment environment() const;
+    // Looks at the windows and presses the pointer and keys.
+    XClient& client() { return *client_; }
+
+    // Waits while `done` does not hold, at most `limit`; whether it held.
+    static bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(60));
+
+private:
+    bool startServer(QSize screen);
+    bool startWindowManager();
+    static void stop(QProcess& process);
+
+    QTemporaryDir home_;  // the window manager's home: no person's own settings
+    QProcess server_;
+    QProcess windowManager_;
+    QString display_;
+    QString problem_;
+    std::unique_ptr<XClient> client_;
+};
+
+}  // namespace testing_support
