@@ -61,21 +61,14 @@ int errorOf(const std::function<void()>& routine) {
     }
 }
 
-// A sentence that ends in the error number, and what the number means when it
-// is the disk's.
-QString withReason(const QString& sentence, int error) {
-    const QString reason = db::DiskErrorReason(error);
-    return reason.isEmpty() ? sentence : sentence + ' ' + reason;
-}
-
 }  // namespace
 
 QString NoPermissionText() { return QStringLiteral("You do not have permission to open the VTN database."); }
 
 QString CreateFailedText(const QString& path, int error) {
-    return withReason(QStringLiteral("A new VTN database could not be created as \"%1\" (error %2).").arg(path).arg(error),
-                      error) +
-           ClosingLine;
+    const QString sentence =
+        QStringLiteral("A new VTN database could not be created as \"%1\" (error %2).").arg(path).arg(error);
+    return db::WithDiskErrorReason(sentence, error) + ClosingLine;
 }
 
 QString OpenFailedText(const QString& path, int error) {
@@ -85,7 +78,7 @@ QString OpenFailedText(const QString& path, int error) {
 }
 
 QString UpdateFailedText(const QString& path, int error, bool fileUnchanged) {
-    QString text = withReason(
+    QString text = db::WithDiskErrorReason(
         QStringLiteral("The VTN database \"%1\" could not be updated for this version of VTN (error %2).")
             .arg(path)
             .arg(error),

@@ -110,9 +110,9 @@ BackupOutcome makeScheduledBackup(const app::AppContext& ctx, const QString& pat
 }  // namespace
 
 QString BackupFailedText(const QString& folder, int error) {
-    QString text = QStringLiteral("The database could not be backed up to the folder \"%1\". ").arg(folder);
-    if (const QString reason = DiskErrorReason(error); !reason.isEmpty()) text += reason + ' ';
-    return text + QStringLiteral("The earlier backups are kept.");
+    return WithDiskErrorReason(
+               QStringLiteral("The database could not be backed up to the folder \"%1\".").arg(folder), error) +
+           QStringLiteral(" The earlier backups are kept.");
 }
 
 QString DatabaseDamagedText(const QString& path, int error) {

@@ -42,11 +42,11 @@ inline int FileCreationError(int systemError) {
     return systemError == ENOSPC || systemError == EDQUOT ? err::DiskError : err::NoPermission;
 }
 
-// The sentence a message adds after the number of a failure of the disk: the
-// number alone does not tell a user that room must be made first. Empty for
-// every other number.
-inline QString DiskErrorReason(int error) {
-    return error == err::DiskError ? QStringLiteral("The disk is full or cannot be written.") : QString();
+// A message's sentence followed, when the failure was the disk's, by the
+// sentence that says so: the number alone does not tell a user that room must
+// be made first. Any other failure leaves the sentence as it is.
+inline QString WithDiskErrorReason(const QString& sentence, int error) {
+    return error == err::DiskError ? sentence + QStringLiteral(" The disk is full or cannot be written.") : sentence;
 }
 
 // A failure of the engine with its number, raised where the old engine raised.
