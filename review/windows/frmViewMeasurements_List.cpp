@@ -240,9 +240,15 @@ void frmViewMeasurements::lvwMeasurements_ItemClick(int row) {
     if (waveform) waveformMeasureId_ = id;
 }
 
+// The menu acts on the measure on the screen. A right click on another row
+// shows that row first, as a click does, but never takes a check away: a
+// checked row is only shown. When the rules refuse the row its menu stays down.
 void frmViewMeasurements::lvwMeasurements_RightButton(int rowUnderPointer) {
-    // A right click makes the row under the pointer the one the menu acts on.
-    if (rowUnderPointer >= 0) lvwMeasurements->setCurrentRow(rowUnderPointer, false);
+    if (rowUnderPointer >= 0 && rowUnderPointer != currentRow()) {
+        if (model_.rows[static_cast<size_t>(rowUnderPointer)].Checked) ApplyCheckRules(rowUnderPointer);
+        else lvwMeasurements_ItemClick(rowUnderPointer);
+        if (currentRow() != rowUnderPointer) return;
+    }
     showMeasureMenu(QCursor::pos());
 }
 

@@ -10,15 +10,27 @@
 #include <QApplication>
 #include <QKeySequence>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
 
 #include <cmath>
+#include <functional>
 #include <tuple>
 
 #include <optional>
 
 namespace review_tests {
 namespace {
+
+// The popup menu once it is up as a person sees it: what the window system
+// had to say about its showing (it makes the menu the window the keys go to)
+// has been dealt with, so a key pressed on it is not followed by a late
+// activation of a menu already gone.
+QMenu* menuUp() {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu) QApplication::processEvents();
+    return menu;
+}
 
 class ReviewListKeys : public ReviewWindowTest {
 protected:
@@ -29,15 +41,20 @@ protected:
 
     void SetUp() override {
         ReviewWindowTest::SetUp();
+        ids = seed(patient);
+        ASSERT_TRUE(open(patient));
+    }
+    std::vector<int> seed(int patientId) {
+        std::vector<int> added;
         for (size_t i = 0; i < iopg.size(); ++i) {
             Reading r;
             r.eye = i % 2 ? "L" : "R";
             r.session = QDateTime(QDate(2024, 3, 1 + int(i)), QTime(9, 0, 0));
             r.best = i == 0;
             r.iopg = iopg[i];
-            ids.push_back(addReading(db, patient, r));
+            added.push_back(addReading(db, patientId, r));
         }
-        ASSERT_TRUE(open(patient));
+        return added;
     }
     MeasureList* list() { return control<MeasureList>("lvwMeasurements"); }
     std::string shown(const char* label) { return text(label).toStdString(); }
@@ -46,9 +63,10 @@ protected:
         out[size_t(row)] = true;
         return out;
     }
-    std::vector<double> storedIopg() {
+    std::vector<double> storedIopg(std::optional<int> of = {}) {
         std::vector<double> out;
-        auto st = testing_db::rowsOf(db, "SELECT IOPG FROM Measures ORDER BY MeasureDate");
+        auto st = testing_db::rowsOf(db, "SELECT IOPG FROM Measures WHERE PatientID = ? ORDER BY MeasureDate",
+                                     {of.value_or(patient)});
         for (; !st.isEOF(); st.MoveNext()) out.push_back(std::round(st.field("IOPG").toDouble() * 10) / 10);
         return out;
     }
@@ -73,6 +91,36 @@ TEST_F(ReviewListKeys, AKeyThatReachesARowShowsItsMeasureAsAClickDoes) {
         EXPECT_EQ(shown("lblIOPgSignal"), shownIopg[size_t(c.reached)]);
         EXPECT_EQ(win().WaveformMeasureID(), ids[size_t(c.reached)]);
         EXPECT_FALSE(list()->isHighlighted(c.reached)) << "the list shows no selection of its own";
+    }
+}
+
+// On the History page and the Overlay and Sequential views a row reached by a
+// key toggles its check, as a click on it does, and becomes the current row.
+TEST_F(ReviewListKeys, OutsideTheWaveformViewARowReachedByAKeyTogglesItsCheck) {
+    const struct {
+        const char* name;
+        std::function<bool()> choose;
+        std::vector<bool> before;  // after the click on row 1
+    } views[] = {
+        {"History", [this] { return selectTab(1); }, {true, false, true, true, true}},
+        {"Sequential", [this] { return chooseView(2); }, {true, false, true, true, true}},
+        {"Overlay", [this] { return chooseView(1); }, {false, true, false, false, true}},
+    };
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.name);
+        ASSERT_TRUE(v.choose());
+        ASSERT_TRUE(clickRow(1));
+        ASSERT_EQ(checks(), v.before);
+        std::vector<bool> expected = v.before;
+        for (const auto& [key, row] : {std::pair{Qt::Key_Down, 2}, std::pair{Qt::Key_Up, 1}}) {
+            ASSERT_TRUE(testing_support::pressAsPerson(key));
+            expected[size_t(row)] = !expected[size_t(row)];
+            EXPECT_EQ(checks(), expected) << "reached row " << row;
+            EXPECT_EQ(list()->currentRow(), row);
+        }
+        EXPECT_TRUE(prompts.messages().isEmpty());
+        ASSERT_TRUE(selectTab(0));
+        ASSERT_TRUE(chooseView(0));
     }
 }
 
@@ -116,6 +164,84 @@ TEST_F(ReviewListKeys, SpaceChecksTheCurrentRowByTheCheckBoxRules) {
     EXPECT_EQ(checks(), (std::vector<bool>{true, true, false, true, true}));
     EXPECT_EQ(overlay(), (std::vector<int>{ids[4], ids[0], ids[1], ids[3]}));
     EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+// A right click shows the row it was made on, as a click does, before its menu
+// comes up; a checked row stays checked. So the menu's Delete, or the Delete
+// key once Esc has closed the menu, deletes the measure on the screen. Row 1
+// (15.5) is shown first; the right click is on row 3 (19.3).
+TEST_F(ReviewListKeys, ARightClickShowsItsRowSoDeleteTakesTheMeasureOnTheScreen) {
+    using Steps = std::function<bool()>;
+    const struct {
+        const char* name;
+        Steps showRow1;
+        std::vector<bool> checksAtTheMenu;
+        const char* valueLabel;
+    } views[] = {
+        {"Waveform", [this] { return clickRow(1); }, only(3), "lblIOPgSignal"},
+        {"Overlay, row 3 checked",
+         [this] { return chooseView(1) && clickCheckBox(3) && clickRow(1); },
+         {false, true, false, true, true}, "lblIOPG"},
+        {"Sequential",  // every row checked: a click on row 1 takes it out, a second puts it back
+         [this] { return chooseView(2) && clickRow(1) && clickRow(1); },
+         std::vector<bool>(5, true), "lblIOPG"},
+        {"History, row 3 checked",
+         [this] { return selectTab(1) && clickRow(1) && clickRow(1); },
+         std::vector<bool>(5, true), "lblIOPG"},
+        {"History, row 3 unchecked: the right click checks it, as a click does",
+         [this] { return selectTab(1) && clickRow(3) && clickRow(1) && clickRow(1); },
+         std::vector<bool>(5, true), "lblIOPG"},
+    };
+    const char* const ways[] = {"Esc, then the Delete key", "the menu's Delete"};
+    int n = 0;
+    for (const auto& v : views)
+        for (const char* way : ways) {
+            SCOPED_TRACE(std::string(v.name) + " / " + way);
+            const bool byKey = way == ways[0];
+            window->close();
+            const int person = testing_db::addPatient(db, QStringLiteral("Roe, Ann%1").arg(++n));
+            seed(person);
+            ASSERT_TRUE(open(person));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get())) << "the keys go to the new window";
+            ASSERT_TRUE(v.showRow1());
+            ASSERT_EQ(list()->currentRow(), 1);
+            ASSERT_EQ(shown(v.valueLabel), "15.5");
+
+            struct AtTheMenu {
+                int current;
+                std::string value;
+                std::vector<bool> checks;
+            };
+            std::optional<AtTheMenu> seen;
+            QTimer watch;  // acts on the menu once it is up
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                QMenu* menu = menuUp();
+                if (!menu) return;
+                watch.stop();
+                seen = AtTheMenu{list()->currentRow(), shown(v.valueLabel), checks()};
+                prompts.answer(app::MsgResult::Yes);
+                if (byKey) QTest::keyClick(menu, Qt::Key_Escape);
+                else if (!testing_support::clickAsPerson(menu, menu->actionGeometry(menu->actions()[0]).center()))
+                    menu->close();
+            });
+            watch.start(10);
+            const QRect row3 = list()->rowRect(3);
+            ASSERT_TRUE(testing_support::clickAsPerson(list()->viewport(), row3.center(), Qt::RightButton));
+            ASSERT_TRUE(seen.has_value()) << "no menu";
+            EXPECT_EQ(seen->current, 3);
+            EXPECT_EQ(seen->value, "19.3") << "the row the menu acts on is the one shown";
+            EXPECT_EQ(seen->checks, v.checksAtTheMenu);
+            std::string shownAtDelete = seen->value;
+            if (byKey) {
+                EXPECT_TRUE(prompts.messages().isEmpty()) << "Esc closed the menu: nothing deleted yet";
+                shownAtDelete = shown(v.valueLabel);
+                ASSERT_TRUE(testing_support::pressAsPerson(Qt::Key_Delete));
+            }
+            EXPECT_EQ(prompts.messages(), QStringList{"Are you sure you want to delete this measurement?"});
+            EXPECT_EQ(shownAtDelete, "19.3");
+            EXPECT_EQ(storedIopg(person), (std::vector<double>{17.6, 15.5, 12.1, 14.2}));
+            prompts.clear();
+        }
 }
 
 // The Menu key and Shift+F10 open the Measure menu of the current row, at that
