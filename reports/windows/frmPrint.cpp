@@ -66,12 +66,13 @@ void frmPrint::copyMeasureList() {
             bold.setBold(true);
             for (int c = 0; c < item->columnCount(); ++c) item->setFont(c, bold);
         }
-        if (row.selected) {
-            item->setSelected(true);
-            selected = item;
-        }
+        if (row.selected) selected = item;
     }
-    if (selected) lvwMeasures->scrollToItem(selected);
+    // The selected row is also the keys' current row, so they start where the list shows.
+    if (selected) {
+        lvwMeasures->setCurrentItem(selected);
+        lvwMeasures->scrollToItem(selected);
+    }
 }
 
 int frmPrint::checkedCount() const {

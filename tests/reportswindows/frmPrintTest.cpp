@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QRadioButton>
@@ -303,6 +304,37 @@ TEST_F(PrintDialog, ListRowsShowNumberDateAndEyeWithinTheListsWidth) {
     QTreeWidgetItem* newest = list->topLevelItem(list->topLevelItemCount() - 1);
     EXPECT_TRUE(newest->isSelected());
     EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(newest))) << "the selected row is in view";
+}
+
+// The keys start on the row the review window had selected, which the list
+// shows: Tab into the list, Up, Space checks the row above the newest, in
+// view, and no row the user never saw.
+TEST_F(PrintDialog, KeysInTheListStartOnTheSelectedRowInView) {
+    auto request = requestWithRows(16, 0);
+    request.rows.front().selected = false;
+    request.rows.back().checked = request.rows.back().selected = true;  // the newest, as the review selects it
+    auto dlg = dialog(request);
+    auto* list = dlg->findChild<QTreeWidget*>("lvwMeasures");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(testing_support::tabTo("lvwMeasures"));
+    auto currentRowInView = [list] {
+        QTreeWidgetItem* current = list->currentItem();
+        return current && list->viewport()->rect().contains(list->visualItemRect(current))
+                   ? list->indexOfTopLevelItem(current)
+                   : -1;
+    };
+    EXPECT_EQ(currentRowInView(), 15) << "the keys start on the selected row";
+    const struct {
+        Qt::Key key;
+        int current;
+        std::vector<std::int32_t> checked;
+    } steps[] = {{Qt::Key_Up, 14, {1015}}, {Qt::Key_Space, 14, {1014, 1015}}, {Qt::Key_Down, 15, {1014, 1015}},
+                 {Qt::Key_Space, 15, {1014}}};
+    for (const auto& step : steps) {
+        ASSERT_TRUE(testing_support::pressAsPerson(step.key));
+        EXPECT_EQ(currentRowInView(), step.current) << QKeySequence(step.key).toString().toStdString();
+        EXPECT_EQ(dlg->checkedMeasureIds(), step.checked) << QKeySequence(step.key).toString().toStdString();
+    }
 }
 
 TEST_F(PrintDialog, ListIsOfferedOnlyForTheReportsThatPrintPerMeasure) {
