@@ -18,10 +18,12 @@
 #include "tests/support/RecordBuilder.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SettingsTestFolder.h"
+#include "tests/support/WindowManagerStandIn.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
@@ -30,7 +32,29 @@
 
 #include <functional>
 
-using QuickMeasureTest = QuickSessionTest;
+class QuickMeasureTest : public QuickSessionTest {
+protected:
+    // Measure, then Quick Measure on the patient list, with the mouse. The
+    // window manager gives the main window back its activation once the list
+    // has gone, while the panel is opening. True when the panel is up.
+    [[nodiscard]] bool openQuickSessionByMouse() {
+        ModalWatch list("frmSelectPatient", [this](QWidget* w) {
+            QTimer::singleShot(0, &main, [this] { QApplication::setActiveWindow(&main); });
+            clickButton(w, "cmdQuickMeasure");
+        });
+        auto* bar = main.findChild<QToolBar*>("tlbToolBar");
+        if (!testing_support::clickAsPerson(bar->widgetForAction(main.toolbarButton("measure")))) return false;
+        EXPECT_EQ(list.shown, 1);
+        return list.shown == 1 && main.measuringPanel() != nullptr;
+    }
+    // Esc, as a person presses it on whatever has the focus; true when it
+    // cancelled the session.
+    [[nodiscard]] bool escCancels() {
+        if (!testing_support::pressAsPerson(Qt::Key_Escape)) return false;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return main.measuringPanel() == nullptr && main.toolbarButton("measure")->isEnabled();
+    }
+};
 
 TEST_F(QuickMeasureTest, OpensAnIdlePanelDockedBesideTheWindowAreaThatFollowsResizes) {
     sim.actAsFitInstrument(81, testing_support::RecordBuilder().message());
@@ -69,22 +93,63 @@ TEST_F(QuickMeasureTest, ThePanelTakesTheKeysAsSoonAsItOpens) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         sim.actAsFitInstrument(81, testing_support::RecordBuilder().message());
-        // Measure, then Quick Measure on the patient list, with the mouse. The
-        // window manager gives the main window back its activation once the
-        // list has gone, while the panel is opening.
-        ModalWatch list("frmSelectPatient", [this](QWidget* w) {
-            QTimer::singleShot(0, &main, [this] { QApplication::setActiveWindow(&main); });
-            clickButton(w, "cmdQuickMeasure");
-        });
-        auto* bar = main.findChild<QToolBar*>("tlbToolBar");
-        ASSERT_TRUE(testing_support::clickAsPerson(bar->widgetForAction(main.toolbarButton("measure"))));
-        ASSERT_EQ(list.shown, 1);
-        ASSERT_NE(main.measuringPanel(), nullptr);
+        ASSERT_TRUE(openQuickSessionByMouse());
         ASSERT_TRUE(main.measuringPanel()->findChild<QPushButton*>("cmdCancel")->isEnabled());
         ASSERT_TRUE(c.keys());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(main.measuringPanel(), nullptr) << "the session was cancelled";
         EXPECT_TRUE(main.toolbarButton("measure")->isEnabled());
+    }
+}
+
+// Esc cancels for the whole session: the head-rest report and a reading each
+// take the panel, or the whole main window, out of use while they last, and
+// the keys come back to the panel with it.
+TEST_F(QuickMeasureTest, EscCancelsAfterHeadRestReportsAndReadings) {
+    MeasureTimings timings;
+    timings.link.replyTimeOutMs = 1000;
+    timings.link.quietMs = 60;
+    timings.homeWaitSeconds = 0.05f;
+    timings.headrestPauseSeconds = 0.03f;
+    main.setMeasureTimings(timings);
+    const testing_support::WindowManagerStandIn windowManager;  // the floating message takes no keys
+    auto headrestReport = [this](const QByteArray& code, const QString& label) {
+        sim.send("code," + code + "\r");
+        frmMeasure* panel = main.measuringPanel();
+        auto* shown = panel->findChild<QLabel*>("lblHeadRestStatus");
+        return waitFor([&] { return shown->text() == label && panel->isEnabled() && panel->bIdle; });
+    };
+    // Space on the control that has the keys, then the wait for the reading.
+    auto spaceTakesReading = [this](int count) {
+        return testing_support::pressAsPerson(Qt::Key_Space) && waitFor([this, count] {
+                   frmMeasure* panel = main.measuringPanel();
+                   return panel->bIdle && panel->measuringSession().count() == count;
+               });
+    };
+    const struct {
+        const char* name;
+        std::function<bool()> steps;
+    } cases[] = {
+        {"a head-rest report", [&] { return headrestReport("80", "LEFT EYE"); }},
+        {"two head-rest reports", [&] { return headrestReport("80", "LEFT EYE") && headrestReport("81", "RIGHT EYE"); }},
+        {"a reading by a click on 1X", [this] { return takeReading(1); }},
+        {"a reading by Tab and Space on 1X",
+         [&] { return testing_support::tabTo("cmdOneMeasure") && spaceTakesReading(1); }},
+        {"two readings by Space: the keys stay on 1X",
+         [&] { return testing_support::tabTo("cmdOneMeasure") && spaceTakesReading(1) && spaceTakesReading(2); }},
+        {"1X tabbed to, then a centre report that takes it out of use",
+         [&] { return testing_support::tabTo("cmdOneMeasure") && headrestReport("82", "CENTER"); }},
+        {"a reading, then a head-rest report",
+         [&] { return takeReading(1) && headrestReport("80", "LEFT EYE"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.actAsFitInstrument(81, session_tests::readingRecord("R"), 60);
+        ASSERT_TRUE(openQuickSessionByMouse());
+        ASSERT_TRUE(c.steps());
+        EXPECT_TRUE(escCancels());
+        if (main.measuringPanel()) main.measuringPanel()->unloadPanel();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+
 class QuickSessionTest : public SettingsFolderTest {
 protected:
     void SetUp() override {
@@ -41,11 +43,15 @@ protected:
         frmMeasure* panel = main.measuringPanel();
         if (!panel) return false;
         if (!testing_support::clickAsPerson(panel->findChild<QPushButton*>("cmdOneMeasure"))) return false;
+        return waitFor([&] { return panel->bIdle && panel->measuringSession().count() == count; });
+    }
+
+    // Lets events run until the condition holds or the time is up.
+    static bool waitFor(const std::function<bool()>& done, int ms = 5000) {
         QElapsedTimer clock;
         clock.start();
-        while (!(panel->bIdle && panel->measuringSession().count() == count) && clock.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return panel->bIdle && panel->measuringSession().count() == count;
+        while (!done() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return done();
     }
 
     testing_support::InstrumentSimulator sim;

@@ -9,6 +9,7 @@
 #include "database/engine/Statement.h"
 #include "instrument/SerialPort.h"
 #include "instrument/session/windows/frmViewSignal.h"
+#include "widgets/FocusKeeper.h"
 #include "widgets/StatusDisplay.h"
 #include "widgets/LocaleFont.h"
 #include "widgets/Navigator.h"
@@ -49,6 +50,7 @@ frmMeasure::frmMeasure(QMainWindow& main, widgets::Navigator& navigator, widgets
     setObjectName("frmMeasure");
     setAutoFillBackground(true);
     buildControls();
+    app::FocusKeeper::install(this);  // Esc cancels for the whole session
     tmrIdle = new QTimer(this);
     tmrIdle->setObjectName("tmrIdle");
     tmrIdle->setInterval(timings_.idleIntervalMs);
@@ -226,6 +228,15 @@ void frmMeasure::UnloadSignalWindows() { signalWindows_.unloadAll(session_); }
 
 void frmMeasure::setCancelRequested(bool on) {
     if (link_) link_->setCancelRequested(on);
+}
+
+// A control taken out of use while it has the keys hands them on, as a Tab
+// would, to whatever comes next in the main window: a signal window would come
+// to the front and change the row chosen in the lists. The keys go nowhere
+// instead, and the focus keeper gives them back once the control is in use again.
+bool frmMeasure::focusNextPrevChild(bool next) {
+    if (const QWidget* focus = window()->focusWidget(); focus && !focus->isEnabled()) return false;
+    return QWidget::focusNextPrevChild(next);
 }
 
 void frmMeasure::keyPressEvent(QKeyEvent* e) {
