@@ -2,6 +2,7 @@
 #include "reports/PrinterList.h"
 
 #include "core/IniFile.h"
+#include "tests/reports/PageSettingsText.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -6,6 +6,7 @@
 #include "reports/PrinterChoice.h"
 #include "reports/PrinterList.h"
 #include "tests/support/DatabaseFiles.h"
+#include "tests/reports/PageSettingsText.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/PersonClick.h"
@@ -455,8 +456,8 @@ TEST_F(PrintDialog, APdfFileOnAFullDiskGivesThePrinterErrorAndKeepsTheEarlierFil
     EXPECT_FALSE(dlg->printed());
     EXPECT_EQ(testing_db::fileBytes(pdf), "the report printed yesterday");
     EXPECT_EQ(QDir(folder.file("disk")).entryList(QDir::Files | QDir::Hidden), QStringList{"printed.pdf"});
-    ASSERT_EQ(prompts.messages(),
-              QStringList{"An error occurred with the selected printer. The disk is full or cannot be written."});
+    ASSERT_EQ(prompts.messages().join('\n').toStdString(),
+              "An error occurred with the selected printer. The disk is full or cannot be written.");
     EXPECT_EQ(prompts.shown().back().icon, app::MsgIcon::Critical);
 }
 
@@ -469,7 +470,8 @@ TEST_F(PrintDialog, PdfFileThatCannotBeWrittenGivesThePrinterErrorAndNoFile) {
     EXPECT_FALSE(dlg->printed());
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(status.log, PrintingShownAndHidden) << "gone again before the error is told";
-    ASSERT_EQ(prompts.messages(), QStringList{"An error occurred with the selected printer. The folder \"" +
-                                              folder.file("no-such-folder") + "\" does not exist."});
+    ASSERT_EQ(prompts.messages().join('\n').toStdString(),
+              "An error occurred with the selected printer. The folder \"" + folder.file("no-such-folder").toStdString() +
+                  "\" does not exist.");
     EXPECT_EQ(prompts.shown().back().icon, app::MsgIcon::Critical);
 }
