@@ -11,6 +11,7 @@
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/PersonClick.h"
 #include "tests/support/PersonKeys.h"
+#include "tests/support/PdfInfo.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/RecordingStatusDisplay.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -414,6 +415,7 @@ TEST_F(PrintDialog, OkPrintsToTheChosenPdfFile) {
     EXPECT_EQ(status.log, PrintingShownAndHidden);
     const QString text = testing_support::pdfText(pdf);
     EXPECT_TRUE(text.contains("Doe, Jane")) << text.toStdString();
+    EXPECT_EQ(testing_support::pdfTitle(pdf).toStdString(), "Waveform Results Report");
     EXPECT_EQ(app::ReadIniValue(prefs(), "Main", "PrinterName"), "PDF file");
 }
 
