@@ -14,7 +14,7 @@ QString pdfTitle(const QString& path) {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {path});
     if (!p.waitForFinished(HangGuardMs) || p.exitCode() != 0) return {};
-    static const QRegularExpression title(QStringLiteral("^Title:\\s*(.*)$"), QRegularExpression::MultilineOption);
+    static const QRegularExpression title(QStringLiteral("^Title:[ \\t]*(.*)$"), QRegularExpression::MultilineOption);
     return title.match(QString::fromUtf8(p.readAllStandardOutput())).captured(1).trimmed();
 }
 
