@@ -10,7 +10,8 @@ namespace reports {
 
 // The seven page settings the program keeps for each printer, as the whole
 // numbers of the platform it was designed on: Orientation 1 portrait, 2
-// landscape; Paper Size 1 Letter, 5 Legal, 9 A4 (and a few others); Paper Bin
+// landscape; Paper Size 1 Letter, 5 Legal, 9 A4 (the standard sizes by their
+// numbers, a printer's own from 256 by its place in its list); Paper Bin
 // and Print Quality kept as they are; Color Mode 1 grey, 2 colour; Duplex 1
 // one-sided, 2 long edge, 3 short edge.
 struct PageSettings {

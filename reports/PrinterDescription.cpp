@@ -117,8 +117,9 @@ void AddJobOptions(QPrinter& printer, const QStringList& options) {
     if (!printer.printEngine()) return;
     QStringList all = printer.printEngine()->property(CupsOptions).toStringList();
     for (qsizetype i = 0; i + 1 < options.size(); i += 2) {
-        const qsizetype at = all.indexOf(options[i]);
-        if (at >= 0 && at % 2 == 0 && at + 1 < all.size()) all[at + 1] = options[i + 1];
+        qsizetype at = 0;  // the names stand at the even places
+        while (at + 1 < all.size() && all[at] != options[i]) at += 2;
+        if (at + 1 < all.size()) all[at + 1] = options[i + 1];
         else all << options[i] << options[i + 1];
     }
     printer.printEngine()->setProperty(CupsOptions, all);
