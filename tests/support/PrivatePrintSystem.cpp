@@ -145,8 +145,8 @@ bool PrivatePrintSystem::start(int printerCount) {
     return false;
 }
 
-QString PrivatePrintSystem::log() const {
-    return QString::fromLocal8Bit(const_cast<QProcess&>(scheduler_).readAll() + readAll(path("log/error_log")));
+QString PrivatePrintSystem::log() {
+    return QString::fromLocal8Bit(scheduler_.readAll() + readAll(path("log/error_log")));
 }
 
 int PrivatePrintSystem::jobsTaken() const {

@@ -57,7 +57,7 @@ private:
     bool writeConfiguration(const QList<TestPrinter>& printers);
     bool start(int printerCount);
     QString path(const QString& name) const;
-    QString log() const;
+    QString log();  // what the scheduler said, and its error log
 
     QTemporaryDir dir_;
     QProcess scheduler_;
