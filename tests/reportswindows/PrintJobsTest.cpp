@@ -7,6 +7,7 @@
 #include "core/IniFile.h"
 #include "reports/PrinterChoice.h"
 #include "reports/PrinterList.h"
+#include "reports/PrintJob.h"
 #include "reports/windows/PrinterSetup.h"
 #include "tests/reportswindows/SetupSteps.h"
 #include "tests/reportswindows/TestPrinters.h"
@@ -45,7 +46,7 @@ struct SetupChoice {
 };
 
 struct PrintedJobs : testing_db::SeededFile {
-    testing_support::PrivatePrintSystem printSystem{{{"Office-Laser", OfficeLaserDescription},
+    testing_support::PrivatePrintSystem printSystem{{{"Office-Laser", OfficeLaserDescription, true, true},
                                                      {"Front-Desk", FrontDeskDescription},
                                                      {"Back-Office", OfficeLaserDescription, false}}};
     testing_support::ScriptedPrompts prompts;
@@ -207,4 +208,18 @@ TEST_F(PrintedJobs, APrinterThatRefusesTheJobTellsWhy) {
               "An error occurred with the selected printer. The print system did not take the document: "
               "Destination \"Back-Office\" is not accepting jobs.");
     EXPECT_EQ(printSystem.jobsTaken(), 0);
+}
+
+// A printer the print system no longer has (taken away since it was chosen)
+// is an error with its name: the job never goes to the default printer
+// instead, nor is it said to be printed.
+TEST_F(PrintedJobs, APrinterThePrintSystemNoLongerHasIsNamedAndGetsNoJob) {
+    const reports::FixedPrinterList gone({"Gone-Printer"}, "");
+    reports::PrinterChoice onGone(gone, folder.file("Preferences.ini"));
+    onGone.select("Gone-Printer");
+    const reports::PrintResult result =
+        reports::PrintDocument(onGone, {}, {}, reports::ReportFrame::Header::Patient, [](reports::ReportFrame&) {});
+    EXPECT_EQ(result.outcome, reports::PrintOutcome::Failed);
+    EXPECT_EQ(result.error.toStdString(), "The printer \"Gone-Printer\" is not installed.");
+    EXPECT_EQ(printSystem.jobsTaken(), 0) << "nothing went to the default printer";
 }

@@ -109,8 +109,10 @@ bool PrivatePrintSystem::writeConfiguration(const QList<TestPrinter>& printers) 
     QByteArray queues;
     for (const TestPrinter& printer : printers) {
         const QByteArray name = printer.name.toUtf8();
-        queues += "<Printer " + name + ">\nInfo " + name + "\nDeviceURI capture:" + root +
-                  "/jobs\nState Idle\nAccepting " + (printer.accepting ? "Yes" : "No") + "\nShared No\n</Printer>\n";
+        const QByteArray kind = printer.isDefault ? "DefaultPrinter" : "Printer";
+        queues += "<" + kind + " " + name + ">\nInfo " + name + "\nDeviceURI capture:" + root +
+                  "/jobs\nState Idle\nAccepting " + (printer.accepting ? "Yes" : "No") + "\nShared No\n</" + kind +
+                  ">\n";
         if (!writeText(path("ppd/" + printer.name + ".ppd"), printer.description, QFile::ReadOwner | QFile::WriteOwner |
                                                                                         QFile::ReadGroup | QFile::ReadOther))
             failure_ = QStringLiteral("cannot write the description of ") + printer.name;

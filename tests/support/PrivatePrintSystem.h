@@ -13,11 +13,13 @@
 namespace testing_support {
 
 // A printer of the private print system: its name, its driver's description
-// (the text of a PPD file), and whether it takes jobs.
+// (the text of a PPD file), whether it takes jobs and whether it is the
+// system's default printer.
 struct TestPrinter {
     QString name;
     QByteArray description;
     bool accepting = true;
+    bool isDefault = false;
 };
 
 // What the print system handed a printer for one job, as its backend took it.
