@@ -221,5 +221,13 @@ TEST_F(PrintedJobs, APrinterThePrintSystemNoLongerHasIsNamedAndGetsNoJob) {
         reports::PrintDocument(onGone, {}, {}, reports::ReportFrame::Header::Patient, [](reports::ReportFrame&) {});
     EXPECT_EQ(result.outcome, reports::PrintOutcome::Failed);
     EXPECT_EQ(result.error.toStdString(), "The printer \"Gone-Printer\" is not installed.");
-    EXPECT_EQ(printSystem.jobsTaken(), 0) << "nothing went to the default printer";
+    // The next job is the first the print system takes: none came before it.
+    choice->select("Office-Laser");
+    ASSERT_EQ(reports::PrintDocument(*choice, {}, {}, reports::ReportFrame::Header::Patient,
+                                     [](reports::ReportFrame&) {}, "The next job")
+                  .outcome,
+              reports::PrintOutcome::Printed);
+    const std::optional<testing_support::CapturedJob> first = printSystem.job(1);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->title.toStdString(), "The next job") << "nothing went to the default printer";
 }
