@@ -6,6 +6,7 @@
 #include <QPageSize>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -13,34 +14,14 @@ namespace reports {
 
 namespace {
 
-struct PaperCode {
-    int code;
-    QPageSize::PageSizeId id;
-    const char* name;
-};
-constexpr PaperCode PaperCodes[] = {
-    {1, QPageSize::Letter, "Letter"}, {3, QPageSize::Tabloid, "Tabloid"}, {5, QPageSize::Legal, "Legal"},
-    {7, QPageSize::Executive, "Executive"}, {8, QPageSize::A3, "A3"}, {9, QPageSize::A4, "A4"},
-    {11, QPageSize::A5, "A5"}, {13, QPageSize::B5, "B5"},
-};
-constexpr int OtherPaper = 256;  // a size of the printer's own
-
-std::optional<QPageSize::PageSizeId> pageSizeOf(int code) {
-    for (const PaperCode& p : PaperCodes)
-        if (p.code == code) return p.id;
-    return std::nullopt;
-}
-
-int codeOf(QPageSize::PageSizeId id) {
-    for (const PaperCode& p : PaperCodes)
-        if (p.id == id) return p.code;
-    return OtherPaper;
+bool hasBin(const QList<PaperSource>& sources, int bin) {
+    return std::any_of(sources.begin(), sources.end(), [bin](const PaperSource& s) { return s.bin == bin; });
 }
 
 bool acceptable(int key, int v) {
     switch (key) {
     case 0: return v == 1 || v == 2;
-    case 1: return pageSizeOf(v).has_value();
+    case 1: return v > 0;  // which sizes a printer takes, it tells itself
     case 3: return v >= 1 && v <= 9999;
     case 5: return v == 1 || v == 2;
     case 6: return v >= 1 && v <= 3;
@@ -67,17 +48,24 @@ bool AssignPageSetting(PageSettings& settings, int key, double value) {
     return true;
 }
 
-QList<PaperName> KnownPapers() {
-    QList<PaperName> papers;
-    for (const PaperCode& p : PaperCodes) papers.append({p.code, QString::fromLatin1(p.name)});
-    return papers;
+PageSettings AsThePrinterPrints(const PageSettings& settings, const PrinterAbilities& can, int ownPaperSize) {
+    PageSettings s = settings;
+    if (!HasPaper(can.papers, s.PaperSize)) s.PaperSize = ownPaperSize;
+    if (!can.copies) s.Copies = 1;
+    if (!can.duplex) s.Duplex = 1;
+    if (!can.colour) s.ColorMode = 1;
+    if (can.sources.isEmpty()) s.PaperBin = AutomaticBin;
+    else if (!hasBin(can.sources, s.PaperBin))
+        s.PaperBin = hasBin(can.sources, can.defaultBin) ? can.defaultBin : can.sources.front().bin;
+    return s;
 }
 
 bool IsReportPaper(int paperSize) { return paperSize == 1 || paperSize == 5 || paperSize == 9; }
 
-void ApplyPageSettings(QPrinter& printer, const PageSettings& s) {
+void ApplyPageSettings(QPrinter& printer, const PageSettings& s, const QList<PaperName>& papers) {
     printer.setPageOrientation(s.Orientation == 1 ? QPageLayout::Portrait : QPageLayout::Landscape);
-    if (const auto id = pageSizeOf(s.PaperSize)) printer.setPageSize(QPageSize(*id));
+    for (const PaperName& paper : papers)
+        if (paper.code == s.PaperSize) printer.setPageSize(paper.size);
     printer.setCopyCount(s.Copies);
     printer.setColorMode(s.ColorMode == 1 ? QPrinter::GrayScale : QPrinter::Color);
     printer.setDuplex(s.Duplex == 2   ? QPrinter::DuplexLongSide
@@ -85,10 +73,10 @@ void ApplyPageSettings(QPrinter& printer, const PageSettings& s) {
                                       : QPrinter::DuplexNone);
 }
 
-PageSettings ReadPageSettings(const QPrinter& printer, const PageSettings& kept) {
+PageSettings ReadPageSettings(const QPrinter& printer, const PageSettings& kept, const QList<PaperName>& papers) {
     PageSettings s = kept;
     s.Orientation = printer.pageLayout().orientation() == QPageLayout::Portrait ? 1 : 2;
-    s.PaperSize = codeOf(printer.pageLayout().pageSize().id());
+    s.PaperSize = PaperCodeOf(printer.pageLayout().pageSize(), papers);
     s.Copies = printer.copyCount();
     s.ColorMode = printer.colorMode() == QPrinter::GrayScale ? 1 : 2;
     switch (printer.duplex()) {

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QList>
-#include <QString>
+#include "reports/PrinterAbilities.h"
 
 #include <array>
-#include <optional>
 
 class QPrinter;
 
@@ -12,7 +10,8 @@ namespace reports {
 
 // The seven page settings the program keeps for each printer, as the whole
 // numbers of the platform it was designed on: Orientation 1 portrait, 2
-// landscape; Paper Size 1 Letter, 5 Legal, 9 A4 (and a few others); Paper Bin
+// landscape; Paper Size 1 Letter, 5 Legal, 9 A4 (the standard sizes by their
+// numbers, a printer's own from 256 by its place in its list); Paper Bin
 // and Print Quality kept as they are; Color Mode 1 grey, 2 colour; Duplex 1
 // one-sided, 2 long edge, 3 short edge.
 struct PageSettings {
@@ -42,26 +41,25 @@ inline constexpr std::array<PageSettingKey, PageSettingCount> PageSettingKeys{{
 }};
 
 // Gives one setting a value read from a file or a dialog: rounded halves to
-// even to a 16-bit whole number, and kept only when the printer can take it.
+// even to a 16-bit whole number, and kept only when it is a value of its kind.
 // False leaves the setting as it was.
 bool AssignPageSetting(PageSettings& settings, int key, double value);
 
-// A paper size the settings can name: its code and the name people know it by.
-struct PaperName {
-    int code;
-    QString name;
-};
-// Every paper size the settings can name, Letter first.
-QList<PaperName> KnownPapers();
+// The settings as the printer will print them: a size it does not take gives
+// way to its own (ownPaperSize), a source it does not have to the one it feeds
+// from unless told, and what it cannot do at all to what it does instead (one
+// copy, one side, grey, its one feed). So a printer never keeps another's tray.
+PageSettings AsThePrinterPrints(const PageSettings& settings, const PrinterAbilities& can, int ownPaperSize);
 
 // The paper sizes the reports are laid out for: Letter, Legal and A4.
 bool IsReportPaper(int paperSize);
 
-// The settings applied to a printer for a print run; Print Quality has no
-// dependable counterpart and is left to the printer, and the Paper Bin goes to
-// the printer through its own sources (ChoosePaperSource).
-void ApplyPageSettings(QPrinter& printer, const PageSettings& settings);
+// The settings applied to a printer for a print run, its sizes being `papers`;
+// Print Quality has no dependable counterpart and is left to the printer, and
+// the Paper Bin and colour reach a system printer's job as its options
+// (JobOptions).
+void ApplyPageSettings(QPrinter& printer, const PageSettings& settings, const QList<PaperName>& papers);
 // The settings a printer holds; Paper Bin and Print Quality come from `kept`.
-PageSettings ReadPageSettings(const QPrinter& printer, const PageSettings& kept);
+PageSettings ReadPageSettings(const QPrinter& printer, const PageSettings& kept, const QList<PaperName>& papers);
 
 }  // namespace reports

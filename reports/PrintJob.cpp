@@ -1,16 +1,20 @@
 #include "reports/PrintJob.h"
 
 #include "reports/PrinterChoice.h"
+#include "reports/PrinterDescription.h"
 #include "reports/ReportPage.h"
 
 #include "core/PrivateFile.h"
 #include "core/WholeFile.h"
+#include "database/engine/JetErrors.h"
 
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <sys/stat.h>
@@ -32,6 +36,22 @@ bool isPortrait(const QPrinter& printer) {
 }
 
 PrintResult failed(const QString& why) { return {PrintOutcome::Failed, 0, why}; }
+
+// Why the file could not be made or written there, as the user is told it.
+QString fileFailure(const QString& path, int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return db::DiskFullSentence();
+    case EACCES:
+    case EPERM:
+    case EROFS: return QStringLiteral("You do not have permission to write the file \"%1\".").arg(path);
+    case ENOENT:
+    case ENOTDIR: return QStringLiteral("The folder \"%1\" does not exist.").arg(QFileInfo(path).absolutePath());
+    default:
+        return QStringLiteral("The file \"%1\" cannot be written (%2).").arg(path, QString::fromLocal8Bit(std::strerror(error)));
+    }
+}
 
 QByteArray readAt(int fd, off_t offset, qsizetype length) {
     QByteArray bytes(length, Qt::Uninitialized);
@@ -60,21 +80,25 @@ bool reachedDiskWhole(const app::PrivateFile& part) {
 }  // namespace
 
 PrintResult PrintDocument(const PrinterChoice& choice, const QString& pdfPath, const ReportSetup& setup,
-                          ReportFrame::Header header, const std::function<void(ReportFrame&)>& report) {
+                          ReportFrame::Header header, const std::function<void(ReportFrame&)>& report,
+                          const QString& jobName) {
     QPrinter printer(QPrinter::HighResolution);
     choice.configure(printer);
+    printer.setDocName(jobName);
+    // Qt keeps the printer it had for a name the print system no longer knows.
+    if (!choice.isPdfFile() && printer.printerName() != choice.current())
+        return failed(QStringLiteral("The printer \"%1\" is not installed.").arg(choice.current()));
     std::unique_ptr<app::PrivateFile> part;
     if (choice.isPdfFile()) {
         const QFileInfo target(pdfPath);
-        const QString nameTemplate =
-            target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX");
-        if (pdfPath.isEmpty() || target.isDir()) return failed(QStringLiteral("cannot write ") + pdfPath);
-        part = std::make_unique<app::PrivateFile>(nameTemplate);
-        if (!part->isOpen()) return failed(QStringLiteral("cannot write ") + pdfPath);
+        if (pdfPath.isEmpty() || target.isDir()) return failed(fileFailure(pdfPath, EISDIR));
+        part = std::make_unique<app::PrivateFile>(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                                                  QStringLiteral(".XXXXXX"));
+        if (!part->isOpen()) return failed(fileFailure(pdfPath, part->error()));
         printer.setOutputFileName(part->path());
     }
     QPainter painter;
-    if (!painter.begin(&printer)) return failed(QStringLiteral("the printer did not start the document"));
+    if (!painter.begin(&printer)) return failed(QStringLiteral("The document could not be started."));
 
     ReportPage page(painter, &printer, printableTwips(printer), isPortrait(printer), printer.logicalDpiX(),
                     printer.logicalDpiY());
@@ -88,15 +112,20 @@ PrintResult PrintDocument(const PrinterChoice& choice, const QString& pdfPath, c
     } catch (const std::exception& e) {
         printer.abort();
         painter.end();
-        return failed(QString::fromUtf8(e.what()));
+        return failed(QStringLiteral("The report could not be drawn (%1).").arg(QString::fromUtf8(e.what())));
     }
-    if (!painter.end()) return failed(QStringLiteral("the document could not be finished"));
-    if (part) {
-        if (!reachedDiskWhole(*part)) return failed(QStringLiteral("the document did not reach the disk whole"));
-        // rename(2) replaces the old file in one step, so it stays whole until then.
-        if (!part->renameTo(pdfPath)) return failed(QStringLiteral("cannot write ") + pdfPath);
-        app::SyncFolder(QFileInfo(pdfPath).absolutePath());
+    if (!painter.end()) return failed(QStringLiteral("The document could not be finished."));
+    if (!part) {
+        // The document went to the print system as the painter ended.
+        if (const QString refused = LastJobRefusal(); !refused.isEmpty())
+            return failed(QStringLiteral("The print system did not take the document: ") + refused +
+                          (refused.endsWith('.') ? QString() : QStringLiteral(".")));
+        return {PrintOutcome::Printed, page.Page(), {}};
     }
+    if (!reachedDiskWhole(*part)) return failed(db::DiskFullSentence());
+    // rename(2) replaces the old file in one step, so it stays whole until then.
+    if (!part->renameTo(pdfPath)) return failed(fileFailure(pdfPath, errno));
+    app::SyncFolder(QFileInfo(pdfPath).absolutePath());
     return {PrintOutcome::Printed, page.Page(), {}};
 }
 

@@ -15,7 +15,7 @@ enum class PrintOutcome { Printed, Failed };
 struct PrintResult {
     PrintOutcome outcome = PrintOutcome::Failed;
     int pages = 0;
-    QString error;  // why the document failed, for the log; the user sees one message
+    QString error;  // why the document failed, a sentence the user is told after the printer error
 };
 
 // One print run on the current printer: starts the document (for the "PDF
@@ -25,7 +25,9 @@ struct PrintResult {
 // cannot start, or a report that throws, ends with nothing printed: the
 // printer's job is aborted and a PDF file is left as it was before (the
 // document is written beside it and renamed into place only when whole).
+// The job bears jobName, so that the queue and a PDF file tell it apart.
 PrintResult PrintDocument(const PrinterChoice& choice, const QString& pdfPath, const ReportSetup& setup,
-                          ReportFrame::Header header, const std::function<void(ReportFrame&)>& report);
+                          ReportFrame::Header header, const std::function<void(ReportFrame&)>& report,
+                          const QString& jobName = {});
 
 }  // namespace reports

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/PaperSizes.h"
+
 #include <QList>
 #include <QString>
 
@@ -15,12 +17,21 @@ struct PaperSource {
     bool operator==(const PaperSource&) const = default;
 };
 
-// What a printer can honour of the page settings besides paper and orientation.
+// The bin a printer without a choice of source is said to feed from.
+inline constexpr int AutomaticBin = 7;
+
+// What a printer can honour of the page settings, and how a job tells it.
 struct PrinterAbilities {
     bool copies = true;          // makes several copies of one document
     bool duplex = false;         // prints on both sides
     bool colour = true;          // prints in colour as well as in grey
-    QList<PaperSource> sources;  // empty: no choice of source
+    QList<PaperSource> sources{};  // empty: no choice of source
+    int defaultBin = 0;          // the source it feeds from unless told; 0: its first
+    QList<PaperName> papers = KnownPapers();
+    // Its driver's words for grey and for colour (the "ColorModel" choices);
+    // empty where the driver has none.
+    QString greyModel{};
+    QString colourModel{};
 };
 
 // The "PDF file" target: one copy of each page, one side, no trays; colour or grey.

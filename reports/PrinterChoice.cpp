@@ -2,7 +2,7 @@
 
 #include "core/IniFile.h"
 #include "core/NumberText.h"
-#include "reports/PaperSources.h"
+#include "reports/PrinterDescription.h"
 #include "reports/PrinterList.h"
 
 #include <QPrinter>
@@ -36,23 +36,34 @@ bool PrinterChoice::IsStorableSection(const QString& printer) {
     return !OwnSections.contains(printer.trimmed(), Qt::CaseInsensitive);
 }
 
-void PrinterChoice::LoadPrinterSettings() {
-    if (!IsStorableSection(current_)) {
-        const auto kept = runOnly_.constFind(current_);
-        if (kept != runOnly_.constEnd()) settings_ = *kept;
+PageSettings PrinterChoice::stored(const QString& printer, PageSettings start) const {
+    if (!IsStorableSection(printer)) {
+        const auto kept = runOnly_.constFind(printer);
+        if (kept != runOnly_.constEnd()) start = *kept;
         else
             for (int key = 0; key < PageSettingCount; ++key)
-                AssignPageSetting(settings_, key, app::ParseLeadingNumber(PageSettingKeys[key].defaultValue));
-        return;
+                AssignPageSetting(start, key, app::ParseLeadingNumber(PageSettingKeys[key].defaultValue));
+        return asPrinted(printer, start);
     }
     app::IniFile ini;
     ini.setPath(preferencesPath_);
-    ini.setSection(current_);
+    ini.setSection(printer);
     for (int key = 0; key < PageSettingCount; ++key) {
         ini.setKey(PageSettingKeys[key].key);
         ini.setDefault(PageSettingKeys[key].defaultValue);
-        AssignPageSetting(settings_, key, app::ParseLeadingNumber(ini.Value()));
+        AssignPageSetting(start, key, app::ParseLeadingNumber(ini.Value()));
     }
+    return asPrinted(printer, start);
+}
+
+void PrinterChoice::LoadPrinterSettings() { settings_ = stored(current_, settings_); }
+
+PageSettings PrinterChoice::remembered(const QString& printer) const {
+    return printer == current_ ? settings_ : stored(printer, printers_.ownSettings(printer));
+}
+
+PageSettings PrinterChoice::asPrinted(const QString& printer, const PageSettings& settings) const {
+    return AsThePrinterPrints(settings, printers_.abilities(printer), printers_.ownSettings(printer).PaperSize);
 }
 
 void PrinterChoice::SavePrinterSettings() {
@@ -70,10 +81,11 @@ void PrinterChoice::SavePrinterSettings() {
 }
 
 void PrinterChoice::configure(QPrinter& printer) const {
+    const PrinterAbilities can = printers_.abilities(current_);
     if (isPdfFile()) printer.setOutputFormat(QPrinter::PdfFormat);
     else printer.setPrinterName(current_);
-    ApplyPageSettings(printer, settings_);
-    if (!isPdfFile()) ChoosePaperSource(printer, printers_.abilities(current_).sources, settings_.PaperBin);
+    ApplyPageSettings(printer, settings_, can.papers);
+    if (!isPdfFile()) AddJobOptions(printer, JobOptions(can, settings_));
 }
 
 }  // namespace reports

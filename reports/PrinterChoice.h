@@ -38,6 +38,13 @@ public:
     // The current printer's settings into its section.
     void SavePrinterSettings();
 
+    // The settings a printer starts with when it is chosen: the current
+    // printer's as they stand, another's from its section over its own (the
+    // defaults of a printer that has none).
+    PageSettings remembered(const QString& printer) const;
+    // The settings as the printer will print them (AsThePrinterPrints).
+    PageSettings asPrinted(const QString& printer, const PageSettings& settings) const;
+
     // Whether the printer's section may be written to the file.
     static bool IsStorableSection(const QString& printer);
 
@@ -45,6 +52,8 @@ public:
     void configure(QPrinter& printer) const;
 
 private:
+    PageSettings stored(const QString& printer, PageSettings start) const;
+
     const PrinterList& printers_;
     QString preferencesPath_;
     QString current_;

@@ -1,6 +1,6 @@
 #include "reports/PrinterList.h"
 
-#include "reports/PaperSources.h"
+#include "reports/PrinterDescription.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -13,15 +13,26 @@ QStringList SystemPrinterList::names() const {
 
 QString SystemPrinterList::systemDefault() const { return QPrinterInfo::defaultPrinterName(); }
 
+namespace {
+
+// The sizes the printer's driver lists; those the settings name when it lists none.
+QList<PaperName> papersOf(const QPrinterInfo& info) {
+    const QList<QPageSize> sizes = info.supportedPageSizes();
+    return sizes.isEmpty() ? KnownPapers() : PapersOfSizes(sizes);
+}
+
+}  // namespace
+
 PageSettings SystemPrinterList::ownSettings(const QString& printer) const {
-    const PageSettings kept{1, 9, 7, 1, -4, 2, 1};
+    const PageSettings kept{1, 9, AutomaticBin, 1, -4, 2, 1};
     if (printer == PdfFilePrinter) {
         QPrinter pdf;
         pdf.setOutputFormat(QPrinter::PdfFormat);
-        return ReadPageSettings(pdf, kept);
+        return ReadPageSettings(pdf, kept, KnownPapers());
     }
-    QPrinter system(QPrinterInfo::printerInfo(printer));
-    return ReadPageSettings(system, kept);
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
+    QPrinter system(info);
+    return ReadPageSettings(system, kept, papersOf(info));
 }
 
 PrinterAbilities SystemPrinterList::abilities(const QString& printer) const {
@@ -33,7 +44,12 @@ PrinterAbilities SystemPrinterList::abilities(const QString& printer) const {
     // A printer that names no colour modes keeps the choice of colour open.
     const QList<QPrinter::ColorMode> colours = info.supportedColorModes();
     can.colour = colours.isEmpty() || colours.contains(QPrinter::Color);
-    can.sources = SystemPaperSources(printer);
+    can.papers = papersOf(info);
+    const PrinterDescription description = SystemPrinterDescription(printer);
+    can.sources = description.sources;
+    can.defaultBin = description.defaultBin;
+    can.greyModel = description.greyModel;
+    can.colourModel = description.colourModel;
     return can;
 }
 

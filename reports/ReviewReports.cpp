@@ -41,6 +41,17 @@ db::ReadResult<ReviewReportMeasures> LoadReviewReportMeasures(db::Database& db, 
     return {std::move(out), 0, {}};
 }
 
+QString ReviewReportName(ReviewView view) {
+    switch (view) {
+    case ReviewView::Waveform: return QStringLiteral("Waveform Results Report");
+    case ReviewView::Overlay: return QStringLiteral("Overlay Results Report");
+    case ReviewView::Sequential: return QStringLiteral("Sequential Results Report");
+    case ReviewView::History: return QStringLiteral("History Report");
+    case ReviewView::Analysis: return QStringLiteral("Keratoconus Analysis Report");
+    }
+    return {};
+}
+
 void PrintReviewReport(ReportFrame& frame, const ReviewPrintRequest& request, const ReviewReportMeasures& measures) {
     switch (request.view) {
     case ReviewView::Waveform:

@@ -30,6 +30,9 @@ struct ReviewReportMeasures {
 db::ReadResult<ReviewReportMeasures> LoadReviewReportMeasures(db::Database& db, const ReviewPrintRequest& request,
                                                               const std::vector<std::int32_t>& checkedIds);
 
+// The name of the view's report, which its job bears in the print queue.
+QString ReviewReportName(ReviewView view);
+
 // The report of the review window's view on the open page: waveform results
 // and keratoconus analysis from the measures read for the checked rows,
 // overlay, sequential and history results from the checked measures the

@@ -102,6 +102,15 @@ std::vector<int> tagsOf(const session::LiveReadings& readings) {
 
 }  // namespace
 
+QString SessionPrintoutName(SessionPrintout printout) {
+    switch (printout) {
+    case SessionPrintout::Waveform: return QStringLiteral("Session Waveform Printout");
+    case SessionPrintout::Overlay: return QStringLiteral("Session Overlay Printout");
+    case SessionPrintout::Sequential: return QStringLiteral("Session Sequential Printout");
+    }
+    return {};
+}
+
 void PrintSessionWaveforms(ReportFrame& frame, const session::LiveReadings& readings) {
     ReportPage& page = frame.page;
     page.setFont(QStringLiteral("Arial"), 10, false);

@@ -2,11 +2,19 @@
 
 #include "instrument/session/MeasuringSession.h"
 
+#include <QString>
+
 #include <vector>
 
 namespace reports {
 
 class ReportFrame;
+
+// The three printouts of a running session.
+enum class SessionPrintout { Waveform, Overlay, Sequential };
+
+// The name a printout's job bears in the print queue.
+QString SessionPrintoutName(SessionPrintout printout);
 
 // The printouts of a running session, drawn from its readings (the right
 // eye's list, then the left eye's, as the session gathers them) between the

@@ -5,7 +5,9 @@
 set -euo pipefail
 
 # fonts-liberation (not fonts-liberation2) holds Liberation Sans Narrow, which
-# the windows are drawn with.
+# the windows are drawn with. cups-daemon is the print scheduler the printing
+# tests start a private copy of, with printers of their own (never the
+# machine's scheduler).
 packages=(
   cmake g++ make ccache pkg-config
   qt6-base-dev qt6-serialport-dev libgl-dev
@@ -16,6 +18,7 @@ packages=(
   xvfb xauth
   openbox libxcb1-dev libxcb-xtest0-dev
   poppler-utils
+  cups-daemon
 )
 
 sudo=""

@@ -42,11 +42,14 @@ inline int FileCreationError(int systemError) {
     return systemError == ENOSPC || systemError == EDQUOT ? err::DiskError : err::NoPermission;
 }
 
+// The sentence that tells a user the disk is full: a number alone does not
+// tell that room must be made first.
+inline QString DiskFullSentence() { return QStringLiteral("The disk is full or cannot be written."); }
+
 // A message's sentence followed, when the failure was the disk's, by the
-// sentence that says so: the number alone does not tell a user that room must
-// be made first. Any other failure leaves the sentence as it is.
+// sentence that says so. Any other failure leaves the sentence as it is.
 inline QString WithDiskErrorReason(const QString& sentence, int error) {
-    return error == err::DiskError ? sentence + QStringLiteral(" The disk is full or cannot be written.") : sentence;
+    return error == err::DiskError ? sentence + QLatin1Char(' ') + DiskFullSentence() : sentence;
 }
 
 // A failure of the engine with its number, raised where the old engine raised.

@@ -66,6 +66,7 @@ void PrintDialogBase::cmdSetup_Click() {
         if (found != printer_.current()) printer_.select(found);
         for (int key : {3, 0, 1, 4, 6, 5, 2})  // copies, orientation, paper, quality, duplex, colour, bin
             AssignPageSetting(printer_.settings(), key, chosen->settings[key]);
+        printer_.settings() = printer_.asPrinted(printer_.current(), printer_.settings());
         lblPrinterName->setText(printer_.current());
     }
     printer_.SavePrinterSettings();
@@ -87,7 +88,8 @@ QString PrintDialogBase::askPdfPath() {
     return prompts_.saveFile(request);
 }
 
-void PrintDialogBase::printRun(ReportFrame::Header header, const std::function<void(ReportFrame&)>& report) {
+void PrintDialogBase::printRun(const QString& jobName, ReportFrame::Header header,
+                               const std::function<void(ReportFrame&)>& report) {
     QString pdfPath;
     if (printer_.isPdfFile()) {
         pdfPath = askPdfPath();
@@ -99,11 +101,14 @@ void PrintDialogBase::printRun(ReportFrame::Header header, const std::function<v
     {
         app::WaitCursor wait;
         status_.ShowStatusMessage(QStringLiteral("Printing measurements, please wait..."));
-        result = PrintDocument(printer_, pdfPath, setup_, header, report);
+        result = PrintDocument(printer_, pdfPath, setup_, header, report, jobName);
         status_.HideStatusMessage();
     }
     printed_ = result.outcome == PrintOutcome::Printed;
-    if (!printed_) prompts_.message(PrinterError, app::MsgButtons::OK, app::MsgIcon::Critical);
+    if (!printed_) {
+        const QString reason = result.error.isEmpty() ? QString() : QLatin1Char(' ') + result.error;
+        prompts_.message(PrinterError + reason, app::MsgButtons::OK, app::MsgIcon::Critical);
+    }
     done(printed_ ? QDialog::Accepted : QDialog::Rejected);
 }
 

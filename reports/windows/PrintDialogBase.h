@@ -42,9 +42,11 @@ protected:
     // The load steps both dialogs share: the stored printer, the practice's
     // names, the printer's settings, the graph style and the paper check.
     void loadPrinter();
-    // Hides the dialog and prints; on a failure to start shows the error.
-    // Ends the dialog either way, unless the PDF file choice was cancelled.
-    void printRun(ReportFrame::Header header, const std::function<void(ReportFrame&)>& report);
+    // Hides the dialog and prints the job under its name; on a failure shows
+    // the error with its reason. Ends the dialog either way, unless the PDF
+    // file choice was cancelled.
+    void printRun(const QString& jobName, ReportFrame::Header header,
+                  const std::function<void(ReportFrame&)>& report);
     void done(int result) override;
 
     QLabel* lblPrinter = nullptr;

@@ -6,7 +6,7 @@
 namespace reports {
 
 std::optional<PrinterSetupResult> ShowPrinterSetupDialog(QWidget* owner, const PrinterChoice& choice) {
-    PrinterSetupDialog dialog(choice.printers(), choice.current(), choice.settings(), owner);
+    PrinterSetupDialog dialog(choice, owner);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return PrinterSetupResult{dialog.printerName(), dialog.settings()};
 }

@@ -1,5 +1,6 @@
 #include "reports/windows/PrinterSetupDialog.h"
 
+#include "reports/PrinterChoice.h"
 #include "reports/PrinterList.h"
 #include "widgets/LocaleFont.h"
 #include "widgets/WindowLayout.h"
@@ -9,7 +10,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -29,24 +29,17 @@ void showData(QComboBox* box, int value) { box->setCurrentIndex(std::max(0, box-
 
 }  // namespace
 
-PrinterSetupDialog::PrinterSetupDialog(const PrinterList& printers, const QString& printer,
-                                       const PageSettings& settings, QWidget* owner)
+PrinterSetupDialog::PrinterSetupDialog(const PrinterChoice& choice, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      printers_(printers), settings_(settings) {
+      choice_(choice) {
     setObjectName("PrinterSetupDialog");
     setWindowTitle(QStringLiteral("Print Setup"));
     setModal(true);
     buildControls();
-    fillPrinters(printer);
-    fillPapers(settings.PaperSize);
-    opOrientation[settings.Orientation == 1 ? 0 : 1]->setChecked(true);
-    cboPrinter_Click();
+    fillPrinters(choice.current());
+    showPrinter(cboPrinter->currentText());
     connect(cboPrinter, &QComboBox::currentIndexChanged, this, &PrinterSetupDialog::cboPrinter_Click);
-    connect(txtCopies, &QSpinBox::valueChanged, this, &PrinterSetupDialog::keepChoice);
-    connect(cboSides, &QComboBox::currentIndexChanged, this, &PrinterSetupDialog::keepChoice);
-    connect(cboColor, &QComboBox::currentIndexChanged, this, &PrinterSetupDialog::keepChoice);
-    connect(cboPaperSource, &QComboBox::currentIndexChanged, this, &PrinterSetupDialog::keepChoice);
     app::ApplyLocaleFont(this);
 }
 
@@ -104,68 +97,63 @@ void PrinterSetupDialog::buildPrintingFrame() {
 
 // The system's printers and "PDF file", the current one chosen.
 void PrinterSetupDialog::fillPrinters(const QString& printer) {
-    cboPrinter->addItems(printers_.names());
+    cboPrinter->addItems(choice_.printers().names());
     cboPrinter->setCurrentIndex(std::max(0, cboPrinter->findText(printer, Qt::MatchFixedString | Qt::MatchCaseSensitive)));
 }
 
-// The sizes the settings can name; a size of the printer's own stays as it is
-// unless another is chosen.
-void PrinterSetupDialog::fillPapers(int paperSize) {
-    for (const PaperName& paper : KnownPapers()) cboPaperSize->addItem(paper.name, paper.code);
-    int current = cboPaperSize->findData(paperSize);
-    if (current < 0) {
-        cboPaperSize->addItem(QStringLiteral("Other"), paperSize);
-        current = cboPaperSize->count() - 1;
-    }
-    cboPaperSize->setCurrentIndex(current);
-}
-
-// Offers what the chosen printer can honour, with the user's choices; what it
-// cannot is greyed and shows what it will do instead.
+// The printer left keeps what was chosen for it, should it be chosen again.
 void PrinterSetupDialog::cboPrinter_Click() {
-    const PrinterAbilities can = printers_.abilities(cboPrinter->currentText());
-    const QSignalBlocker copies(txtCopies), sides(cboSides), colour(cboColor), source(cboPaperSource);
-    txtCopies->setEnabled(can.copies);
-    txtCopies->setValue(can.copies ? settings_.Copies : 1);
-    cboSides->setEnabled(can.duplex);
-    showData(cboSides, can.duplex ? settings_.Duplex : 1);
-    cboColor->setEnabled(can.colour);
-    showData(cboColor, can.colour ? settings_.ColorMode : 1);
-    showSources(can.sources);
+    leftWith_.insert(shownPrinter_, shownSettings());
+    showPrinter(cboPrinter->currentText());
 }
 
-// The printer's sources; a bin it does not list stays as it is, shown as
-// "Automatic" where the printer has no choice to offer, else as "Other".
-void PrinterSetupDialog::showSources(const QList<PaperSource>& sources) {
+// The printer's settings with what it offers; what it cannot do is greyed.
+void PrinterSetupDialog::showPrinter(const QString& printer) {
+    const PrinterAbilities can = choice_.printers().abilities(printer);
+    shownPrinter_ = printer;
+    shown_ = leftWith_.contains(printer) ? leftWith_.value(printer) : choice_.remembered(printer);
+    showPapers(can.papers, shown_.PaperSize);
+    opOrientation[shown_.Orientation == 1 ? 0 : 1]->setChecked(true);
+    txtCopies->setEnabled(can.copies);
+    txtCopies->setValue(shown_.Copies);
+    cboSides->setEnabled(can.duplex);
+    showData(cboSides, shown_.Duplex);
+    cboColor->setEnabled(can.colour);
+    showData(cboColor, shown_.ColorMode);
+    showSources(can.sources, shown_.PaperBin);
+}
+
+// The printer's own sizes; a size it does not list stays as it is, "Other",
+// unless another is chosen.
+void PrinterSetupDialog::showPapers(const QList<PaperName>& papers, int paperSize) {
+    cboPaperSize->clear();
+    for (const PaperName& paper : papers) cboPaperSize->addItem(paper.name, paper.code);
+    if (cboPaperSize->findData(paperSize) < 0) cboPaperSize->addItem(QStringLiteral("Other"), paperSize);
+    showData(cboPaperSize, paperSize);
+}
+
+// The printer's sources, or "Automatic" greyed where it has no choice to offer.
+void PrinterSetupDialog::showSources(const QList<PaperSource>& sources, int bin) {
     cboPaperSource->clear();
     for (const PaperSource& s : sources) cboPaperSource->addItem(s.name, s.bin);
-    if (cboPaperSource->findData(settings_.PaperBin) < 0)
-        cboPaperSource->addItem(sources.isEmpty() ? QStringLiteral("Automatic") : QStringLiteral("Other"),
-                                settings_.PaperBin);
-    showData(cboPaperSource, settings_.PaperBin);
+    if (sources.isEmpty()) cboPaperSource->addItem(QStringLiteral("Automatic"), bin);
+    showData(cboPaperSource, bin);
     cboPaperSource->setEnabled(!sources.isEmpty());
 }
 
-// A choice the user makes is kept, so that it comes back when a printer that
-// greyed it gives way to one that honours it.
-void PrinterSetupDialog::keepChoice() {
-    if (txtCopies->isEnabled()) settings_.Copies = txtCopies->value();
-    if (cboSides->isEnabled()) settings_.Duplex = cboSides->currentData().toInt();
-    if (cboColor->isEnabled()) settings_.ColorMode = cboColor->currentData().toInt();
-    if (cboPaperSource->isEnabled()) settings_.PaperBin = cboPaperSource->currentData().toInt();
+PageSettings PrinterSetupDialog::shownSettings() const {
+    PageSettings s = shown_;
+    s.PaperSize = cboPaperSize->currentData().toInt();
+    s.Orientation = opOrientation[0]->isChecked() ? 1 : 2;
+    s.Copies = txtCopies->value();
+    s.Duplex = cboSides->currentData().toInt();
+    s.ColorMode = cboColor->currentData().toInt();
+    s.PaperBin = cboPaperSource->currentData().toInt();
+    return s;
 }
 
 QString PrinterSetupDialog::printerName() const { return cboPrinter->currentText(); }
 
-PageSettings PrinterSetupDialog::settings() const {
-    PageSettings chosen = settings_;
-    chosen.PaperSize = cboPaperSize->currentData().toInt();
-    chosen.Orientation = opOrientation[0]->isChecked() ? 1 : 2;
-    chosen.Copies = txtCopies->value();
-    chosen.Duplex = cboSides->currentData().toInt();
-    chosen.ColorMode = cboColor->currentData().toInt();
-    chosen.PaperBin = cboPaperSource->currentData().toInt();
-    return chosen;
-}
+PageSettings PrinterSetupDialog::settings() const { return shownSettings(); }
 
 }  // namespace reports

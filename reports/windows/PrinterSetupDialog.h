@@ -4,6 +4,7 @@
 #include "reports/PrinterAbilities.h"
 
 #include <QDialog>
+#include <QHash>
 
 #include <array>
 
@@ -14,19 +15,20 @@ class QSpinBox;
 
 namespace reports {
 
-class PrinterList;
+class PrinterChoice;
 
 // The printer setup behind the print dialogs' "Setup...": which printer the
 // reports go to, its paper size and source, orientation, copies, sides and
 // colour. It only chooses; printing, and a PDF file's name, belong to the
-// print dialog. A choice the chosen printer cannot honour is shown greyed as
-// the printer will print (one copy, one side, grey); print quality comes back
-// as it went in, as does a size or source the printer alone knows ("Other").
+// print dialog. Each printer shows its own settings: those it was last left
+// with, the defaults for one never used, and what was chosen for it earlier
+// in this setup. A choice the printer cannot honour is shown greyed as the
+// printer will print (one copy, one side, grey, its one feed); print quality
+// comes back as it went in.
 class PrinterSetupDialog : public QDialog {
     Q_OBJECT
 public:
-    PrinterSetupDialog(const PrinterList& printers, const QString& printer, const PageSettings& settings,
-                       QWidget* owner = nullptr);
+    explicit PrinterSetupDialog(const PrinterChoice& choice, QWidget* owner = nullptr);
 
     QString printerName() const;
     PageSettings settings() const;
@@ -35,12 +37,13 @@ private:
     void buildControls();
     void buildPrintingFrame();
     void fillPrinters(const QString& printer);
-    void fillPapers(int paperSize);
     void cboPrinter_Click();
-    void showSources(const QList<PaperSource>& sources);
-    void keepChoice();
+    void showPrinter(const QString& printer);
+    void showPapers(const QList<PaperName>& papers, int paperSize);
+    void showSources(const QList<PaperSource>& sources, int bin);
+    PageSettings shownSettings() const;
 
-    const PrinterList& printers_;
+    const PrinterChoice& choice_;
     QComboBox* cboPrinter = nullptr;
     QComboBox* cboPaperSize = nullptr;
     QComboBox* cboPaperSource = nullptr;
@@ -50,7 +53,9 @@ private:
     QComboBox* cboColor = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
-    PageSettings settings_;  // what the user chose, also where a printer greys it
+    QString shownPrinter_;
+    PageSettings shown_;                       // the shown printer's settings as they went in
+    QHash<QString, PageSettings> leftWith_;    // each printer as this setup last showed it
 };
 
 }  // namespace reports

@@ -132,7 +132,8 @@ void frmPrint::cmdOK_Click() {
         done(QDialog::Rejected);
         return;
     }
-    printRun(ReportFrame::Header::Patient, [this, measures = std::move(read.value)](ReportFrame& frame) {
+    printRun(ReviewReportName(request_.view), ReportFrame::Header::Patient,
+             [this, measures = std::move(read.value)](ReportFrame& frame) {
         PrintReviewReport(frame, request_, measures);
     });
 }

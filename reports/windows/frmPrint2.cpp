@@ -43,9 +43,12 @@ void frmPrint2::hidePlotChoice() { fraPlot->hide(); }
 
 void frmPrint2::cmdOK_Click() {
     integerList_.clear();
-    printRun(ReportFrame::Header::Session, [this](ReportFrame& frame) {
-        if (opSignalAnalysis[0]->isChecked()) PrintSessionWaveforms(frame, readings_);
-        else if (opSignalAnalysis[1]->isChecked()) integerList_ = PrintSessionOverlay(frame, readings_);
+    const SessionPrintout chosen = opSignalAnalysis[0]->isChecked()   ? SessionPrintout::Waveform
+                                   : opSignalAnalysis[1]->isChecked() ? SessionPrintout::Overlay
+                                                                      : SessionPrintout::Sequential;
+    printRun(SessionPrintoutName(chosen), ReportFrame::Header::Session, [this, chosen](ReportFrame& frame) {
+        if (chosen == SessionPrintout::Waveform) PrintSessionWaveforms(frame, readings_);
+        else if (chosen == SessionPrintout::Overlay) integerList_ = PrintSessionOverlay(frame, readings_);
         else integerList_ = PrintSessionSequential(frame, readings_);
     });
 }

@@ -248,7 +248,9 @@ const WindowEntry Windows[] = {
      }},
     {"PrinterSetupDialog",
      [](WindowWalk& f) {
-         return std::make_unique<reports::PrinterSetupDialog>(f.printers, "Office Laser", reports::PageSettings{});
+         f.printerChoice = std::make_unique<reports::PrinterChoice>(
+             f.printers, app::appContext().UserDataFolder + "Preferences.ini");
+         return std::make_unique<reports::PrinterSetupDialog>(*f.printerChoice);
      }},
     {"frmExport",
      [](WindowWalk& f) {

@@ -4,6 +4,7 @@
 #include "reports/ReportPage.h"
 
 #include "core/PrivateFile.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/PdfText.h"
 
@@ -79,8 +80,24 @@ TEST_F(PrintJob, PathThatCannotBeWrittenFailsWithoutAFile) {
     const reports::PrintResult result = reports::PrintDocument(
         choice, pdf, setup, reports::ReportFrame::Header::Patient, [&](reports::ReportFrame&) { ran = true; });
     EXPECT_EQ(result.outcome, reports::PrintOutcome::Failed);
+    EXPECT_EQ(result.error.toStdString(), "The folder \"" + dir.filePath("missing-folder").toStdString() +
+                                              "\" does not exist.");
     EXPECT_FALSE(ran);
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// A folder the user may not write in is told as such, and nothing is left there.
+TEST_F(PrintJob, AFolderWithoutPermissionFailsWithItsReason) {
+    if (testing_support::RunningAsRoot()) GTEST_SKIP() << "root writes in any folder";
+    const QString locked = dir.filePath("locked");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("locked"));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
+    const QString pdf = locked + "/report.pdf";
+    const reports::PrintResult result = print(pdf, 1);
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(result.outcome, reports::PrintOutcome::Failed);
+    EXPECT_EQ(result.error.toStdString(), "You do not have permission to write the file \"" + pdf.toStdString() + "\".");
+    EXPECT_TRUE(filesIn(locked).isEmpty());
 }
 
 TEST_F(PrintJob, ReportThatFailsLeavesTheOldFileAndNoPartialOne) {
@@ -94,6 +111,7 @@ TEST_F(PrintJob, ReportThatFailsLeavesTheOldFileAndNoPartialOne) {
         reports::PrintDocument(choice, pdf, setup, reports::ReportFrame::Header::Patient,
                                [](reports::ReportFrame&) { throw std::runtime_error("report failed"); });
     EXPECT_EQ(result.outcome, reports::PrintOutcome::Failed);
+    EXPECT_EQ(result.error.toStdString(), "The report could not be drawn (report failed).");
     QFile old(pdf);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "old report");
@@ -111,6 +129,7 @@ TEST_F(PrintJob, AReportThatDoesNotFitOnTheDiskFailsAndKeepsTheEarlierFileByteFo
     disk.empty();
 
     EXPECT_EQ(result.outcome, reports::PrintOutcome::Failed) << (disk.mounted() ? "full tmpfs" : "file-size limit");
+    EXPECT_EQ(result.error.toStdString(), "The disk is full or cannot be written.");
     EXPECT_EQ(bytesOf(pdf), earlier);
     EXPECT_EQ(filesIn(dir.filePath("disk")), QStringList{"report.pdf"});
     // With room again the same report goes through whole.

@@ -9,6 +9,7 @@
 #include "reports/PrinterList.h"
 #include "tests/reports/SessionReadingFixture.h"
 #include "tests/support/DatabaseFiles.h"
+#include "tests/support/PdfInfo.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/RecordingStatusDisplay.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -110,6 +111,7 @@ TEST_F(SessionPrintDialog, OkPrintsTheSessionUnderTodaysDateWithItsFooters) {
     EXPECT_TRUE(text.contains("Dr. Ada Lind"));
     EXPECT_TRUE(text.contains("Lind Eye Care"));
     EXPECT_EQ(testing_support::pdfPageCount(folder.file("session.pdf")), 1);
+    EXPECT_EQ(testing_support::pdfTitle(folder.file("session.pdf")).toStdString(), "Session Waveform Printout");
     EXPECT_TRUE(dlg->printedTags().empty());
     EXPECT_EQ(app::ReadIniValue(prefs(), "Main", "PrinterName"), "PDF file");
 }
@@ -136,6 +138,7 @@ TEST_F(SessionPrintDialog, TheOtherLayoutsPrintEachEyesBestReading) {
         EXPECT_TRUE(text.contains("3/5/24 9:32 AM L")) << text.toStdString();
         EXPECT_TRUE(text.contains("3/5/24 9:33 AM R"));
         EXPECT_FALSE(text.contains("Waveform #"));
+        EXPECT_EQ(testing_support::pdfTitle(folder.file("session.pdf")).toStdString(), "Session Overlay Printout");
     }
     {
         auto dlg = dialog(readings);
@@ -145,6 +148,7 @@ TEST_F(SessionPrintDialog, TheOtherLayoutsPrintEachEyesBestReading) {
         EXPECT_EQ(dlg->printedTags(), (std::vector<int>{2, 3}));
         EXPECT_TRUE(text.contains("#3 - 3/5/24 9:33 AM")) << text.toStdString();
         EXPECT_LT(text.indexOf("LEFT EYE"), text.indexOf("RIGHT EYE")) << text.toStdString();
+        EXPECT_EQ(testing_support::pdfTitle(folder.file("session.pdf")).toStdString(), "Session Sequential Printout");
     }
 }
 
@@ -171,6 +175,8 @@ TEST_F(SessionPrintDialog, AFileThatCannotBeWrittenGivesThePrinterErrorAndLeaves
     EXPECT_FALSE(dlg->printed());
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_FALSE(QFile::exists(pdf));
-    ASSERT_EQ(prompts.messages(), QStringList{"An error occurred with the selected printer."});
+    ASSERT_EQ(prompts.messages().join('\n').toStdString(),
+              "An error occurred with the selected printer. The folder \"" + folder.file("missing-folder").toStdString() +
+                  "\" does not exist.");
     EXPECT_EQ(prompts.shown().back().icon, app::MsgIcon::Critical);
 }

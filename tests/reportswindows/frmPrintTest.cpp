@@ -6,13 +6,16 @@
 #include "reports/PrinterChoice.h"
 #include "reports/PrinterList.h"
 #include "tests/support/DatabaseFiles.h"
+#include "tests/reports/PageSettingsText.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/PersonClick.h"
 #include "tests/support/PersonKeys.h"
+#include "tests/support/PdfInfo.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/RecordingStatusDisplay.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/reportswindows/SetupSteps.h"
 #include "widgets/WindowPrompts.h"
 
 #include <QAbstractItemView>
@@ -40,6 +43,10 @@
 
 using reports::PageSettings;
 using reports::PrinterSetupResult;
+using reportswindows_tests::chooseByClicks;
+using reportswindows_tests::lookOf;
+using reportswindows_tests::SetupLook;
+using reportswindows_tests::SetupWatch;
 
 namespace {
 
@@ -120,97 +127,6 @@ QString shownText(QTreeWidget* tree, QTreeWidgetItem* item, int column) {
     const int room = tree->header()->sectionSize(column);
     return needed <= room ? item->text(column)
                           : QStringLiteral("%1 (cut: %2 of %3 pixels)").arg(item->text(column)).arg(room).arg(needed);
-}
-
-// Runs steps on the first modal window that comes up over the print dialog,
-// noting its name; a window the steps leave open is closed.
-class SetupWatch {
-public:
-    SetupWatch(QWidget* printDialog, std::function<void(QWidget*)> steps) {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this, printDialog, steps = std::move(steps)] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal == printDialog) return;
-            timer_.stop();
-            shown = modal->objectName().isEmpty() ? QString::fromLatin1(modal->metaObject()->className())
-                                                  : modal->objectName();
-            steps(modal);
-            if (modal->isVisible()) modal->close();
-        });
-        timer_.start();
-    }
-    QString shown;  // the window's name, or its class when it has none
-
-private:
-    QTimer timer_;
-};
-
-// Opens the list with a click and clicks the entry, as a person chooses.
-void chooseByClicks(QComboBox* box, const QString& text) {
-    ASSERT_NE(box, nullptr);
-    const int index = box->findText(text);
-    ASSERT_GE(index, 0) << text.toStdString();
-    ASSERT_TRUE(testing_support::clickAsPerson(box));
-    QAbstractItemView* list = box->view();
-    ASSERT_TRUE(list->isVisible()) << "the list opened";
-    // A list just opened takes no click for a double click's time, as the
-    // press that opened it must not choose; a person's next click comes later.
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
-    ASSERT_TRUE(testing_support::clickAsPerson(list->viewport(), list->visualRect(list->model()->index(index, 0)).center()));
-    ASSERT_EQ(box->currentText(), text);
-}
-
-// What a choice of the printer setup shows: its text, "greyed " before it
-// when the printer cannot honour it.
-QString offered(QWidget* setup, const char* name) {
-    const auto* control = setup->findChild<QWidget*>(QString::fromLatin1(name));
-    if (!control) return QStringLiteral("no ") + QString::fromLatin1(name);
-    QString text;
-    if (const auto* box = qobject_cast<const QComboBox*>(control)) text = box->currentText();
-    else if (const auto* number = qobject_cast<const QSpinBox*>(control)) text = number->text();
-    return control->isEnabled() ? text : QStringLiteral("greyed ") + text;
-}
-
-// What the printer setup window shows.
-struct SetupLook {
-    QString title;
-    QStringList buttons;
-    QStringList printers;
-    QString printer;
-    QString paper;
-    QString source;
-    QStringList orientations;  // the captions of its orientation choices
-    QString orientation;       // the one chosen
-    QString copies, sides, color;
-    QStringList typed;  // the controls that take typing or a tick
-};
-
-SetupLook lookOf(QWidget* w) {
-    SetupLook look;
-    look.title = w->windowTitle();
-    for (const QPushButton* b : w->findChildren<QPushButton*>())
-        if (b->isVisible()) look.buttons << b->text();
-    if (const auto* printers = w->findChild<QComboBox*>("cboPrinter")) {
-        for (int i = 0; i < printers->count(); ++i) look.printers << printers->itemText(i);
-        look.printer = printers->currentText();
-    }
-    look.paper = offered(w, "cboPaperSize");
-    look.source = offered(w, "cboPaperSource");
-    for (const QRadioButton* r : w->findChildren<QRadioButton*>()) {
-        look.orientations << r->text();
-        if (r->isChecked()) look.orientation = r->text();
-    }
-    look.copies = offered(w, "txtCopies");
-    look.sides = offered(w, "cboSides");
-    look.color = offered(w, "cboColor");
-    for (const QWidget* input : w->findChildren<QWidget*>()) {
-        const bool inner = input->parentWidget() && (input->parentWidget()->inherits("QAbstractSpinBox") ||
-                                                     input->parentWidget()->inherits("QComboBox"));
-        if (input->isVisible() && !inner &&
-            (input->inherits("QLineEdit") || input->inherits("QAbstractSpinBox") || input->inherits("QCheckBox")))
-            look.typed << input->objectName();
-    }
-    return look;
 }
 
 }  // namespace
@@ -459,8 +375,9 @@ TEST_F(PrintDialog, SetupShowsAPrinterChoiceAndKeepsWhatIsChosen) {
 }
 
 // Each printer offers what it can honour and greys the rest, showing what it
-// will do instead; the user's choices come back on a printer that honours
-// them, and a greyed choice is kept as the printer does it.
+// will do instead. Each shows its own settings: the stored ones, the defaults
+// of one never used, what was chosen for it earlier in the same setup; never
+// what another printer had. The printer confirmed stores what it will print.
 TEST_F(PrintDialog, SetupGreysWhatThePrinterCannotDo) {
     const struct {
         const char* key;
@@ -473,10 +390,15 @@ TEST_F(PrintDialog, SetupGreysWhatThePrinterCannotDo) {
         const char* sides;
         const char* color;
         const char* source;
+        const char* chooseColor;   // chosen after the look, if anything
+        const char* chooseSource;
     } offers[] = {
-        {"Front Desk", "2", "greyed One-sided", "greyed Grayscale", "greyed Automatic"},
-        {"Office Laser", "2", "Two-sided, long edge", "Color", "Tray 1"},
-        {"PDF file", "greyed 1", "greyed One-sided", "Color", "greyed Automatic"},
+        {"Front Desk", "2", "greyed One-sided", "greyed Grayscale", "greyed Automatic", nullptr, nullptr},
+        {"Office Laser", "1", "One-sided", "Color", "Automatically Select", "Grayscale", "Tray 1"},
+        {"PDF file", "greyed 1", "greyed One-sided", "Color", "greyed Automatic", nullptr, nullptr},
+        {"Office Laser", "1", "One-sided", "Grayscale", "Tray 1", nullptr, nullptr},
+        {"Front Desk", "2", "greyed One-sided", "greyed Grayscale", "greyed Automatic", nullptr, nullptr},
+        {"PDF file", "greyed 1", "greyed One-sided", "Color", "greyed Automatic", nullptr, nullptr},
     };
     auto dlg = dialog(requestWithRows(2, 1), reports::ShowPrinterSetupDialog);
     SetupWatch watch(dlg.get(), [&offers](QWidget* w) {
@@ -489,15 +411,21 @@ TEST_F(PrintDialog, SetupGreysWhatThePrinterCannotDo) {
             EXPECT_EQ(look.sides.toStdString(), offer.sides);
             EXPECT_EQ(look.color.toStdString(), offer.color);
             EXPECT_EQ(look.source.toStdString(), offer.source);
+            if (offer.chooseColor) chooseByClicks(w->findChild<QComboBox*>("cboColor"), offer.chooseColor);
+            if (offer.chooseSource) chooseByClicks(w->findChild<QComboBox*>("cboPaperSource"), offer.chooseSource);
         }
         EXPECT_TRUE(testing_support::clickAsPerson(w->findChild<QPushButton*>("cmdOK")));
     });
     ASSERT_TRUE(testing_support::clickAsPerson(dlg->findChild<QPushButton*>("cmdSetup")));
     ASSERT_EQ(watch.shown.toStdString(), "PrinterSetupDialog");
     EXPECT_EQ(choice->current(), "PDF file");
-    EXPECT_EQ(app::ReadIniValue(prefs(), "PDF file", "Copies"), "1");
-    EXPECT_EQ(app::ReadIniValue(prefs(), "PDF file", "Duplex"), "1");
-    EXPECT_EQ(app::ReadIniValue(prefs(), "PDF file", "Color Mode"), "2");
+    const struct {
+        const char* key;
+        const char* value;
+    } stored[] = {{"Copies", "1"}, {"Duplex", "1"}, {"Color Mode", "2"}, {"Paper Bin", "7"}};
+    for (const auto& key : stored)
+        EXPECT_EQ(app::ReadIniValue(prefs(), "PDF file", key.key).toStdString(), key.value) << key.key;
+    EXPECT_TRUE(app::ReadIniValue(prefs(), "Office Laser", "Color Mode").isEmpty()) << "only the confirmed printer";
 }
 
 TEST_F(PrintDialog, PrinterWithOtherPaperOpensSetupWhileLoading) {
@@ -519,6 +447,7 @@ TEST_F(PrintDialog, OkPrintsToTheChosenPdfFile) {
     EXPECT_EQ(status.log, PrintingShownAndHidden);
     const QString text = testing_support::pdfText(pdf);
     EXPECT_TRUE(text.contains("Doe, Jane")) << text.toStdString();
+    EXPECT_EQ(testing_support::pdfTitle(pdf).toStdString(), "Waveform Results Report");
     EXPECT_EQ(app::ReadIniValue(prefs(), "Main", "PrinterName"), "PDF file");
 }
 
@@ -561,7 +490,8 @@ TEST_F(PrintDialog, APdfFileOnAFullDiskGivesThePrinterErrorAndKeepsTheEarlierFil
     EXPECT_FALSE(dlg->printed());
     EXPECT_EQ(testing_db::fileBytes(pdf), "the report printed yesterday");
     EXPECT_EQ(QDir(folder.file("disk")).entryList(QDir::Files | QDir::Hidden), QStringList{"printed.pdf"});
-    ASSERT_EQ(prompts.messages(), QStringList{"An error occurred with the selected printer."});
+    ASSERT_EQ(prompts.messages().join('\n').toStdString(),
+              "An error occurred with the selected printer. The disk is full or cannot be written.");
     EXPECT_EQ(prompts.shown().back().icon, app::MsgIcon::Critical);
 }
 
@@ -574,6 +504,8 @@ TEST_F(PrintDialog, PdfFileThatCannotBeWrittenGivesThePrinterErrorAndNoFile) {
     EXPECT_FALSE(dlg->printed());
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(status.log, PrintingShownAndHidden) << "gone again before the error is told";
-    ASSERT_EQ(prompts.messages(), QStringList{"An error occurred with the selected printer."});
+    ASSERT_EQ(prompts.messages().join('\n').toStdString(),
+              "An error occurred with the selected printer. The folder \"" + folder.file("no-such-folder").toStdString() +
+                  "\" does not exist.");
     EXPECT_EQ(prompts.shown().back().icon, app::MsgIcon::Critical);
 }
