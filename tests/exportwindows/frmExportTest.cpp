@@ -48,6 +48,17 @@ TEST_F(ExportWizardTest, FirstUseOffersEveryFieldTheStampedNameAndTheListedPatie
     EXPECT_FALSE(control("fraStep(1)")->isVisible());
 }
 
+// A field list of blanks alone, left by a hand edit, names no field: every
+// field is offered checked, as on the first use.
+TEST_F(ExportWizardTest, FieldListsOfBlanksAloneCheckEveryField) {
+    setPreference("PatientsFields", "   ");
+    setPreference("MeasuresFields", " ");
+    wizard = open();
+    EXPECT_EQ(rowChecks("lvwPatientsFields"), std::vector<bool>(9, true));
+    EXPECT_EQ(rowChecks("lvwMeasuresFields"), std::vector<bool>(24, true));
+    EXPECT_EQ(control<QCheckBox>("chkPatientsFieldsAll")->checkState(), Qt::Checked);
+}
+
 TEST_F(ExportWizardTest, RememberedSettingsAreRestored) {
     const struct {
         QString stored;
