@@ -75,6 +75,7 @@ bool holdsValue(const SettingKey& target) {
     ini.setPath(SettingsFilePath(appContext(), target.file));
     ini.setSection(target.section);
     ini.setKey(target.key);
+    ini.setBlankValue(target.blanks);
     ini.Value();
     return ini.Success();
 }

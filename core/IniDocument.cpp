@@ -36,11 +36,7 @@ IniDocument::Line IniDocument::classify(const QString& text) {
     if (equals < 0 || trimmed.startsWith(';') || trimmed.startsWith('#')) return line;
     line.kind = Kind::Key;
     line.name = trimmed.left(equals).trimmed();
-    // Blanks around a value are the layout of a hand-edited "key = value" line,
-    // but a value of blanks alone is what was stored (a name typed as blanks):
-    // read as nothing, it would look like a missing key.
-    const QString stored = text.mid(text.indexOf('=') + 1);
-    line.value = stored.trimmed().isEmpty() ? stored : stored.trimmed();
+    line.value = trimmed.mid(equals + 1).trimmed();
     return line;
 }
 
@@ -53,7 +49,9 @@ IniDocument IniDocument::parse(const QByteArray& bytes) {
     if (!rows.isEmpty() && rows.last().isEmpty()) rows.removeLast();  // the final line end
     doc.lines_.reserve(rows.size());
     for (QString& row : rows) {
-        if (row.endsWith('\r')) row.chop(1);
+        // A value that kept a carriage return of its own would lose it at the
+        // next write, whose line end supplies one or none.
+        while (row.endsWith('\r')) row.chop(1);
         doc.lines_.append(classify(row));
     }
     return doc;
@@ -87,12 +85,14 @@ qsizetype IniDocument::findKey(qsizetype header, const QString& key) const {
     return -1;
 }
 
-std::optional<QString> IniDocument::value(const QString& section, const QString& key) const {
+std::optional<QString> IniDocument::value(const QString& section, const QString& key, BlankValue blanks) const {
     const qsizetype header = findSection(section);
     if (header < 0) return std::nullopt;
     const qsizetype at = findKey(header, key);
     if (at < 0) return std::nullopt;
-    return lines_[at].value;
+    const Line& line = lines_[at];
+    if (blanks == BlankValue::Kept && line.value.isEmpty()) return line.text.mid(line.text.indexOf('=') + 1);
+    return line.value;
 }
 
 void IniDocument::setValue(const QString& section, const QString& key, const QString& value) {

@@ -9,10 +9,17 @@
 
 namespace app {
 
+// How a value of blanks alone reads.
+enum class BlankValue {
+    Empty,  // as no value at all: "key =   " is a hand-edited line that gives none
+    Kept,   // as the blanks themselves: a value stored exactly as it was typed
+};
+
 // The text of one settings file in the Windows private-profile form: section
 // header lines "[Name]" followed by key lines "Name=Value". Section and key names
 // match without regard to case; blanks around names and values do not count,
-// but a value of blanks alone is kept as it stands.
+// and a value of blanks alone reads as the caller asks. A carriage return
+// before a line end belongs to the line end, however many stand there.
 // Every other line (comments, blank lines, junk) and the order of all lines are
 // kept as they were, so a file edited by hand survives the program's writes.
 class IniDocument {
@@ -23,7 +30,8 @@ public:
     QByteArray serialize() const;
 
     // The value of the first key of that name in the first section of that name.
-    std::optional<QString> value(const QString& section, const QString& key) const;
+    std::optional<QString> value(const QString& section, const QString& key,
+                                 BlankValue blanks = BlankValue::Empty) const;
     // Replaces the key's value in place, or adds the key after the last key of
     // the section, adding the section at the end when it is missing.
     void setValue(const QString& section, const QString& key, const QString& value);

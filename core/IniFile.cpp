@@ -73,7 +73,7 @@ void IniFile::update(Edit edit) {
 
 QString IniFile::Value() {
     std::optional<QString> stored;
-    if (!section_.isEmpty() && !key_.isEmpty()) stored = load().value(section_, key_);
+    if (!section_.isEmpty() && !key_.isEmpty()) stored = load().value(section_, key_, blanks_);
     // A key that is present hands back its own text, even an empty one; only a
     // missing key hands back Default.
     const QString returned = cut(stored ? *stored : default_, MaxValueLength);
@@ -155,9 +155,10 @@ IniFile iniAt(const QString& path, const QString& section, const QString& key) {
 }  // namespace
 
 QString ReadIniValue(const QString& path, const QString& section, const QString& key,
-                     const QString& fallback) {
+                     const QString& fallback, BlankValue blanks) {
     IniFile ini = iniAt(path, section, key);
     ini.setDefault(fallback);  // after setKey, which empties it
+    ini.setBlankValue(blanks);
     return ini.Value();
 }
 

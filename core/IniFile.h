@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/IniDocument.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,8 +10,6 @@
 #include <vector>
 
 namespace app {
-
-class IniDocument;
 
 // One change of a batch that IniFile::Apply writes at once: a value to write,
 // or, without one, a key to delete.
@@ -30,13 +30,14 @@ struct IniChange {
 //   ini.setDefault("4");          // after setKey, which empties Default
 //   const QString text = ini.Value();
 //
-// A read returns Default when the key is missing or its value is empty;
-// Success() after a read with an empty Default tells whether the key holds a
-// non-empty value. Values are at most 2047 characters long.
+// A read returns Default when the key is missing or its value is empty, a value
+// of blanks alone counting as empty unless BlankValue is Kept; Success() after a
+// read with an empty Default tells whether the key holds a non-empty value.
+// Values are at most 2047 characters long.
 // One value read (Default when missing or empty) or written in one step, for
 // callers that need no more of the class.
 QString ReadIniValue(const QString& path, const QString& section, const QString& key,
-                     const QString& fallback = {});
+                     const QString& fallback = {}, BlankValue blanks = BlankValue::Empty);
 bool WriteIniValue(const QString& path, const QString& section, const QString& key,
                    const QString& value);
 
@@ -63,6 +64,8 @@ public:
     QString Key() const { return key_; }
     void setSection(const QString& section) { section_ = section; }
     QString Section() const { return section_; }
+    // How the next reads take a value of blanks alone; Empty unless set.
+    void setBlankValue(BlankValue blanks) { blanks_ = blanks; }
 
     QString Value();
     // NUL characters are dropped; line breaks become blanks, because they would
@@ -99,6 +102,7 @@ private:
     QString path_;
     QString key_;
     QString section_;
+    BlankValue blanks_ = BlankValue::Empty;
 };
 
 }  // namespace app

@@ -46,6 +46,33 @@ QString monetarySeparator(const QLocale& locale) {
     return at > 0 ? QString(text.at(at - 1)) : locale.decimalPoint();
 }
 
+// The short date as the program shows it: its year in four digits wherever the
+// pattern writes two, since a birth date of 1929 must not read as one of 2029
+// and an exported date must keep its century; and without the marks that draw
+// nothing (the right-to-left mark the Arabic locales put before each "/"),
+// which in the program's left-to-right lists and pages would move the year
+// in front of the day ("7/11/1929" shown as "71929/11/").
+QString ShortDateAsShown(const QString& pattern) {
+    QString out;
+    bool quoted = false;
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar c = pattern.at(i);
+        qsizetype run = 1;
+        if (c == '\'') quoted = !quoted;
+        else
+            while (i + run < pattern.size() && pattern.at(i + run) == c) ++run;
+        if (c.category() == QChar::Other_Format) {
+            // dropped
+        } else if (!quoted && c.toLower() == 'y' && run < 4) {
+            out += QStringLiteral("yyyy");
+        } else {
+            out += pattern.mid(i, run);
+        }
+        i += run;
+    }
+    return out;
+}
+
 LocaleSource& installedSource() {
     static LocaleSource source;
     return source;
@@ -101,7 +128,7 @@ QList<QLocale> KnownLocales() {
 LocaleSettings LocaleSettingsFrom(const QLocale& locale) {
     LocaleSettings s;
     s.lcid = LcidFromLocale(locale);
-    s.shortDatePattern = PatternFromQt(locale.dateFormat(QLocale::ShortFormat));
+    s.shortDatePattern = ShortDateAsShown(PatternFromQt(locale.dateFormat(QLocale::ShortFormat)));
     s.timePattern = PatternFromQt(locale.timeFormat(QLocale::LongFormat));
     s.dateSeparator = firstSeparator(s.shortDatePattern, QStringLiteral("/"));
     s.timeSeparator = firstSeparator(s.timePattern, QStringLiteral(":"));

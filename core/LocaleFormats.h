@@ -27,7 +27,9 @@ struct LocaleSettings {
 };
 
 // The settings of a Qt locale: patterns translated to the tokens above, the
-// list separator ";" where the decimal separator is ",", else ",".
+// short date writing its year in four digits where Qt's shortens it ("M/d/yy"
+// gives "M/d/yyyy") and without marks that draw nothing, the list separator
+// ";" where the decimal separator is ",", else ",".
 LocaleSettings LocaleSettingsFrom(const QLocale& locale);
 // A Qt date or time pattern in the tokens above ("h:mm:ss AP t" -> "h:mm:ss tt").
 QString PatternFromQt(const QString& qtPattern);
@@ -61,7 +63,7 @@ int GetUserDefaultLCID();
 // Only the user's own locale is known, whatever `lcid` says.
 QString GetLocaleString(int lcid, int setting);
 
-QString GetShortDatePattern();     // as the locale has it
+QString GetShortDatePattern();     // as the locale has it, the year in four digits
 QString GetShortDatePatternYY();   // lower case, "yyyy" -> "yy"
 QString GetShortTimePattern();     // lower case, ":ss" removed, "tt" -> "ampm"
 void GetShortDatePatternAndSeparator(QString& pattern, QString& separator);

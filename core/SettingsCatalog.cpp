@@ -34,15 +34,14 @@ QString DefaultBackupFolder(const AppContext& ctx) {
 
 namespace {
 
-QString readValue(const AppContext& ctx, SettingsFile file, const QString& section, const char* key,
-                  const QString& fallback) {
-    return ReadIniValue(SettingsFilePath(ctx, file), section, QString::fromLatin1(key), fallback);
+QString readValue(const AppContext& ctx, const QString& section, const SettingKey& key, const QString& fallback) {
+    return ReadIniValue(SettingsFilePath(ctx, key.file), section, QString::fromLatin1(key.key), fallback, key.blanks);
 }
 
 }  // namespace
 
 QString ReadSettingIn(const AppContext& ctx, const QString& section, const SettingKey& key) {
-    return readValue(ctx, key.file, section, key.key, key.defaultValue);
+    return readValue(ctx, section, key, key.defaultValue);
 }
 
 QString ReadSetting(const AppContext& ctx, const SettingKey& key) {
@@ -50,7 +49,7 @@ QString ReadSetting(const AppContext& ctx, const SettingKey& key) {
 }
 
 QString ReadSetting(const AppContext& ctx, const SettingKey& key, const QString& fallback) {
-    return readValue(ctx, key.file, key.section, key.key, fallback);
+    return readValue(ctx, key.section, key, fallback);
 }
 
 bool WriteSetting(const AppContext& ctx, const SettingKey& key, const QString& value) {

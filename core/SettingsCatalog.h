@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/IniDocument.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,12 +15,14 @@ enum class SettingsFile { Shared, User };
 
 // One key of a settings file with the text a read gives when the key is missing
 // or empty. An empty default means the caller decides (a folder, the screen
-// size, the current printer: see the notes below).
+// size, the current printer: see the notes below). A value of blanks alone is
+// empty, save for the keys that store a text exactly as it was typed.
 struct SettingKey {
     SettingsFile file;
     const char* section;
     const char* key;
     const char* defaultValue;
+    BlankValue blanks = BlankValue::Empty;
 };
 
 namespace settings {
@@ -45,8 +49,9 @@ inline constexpr SettingKey SerialSettings{F::Shared, "Device", "Settings", "115
 inline constexpr SettingKey IgnorePachyErrors{F::Shared, "Device", "IgnorePachyErrors", "1"};
 inline constexpr SettingKey NoPachy{F::Shared, "Device", "NoPachy", ""};
 inline constexpr SettingKey ProbeReadingTimeOut{F::Shared, "Device", "ProbeReadingTimeOut", ""};
-inline constexpr SettingKey DoctorName{F::Shared, "Practice Info", "Doctor Name", ""};
-inline constexpr SettingKey PracticeName{F::Shared, "Practice Info", "Practice Name", ""};
+// Stored as typed: a name of blanks alone counts as given at start-up.
+inline constexpr SettingKey DoctorName{F::Shared, "Practice Info", "Doctor Name", "", BlankValue::Kept};
+inline constexpr SettingKey PracticeName{F::Shared, "Practice Info", "Practice Name", "", BlankValue::Kept};
 inline constexpr char PlotOptionsSection[] = "PlotOptions";  // "000", "001", ... = plot name
 inline constexpr char BackupsSection[] = "Backups";          // "0001", "0002" = backup file
 

@@ -22,13 +22,17 @@ const int RowWidths[LayoutRowCount] = {2880, 840, 1440, 840, 1440, 1440, 2325, 2
 class Settings {
 public:
     explicit Settings(const QString& path) { ini_.setPath(path); }
-    QString read(const char* section, const char* key, const QString& fallback = {}) {
+    QString read(const char* section, const char* key, const QString& fallback = {},
+                 app::BlankValue blanks = app::BlankValue::Empty) {
         ini_.setSection(QString::fromLatin1(section));
         ini_.setKey(QString::fromLatin1(key));
         ini_.setDefault(fallback);
+        ini_.setBlankValue(blanks);
         return ini_.Value();
     }
-    QString read(const app::SettingKey& key) { return read(key.section, key.key, QString::fromLatin1(key.defaultValue)); }
+    QString read(const app::SettingKey& key) {
+        return read(key.section, key.key, QString::fromLatin1(key.defaultValue), key.blanks);
+    }
     bool write(const char* section, const QString& key, const QString& value) {
         ini_.setSection(QString::fromLatin1(section));
         ini_.setKey(key);

@@ -2,9 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/DateFormat.h"
-#include "core/IniFile.h"
 #include "core/LocaleFormats.h"
-#include "core/Paths.h"
 #include "core/Prompts.h"
 #include "core/SettingsCatalog.h"
 #include "patients/PatientNumbers.h"
@@ -45,13 +43,8 @@ patients::PatientFields fieldsOf(const frmEdit& editor) {
 }
 
 QString practiceLocation(const app::AppContext& context) {
-    app::IniFile ini;
-    ini.setPath(app::JoinPath(context.SharedDataFolder, QString::fromLatin1(app::settings::SettingsFileName)));
-    ini.setSection(QString::fromLatin1(app::settings::DoctorName.section));
-    ini.setKey(QString::fromLatin1(app::settings::DoctorName.key));
-    const QString doctor = ini.Value();
-    ini.setKey(QString::fromLatin1(app::settings::PracticeName.key));
-    return doctor + QStringLiteral(" - ") + ini.Value();
+    return app::ReadSetting(context, app::settings::DoctorName) + QStringLiteral(" - ") +
+           app::ReadSetting(context, app::settings::PracticeName);
 }
 
 }  // namespace

@@ -71,6 +71,25 @@ TEST_F(StartupTest, AnUnreachableDatabaseFolderOffersTheDefaultLocationOrTheEnd)
     }
 }
 
+// "DBFileName=   " in a settings file edited by hand names no database, as an
+// empty value does: start-up opens the default one and asks nothing.
+TEST_F(StartupTest, ADatabaseNameOfBlanksAloneIsNoNameAndTheDefaultIsUsed) {
+    db::Database existing;
+    testing_db::createSeeded(defaultDatabase(), existing);
+    existing.Close();
+    for (const char* stored : {"", "   "}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(stored)));
+        setSetting("Main", "DBFileName", stored);
+        script.clear();
+        MainWithoutInstrument window;
+        EXPECT_TRUE(window.load());
+        EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(" | ").toStdString();
+        EXPECT_EQ(db::DBConnection().path(), defaultDatabase());
+        EXPECT_EQ(setting("Main", "DBFileName"), defaultDatabase()) << "the path in use is stored";
+        window.close();
+    }
+}
+
 TEST(StartupChoices, DatabasePathIsTheStoredOneUnlessItsNameIsUnusable) {
     const QString fallback = "/shared/vtn.mdb";
     const struct {

@@ -128,11 +128,47 @@ TEST_F(IniFileTest, WritesKeepOtherLinesAndTheirOrder) {
 TEST_F(IniFileTest, CrLfFileWithOddCaseAndBlanksIsReadAndKeepsItsLineEnds) {
     writeRaw("[ main ]\r\n  dbFileName =  /data/vtn.mdb  \r\nmaxmeasures=3\r\nblanks=   \r\n");
     EXPECT_EQ(read("Main", "DBFileName"), "/data/vtn.mdb");
-    EXPECT_EQ(read("Main", "Blanks"), "   ") << "blanks alone are the value";
+    EXPECT_EQ(read("Main", "Blanks", "4"), "4") << "blanks alone are no value";
     EXPECT_EQ(read("MAIN", "MaxMeasures"), "3");
     EXPECT_EQ(read(" Main ", " maxMeasures "), "3");
     write(" Main", "MaxMeasures ", "2");
     EXPECT_EQ(readRaw(), "[ main ]\r\n  dbFileName =  /data/vtn.mdb  \r\nmaxmeasures=2\r\nblanks=   \r\n");
+}
+
+// A value of blanks alone is no value, so the default applies, unless the
+// reader keeps it as typed; either way it reads the same after the file was
+// written again, whatever carriage returns stood before its line end.
+TEST_F(IniFileTest, BlanksAloneAreNoValueUnlessKeptAndReadTheSameAfterARewrite) {
+    const struct {
+        const char* file;
+        const char* empty;  // read with the default "d"
+        const char* kept;
+    } cases[] = {
+        {"[Main]\nk=   \n", "d", "   "},
+        {"[Main]\nk = \t \n", "d", " \t "},
+        {"[Main]\nk=\n", "d", ""},
+        {"[Main]\nk= \r\r\n", "d", " "},
+        {"[Main]\r\nk= \r\r\n", "d", " "},
+        {"[Main]\nk=  x  \r\r\n", "x", "x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.file)));
+        writeRaw(c.file);
+        QString asWritten;
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass == 0 ? "as written by hand" : "after a write of another key");
+            EXPECT_EQ(read("Main", "k", "d").toStdString(), c.empty);
+            IniFile kept = at("Main", "k");
+            kept.setBlankValue(app::BlankValue::Kept);
+            kept.setDefault("d");
+            EXPECT_EQ(kept.Value().toStdString(), *c.kept ? c.kept : "d");
+            const QString value = app::ReadIniValue(path(), "Main", "k", {}, app::BlankValue::Kept);
+            EXPECT_EQ(value.toStdString(), c.kept);
+            if (pass == 0) asWritten = value;
+            else EXPECT_EQ(value.toStdString(), asWritten.toStdString()) << "the rewrite changed the value";
+            write("Main", "other", "1");
+        }
+    }
 }
 
 TEST_F(IniFileTest, WriteCreatesFileSectionAndKeyAndOthersSeeItAtOnce) {

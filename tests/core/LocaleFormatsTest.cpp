@@ -73,9 +73,37 @@ TEST_F(LocaleTest, PatternsAndSeparatorsOfSeveralLocales) {
         EXPECT_EQ(app::GetLocaleString(0, app::LocaleSetting::ListSeparator), QString(c.list));
     }
     use("de_DE");
-    EXPECT_EQ(app::GetShortDatePattern(), "dd.MM.yy");
+    EXPECT_EQ(app::GetShortDatePattern(), "dd.MM.yyyy");
     EXPECT_EQ(app::GetShortTimePattern(), "hh:mm");
     EXPECT_EQ(app::GetLocaleString(0, 9999), "");
+}
+
+// Where the locale shortens the year, the short date writes it in full all the
+// same; only the list form writes two digits. Marks that draw nothing are left
+// out.
+TEST_F(LocaleTest, TheShortDateWritesTheYearInFullAndTheListFormInTwoDigits) {
+    const struct {
+        const char* locale;
+        const char* pattern;
+        const char* listPattern;
+        const char* general;  // 7 November 1929 in the general date form
+    } cases[] = {
+        {"en_US", "M/d/yyyy", "m/d/yy", "11/7/1929"},          {"de_DE", "dd.MM.yyyy", "dd.mm.yy", "07.11.1929"},
+        {"ko_KR", "yyyy. M. d", "yy. m. d", "1929. 11. 7"}, {"it_IT", "dd/MM/yyyy", "dd/mm/yy", "07/11/1929"},
+        {"es_ES", "d/M/yyyy", "d/m/yy", "7/11/1929"},          {"hu_HU", "yyyy. MM. dd", "yy. mm. dd", "1929. 11. 07"},
+        {"fr_FR", "dd/MM/yyyy", "dd/mm/yy", "07/11/1929"},
+        // Without the right-to-left marks before each "/", which in a line read
+        // from left to right would put the year before the day.
+        {"ar_SA", "d/M/yyyy", "d/m/yy", "7/11/1929"},
+    };
+    for (const auto& c : cases) {
+        use(c.locale);
+        EXPECT_EQ(app::GetShortDatePattern().toStdString(), c.pattern) << c.locale;
+        EXPECT_EQ(app::GetLocaleString(0, app::LocaleSetting::ShortDatePattern).toStdString(), c.pattern) << c.locale;
+        EXPECT_EQ(app::GetShortDatePatternYY().toStdString(), c.listPattern) << c.locale;
+        EXPECT_EQ(app::FormatDate(QDateTime(QDate(1929, 11, 7), QTime(0, 0)), {}).toStdString(), c.general)
+            << c.locale;
+    }
 }
 
 TEST_F(LocaleTest, TheDateSeparatorIsAMarkThatIsSeen) {

@@ -1,5 +1,6 @@
 #include "tests/exportwindows/ExportWizardFixture.h"
 
+#include "tests/support/CenturyDates.h"
 #include "tests/support/LiveReading.h"
 #include "tests/support/CsvReader.h"
 
@@ -45,6 +46,17 @@ TEST_F(ExportWizardTest, FirstUseOffersEveryFieldTheStampedNameAndTheListedPatie
     EXPECT_FALSE(nav(0)->isVisible()) << "Help stays hidden";
     EXPECT_TRUE(control("fraStep(0)")->isVisible());
     EXPECT_FALSE(control("fraStep(1)")->isVisible());
+}
+
+// A field list of blanks alone, left by a hand edit, names no field: every
+// field is offered checked, as on the first use.
+TEST_F(ExportWizardTest, FieldListsOfBlanksAloneCheckEveryField) {
+    setPreference("PatientsFields", "   ");
+    setPreference("MeasuresFields", " ");
+    wizard = open();
+    EXPECT_EQ(rowChecks("lvwPatientsFields"), std::vector<bool>(9, true));
+    EXPECT_EQ(rowChecks("lvwMeasuresFields"), std::vector<bool>(24, true));
+    EXPECT_EQ(control<QCheckBox>("chkPatientsFieldsAll")->checkState(), Qt::Checked);
 }
 
 TEST_F(ExportWizardTest, RememberedSettingsAreRestored) {
@@ -177,6 +189,35 @@ TEST_F(ExportWizardTest, ExportWritesTheFileEndsTheWizardAndRemembersTheChoices)
     EXPECT_EQ(preference("PatientsFields"), "name,");
     EXPECT_EQ(preference("MeasuresFields"), "eye,iopg,");
     EXPECT_EQ(preference("ExportBestVals"), "False");
+}
+
+// The exported birth date reads back as the same day in every locale, its
+// century included.
+TEST_F(ExportWizardTest, TheExportedBirthDateKeepsItsCenturyInEveryLocale) {
+    ASSERT_EQ(db.Execute("UPDATE Patients SET BirthDate = ? WHERE PatientID = ?",
+                         {QDateTime(testing_support::CenturyBirthDate, QTime(0, 0)), jane}),
+              0);
+    QStringList wrong;  // one line for each locale whose file holds another text
+    for (const QLocale& locale : app::KnownLocales()) {
+        const QString expected = testing_support::CenturyBirthDateText(locale);
+        ASSERT_FALSE(expected.isEmpty()) << "no date text for " << locale.name().toStdString();
+        testing_support::LocaleInUse inUse(locale);
+        wizard = open();
+        ASSERT_NO_FATAL_FAILURE(clickCheck("lvwPatients", 1));  // Doe, Jane
+        ASSERT_TRUE(clickNav(3));
+        const QString dest = folder.file("docs/" + locale.name() + ".csv");
+        ASSERT_NO_FATAL_FAILURE(typePath(dest));
+        ASSERT_TRUE(clickNav(4));
+        ASSERT_TRUE(script.messages().isEmpty()) << script.messages().join("|").toStdString();
+        const QChar separator = locale.decimalPoint() == "," ? ';' : ',';
+        const auto rows = testing_support::ParseSeparatedValues(readText(dest), separator);
+        ASSERT_GE(rows.size(), 2u) << locale.name().toStdString() << ": " << readText(dest).toStdString();
+        const qsizetype column = rows[0].indexOf("Birth Date");
+        ASSERT_GE(column, 0) << rows[0].join('|').toStdString();
+        if (rows[1].value(column) != expected)
+            wrong << QStringLiteral("%1: \"%2\", not \"%3\"").arg(locale.name(), rows[1].value(column), expected);
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join('\n').toStdString();
 }
 
 // A new account may have no documents folder yet: the first export to it

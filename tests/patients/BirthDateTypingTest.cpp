@@ -39,7 +39,7 @@ const app::LocaleSettings Hungarian = app::LocaleSettingsFrom(QLocale(QLocale::H
 const app::LocaleSettings Korean = app::LocaleSettingsFrom(QLocale(QLocale::Korean, QLocale::SouthKorea));
 const app::LocaleSettings Slovak = app::LocaleSettingsFrom(QLocale(QLocale::Slovak, QLocale::Slovakia));
 const app::LocaleSettings Arabic = app::LocaleSettingsFrom(QLocale(QLocale::Arabic, QLocale::SaudiArabia));
-// Its short date has a two-digit year, "M/d/yy".
+// Its own short date shortens the year ("M/d/yy"): two digits typed stay a year.
 const app::LocaleSettings UnitedStates = app::LocaleSettingsFrom(QLocale(QLocale::English, QLocale::UnitedStates));
 
 // The line of text a person sees in the birth-date field.

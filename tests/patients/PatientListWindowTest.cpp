@@ -4,6 +4,8 @@
 #include "patients/windows/PatientTableModel.h"
 #include "patients/windows/frmSelectPatient.h"
 #include "tests/patients/PatientFixture.h"
+#include "tests/support/CenturyDates.h"
+#include "tests/support/PaintedTexts.h"
 #include "tests/support/PersonClick.h"
 #include "tests/support/PersonKeys.h"
 
@@ -59,6 +61,11 @@ protected:
         return edit;
     }
     static QPushButton* button(frmSelectPatient& w, const char* name) { return w.findChild<QPushButton*>(name); }
+    // What the list draws in a cell, as a person reads it from left to right.
+    static QString paintedCell(frmSelectPatient& w, int row, int c) {
+        const QRect cell = view(w)->visualRect(model(w)->index(row, c));
+        return testing_support::TextSeenIn(testing_support::TextsPainted(view(w)->viewport()), cell);
+    }
 };
 
 TEST_F(PatientListWindowTest, AllListsEveryGroupThatIsNotReadOnlyWithEmptyTextsForMissingFields) {
@@ -82,6 +89,23 @@ TEST_F(PatientListWindowTest, AllListsEveryGroupThatIsNotReadOnlyWithEmptyTextsF
     EXPECT_EQ(w->PatientID(), file.smith);
     EXPECT_TRUE(commandsOn(*w));
     EXPECT_TRUE(button(*w, "cmdOpen")->isEnabled());
+}
+
+TEST_F(PatientListWindowTest, BirthDatesShowTheirCenturyInEveryLocale) {
+    const int elder = file.addPatient(db, "Elder, Edna", 99, PatientFile::Default,
+                                      testing_support::CenturyBirthDate, false);
+    QStringList wrong;  // one line for each locale that shows another text
+    for (const QLocale& locale : app::KnownLocales()) {
+        const QString expected = testing_support::CenturyBirthDateText(locale);
+        ASSERT_FALSE(expected.isEmpty()) << "no date text for " << locale.name().toStdString();
+        testing_support::LocaleInUse inUse(locale);
+        context.bPatientListDirty = true;
+        auto w = makeWindow();
+        w->show();
+        const QString shown = paintedCell(*w, rowOf(*w, elder), PatientTableModel::ColBirthDate);
+        if (shown != expected) wrong << QStringLiteral("%1: \"%2\", not \"%3\"").arg(locale.name(), shown, expected);
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join('\n').toStdString();
 }
 
 // The file orders names by their bytes with only A to Z folded, the list by

@@ -5,6 +5,7 @@
 #include "core/IniFile.h"
 #include "reports/PrinterChoice.h"
 #include "reports/PrinterList.h"
+#include "tests/support/CenturyDates.h"
 #include "tests/support/DatabaseFiles.h"
 #include "tests/reports/PageSettingsText.h"
 #include "tests/support/FullDisk.h"
@@ -449,6 +450,30 @@ TEST_F(PrintDialog, OkPrintsToTheChosenPdfFile) {
     EXPECT_TRUE(text.contains("Doe, Jane")) << text.toStdString();
     EXPECT_EQ(testing_support::pdfTitle(pdf).toStdString(), "Waveform Results Report");
     EXPECT_EQ(app::ReadIniValue(prefs(), "Main", "PrinterName"), "PDF file");
+}
+
+TEST_F(PrintDialog, ThePrintedBirthDateKeepsItsCenturyInEveryLocale) {
+    ASSERT_EQ(db.Execute("UPDATE Patients SET BirthDate = ? WHERE PatientID = ?",
+                         {QDateTime(testing_support::CenturyBirthDate, QTime(0, 0)), patient}),
+              0);
+    app::WriteIniValue(prefs(), "Main", "PrinterName", "PDF file");
+    QStringList wrong;  // one line for each locale whose page lacks the date
+    for (const QLocale& locale : app::KnownLocales()) {
+        const QString expected = testing_support::CenturyBirthDateText(locale);
+        ASSERT_FALSE(expected.isEmpty()) << "no date text for " << locale.name().toStdString();
+        testing_support::LocaleInUse inUse(locale);
+        const QString pdf = folder.file(locale.name() + ".pdf");
+        prompts.answerPath(pdf);
+        auto request = requestWithRows(2, 1);
+        request.PatientID = patient;
+        auto dlg = dialog(request);
+        ASSERT_TRUE(testing_support::clickAsPerson(dlg->findChild<QPushButton*>("cmdOK")));
+        const QString text = testing_support::pdfText(pdf);
+        if (!text.contains(expected))
+            wrong << QStringLiteral("%1: no \"%2\" in the patient block\n%3")
+                         .arg(locale.name(), expected, text.section('\n', 0, 4));
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join('\n').toStdString();
 }
 
 // A new account has no documents folder yet: the file dialog of the "PDF file"
