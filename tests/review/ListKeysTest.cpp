@@ -384,5 +384,21 @@ TEST_F(ReviewListKeys, ADeleteOnTheHistoryPageTakesItsMarkerOffTheTrend) {
     EXPECT_EQ(win().MarkerPositions().size(), 4u);
     EXPECT_EQ(leftEyePixels(), 0);
 }
+// The measure the Waveform view showed, deleted on the History page: back on
+// the Results page the view shows the newest measure, as it does when no
+// measure was shown there before.
+TEST_F(ReviewListKeys, TheWaveformViewsMeasureDeletedElsewhereGivesWayToTheNewest) {
+    ASSERT_TRUE(clickRow(1));
+    ASSERT_TRUE(selectTab(1));
+    ASSERT_EQ(shown("lblIOPG"), "15.5");
+    prompts.answer(app::MsgResult::Yes);
+    ASSERT_TRUE(testing_support::pressAsPerson(Qt::Key_Delete));
+    ASSERT_EQ(storedIopg(), (std::vector<double>{17.6, 12.1, 19.3, 14.2}));
+    ASSERT_TRUE(selectTab(0));
+    EXPECT_EQ(checks(), (std::vector<bool>{false, false, false, true}));
+    EXPECT_EQ(list()->currentRow(), 3);
+    EXPECT_EQ(shown("lblIOPgSignal"), "14.2");
+}
+
 }  // namespace
 }  // namespace review_tests
