@@ -47,8 +47,8 @@ public:
     void setPatientText(const QString& text);
 
     // The trend graph of the checked measures the window has just gathered:
-    // drawn when `draw`, scales renewed, out-of-scale checked when `shown`.
-    void redrawTrend(bool draw, bool shown);
+    // scales renewed; drawn and checked for points out of scale when `shown`.
+    void redrawTrend(bool shown);
     void DrawTrendGraph(bool resetScale);
     void SetPlotScales(bool reset);
     // Switches between the set scales and those fitted to every point.

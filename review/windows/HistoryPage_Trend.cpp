@@ -33,10 +33,10 @@ void HistoryPage::SetPlotScales(bool reset) {
     review::SetPlotScales(scales_, options_->plotAxes(), options_->diurnal(), model_.FirstDate, model_.LastDate, reset);
 }
 
-void HistoryPage::redrawTrend(bool draw, bool shown) {
+void HistoryPage::redrawTrend(bool shown) {
     markerPositions_.clear();
     std::vector<analysis::CurvePoint> points;
-    if (draw) drawTrendFrameAndPoints(points);
+    if (shown) drawTrendFrameAndPoints(points);
     SetPlotScales(false);
     if (shown && !model_.AutoScale) CheckOutOfScale(points);
 }

@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 MeasureList::MeasureList(QWidget* parent) : QTreeView(parent), model_(std::make_unique<MeasureListModel>()) {
     setModel(model_.get());
     for (int c = 0; c < static_cast<int>(reports::MeasureListColumns.size()); ++c)
@@ -31,14 +33,33 @@ MeasureList::~MeasureList() { setModel(nullptr); }
 
 QString MeasureList::dateText(const QDateTime& when) { return review::MeasureDateText(when); }
 
-void MeasureList::setRows(const review::ListRows& rows) { model_->setRows(rows, font()); }
+void MeasureList::setRows(const review::ListRows& rows) {
+    placeOfRemoved_ = -1;
+    model_->setRows(rows, font());
+}
 
 void MeasureList::syncChecks(const review::ListRows& rows) {
     const QSignalBlocker block(this);
     model_->syncChecks(rows);
 }
 
-void MeasureList::removeRowAt(int row) { model_->removeRowAt(row); }
+// The view would make a neighbour of a removed current row current, a measure
+// the window does not show: no row is current until a click or a key reaches one.
+void MeasureList::removeRowAt(int row) {
+    const int current = currentRow();
+    model_->removeRowAt(row);
+    if (current == row) {
+        clearCurrentRow();
+        placeOfRemoved_ = row;
+    } else if (current < 0 && row < placeOfRemoved_) {
+        --placeOfRemoved_;
+    }
+}
+
+void MeasureList::clearCurrentRow() {
+    const QSignalBlocker block(this);
+    selectionModel()->clearCurrentIndex();
+}
 
 void MeasureList::setRowBold(int row, bool bold) { model_->setBold(row, bold); }
 
@@ -62,6 +83,7 @@ void MeasureList::setCurrentRow(int row, bool highlight) {
     if (!model_->hasRow(row)) return;
     const QModelIndex index = model_->index(row, 0);
     const QSignalBlocker block(this);
+    placeOfRemoved_ = -1;
     selectionModel()->setCurrentIndex(index, highlight ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
                                                        : QItemSelectionModel::NoUpdate);
     if (!highlight) clearSelection();
@@ -139,27 +161,58 @@ void MeasureList::keyPressEvent(QKeyEvent* e) {
         if (row >= 0 && e->modifiers() == Qt::NoModifier) emit itemCheck(row);
         return;
     }
+    if (row < 0 && placeOfRemoved_ >= 0 && keyFromPlaceOfRemoved(e)) return;
     QTreeView::keyPressEvent(e);
     removeHighlight();
     const int reached = currentRow();
     if (reached >= 0 && reached != row) keyReachedRow(row, reached);
 }
 
+// With no row current since the current one was removed, the keys go on from
+// its place: Down reaches the row that took it, Up the row above; Home, End
+// and the page keys move as from that place.
+bool MeasureList::keyFromPlaceOfRemoved(QKeyEvent* e) {
+    const int last = rowCount() - 1;
+    if (last < 0) return false;
+    const int place = std::min(placeOfRemoved_, last);
+    int reached = -1;
+    switch (e->key()) {
+    case Qt::Key_Down: reached = place; break;
+    case Qt::Key_Up: reached = std::clamp(placeOfRemoved_ - 1, 0, last); break;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        {
+            const QSignalBlocker block(this);
+            selectionModel()->setCurrentIndex(model_->index(place, 0), QItemSelectionModel::NoUpdate);
+        }
+        QTreeView::keyPressEvent(e);
+        removeHighlight();
+        reached = currentRow();
+        break;
+    }
+    default: return false;
+    }
+    keyReachedRow(-1, reached);
+    return true;
+}
+
 // The row a key reached is shown as a click on it shows it. The row shown stays
 // current until the window's rules take the new one (they may refuse its check),
 // so the current row is never a measure other than the one on the screen.
 void MeasureList::keyReachedRow(int from, int reached) {
-    if (from >= 0) {
-        setCurrentRow(from, false);
-    } else {
-        const QSignalBlocker block(this);
-        selectionModel()->clearCurrentIndex();
-    }
+    if (from >= 0) setCurrentRow(from, false);
+    else clearCurrentRow();
     emit itemClick(reached);
 }
 
+// The view makes its first row current when the keys come to it with none
+// current (after a delete and a sort): a row is current only once shown.
 void MeasureList::focusInEvent(QFocusEvent* e) {
+    const bool noneCurrent = currentRow() < 0;
     QTreeView::focusInEvent(e);
+    if (noneCurrent) clearCurrentRow();
     emit focusChanged();
 }
 

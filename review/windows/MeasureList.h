@@ -16,6 +16,8 @@ class MeasureListModel;
 // on it, Space a click on the current row's check box, the Menu key and
 // Shift+F10 ask for the current row's menu. Checks set by the window never come
 // back as actions. The list shows no selection highlight unless the window asks.
+// A removed current row leaves no row current, never its neighbour: the keys
+// go on from its place.
 // A patient may have tens of thousands of measures: the list holds one small
 // record a row and makes the texts of the rows in view only.
 class MeasureList : public QTreeView {
@@ -71,6 +73,9 @@ protected:
 private:
     bool onCheckBox(int row, const QPoint& pos) const;
     void keyReachedRow(int from, int reached);
+    bool keyFromPlaceOfRemoved(QKeyEvent* e);
+    void clearCurrentRow();
 
     std::unique_ptr<MeasureListModel> model_;
+    int placeOfRemoved_ = -1;  // where the removed current row was, while no row is current
 };

@@ -18,9 +18,12 @@ void frmViewMeasurements::reportDeleteFailure(const review::DeleteOutcome& outco
                      app::MsgButtons::OK, app::MsgIcon::Critical);
 }
 
+// A deleted measure is no longer the Waveform view's: that view then shows
+// the newest, as when it never showed one.
 void frmViewMeasurements::removeDeletedRows(const std::vector<std::int32_t>& ids) {
     for (std::int32_t id : ids) {
         model_.RemoveFromCheckedCaches(id);
+        if (id == waveformMeasureId_) waveformMeasureId_ = -1;
         const int row = review::RowOfMeasure(model_.rows, id);
         if (row < 0) continue;
         model_.rows.erase(model_.rows.begin() + row);

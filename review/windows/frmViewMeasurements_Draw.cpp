@@ -108,6 +108,9 @@ void frmViewMeasurements::history_DrawPropertiesChosen(int lineWidth) {
 
 // Every change of what is shown ends here: the Print command, the first and
 // last checked dates, the checked-measures cache and the page in force.
+// The views of several measures and the printed reports follow the checked
+// rows, with a current row or without one (there is none after a delete);
+// only the measure shown alone needs it.
 int frmViewMeasurements::RedrawReview() {
     if (!redrawEnabled_) return 0;
     model_.clearCheckedMeasures();
@@ -116,21 +119,21 @@ int frmViewMeasurements::RedrawReview() {
     const int id = currentMeasureID();
     const review::Page page = currentPage();
     int failed = 0;  // one message for a redraw, however many of its reads fail
-    if (id >= 0) {
-        if (page == review::Page::Results) {
-            if (currentView() == review::ResultsView::Waveform) {
+    if (page == review::Page::Results) {
+        if (currentView() == review::ResultsView::Waveform) {
+            if (id >= 0) {
                 results_->DrawEmptySignalGraph();
                 failed = results_->DrawMeasureWaveform(id);
-            } else {
-                failed = model_.RebuildCheckedMeasures(review::CheckedView::Curves);
-                if (currentView() == review::ResultsView::Overlay) results_->DrawOverlayGraph();
-                else results_->DrawSequentialGraph(id);
             }
         } else {
-            failed = model_.RebuildCheckedMeasures(review::CheckedView::Trend);
+            failed = model_.RebuildCheckedMeasures(review::CheckedView::Curves);
+            if (currentView() == review::ResultsView::Overlay) results_->DrawOverlayGraph();
+            else results_->DrawSequentialGraph(id);
         }
+    } else {
+        failed = model_.RebuildCheckedMeasures(review::CheckedView::Trend);
     }
-    history_->redrawTrend(id >= 0 && page == review::Page::History, page == review::Page::History);
+    history_->redrawTrend(page == review::Page::History);
     if (page == review::Page::Results && currentView() == review::ResultsView::Overlay && id >= 0) {
         const int analysisFailed = analysis_->DrawAnalysisPage(id);
         if (failed == 0) failed = analysisFailed;

@@ -5,7 +5,12 @@
 #include "review/MeasureStore.h"
 #include "review/windows/MeasureList.h"
 
+#include "tests/support/PersonKeys.h"
+
 #include <QTest>
+
+#include <functional>
+#include <optional>
 
 namespace review_tests {
 namespace {
@@ -17,15 +22,16 @@ protected:
     int best = 0;
     std::vector<int> rest;
     // One right-eye session: the best (WS 9) and three more.
-    void seed(std::initializer_list<double> scores) {
+    void seed(std::initializer_list<double> scores, std::optional<int> of = {}) {
         Reading b;
         b.best = true;
         b.ws = 9;
-        best = addReading(db, patient, b);
+        best = addReading(db, of.value_or(patient), b);
+        rest.clear();
         for (double ws : scores) {
             Reading r;
             r.ws = ws;
-            rest.push_back(addReading(db, patient, r));
+            rest.push_back(addReading(db, of.value_or(patient), r));
         }
     }
     int rowOf(int id) { return review::RowOfMeasure(win().model().rows, id); }
@@ -115,6 +121,57 @@ TEST_F(ReviewDeletes, ReadOnlyGroupRefusesEveryRoad) {
     deleteKeyOn(id);
     EXPECT_TRUE(prompts.messages().isEmpty());
     EXPECT_TRUE(review::ReadMeasure(db, id).value.has_value());
+}
+
+// After each delete no row is current and no measure is shown, whatever row
+// the list would have moved to: Delete pressed again asks nothing and deletes
+// nothing. The patient has a second session, so the window stays open.
+TEST_F(ReviewDeletes, AfterEachDeleteNoRowIsLeftForASecondDelete) {
+    const struct {
+        const char* name;
+        std::function<bool(int row)> remove;  // of the best row of the first session
+        const char* question;
+        int left;  // measures stored after it
+    } roads[] = {
+        {"Delete key on the best value: the next best is promoted",
+         [this](int row) { return clickRow(row) && testing_support::pressAsPerson(Qt::Key_Delete); },
+         "Are you sure you want to delete the best signal value from this session and promote the next best?", 5},
+        {"the menu's Delete Session", [this](int row) { return chooseFromRowMenu(row, "Delete Session"); },
+         "Are you sure you want to delete this session?", 2},
+    };
+    int n = 0;
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.name);
+        if (window) window->close();
+        const int person = testing_db::addPatient(db, QStringLiteral("Roe, Ann%1").arg(++n));
+        Reading later;
+        later.session = later.session.addDays(1);
+        later.best = true;
+        addReading(db, person, later);
+        later.best = false;
+        addReading(db, person, later);
+        seed({7.2, 8.4, 8.4}, person);
+        ASSERT_TRUE(open(person));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        prompts.clear();
+        prompts.answer(MsgResult::Yes);
+        ASSERT_TRUE(r.remove(rowOf(best)));
+        ASSERT_EQ(prompts.messages().join(" | ").toStdString(), r.question);
+        const auto stored = [&] {
+            return testing_db::rowsOf(db, "SELECT COUNT(*) AS n FROM Measures WHERE PatientID = ?", {person})
+                .field("n")
+                .toInt();
+        };
+        ASSERT_EQ(stored(), r.left);
+        EXPECT_EQ(control<MeasureList>("lvwMeasurements")->currentRow(), -1);
+        EXPECT_EQ(text("lblIOPgSignal"), "");
+
+        prompts.answer(MsgResult::Yes);
+        ASSERT_TRUE(testing_support::pressAsPerson(Qt::Key_Delete));
+        EXPECT_EQ(prompts.messages().join(" | ").toStdString(), r.question) << "no row: no question";
+        EXPECT_EQ(stored(), r.left);
+        if (r.left == 5) EXPECT_TRUE(fieldOf(rest[1], "BestWeighted").toBool()) << "the promoted value stays";
+    }
 }
 
 TEST(KeratoconusRows, MapsTheStoredRowAndRefusesShortOnes) {

@@ -2,17 +2,21 @@
 // as the mouse does, on the measure the screen shows.
 #include "tests/review/ReviewFixture.h"
 
+#include "charting/ChartText.h"
 #include "review/windows/MeasureList.h"
+#include "review/windows/PictureBox.h"
 #include "tests/support/PersonClick.h"
 #include "tests/support/PersonKeys.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeySequence>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <tuple>
@@ -21,16 +25,6 @@
 
 namespace review_tests {
 namespace {
-
-// The popup menu once it is up as a person sees it: what the window system
-// had to say about its showing (it makes the menu the window the keys go to)
-// has been dealt with, so a key pressed on it is not followed by a late
-// activation of a menu already gone.
-QMenu* menuUp() {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (menu) QApplication::processEvents();
-    return menu;
-}
 
 class ReviewListKeys : public ReviewWindowTest {
 protected:
@@ -56,7 +50,23 @@ protected:
         }
         return added;
     }
+    // A window of its own for each case of a table: a new patient with the
+    // five measures (now `ids`), the window active so that the keys go to it.
+    bool openAnotherPatient(int& person) {
+        window->close();
+        person = testing_db::addPatient(db, QStringLiteral("Roe, Ann%1").arg(++others_));
+        ids = seed(person);
+        return open(person) && QTest::qWaitForWindowActive(window.get());
+    }
+    int others_ = 0;
     MeasureList* list() { return control<MeasureList>("lvwMeasurements"); }
+    // The measures of the checked-measures cache, by their place in the five.
+    std::vector<int> cached() const {
+        std::vector<int> out;
+        for (const auto& m : window->model().CheckedMeasures)
+            out.push_back(int(std::find(ids.begin(), ids.end(), m.MeasureID) - ids.begin()));
+        return out;
+    }
     std::string shown(const char* label) { return text(label).toStdString(); }
     std::vector<bool> only(int row) const {
         std::vector<bool> out(iopg.size(), false);
@@ -193,16 +203,12 @@ TEST_F(ReviewListKeys, ARightClickShowsItsRowSoDeleteTakesTheMeasureOnTheScreen)
          std::vector<bool>(5, true), "lblIOPG"},
     };
     const char* const ways[] = {"Esc, then the Delete key", "the menu's Delete"};
-    int n = 0;
     for (const auto& v : views)
         for (const char* way : ways) {
             SCOPED_TRACE(std::string(v.name) + " / " + way);
             const bool byKey = way == ways[0];
-            window->close();
-            const int person = testing_db::addPatient(db, QStringLiteral("Roe, Ann%1").arg(++n));
-            seed(person);
-            ASSERT_TRUE(open(person));
-            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get())) << "the keys go to the new window";
+            int person = 0;
+            ASSERT_TRUE(openAnotherPatient(person)) << "the keys go to the new window";
             ASSERT_TRUE(v.showRow1());
             ASSERT_EQ(list()->currentRow(), 1);
             ASSERT_EQ(shown(v.valueLabel), "15.5");
@@ -213,20 +219,13 @@ TEST_F(ReviewListKeys, ARightClickShowsItsRowSoDeleteTakesTheMeasureOnTheScreen)
                 std::vector<bool> checks;
             };
             std::optional<AtTheMenu> seen;
-            QTimer watch;  // acts on the menu once it is up
-            QObject::connect(&watch, &QTimer::timeout, [&] {
-                QMenu* menu = menuUp();
-                if (!menu) return;
-                watch.stop();
+            ASSERT_TRUE(rightClickRow(3, [&](QMenu* menu) {
                 seen = AtTheMenu{list()->currentRow(), shown(v.valueLabel), checks()};
                 prompts.answer(app::MsgResult::Yes);
                 if (byKey) QTest::keyClick(menu, Qt::Key_Escape);
                 else if (!testing_support::clickAsPerson(menu, menu->actionGeometry(menu->actions()[0]).center()))
                     menu->close();
-            });
-            watch.start(10);
-            const QRect row3 = list()->rowRect(3);
-            ASSERT_TRUE(testing_support::clickAsPerson(list()->viewport(), row3.center(), Qt::RightButton));
+            }));
             ASSERT_TRUE(seen.has_value()) << "no menu";
             EXPECT_EQ(seen->current, 3);
             EXPECT_EQ(seen->value, "19.3") << "the row the menu acts on is the one shown";
@@ -282,6 +281,123 @@ TEST_F(ReviewListKeys, TheMenuKeysOpenTheCurrentRowsMenuAtTheRow) {
             EXPECT_TRUE(rowOnScreen.adjusted(0, 0, 0, 2).contains(seen->at)) << "the menu opens at the row";
         }
     }
+}
+
+
+// Row 1 (15.5) shown, Delete, Yes: the measure goes and with it every value
+// shown of it; no row is current until the person reaches one. So Delete
+// again, also once the focus has left the list and come back, asks nothing
+// and deletes nothing, while the views keep drawing the measures still checked.
+TEST_F(ReviewListKeys, AfterADeleteNoRowIsCurrentSoDeleteAgainDeletesNothing) {
+    const struct {
+        const char* name;
+        std::function<bool()> showRow1;
+        const char* valueLabel;
+        std::vector<int> stillChecked;  // of the five, in the cache after the delete
+    } views[] = {
+        {"Waveform", [this] { return clickRow(1); }, "lblIOPgSignal", {}},
+        {"Overlay, row 3 checked too", [this] { return chooseView(1) && clickCheckBox(3) && clickRow(1); },
+         "lblIOPG", {3, 4}},
+        {"Sequential", [this] { return chooseView(2) && clickRow(1) && clickRow(1); }, "lblIOPG", {0, 2, 3, 4}},
+        {"History", [this] { return selectTab(1) && clickRow(1) && clickRow(1); }, "lblIOPG", {0, 2, 3, 4}},
+    };
+    const std::string question = "Are you sure you want to delete this measurement?";
+    const std::vector<double> left{17.6, 12.1, 19.3, 14.2};
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.name);
+        int person = 0;
+        ASSERT_TRUE(openAnotherPatient(person));
+        ASSERT_TRUE(v.showRow1());
+        ASSERT_EQ(shown(v.valueLabel), "15.5");
+        prompts.clear();
+        prompts.answer(app::MsgResult::Yes);
+        ASSERT_TRUE(testing_support::pressAsPerson(Qt::Key_Delete));
+        ASSERT_EQ(prompts.messages().join(" | ").toStdString(), question);
+        ASSERT_EQ(storedIopg(person), left);
+        EXPECT_EQ(list()->currentRow(), -1);
+        EXPECT_EQ(shown(v.valueLabel), "");
+        EXPECT_EQ(cached(), v.stillChecked) << "the views draw what is checked";
+
+        prompts.answer(app::MsgResult::Yes);
+        ASSERT_TRUE(testing_support::pressAsPerson(Qt::Key_Delete));
+        EXPECT_EQ(prompts.messages().join(" | ").toStdString(), question) << "no row: no question";
+        QHeaderView* header = list()->header();
+        const QPoint eyeColumn(header->sectionViewportPosition(2) + header->sectionSize(2) / 2, header->height() / 2);
+        for (const bool sorted : {false, true}) {
+            SCOPED_TRACE(sorted ? "the rows sorted by a click on Eye, the focus back" : "the focus back");
+            if (sorted) ASSERT_TRUE(testing_support::clickAsPerson(header->viewport(), eyeColumn));
+            ASSERT_TRUE(testing_support::tabTo("cmdClose"));
+            ASSERT_TRUE(testing_support::tabTo("lvwMeasurements"));
+            ASSERT_TRUE(testing_support::pressAsPerson(Qt::Key_Delete));
+            EXPECT_EQ(prompts.messages().join(" | ").toStdString(), question) << "still no row";
+            EXPECT_EQ(storedIopg(person), left);
+            EXPECT_EQ(list()->currentRow(), -1);
+        }
+        prompts.clear();
+    }
+}
+
+// After a delete the keys go on from where the deleted row was: Down reaches
+// the row that took its place, Up the row above it; Home and End the ends.
+TEST_F(ReviewListKeys, AfterADeleteTheKeysStartAtTheDeletedRowsPlace) {
+    const struct {
+        int deleted;
+        Qt::Key key;
+        int reached;
+        const char* value;
+    } cases[] = {{1, Qt::Key_Down, 1, "12.1"}, {1, Qt::Key_Up, 0, "17.6"}, {4, Qt::Key_Down, 3, "19.3"},
+                 {4, Qt::Key_Up, 3, "19.3"},   {2, Qt::Key_End, 3, "14.2"}, {2, Qt::Key_Home, 0, "17.6"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.deleted) + " " + QKeySequence(c.key).toString().toStdString());
+        int person = 0;
+        ASSERT_TRUE(openAnotherPatient(person));
+        ASSERT_TRUE(clickRow(c.deleted));
+        prompts.answer(app::MsgResult::Yes);
+        ASSERT_TRUE(testing_support::pressAsPerson(Qt::Key_Delete));
+        ASSERT_EQ(win().model().rows.size(), 4u);
+        ASSERT_TRUE(testing_support::pressAsPerson(c.key));
+        EXPECT_EQ(list()->currentRow(), c.reached);
+        EXPECT_EQ(shown("lblIOPgSignal"), c.value);
+        EXPECT_EQ(checks(), (std::vector<bool>{c.reached == 0, c.reached == 1, c.reached == 2, c.reached == 3}));
+    }
+}
+
+// The trend graph is drawn again without the deleted measure's marker.
+TEST_F(ReviewListKeys, ADeleteOnTheHistoryPageTakesItsMarkerOffTheTrend) {
+    ASSERT_TRUE(selectTab(1));
+    ASSERT_TRUE(clickRow(1) && clickRow(1));  // every row checked, row 1 (a left eye) shown
+    ASSERT_EQ(win().MarkerPositions().size(), 5u);
+    const auto marker = win().MarkerPositions()[1];
+    const QColor leftEye = charting::ColourFromValue(255);
+    const auto leftEyePixels = [&] {
+        const QImage image = control<PictureBox>("picHistory")->image();
+        int n = 0;
+        for (int dx = -5; dx <= 5; ++dx)
+            for (int dy = -5; dy <= 5; ++dy)
+                n += image.pixelColor(qRound(marker.X) + dx, qRound(marker.Y) + dy) == leftEye;
+        return n;
+    };
+    ASSERT_GT(leftEyePixels(), 0) << "the marker of row 1 is drawn";
+    prompts.answer(app::MsgResult::Yes);
+    ASSERT_TRUE(testing_support::pressAsPerson(Qt::Key_Delete));
+    ASSERT_EQ(storedIopg(), (std::vector<double>{17.6, 12.1, 19.3, 14.2}));
+    EXPECT_EQ(win().MarkerPositions().size(), 4u);
+    EXPECT_EQ(leftEyePixels(), 0);
+}
+// The measure the Waveform view showed, deleted on the History page: back on
+// the Results page the view shows the newest measure, as it does when no
+// measure was shown there before.
+TEST_F(ReviewListKeys, TheWaveformViewsMeasureDeletedElsewhereGivesWayToTheNewest) {
+    ASSERT_TRUE(clickRow(1));
+    ASSERT_TRUE(selectTab(1));
+    ASSERT_EQ(shown("lblIOPG"), "15.5");
+    prompts.answer(app::MsgResult::Yes);
+    ASSERT_TRUE(testing_support::pressAsPerson(Qt::Key_Delete));
+    ASSERT_EQ(storedIopg(), (std::vector<double>{17.6, 12.1, 19.3, 14.2}));
+    ASSERT_TRUE(selectTab(0));
+    EXPECT_EQ(checks(), (std::vector<bool>{false, false, false, true}));
+    EXPECT_EQ(list()->currentRow(), 3);
+    EXPECT_EQ(shown("lblIOPgSignal"), "14.2");
 }
 
 }  // namespace

@@ -5,13 +5,16 @@
 #include "tests/support/PersonClick.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 
@@ -144,6 +147,49 @@ bool ReviewWindowTest::clickCheckBox(int row) {
     auto* list = control<MeasureList>("lvwMeasurements");
     list->scrollToRow(row);
     return testing_support::clickAsPerson(list->viewport(), list->checkBoxRect(row).center());
+}
+
+namespace {
+
+// The popup menu once it is up as a person sees it: what the window system
+// had to say about its showing (it makes the menu the window the keys go to)
+// has been dealt with, so a key pressed on it is not followed by a late
+// activation of a menu already gone.
+QMenu* menuUp() {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu) QApplication::processEvents();
+    return menu;
+}
+
+}  // namespace
+
+bool ReviewWindowTest::rightClickRow(int row, const std::function<void(QMenu*)>& onMenu) {
+    bool up = false;
+    QTimer watch;  // the menu's own loop runs it once the menu is up
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QMenu* menu = menuUp();
+        if (!menu) return;
+        watch.stop();
+        up = true;
+        onMenu(menu);
+    });
+    watch.start(10);
+    auto* list = control<MeasureList>("lvwMeasurements");
+    list->scrollToRow(row);
+    if (!testing_support::clickAsPerson(list->viewport(), list->rowRect(row).center(), Qt::RightButton)) return false;
+    EXPECT_TRUE(up) << "no menu on row " << row;
+    return up;
+}
+
+bool ReviewWindowTest::chooseFromRowMenu(int row, const QString& caption) {
+    bool chosen = false;
+    const bool up = rightClickRow(row, [&](QMenu* menu) {
+        for (QAction* item : menu->actions())
+            if (item->text() == caption) chosen = testing_support::clickAsPerson(menu, menu->actionGeometry(item).center());
+        if (!chosen) menu->close();
+    });
+    EXPECT_TRUE(!up || chosen) << "no item " << caption.toStdString();
+    return up && chosen;
 }
 
 bool ReviewWindowTest::selectTab(int index) {

@@ -13,8 +13,12 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 #include <memory>
 #include <vector>
+
+class QMenu;
 
 namespace review_tests {
 
@@ -100,6 +104,11 @@ protected:
     [[nodiscard]] bool unfoldPanelOf(QWidget* control);
     [[nodiscard]] bool clickRow(int row);        // on the row, outside its check box
     [[nodiscard]] bool clickCheckBox(int row);   // on the row's check box
+    // A right click on the row; once its menu is up `onMenu` acts on it and
+    // closes it. False when the press was refused or no menu came.
+    [[nodiscard]] bool rightClickRow(int row, const std::function<void(QMenu*)>& onMenu);
+    // The item of that caption chosen from the row's menu with the mouse.
+    [[nodiscard]] bool chooseFromRowMenu(int row, const QString& caption);
     [[nodiscard]] bool selectTab(int index);     // 0 Results, 1 History
     [[nodiscard]] bool chooseView(int index);    // 0 Waveform, 1 Overlay, 2 Sequential
     QString text(const QString& labelName);
