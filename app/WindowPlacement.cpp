@@ -23,11 +23,15 @@ int edgeWithin(int value, int screen, int extent) {
 }
 
 // The frame the window system draws around the window; none while it has not
-// framed the window (yet).
+// framed the window (yet), or when what it tells is no frame on this screen.
 QMargins frameMargins(const QWidget& window) {
     const QRect frame = window.frameGeometry(), inner = window.geometry();
-    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-            frame.bottom() - inner.bottom()};
+    const QScreen* screen = window.screen();
+    const std::optional<QMargins> margins = FrameWithin(
+        std::int64_t(inner.left()) - frame.left(), std::int64_t(frame.right()) - inner.right(),
+        std::int64_t(inner.top()) - frame.top(), std::int64_t(frame.bottom()) - inner.bottom(),
+        screen ? screen->geometry().size() : QSize());
+    return margins.value_or(QMargins());
 }
 
 // Fits the window's frame into its outer place once the window is framed in
@@ -69,9 +73,20 @@ private:
     QRect outer_;
     int fits_ = 0;
 };
+// The window's outer position and outer size, so that a restore puts it back
+// exactly where it is.
+Placement placementOf(const QWidget& window) {
+    return {PixelsToTwips(window.pos().x()), PixelsToTwips(window.pos().y()),
+            PixelsToTwips(window.frameGeometry().width()), PixelsToTwips(window.frameGeometry().height()),
+            WindowStateNumber(window.windowState())};
+}
 }  // namespace
 
-QRect InnerGeometry(const QRect& outer, const QMargins& frame) { return outer.marginsRemoved(frame); }
+QRect InnerGeometry(const QRect& outer, const QMargins& frame) {
+    const std::optional<QMargins> fits =
+        FrameWithin(frame.left(), frame.right(), frame.top(), frame.bottom(), outer.size());
+    return fits ? outer.marginsRemoved(*fits) : outer;
+}
 
 Placement PlaceWindow(const StoredPlacement& stored, QSize screen) {
     Placement p;
@@ -96,7 +111,7 @@ int WindowStateNumber(Qt::WindowStates states) {
     return 0;
 }
 
-void RestoreWindowPlacement(const AppContext& ctx, QWidget* window) {
+Placement RestoreWindowPlacement(const AppContext& ctx, QWidget* window) {
     const QSize screen = ScreenSizeTwips();
     StoredPlacement stored;
     stored.width = ReadSetting(ctx, settings::WindowWidth, QString::number(screen.width()));
@@ -115,18 +130,18 @@ void RestoreWindowPlacement(const AppContext& ctx, QWidget* window) {
     if (frame.isNull()) new FrameFitter(window, outer);
     const Qt::WindowStates states[] = {Qt::WindowNoState, Qt::WindowMinimized, Qt::WindowMaximized};
     window->setWindowState(states[p.state]);
+    return p;
 }
 
-void SaveWindowPlacement(const AppContext& ctx, const QWidget* window) {
-    const int state = WindowStateNumber(window->windowState());
-    WriteSetting(ctx, settings::WindowState, QString::number(state));
-    if (state != 0) return;
-    // The window's outer position and outer size, so that a restore puts it back
-    // exactly where it was.
-    WriteSetting(ctx, settings::WindowLeft, QString::number(PixelsToTwips(window->pos().x())));
-    WriteSetting(ctx, settings::WindowTop, QString::number(PixelsToTwips(window->pos().y())));
-    WriteSetting(ctx, settings::WindowWidth, QString::number(PixelsToTwips(window->frameGeometry().width())));
-    WriteSetting(ctx, settings::WindowHeight, QString::number(PixelsToTwips(window->frameGeometry().height())));
+void SaveWindowPlacement(const AppContext& ctx, const QWidget* window, const std::optional<Placement>& restored) {
+    // An unshown window's size is its own area, without the frame it never got.
+    const Placement p = (restored && !window->isVisible()) ? *restored : placementOf(*window);
+    WriteSetting(ctx, settings::WindowState, QString::number(p.state));
+    if (p.state != 0) return;
+    WriteSetting(ctx, settings::WindowLeft, QString::number(p.left));
+    WriteSetting(ctx, settings::WindowTop, QString::number(p.top));
+    WriteSetting(ctx, settings::WindowWidth, QString::number(p.width));
+    WriteSetting(ctx, settings::WindowHeight, QString::number(p.height));
 }
 
 }  // namespace app

@@ -51,7 +51,7 @@ TEST_F(PlacementSettingsTest, EdgesAreSavedOnlyInTheNormalState) {
     QWidget window;
     window.move(30, 40);
     window.resize(640, 480);
-    app::SaveWindowPlacement(app::appContext(), &window);
+    app::SaveWindowPlacement(app::appContext(), &window, std::nullopt);
     EXPECT_EQ(stored("WindowState"), "0");
     EXPECT_EQ(stored("Left"), "450");
     EXPECT_EQ(stored("Top"), "600");
@@ -60,7 +60,7 @@ TEST_F(PlacementSettingsTest, EdgesAreSavedOnlyInTheNormalState) {
 
     window.resize(800, 600);
     window.setWindowState(Qt::WindowMaximized);
-    app::SaveWindowPlacement(app::appContext(), &window);
+    app::SaveWindowPlacement(app::appContext(), &window, std::nullopt);
     EXPECT_EQ(stored("WindowState"), "2");
     EXPECT_EQ(stored("Width"), "9600") << "the last normal bounds stay";
 
@@ -69,6 +69,26 @@ TEST_F(PlacementSettingsTest, EdgesAreSavedOnlyInTheNormalState) {
     EXPECT_TRUE(restored.windowState() & Qt::WindowMaximized);
     restored.setWindowState(Qt::WindowNoState);
     EXPECT_EQ(restored.size(), QSize(640, 480));
+}
+
+// Start-up that ends before the window shows saves the placement it restored
+// as it was read, whatever the window's own area came to: a start cut short
+// leaves the next start where this one would have been.
+TEST_F(PlacementSettingsTest, AWindowNeverShownSavesThePlacementRestoredUnchanged) {
+    const struct { const char* what; StoredPlacement stored; } cases[] = {
+        {"normal, edges and sizes off the pixel grid", {"11987", "8993", "7", "4", "0"}},
+        {"maximised, last normal bounds kept", {"9007", "6001", "1501", "902", "2"}}};
+    for (const auto& c : cases) {
+        const std::pair<const char*, QString> keys[] = {{"Width", c.stored.width}, {"Height", c.stored.height},
+                                                        {"Left", c.stored.left},   {"Top", c.stored.top},
+                                                        {"WindowState", c.stored.state}};
+        for (const auto& [key, value] : keys) app::WriteIniValue(preferencesPath(), "Main", key, value);
+        QWidget window;
+        const Placement restored = app::RestoreWindowPlacement(app::appContext(), &window);
+        app::SaveWindowPlacement(app::appContext(), &window, restored);
+        for (const auto& [key, value] : keys)
+            EXPECT_EQ(stored(key).toStdString(), value.toStdString()) << c.what << ": " << key;
+    }
 }
 
 TEST_F(PlacementSettingsTest, AFirstRunCoversTheScreen) {
