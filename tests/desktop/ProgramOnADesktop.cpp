@@ -3,6 +3,7 @@
 #include "core/IniFile.h"
 #include "resources/ToolbarPictures.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,6 +50,14 @@ void ProgramOnADesktop::SetUp() {
 }
 
 void ProgramOnADesktop::TearDown() {
+    // What the screen showed when the test failed, for a person to look at.
+    if (HasFailure() && desktop_.ready()) {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        QString name = QStringLiteral("desktop-%1.%2.png").arg(test->test_suite_name(), test->name());
+        name.replace('/', '-');
+        const QString path = testing_support::testOutputDir() + '/' + name;
+        if (desktop_.client().grab(screen()).save(path)) std::cerr << "The screen: " << path.toStdString() << "\n";
+    }
     if (program_.state() != QProcess::NotRunning) {
         program_.kill();
         program_.waitForFinished();
@@ -114,7 +123,8 @@ std::optional<ShownWindow> ProgramOnADesktop::dialogShown(const QString& title) 
     XDesktop::waitFor([&] {
         shown = desktop_.client().dialog(title);
         return program_.state() == QProcess::NotRunning ||
-               (shown && desktop_.client().activeWindow() == shown->id);
+               (shown && desktop_.client().activeWindow() == shown->id &&
+                desktop_.client().keyboardFocus() == shown->id);
     }, 30s);
     return shown;
 }

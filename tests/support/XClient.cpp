@@ -167,6 +167,23 @@ std::uint32_t XClient::activeWindow() const {
     return cardinals(root_, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW).value(0);
 }
 
+void XClient::activate(std::uint32_t window) {
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = window;
+    request.type = atom("_NET_ACTIVE_WINDOW");
+    request.data.data32[0] = 2;  // from a pager or taskbar: a person's own choice
+    xcb_send_event(connection_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
+    waitForWindowManager();
+}
+
+std::uint32_t XClient::keyboardFocus() const {
+    auto focus = reply(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    return focus ? focus->focus : std::uint32_t(XCB_WINDOW_NONE);
+}
+
 QStringList XClient::atomNames(const QList<std::uint32_t>& atoms, const QString& prefix) const {
     QStringList names;
     for (std::uint32_t a : atoms) {

@@ -57,6 +57,13 @@ public:
     bool isShown(std::uint32_t window) const;
     // The window the window manager says has the keys.
     std::uint32_t activeWindow() const;
+    // Asks the window manager to bring the window to the front with the keys,
+    // as a taskbar does when its button is pressed: also a minimised window.
+    void activate(std::uint32_t window);
+    // The window the server sends the keys to.
+    std::uint32_t keyboardFocus() const;
+    // The place of the window manager's frame around the window now.
+    QRect frameAround(std::uint32_t window) const { return frameOf(window); }
     WindowActions actionsOf(std::uint32_t window) const;
     // The buttons of the window's title bar, left to right, as the window
     // manager draws them; empty for a window it does not frame.
