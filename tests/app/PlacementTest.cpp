@@ -109,3 +109,21 @@ TEST(WindowPlacement, TheWholeFrameStaysOnTheScreenWhenTheStoredSizeIsTheScreens
     EXPECT_EQ(inner.marginsAdded(frame), outer) << "frame bottom at the screen's last row";
     EXPECT_EQ(app::InnerGeometry(outer, QMargins()), outer);
 }
+
+// A frame a window manager tells that would leave nothing of the window inside
+// its place (garbage, or a value that overflows) is no frame: the window keeps
+// its whole place.
+TEST(WindowPlacement, AFrameThatLeavesNothingOfTheWindowInsideIsNoFrame) {
+    const QRect outer(0, 0, 1024, 768);
+    const struct { const char* what; QMargins frame; QRect inner; } cases[] = {
+        {"a title bar and borders", {1, 20, 1, 5}, {1, 20, 1022, 743}},
+        {"a left extent past any screen", {0x7FFFFF9D, 0, 0, 0}, outer},
+        {"a bottom extent past any screen", {0, 0, 0, 0x7FFFFFFF}, outer},
+        {"as wide as the place", {512, 20, 512, 5}, outer},
+        {"as high as the place", {1, 700, 1, 68}, outer},
+        {"an extent below nothing", {-4, 20, 1, 5}, outer}};
+    const auto text = [](const QRect& r) {
+        return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()).toStdString();
+    };
+    for (const auto& c : cases) EXPECT_EQ(text(app::InnerGeometry(outer, c.frame)), text(c.inner)) << c.what;
+}
