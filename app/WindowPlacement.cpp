@@ -22,9 +22,11 @@ int edgeWithin(int value, int screen, int extent) {
     return (value >= 0 && value <= screen - extent) ? value : 0;
 }
 
-// The frame the window system draws around the window; none while it has not
-// framed the window (yet), or when what it tells is no frame on this screen.
+// The frame the window system draws around the window: as the X server holds
+// it, else as Qt knows it; none while the window is not framed (yet), or when
+// what the window system tells is no frame on this screen.
 QMargins frameMargins(const QWidget& window) {
+    if (const std::optional<QMargins> drawn = DrawnFrame(std::uint32_t(window.winId()))) return *drawn;
     const QRect frame = window.frameGeometry(), inner = window.geometry();
     const QScreen* screen = window.screen();
     const std::optional<QMargins> margins = FrameWithin(
@@ -38,11 +40,12 @@ QMargins frameMargins(const QWidget& window) {
 // the normal state. A window manager frames a window some time after it is
 // shown, and a window shown maximised gets its normal frame only when it is
 // first restored; the window learns its frame from the moves and resizes
-// that follow. The margins it knows at one of them may still be those of the
-// frame before (a restored window's first resize carries the maximised frame),
-// so the window is fitted again at the next one until its frame is the outer
-// place, a few times at most: a window manager that keeps the window
-// elsewhere wins.
+// that follow, as the window server holds it then: the extents a window
+// manager writes on the window may still be those of the frame before (a
+// window manager may write a restored window's new extents late, and Qt
+// keeps the ones it read until the window is next configured). The window is
+// fitted until its frame is the outer place, a few times at most: a window
+// manager that keeps the window elsewhere wins.
 class FrameFitter : public QObject {
 public:
     FrameFitter(QWidget* window, QRect outer) : QObject(window), window_(window), outer_(outer) {
@@ -61,7 +64,7 @@ private:
         if (!window_->isVisible() || window_->windowState() != Qt::WindowNoState) return;
         const QMargins margins = frameMargins(*window_);
         if (margins.isNull()) return;  // not framed yet
-        if (window_->frameGeometry() == outer_ || ++fits_ > MaxFits) {
+        if (window_->geometry().marginsAdded(margins) == outer_ || ++fits_ > MaxFits) {
             window_->removeEventFilter(this);
             deleteLater();
             return;
@@ -73,6 +76,7 @@ private:
     QRect outer_;
     int fits_ = 0;
 };
+
 // The window's outer position and outer size, so that a restore puts it back
 // exactly where it is.
 Placement placementOf(const QWidget& window) {

@@ -51,6 +51,12 @@ xcb_window_t rootOf(xcb_connection_t* c, xcb_window_t window) {
     return tree ? tree->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 
+// The program's own connection to its X server; none off X.
+xcb_connection_t* programConnection() {
+    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
 QSize sizeOf(xcb_connection_t* c, xcb_window_t window) {
     const Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
     return g ? QSize(g->width, g->height) : QSize();
@@ -89,9 +95,33 @@ std::optional<QMargins> RequestFrameExtents(xcb_connection_t* c, std::uint32_t w
     return std::nullopt;
 }
 
+std::optional<QMargins> DrawnFrame(std::uint32_t window) {
+    xcb_connection_t* c = programConnection();
+    if (!c) return std::nullopt;
+    xcb_window_t frame = window;
+    xcb_window_t root = XCB_WINDOW_NONE;
+    for (;;) {
+        const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, frame), nullptr));
+        if (!tree) return std::nullopt;
+        root = tree->root;
+        if (tree->parent == root || tree->parent == XCB_WINDOW_NONE) break;
+        frame = tree->parent;
+    }
+    if (frame == window) return std::nullopt;
+    const Reply<xcb_get_geometry_reply_t> outer(xcb_get_geometry_reply(c, xcb_get_geometry(c, frame), nullptr));
+    const Reply<xcb_get_geometry_reply_t> inner(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
+    const Reply<xcb_translate_coordinates_reply_t> at(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, root, 0, 0), nullptr));
+    if (!outer || !inner || !at) return std::nullopt;
+    const std::int64_t frameRight = std::int64_t(outer->x) + outer->width + 2 * outer->border_width;
+    const std::int64_t frameBottom = std::int64_t(outer->y) + outer->height + 2 * outer->border_width;
+    return FrameWithin(at->dst_x - outer->x, frameRight - (std::int64_t(at->dst_x) + inner->width),
+                       at->dst_y - outer->y, frameBottom - (std::int64_t(at->dst_y) + inner->height),
+                       sizeOf(c, root));
+}
+
 QMargins ExpectedFrame() {
-    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* c = programConnection();
     if (!c) return {};
     // A window on the first screen: the one an X desktop of one monitor or of
     // several joined has.

@@ -27,6 +27,14 @@ std::optional<QMargins> FrameWithin(std::int64_t left, std::int64_t right, std::
 std::optional<QMargins> RequestFrameExtents(xcb_connection_t* connection, std::uint32_t window,
                                             std::chrono::milliseconds limit);
 
+// The frame the window manager draws around the program's window now, as the
+// window server holds it: the window's outermost ancestor below the screen's
+// root less the window. None off X, for a window no window manager has put in
+// a frame of its own, and for no frame smaller than the screen. Unlike the
+// extents a window manager writes on a window, it is never late: a window
+// manager may draw a window's new frame before it writes its extents.
+std::optional<QMargins> DrawnFrame(std::uint32_t window);
+
 // The frame the window manager draws around an ordinary top-level window,
 // asked of it before the program's windows are shown, so that a window's
 // first place already holds its frame: window managers of X desktops answer

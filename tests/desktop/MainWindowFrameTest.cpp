@@ -4,10 +4,12 @@
 // person sees it, on a first start and over several starts.
 #include "tests/desktop/ProgramOnADesktop.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TestWindowManager.h"
 
 namespace {
 
 using namespace desktop_tests;
+using testing_support::TestWindowManager;
 
 class MainWindowOnADesktop : public ProgramOnADesktop, public ::testing::WithParamInterface<QSize> {
 protected:
@@ -25,23 +27,21 @@ protected:
         const std::optional<QRect> first = desktop_.client().firstFramedPlace(w);
         return first ? text(*first) : "never seen shown";
     }
+};
 
-    void restoreFromMaximised() {
-        const QRect normal(screen().width() / 8, screen().height() / 10, screen().width() / 2, screen().height() / 2);
-        storePlacement(storedFor(normal, 2));
-        start();
-        const ShownWindow maximised = mainWindowWhen([](const ShownWindow& w) { return w.maximised; });
-        ASSERT_TRUE(maximised.maximised);
-        EXPECT_EQ(text(maximised.frame), text(screen()));
+class MainWindowUnderALateFrame : public ProgramOnADesktop, public ::testing::WithParamInterface<QSize> {
+protected:
+    MainWindowUnderALateFrame() : ProgramOnADesktop(GetParam(), XDesktop::WindowManager::None) {}
 
-        desktop_.client().doubleClick(titleBar(maximised));
-        const ShownWindow restored =
-            mainWindowWhen([&](const ShownWindow& w) { return !w.maximised && framedAt(w, normal); });
-        EXPECT_FALSE(restored.maximised);
-        EXPECT_EQ(text(restored.frame), text(normal)) << "the inner area is " << text(restored.inner);
-        closeWithKeys(restored);
-        EXPECT_EQ(storedPlacement(), storedFor(normal, 0));
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ProgramOnADesktop::SetUp());
+        // A title bar of 24 and borders of 4; maximised, the title bar alone.
+        manager_.emplace(desktop_.display(),
+                         TestWindowManager::Frames{QMargins(4, 24, 4, 4), QMargins(0, 20, 0, 0)}, false);
+        ASSERT_TRUE(manager_->ready());
     }
+
+    std::optional<TestWindowManager> manager_;
 };
 
 }  // namespace
@@ -105,11 +105,12 @@ TEST_P(MainWindowOnADesktop, AWindowThatEndedMaximisedRestoresToItsLastNormalPla
     restoreFromMaximised();
 }
 
-// The same under a window manager that does not tell the frame before the
-// window shows: the window is fitted once it is framed, and again as it is
-// first restored, whose first resize still carries the maximised frame.
-TEST_P(MainWindowOnADesktop, UnderAWindowManagerThatTellsNoFrameAMaximisedWindowRestoresToItsLastNormalPlace) {
-    desktop_.client().hideFrameRequestSupport();
+// The same under a window manager that tells no frame before the window
+// shows, and tells a restored window its frame only when the window next
+// moves or resizes itself: the window is fitted once it is framed, and again
+// as its frame becomes known, the first fit after the restore having taken
+// the maximised frame's measures.
+TEST_P(MainWindowUnderALateFrame, AWindowThatEndedMaximisedRestoresToItsLastNormalPlace) {
     restoreFromMaximised();
 }
 
@@ -129,4 +130,6 @@ TEST_P(MainWindowOnADesktop, AStartThatEndsBeforeTheWindowShowsKeepsThePlacement
 }
 
 INSTANTIATE_TEST_SUITE_P(PracticeScreens, MainWindowOnADesktop, ::testing::Values(QSize(1024, 768), QSize(1280, 1024)),
+                         testing_support::ScreenSizeName);
+INSTANTIATE_TEST_SUITE_P(PracticeScreens, MainWindowUnderALateFrame, ::testing::Values(QSize(1024, 768)),
                          testing_support::ScreenSizeName);

@@ -178,4 +178,21 @@ void ProgramOnADesktop::closeWithKeys(const ShownWindow& w) {
     EXPECT_EQ(program_.exitCode(), 0);
 }
 
+void ProgramOnADesktop::restoreFromMaximised() {
+    const QRect normal(screen().width() / 8, screen().height() / 10, screen().width() / 2, screen().height() / 2);
+    storePlacement(storedFor(normal, 2));
+    start();
+    const ShownWindow maximised = mainWindowWhen([](const ShownWindow& w) { return w.maximised; });
+    ASSERT_TRUE(maximised.maximised);
+    EXPECT_EQ(text(maximised.frame), text(screen()));
+
+    desktop_.client().doubleClick(titleBar(maximised));
+    const ShownWindow restored =
+        mainWindowWhen([&](const ShownWindow& w) { return !w.maximised && framedAt(w, normal); });
+    EXPECT_FALSE(restored.maximised);
+    EXPECT_EQ(text(restored.frame), text(normal)) << "the inner area is " << text(restored.inner);
+    closeWithKeys(restored);
+    EXPECT_EQ(storedPlacement(), storedFor(normal, 0));
+}
+
 }  // namespace desktop_tests

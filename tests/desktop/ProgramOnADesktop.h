@@ -41,7 +41,8 @@ StoredPlacement storedFor(const QRect& outer, int state);
 
 class ProgramOnADesktop : public ::testing::Test {
 protected:
-    explicit ProgramOnADesktop(QSize screen) : desktop_(screen), screen_(QPoint(0, 0), screen) {}
+    explicit ProgramOnADesktop(QSize screen, XDesktop::WindowManager manager = XDesktop::WindowManager::Openbox)
+        : desktop_(screen, manager), screen_(QPoint(0, 0), screen) {}
     void SetUp() override;
     void TearDown() override;
 
@@ -76,6 +77,10 @@ protected:
     // A click on the title bar to be sure the window has the focus, then
     // Alt+F4; the program ends through its shutdown.
     void closeWithKeys(const ShownWindow& w);
+
+    // A window that ended maximised opens maximised, its frame on the screen;
+    // a double click on the title bar gives it back its last normal place.
+    void restoreFromMaximised();
 
     XDesktop desktop_;
     QRect screen_;

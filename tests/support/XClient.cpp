@@ -65,11 +65,27 @@ XClient::~XClient() {
 
 QRect XClient::screen() const { return screen_; }
 
-std::uint32_t XClient::atom(const char* name) const {
-    auto r = reply(xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, std::uint16_t(qstrlen(name)), name),
+std::uint32_t InternAtom(xcb_connection_t* connection, const char* name) {
+    auto r = reply(xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::uint16_t(qstrlen(name)), name),
                                          nullptr));
     return r ? r->atom : std::uint32_t(XCB_ATOM_NONE);
 }
+
+std::uint8_t KeycodeOf(xcb_connection_t* connection, std::uint32_t keysym) {
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    auto map = reply(xcb_get_keyboard_mapping_reply(
+        connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, std::uint8_t(count)), nullptr));
+    if (!map) return 0;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
+    for (int code = 0; code < count; ++code)
+        for (int column = 0; column < map->keysyms_per_keycode; ++column)
+            if (syms[code * map->keysyms_per_keycode + column] == keysym)
+                return std::uint8_t(setup->min_keycode + code);
+    return 0;
+}
+
+std::uint32_t XClient::atom(const char* name) const { return InternAtom(connection_, name); }
 
 QByteArray XClient::property(std::uint32_t window, std::uint32_t name, std::uint32_t type) const {
     auto r = reply(
@@ -258,14 +274,6 @@ QImage XClient::grab(const QRect& area) const {
     return view.copy();
 }
 
-void XClient::hideFrameRequestSupport() {
-    QList<std::uint32_t> supported = cardinals(root_, "_NET_SUPPORTED", XCB_ATOM_ATOM);
-    supported.removeAll(atom("_NET_REQUEST_FRAME_EXTENTS"));
-    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, root_, atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, 32,
-                        std::uint32_t(supported.size()), supported.constData());
-    sync();
-}
-
 void XClient::watchFrames() {
     const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
@@ -371,25 +379,11 @@ void XClient::drag(QPoint from, QPoint to) {
     waitForWindowManager();
 }
 
-std::uint8_t XClient::keycodeOf(std::uint32_t keysym) const {
-    const xcb_setup_t* setup = xcb_get_setup(connection_);
-    const int count = setup->max_keycode - setup->min_keycode + 1;
-    auto map = reply(xcb_get_keyboard_mapping_reply(
-        connection_, xcb_get_keyboard_mapping(connection_, setup->min_keycode, std::uint8_t(count)), nullptr));
-    if (!map) return 0;
-    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
-    for (int code = 0; code < count; ++code)
-        for (int column = 0; column < map->keysyms_per_keycode; ++column)
-            if (syms[code * map->keysyms_per_keycode + column] == keysym)
-                return std::uint8_t(setup->min_keycode + code);
-    return 0;
-}
-
 bool XClient::pressKeys(const QString& chord) {
     if (!connection_) return false;
     QList<std::uint8_t> codes;
     for (const QString& name : chord.split('+')) {
-        const std::uint8_t code = keycodeOf(keysymOf(name));
+        const std::uint8_t code = KeycodeOf(connection_, keysymOf(name));
         if (code == 0) return false;
         codes.append(code);
     }

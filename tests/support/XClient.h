@@ -16,6 +16,11 @@ struct xcb_connection_t;
 
 namespace testing_support {
 
+// The atom of that name on the connection's server.
+std::uint32_t InternAtom(xcb_connection_t* connection, const char* name);
+// The key that gives that key symbol on the server's keyboard; 0 when none does.
+std::uint8_t KeycodeOf(xcb_connection_t* connection, std::uint32_t keysym);
+
 // A program's top-level window as the window manager shows it.
 struct ShownWindow {
     std::uint32_t id = 0;    // the program's own window; 0: none found
@@ -71,11 +76,6 @@ public:
     // What the screen shows in that area.
     QImage grab(const QRect& area) const;
 
-    // Takes the window manager's word that it answers frame requests back, as
-    // a window manager that does not answer them gives none: the request is
-    // still answered to whoever sends it.
-    void hideFrameRequestSupport();
-
     // From now on, notes the place each frame of a window manager is first
     // shown at; firstFramedPlace() tells it for a window of the program's.
     void watchFrames();
@@ -100,7 +100,6 @@ private:
     QStringList atomNames(const QList<std::uint32_t>& atoms, const QString& prefix) const;
     void readFrameEvents();
     ShownWindow shown(std::uint32_t window) const;
-    std::uint8_t keycodeOf(std::uint32_t keysym) const;
     void moveTo(QPoint at);
     void button(bool press);
     void key(std::uint8_t code, bool press);
