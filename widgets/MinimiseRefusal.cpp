@@ -23,13 +23,6 @@ void restore(QWidget* window) {
 
 }  // namespace
 
-void MinimiseRefusal::install(QObject* owner) {
-    static QPointer<MinimiseRefusal> installed;
-    if (installed) return;
-    installed = new MinimiseRefusal(owner);
-    QCoreApplication::instance()->installEventFilter(installed);
-}
-
 bool MinimiseRefusal::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() != QEvent::WindowStateChange) return false;
     auto* window = qobject_cast<QWidget*>(watched);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QObject>
+#include "widgets/ApplicationFilter.h"
 
 namespace app {
 
@@ -11,18 +11,13 @@ namespace app {
 // dialog in front with the keys. Without a taskbar nothing else would bring
 // it back, and the windows left behind would refuse every click. A window
 // with a minimise button of its own, with no modal dialog open, still goes.
-class MinimiseRefusal : public QObject {
-    Q_OBJECT
-public:
-    // Starts watching the application's windows for as long as `owner` lives;
-    // once only while an earlier owner lives.
-    static void install(QObject* owner);
-
+class MinimiseRefusal : public ApplicationFilter<MinimiseRefusal> {
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    using QObject::QObject;
+    friend ApplicationFilter<MinimiseRefusal>;
+    using ApplicationFilter::ApplicationFilter;
 };
 
 }  // namespace app
