@@ -55,7 +55,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         const QEvent::Type type = e->type();
-        if (watched == window_ && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize)) fit();
+        if (watched == window_ && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize ||
+                                   type == QEvent::WindowStateChange))
+            fit();
         return false;
     }
 

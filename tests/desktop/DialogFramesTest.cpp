@@ -7,6 +7,7 @@
 
 #include <map>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -175,6 +176,12 @@ TEST_F(DialogsOnADesktop, NoDialogCanBeMinimisedAndOnlyTheResizableOneMaximised)
     desktop_.client().click(patients->inner.topLeft() + QPoint(60, 110));
     desktop_.client().click(patients->inner.topLeft() + QPoint(500, 475));
     ASSERT_TRUE(XDesktop::waitFor([&] { return !desktop_.client().isShown(patients->id); }, 30s));
+    // A person lets the review window finish drawing before pressing Print.
+    QImage shown;
+    ASSERT_TRUE(XDesktop::waitFor([&] {
+        QImage now = desktop_.client().grab(main.inner);
+        return std::exchange(shown, now) == now;
+    }, 30s)) << "the review window never stopped drawing";
     ASSERT_NO_FATAL_FAILURE(clickToolbar(main, 3));
     const std::optional<ShownWindow> print = look("Print");
     ASSERT_TRUE(print);

@@ -243,14 +243,15 @@ private:
     }
 
     // Maximised at once with its frame told; restored with its frame told late.
+    // The window is moved first, then told its state.
     void maximise(xcb_window_t window, bool maximised) {
         Client& c = clients_[window];
         if (c.maximised == maximised) return;
         if (maximised) c.normal = c.place;
         c.maximised = maximised;
         c.place = maximised ? screen_.marginsRemoved(frames_.maximised) : c.normal;
-        setMaximisedState(window, maximised);
         place(window, c);
+        setMaximisedState(window, maximised);
         if (maximised)
             tellFrame(window, frameOf(c));
         else
