@@ -22,23 +22,30 @@ int edgeWithin(int value, int screen, int extent) {
     return (value >= 0 && value <= screen - extent) ? value : 0;
 }
 
-// The frame the window system draws around the window; none while it has not
-// framed the window (yet).
+// The frame the window system draws around the window: as the X server holds
+// it, else as Qt knows it; none while the window is not framed (yet), or when
+// what the window system tells is no frame on this screen.
 QMargins frameMargins(const QWidget& window) {
+    if (const std::optional<QMargins> drawn = DrawnFrame(std::uint32_t(window.winId()))) return *drawn;
     const QRect frame = window.frameGeometry(), inner = window.geometry();
-    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-            frame.bottom() - inner.bottom()};
+    const QScreen* screen = window.screen();
+    const std::optional<QMargins> margins = FrameWithin(
+        std::int64_t(inner.left()) - frame.left(), std::int64_t(frame.right()) - inner.right(),
+        std::int64_t(inner.top()) - frame.top(), std::int64_t(frame.bottom()) - inner.bottom(),
+        screen ? screen->geometry().size() : QSize());
+    return margins.value_or(QMargins());
 }
 
 // Fits the window's frame into its outer place once the window is framed in
 // the normal state. A window manager frames a window some time after it is
 // shown, and a window shown maximised gets its normal frame only when it is
 // first restored; the window learns its frame from the moves and resizes
-// that follow. The margins it knows at one of them may still be those of the
-// frame before (a restored window's first resize carries the maximised frame),
-// so the window is fitted again at the next one until its frame is the outer
-// place, a few times at most: a window manager that keeps the window
-// elsewhere wins.
+// that follow, as the window server holds it then: the extents a window
+// manager writes on the window may still be those of the frame before (a
+// window manager may write a restored window's new extents late, and Qt
+// keeps the ones it read until the window is next configured). The window is
+// fitted until its frame is the outer place, a few times at most: a window
+// manager that keeps the window elsewhere wins.
 class FrameFitter : public QObject {
 public:
     FrameFitter(QWidget* window, QRect outer) : QObject(window), window_(window), outer_(outer) {
@@ -48,7 +55,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         const QEvent::Type type = e->type();
-        if (watched == window_ && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize)) fit();
+        if (watched == window_ && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize ||
+                                   type == QEvent::WindowStateChange))
+            fit();
         return false;
     }
 
@@ -57,7 +66,7 @@ private:
         if (!window_->isVisible() || window_->windowState() != Qt::WindowNoState) return;
         const QMargins margins = frameMargins(*window_);
         if (margins.isNull()) return;  // not framed yet
-        if (window_->frameGeometry() == outer_ || ++fits_ > MaxFits) {
+        if (window_->geometry().marginsAdded(margins) == outer_ || ++fits_ > MaxFits) {
             window_->removeEventFilter(this);
             deleteLater();
             return;
@@ -69,9 +78,21 @@ private:
     QRect outer_;
     int fits_ = 0;
 };
+
+// The window's outer position and outer size, so that a restore puts it back
+// exactly where it is.
+Placement placementOf(const QWidget& window) {
+    return {PixelsToTwips(window.pos().x()), PixelsToTwips(window.pos().y()),
+            PixelsToTwips(window.frameGeometry().width()), PixelsToTwips(window.frameGeometry().height()),
+            WindowStateNumber(window.windowState())};
+}
 }  // namespace
 
-QRect InnerGeometry(const QRect& outer, const QMargins& frame) { return outer.marginsRemoved(frame); }
+QRect InnerGeometry(const QRect& outer, const QMargins& frame) {
+    const std::optional<QMargins> fits =
+        FrameWithin(frame.left(), frame.right(), frame.top(), frame.bottom(), outer.size());
+    return fits ? outer.marginsRemoved(*fits) : outer;
+}
 
 Placement PlaceWindow(const StoredPlacement& stored, QSize screen) {
     Placement p;
@@ -96,7 +117,7 @@ int WindowStateNumber(Qt::WindowStates states) {
     return 0;
 }
 
-void RestoreWindowPlacement(const AppContext& ctx, QWidget* window) {
+Placement RestoreWindowPlacement(const AppContext& ctx, QWidget* window) {
     const QSize screen = ScreenSizeTwips();
     StoredPlacement stored;
     stored.width = ReadSetting(ctx, settings::WindowWidth, QString::number(screen.width()));
@@ -115,18 +136,18 @@ void RestoreWindowPlacement(const AppContext& ctx, QWidget* window) {
     if (frame.isNull()) new FrameFitter(window, outer);
     const Qt::WindowStates states[] = {Qt::WindowNoState, Qt::WindowMinimized, Qt::WindowMaximized};
     window->setWindowState(states[p.state]);
+    return p;
 }
 
-void SaveWindowPlacement(const AppContext& ctx, const QWidget* window) {
-    const int state = WindowStateNumber(window->windowState());
-    WriteSetting(ctx, settings::WindowState, QString::number(state));
-    if (state != 0) return;
-    // The window's outer position and outer size, so that a restore puts it back
-    // exactly where it was.
-    WriteSetting(ctx, settings::WindowLeft, QString::number(PixelsToTwips(window->pos().x())));
-    WriteSetting(ctx, settings::WindowTop, QString::number(PixelsToTwips(window->pos().y())));
-    WriteSetting(ctx, settings::WindowWidth, QString::number(PixelsToTwips(window->frameGeometry().width())));
-    WriteSetting(ctx, settings::WindowHeight, QString::number(PixelsToTwips(window->frameGeometry().height())));
+void SaveWindowPlacement(const AppContext& ctx, const QWidget* window, const std::optional<Placement>& restored) {
+    // An unshown window's size is its own area, without the frame it never got.
+    const Placement p = (restored && !window->isVisible()) ? *restored : placementOf(*window);
+    WriteSetting(ctx, settings::WindowState, QString::number(p.state));
+    if (p.state != 0) return;
+    WriteSetting(ctx, settings::WindowLeft, QString::number(p.left));
+    WriteSetting(ctx, settings::WindowTop, QString::number(p.top));
+    WriteSetting(ctx, settings::WindowWidth, QString::number(p.width));
+    WriteSetting(ctx, settings::WindowHeight, QString::number(p.height));
 }
 
 }  // namespace app

@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 namespace app {
@@ -35,7 +37,8 @@ Placement PlaceWindow(const StoredPlacement& stored, QSize screenTwips);
 
 // The window's own area for an outer place (frame included) in pixels, with
 // the frame the window system draws around it: the whole frame stays where
-// the stored place puts it, title bar included.
+// the stored place puts it, title bar included. A frame that would leave
+// nothing of the window inside the outer place is no frame.
 QRect InnerGeometry(const QRect& outer, const QMargins& frame);
 
 // The primary screen's whole size in twips.
@@ -44,11 +47,15 @@ QSize ScreenSizeTwips();
 // Places the window from the per-user settings of ctx (screen size as the default
 // size). The stored size is the outer size, frame included: the window's own
 // area is made smaller by the frame the window manager says it will draw, or,
-// when it does not say, once the window is shown and framed.
-void RestoreWindowPlacement(const AppContext& ctx, QWidget* window);
+// when it does not say, once the window is shown and framed. Gives the
+// placement restored.
+Placement RestoreWindowPlacement(const AppContext& ctx, QWidget* window);
 // Stores the window's state always, and its edges and size only in the normal
 // state, so that a maximised or minimised window returns to its last normal bounds.
-void SaveWindowPlacement(const AppContext& ctx, const QWidget* window);
+// A window that is not shown (start-up ended before it was) was never placed
+// in this run: `restored`, the placement restored at start, is stored again
+// as it was restored.
+void SaveWindowPlacement(const AppContext& ctx, const QWidget* window, const std::optional<Placement>& restored);
 
 // The state number of a window: 0 normal, 1 minimised, 2 maximised.
 int WindowStateNumber(Qt::WindowStates states);

@@ -21,6 +21,7 @@
 #include "resources/ScenePictures.h"
 #include "widgets/AppServices.h"
 #include "widgets/FocusedButtonEnter.h"
+#include "widgets/MinimiseRefusal.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -42,6 +43,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     createStatusBar();
     // Every window of the run, from the start-up dialogs on, lives within the main window's life.
     app::FocusedButtonEnter::install(this);
+    app::MinimiseRefusal::install(this);
     app::forms().add(this);
 }
 
@@ -114,5 +116,5 @@ void frmMain::unload() {
     }
     if (comDataXfer_->PortOpen()) comDataXfer_->setPortOpen(false);
     db::CloseMeasurementDatabase(db::DBConnection());
-    app::SaveWindowPlacement(app::appContext(), this);
+    app::SaveWindowPlacement(app::appContext(), this, restoredPlacement_);
 }

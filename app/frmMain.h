@@ -3,6 +3,7 @@
 #include "app/DatabaseStartup.h"
 #include "app/StartupChoices.h"
 #include "app/StatusWindows.h"
+#include "app/WindowPlacement.h"
 #include "instrument/CodedReplyExchange.h"
 #include "instrument/StartupHandshake.h"
 #include "instrument/session/windows/frmMeasure.h"
@@ -14,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class MDIBackground;
 class QAction;
@@ -206,6 +208,8 @@ private:
     app::DatabaseStartup::Operations databaseOperations_ = app::DatabaseStartup::standardOperations();
     bool bForcedExit = false;
     bool systemEnding_ = false;
+    // As read at start; saved again when start-up ends before the window shows.
+    std::optional<app::Placement> restoredPlacement_;
     QPointer<statistics::frmViewStatistics> statistics_;
     QPointer<frmMeasure> measuringPanel_;
     MeasureTimings measureTimings_;

@@ -69,7 +69,7 @@ void frmMain::prepareWindow() {
     staStatusBar->setVisible(false);
     for (int index : {7, 8, 9}) toolbarButton(index)->setVisible(true);
     app::appContext().bShowKeyboard = false;
-    app::RestoreWindowPlacement(app::appContext(), this);
+    restoredPlacement_ = app::RestoreWindowPlacement(app::appContext(), this);
     mainBackground_ = std::make_unique<MDIBackground>();
     mainBackground_->setClient(this);
     mainBackground_->setGraphic(resources::BackgroundPicture());

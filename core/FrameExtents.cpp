@@ -50,12 +50,30 @@ xcb_window_t rootOf(xcb_connection_t* c, xcb_window_t window) {
     const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
     return tree ? tree->root : xcb_window_t(XCB_WINDOW_NONE);
 }
+
+// The program's own connection to its X server; none off X.
+xcb_connection_t* programConnection() {
+    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+QSize sizeOf(xcb_connection_t* c, xcb_window_t window) {
+    const Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
+    return g ? QSize(g->width, g->height) : QSize();
+}
 }  // namespace
+
+std::optional<QMargins> FrameWithin(std::int64_t left, std::int64_t right, std::int64_t top, std::int64_t bottom,
+                                    QSize area) {
+    if (left < 0 || right < 0 || top < 0 || bottom < 0) return std::nullopt;
+    if (left + right >= area.width() || top + bottom >= area.height()) return std::nullopt;
+    return QMargins(int(left), int(top), int(right), int(bottom));
+}
 
 std::optional<QMargins> RequestFrameExtents(xcb_connection_t* c, std::uint32_t window,
                                             std::chrono::milliseconds limit) {
     const xcb_window_t root = rootOf(c, window);
-    if (root == XCB_WINDOW_NONE || !answersFrameRequests(c, root)) return std::nullopt;
+    if (root == XCB_WINDOW_NONE) return std::nullopt;
     const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
     xcb_delete_property(c, window, extents);
     xcb_client_message_event_t request{};
@@ -71,21 +89,47 @@ std::optional<QMargins> RequestFrameExtents(xcb_connection_t* c, std::uint32_t w
     do {
         // Left, right, top and bottom.
         const std::vector<std::uint32_t> v = values(c, window, extents, XCB_ATOM_CARDINAL);
-        if (v.size() == 4) return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+        if (v.size() == 4) return FrameWithin(v[0], v[1], v[2], v[3], sizeOf(c, root));
         QThread::usleep(500);
     } while (clock.elapsed() < limit.count());
     return std::nullopt;
 }
 
+std::optional<QMargins> DrawnFrame(std::uint32_t window) {
+    xcb_connection_t* c = programConnection();
+    if (!c) return std::nullopt;
+    xcb_window_t frame = window;
+    xcb_window_t root = XCB_WINDOW_NONE;
+    for (;;) {
+        const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, frame), nullptr));
+        if (!tree) return std::nullopt;
+        root = tree->root;
+        if (tree->parent == root || tree->parent == XCB_WINDOW_NONE) break;
+        frame = tree->parent;
+    }
+    if (frame == window) return std::nullopt;
+    const Reply<xcb_get_geometry_reply_t> outer(xcb_get_geometry_reply(c, xcb_get_geometry(c, frame), nullptr));
+    const Reply<xcb_get_geometry_reply_t> inner(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
+    const Reply<xcb_translate_coordinates_reply_t> at(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, root, 0, 0), nullptr));
+    if (!outer || !inner || !at) return std::nullopt;
+    const std::int64_t frameRight = std::int64_t(outer->x) + outer->width + 2 * outer->border_width;
+    const std::int64_t frameBottom = std::int64_t(outer->y) + outer->height + 2 * outer->border_width;
+    return FrameWithin(at->dst_x - outer->x, frameRight - (std::int64_t(at->dst_x) + inner->width),
+                       at->dst_y - outer->y, frameBottom - (std::int64_t(at->dst_y) + inner->height),
+                       sizeOf(c, root));
+}
+
 QMargins ExpectedFrame() {
-    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* c = programConnection();
     if (!c) return {};
     // A window on the first screen: the one an X desktop of one monitor or of
     // several joined has.
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    if (!answersFrameRequests(c, root)) return {};
     const xcb_window_t probe = xcb_generate_id(c);
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root, 0, 0, 1,
-                      1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
     const std::optional<QMargins> frame = RequestFrameExtents(c, probe, AnswerLimit);
     xcb_destroy_window(c, probe);
     xcb_flush(c);

@@ -16,13 +16,6 @@ bool isEnter(const QKeyEvent& key) {
 
 }  // namespace
 
-void FocusedButtonEnter::install(QObject* owner) {
-    static QPointer<FocusedButtonEnter> installed;
-    if (installed) return;
-    installed = new FocusedButtonEnter(owner);
-    QCoreApplication::instance()->installEventFilter(installed);
-}
-
 bool FocusedButtonEnter::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() != QEvent::KeyPress) return false;
     auto* button = qobject_cast<QPushButton*>(watched);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QObject>
+#include "widgets/ApplicationFilter.h"
 
 namespace app {
 
@@ -11,18 +11,13 @@ namespace app {
 // for Enter pressed anywhere), so without this Enter on a focused button would
 // do nothing there. Enter anywhere else keeps its meaning: a dialog's named
 // default button, a new line in a multi-line box.
-class FocusedButtonEnter : public QObject {
-    Q_OBJECT
-public:
-    // Starts watching the application's keys for as long as `owner` lives;
-    // once only while an earlier owner lives.
-    static void install(QObject* owner);
-
+class FocusedButtonEnter : public ApplicationFilter<FocusedButtonEnter> {
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    using QObject::QObject;
+    friend ApplicationFilter<FocusedButtonEnter>;
+    using ApplicationFilter::ApplicationFilter;
 };
 
 }  // namespace app

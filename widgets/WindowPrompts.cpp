@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <array>
 
 namespace app {
@@ -37,6 +38,13 @@ MsgResult resultOf(int button) {
     case Btn::No: return MsgResult::No;
     default: return MsgResult::Cancel;
     }
+}
+
+// The suffix a file filter names, "pdf" of "PDF file (*.pdf)"; none for a
+// filter of every file or of several kinds.
+QString suffixOf(const QString& nameFilter) {
+    static const QRegularExpression onlyPattern(QStringLiteral(R"(\(\s*\*\.(\w+)\s*\)\s*$)"));
+    return onlyPattern.match(nameFilter).captured(1);
 }
 
 QMessageBox::Icon iconOf(MsgIcon icon) {
@@ -78,10 +86,18 @@ QString WindowPrompts::openFile(const FileRequest& r) {
                                         r.filter);
 }
 
+// A name typed without a suffix gets the chosen filter's, as the platform's
+// save dialogs give it, before the dialog asks whether to replace a file.
 QString WindowPrompts::saveFile(const FileRequest& r) {
-    return QFileDialog::getSaveFileName(dialogOwner(), r.title,
-                                        r.fileName.isEmpty() ? r.folder : r.folder + '/' + r.fileName,
-                                        r.filter);
+    QFileDialog dialog(dialogOwner(), r.title, r.fileName.isEmpty() ? r.folder : r.folder + '/' + r.fileName,
+                       r.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(suffixOf(dialog.selectedNameFilter()));
+    QObject::connect(&dialog, &QFileDialog::filterSelected,
+                     [&dialog](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.selectedFiles().value(0);
 }
 
 QString WindowPrompts::chooseFolder(const FileRequest& r) {

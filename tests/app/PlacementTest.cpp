@@ -51,7 +51,7 @@ TEST_F(PlacementSettingsTest, EdgesAreSavedOnlyInTheNormalState) {
     QWidget window;
     window.move(30, 40);
     window.resize(640, 480);
-    app::SaveWindowPlacement(app::appContext(), &window);
+    app::SaveWindowPlacement(app::appContext(), &window, std::nullopt);
     EXPECT_EQ(stored("WindowState"), "0");
     EXPECT_EQ(stored("Left"), "450");
     EXPECT_EQ(stored("Top"), "600");
@@ -60,7 +60,7 @@ TEST_F(PlacementSettingsTest, EdgesAreSavedOnlyInTheNormalState) {
 
     window.resize(800, 600);
     window.setWindowState(Qt::WindowMaximized);
-    app::SaveWindowPlacement(app::appContext(), &window);
+    app::SaveWindowPlacement(app::appContext(), &window, std::nullopt);
     EXPECT_EQ(stored("WindowState"), "2");
     EXPECT_EQ(stored("Width"), "9600") << "the last normal bounds stay";
 
@@ -69,6 +69,26 @@ TEST_F(PlacementSettingsTest, EdgesAreSavedOnlyInTheNormalState) {
     EXPECT_TRUE(restored.windowState() & Qt::WindowMaximized);
     restored.setWindowState(Qt::WindowNoState);
     EXPECT_EQ(restored.size(), QSize(640, 480));
+}
+
+// Start-up that ends before the window shows saves the placement it restored
+// as it was read, whatever the window's own area came to: a start cut short
+// leaves the next start where this one would have been.
+TEST_F(PlacementSettingsTest, AWindowNeverShownSavesThePlacementRestoredUnchanged) {
+    const struct { const char* what; StoredPlacement stored; } cases[] = {
+        {"normal, edges and sizes off the pixel grid", {"11987", "8993", "7", "4", "0"}},
+        {"maximised, last normal bounds kept", {"9007", "6001", "1501", "902", "2"}}};
+    for (const auto& c : cases) {
+        const std::pair<const char*, QString> keys[] = {{"Width", c.stored.width}, {"Height", c.stored.height},
+                                                        {"Left", c.stored.left},   {"Top", c.stored.top},
+                                                        {"WindowState", c.stored.state}};
+        for (const auto& [key, value] : keys) app::WriteIniValue(preferencesPath(), "Main", key, value);
+        QWidget window;
+        const Placement restored = app::RestoreWindowPlacement(app::appContext(), &window);
+        app::SaveWindowPlacement(app::appContext(), &window, restored);
+        for (const auto& [key, value] : keys)
+            EXPECT_EQ(stored(key).toStdString(), value.toStdString()) << c.what << ": " << key;
+    }
 }
 
 TEST_F(PlacementSettingsTest, AFirstRunCoversTheScreen) {
@@ -88,4 +108,22 @@ TEST(WindowPlacement, TheWholeFrameStaysOnTheScreenWhenTheStoredSizeIsTheScreens
     EXPECT_EQ(inner, QRect(4, 21, 1272, 999));
     EXPECT_EQ(inner.marginsAdded(frame), outer) << "frame bottom at the screen's last row";
     EXPECT_EQ(app::InnerGeometry(outer, QMargins()), outer);
+}
+
+// A frame a window manager tells that would leave nothing of the window inside
+// its place (garbage, or a value that overflows) is no frame: the window keeps
+// its whole place.
+TEST(WindowPlacement, AFrameThatLeavesNothingOfTheWindowInsideIsNoFrame) {
+    const QRect outer(0, 0, 1024, 768);
+    const struct { const char* what; QMargins frame; QRect inner; } cases[] = {
+        {"a title bar and borders", {1, 20, 1, 5}, {1, 20, 1022, 743}},
+        {"a left extent past any screen", {0x7FFFFF9D, 0, 0, 0}, outer},
+        {"a bottom extent past any screen", {0, 0, 0, 0x7FFFFFFF}, outer},
+        {"as wide as the place", {512, 20, 512, 5}, outer},
+        {"as high as the place", {1, 700, 1, 68}, outer},
+        {"an extent below nothing", {-4, 20, 1, 5}, outer}};
+    const auto text = [](const QRect& r) {
+        return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()).toStdString();
+    };
+    for (const auto& c : cases) EXPECT_EQ(text(app::InnerGeometry(outer, c.frame)), text(c.inner)) << c.what;
 }

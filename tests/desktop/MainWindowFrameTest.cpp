@@ -2,153 +2,46 @@
 // practice screen with openbox drawing the window frames, worked with the
 // pointer and the keyboard only. The main window's frame is seen here as a
 // person sees it, on a first start and over several starts.
-#include "core/IniFile.h"
+#include "tests/desktop/ProgramOnADesktop.h"
 #include "tests/support/ChildProcess.h"
-#include "tests/support/SimulatorThread.h"
-#include "tests/support/XDesktop.h"
-
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
-
-#include <iostream>
-#include <optional>
+#include "tests/support/TestWindowManager.h"
 
 namespace {
 
-using namespace std::chrono_literals;
-using testing_support::ShownWindow;
-using testing_support::XDesktop;
+using namespace desktop_tests;
+using testing_support::TestWindowManager;
 
-std::string text(const QRect& r) {
-    return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()).toStdString();
-}
+class MainWindowOnADesktop : public ProgramOnADesktop, public ::testing::WithParamInterface<QSize> {
+protected:
+    MainWindowOnADesktop() : ProgramOnADesktop(GetParam()) {}
 
-// Whether the window is framed at that outer place: its frame there, and its
-// own area inside the frame (while the window manager frames it, the two may
-// for a moment disagree).
-bool framedAt(const ShownWindow& w, const QRect& outer) {
-    return w.frame == outer && outer.contains(w.inner) && w.inner != outer;
-}
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ProgramOnADesktop::SetUp());
+        desktop_.client().watchFrames();
+    }
 
-// What "Preferences.ini" [Main] holds of the placement.
-struct StoredPlacement {
-    QString left, top, width, height, state;
-    bool operator==(const StoredPlacement&) const = default;
+    // The place the window manager first showed the main window's frame at:
+    // the window asks for its frame before it is shown, so its first place
+    // holds the frame already, with no move or resize after it is seen.
+    std::string firstPlace(const ShownWindow& w) {
+        const std::optional<QRect> first = desktop_.client().firstFramedPlace(w);
+        return first ? text(*first) : "never seen shown";
+    }
 };
 
-void PrintTo(const StoredPlacement& p, std::ostream* out) {
-    *out << "Left=" << p.left.toStdString() << " Top=" << p.top.toStdString() << " Width=" << p.width.toStdString()
-         << " Height=" << p.height.toStdString() << " WindowState=" << p.state.toStdString();
-}
-
-// A place in pixels as the placement stores it, in twips.
-StoredPlacement storedFor(const QRect& outer, int state) {
-    const auto twips = [](int pixels) { return QString::number(pixels * 15); };
-    return {twips(outer.x()), twips(outer.y()), twips(outer.width()), twips(outer.height()), QString::number(state)};
-}
-
-class MainWindowOnADesktop : public ::testing::TestWithParam<QSize> {
+class MainWindowUnderALateFrame : public ProgramOnADesktop, public ::testing::WithParamInterface<QSize> {
 protected:
+    MainWindowUnderALateFrame() : ProgramOnADesktop(GetParam(), XDesktop::WindowManager::None) {}
+
     void SetUp() override {
-        ASSERT_TRUE(desktop_.ready()) << desktop_.problem().toStdString();
-        ASSERT_EQ(desktop_.client().screen(), screen());
-        ASSERT_TRUE(folder_.isValid());
-        QDir().mkpath(sharedFolder());
-        QDir().mkpath(userFolder());
-        // Start-up asks for missing practice names; these tests are about the frame.
-        setting("Practice Info", "Doctor Name", "Dr. Test");
-        setting("Practice Info", "Practice Name", "Test Practice");
-        // The instrument answers on COM1 alone: every other port is a plain file.
-        QFile notAPort(folder_.filePath("not-a-port"));
-        ASSERT_TRUE(notAPort.open(QIODevice::WriteOnly));
-        for (int port = 2; port <= 16; ++port) setting("Device", QStringLiteral("COM%1").arg(port), notAPort.fileName());
+        ASSERT_NO_FATAL_FAILURE(ProgramOnADesktop::SetUp());
+        // A title bar of 24 and borders of 4; maximised, the title bar alone.
+        manager_.emplace(desktop_.display(),
+                         TestWindowManager::Frames{QMargins(4, 24, 4, 4), QMargins(0, 20, 0, 0)}, false);
+        ASSERT_TRUE(manager_->ready());
     }
 
-    void TearDown() override {
-        if (program_.state() != QProcess::NotRunning) {
-            program_.kill();
-            program_.waitForFinished();
-        }
-        if (HasFailure()) std::cerr << "The program wrote:\n" << output_.toStdString() << program_.readAll().toStdString();
-    }
-
-    QRect screen() const { return QRect(QPoint(0, 0), GetParam()); }
-    QString sharedFolder() const { return folder_.filePath("shared/Tavistel/VTNK7"); }
-    QString userFolder() const { return folder_.filePath("user/Tavistel/VTNK7"); }
-    QString preferences() const { return userFolder() + "/Preferences.ini"; }
-
-    void setting(const QString& section, const QString& key, const QString& value) {
-        ASSERT_TRUE(app::WriteIniValue(sharedFolder() + "/Settings.ini", section, key, value));
-    }
-    void storePlacement(const StoredPlacement& p) {
-        const std::pair<const char*, QString> keys[] = {
-            {"Left", p.left}, {"Top", p.top}, {"Width", p.width}, {"Height", p.height}, {"WindowState", p.state}};
-        for (const auto& [key, value] : keys) ASSERT_TRUE(app::WriteIniValue(preferences(), "Main", key, value));
-    }
-    StoredPlacement storedPlacement() const {
-        const auto read = [this](const char* key) { return app::ReadIniValue(preferences(), "Main", key); };
-        return {read("Left"), read("Top"), read("Width"), read("Height"), read("WindowState")};
-    }
-
-    // Starts the program with an instrument that answers its start-up
-    // handshake, so that no message stands before the main window.
-    void start() {
-        instrument_.reset();
-        instrument_.emplace([](testing_support::InstrumentSimulator& s) {
-            s.actAsHandshakingInstrument("UnitCode: 1\r");
-        });
-        ASSERT_FALSE(instrument_->devicePath().isEmpty());
-        setting("Device", "COM1", instrument_->devicePath());
-        QProcessEnvironment env = desktop_.environment();
-        env.insert("HOME", folder_.filePath("home"));
-        env.insert("XDG_RUNTIME_DIR", folder_.filePath("run"));
-        QDir().mkpath(folder_.filePath("home"));
-        QDir().mkpath(folder_.filePath("run"));
-        QFile::setPermissions(folder_.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        program_.setProcessEnvironment(env);
-        program_.setProcessChannelMode(QProcess::MergedChannels);
-        testing_support::EndWithThisProcess(program_);
-        output_ += program_.readAll();
-        program_.start(QStringLiteral(VELTRANO_IN_FOLDER), {folder_.path()});
-        ASSERT_TRUE(program_.waitForStarted()) << program_.errorString().toStdString();
-    }
-
-    // The program's main window once `done` holds for it (or as last seen,
-    // when it never did).
-    ShownWindow mainWindowWhen(const std::function<bool(const ShownWindow&)>& done) {
-        ShownWindow last;
-        XDesktop::waitFor([&] {
-            const QList<ShownWindow> shown = desktop_.client().mainWindows("Veltrano");
-            last = shown.size() == 1 ? shown.first() : ShownWindow{};
-            return program_.state() == QProcess::NotRunning || (last.found() && done(last));
-        }, 30s);
-        return last;
-    }
-
-    // Where a person takes the window by its title bar.
-    static QPoint titleBar(const ShownWindow& w) {
-        return {w.frame.center().x(), (w.frame.top() + w.inner.top()) / 2};
-    }
-
-    // A click on the title bar to be sure the window has the focus, then
-    // Alt+F4; the program ends through its shutdown.
-    void closeWithKeys(const ShownWindow& w) {
-        desktop_.client().click(titleBar(w));
-        ASSERT_TRUE(desktop_.client().pressKeys("Alt+F4"));
-        XDesktop::waitFor([this] { return program_.state() == QProcess::NotRunning; }, 30s);
-        ASSERT_EQ(program_.state(), QProcess::NotRunning) << "Alt+F4 did not end the program";
-        EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(program_.exitCode(), 0);
-    }
-
-    XDesktop desktop_{GetParam()};
-    QTemporaryDir folder_;
-    QProcess program_;
-    std::optional<testing_support::SimulatorThread> instrument_;
-    QByteArray output_;  // what the program's earlier starts wrote
+    std::optional<TestWindowManager> manager_;
 };
 
 }  // namespace
@@ -161,6 +54,7 @@ TEST_P(MainWindowOnADesktop, AFirstStartCoversTheScreenWithTheWholeFrame) {
     ASSERT_TRUE(w.found()) << "no main window";
     EXPECT_TRUE(framedAt(w, screen())) << "frame " << text(w.frame) << ", inner area " << text(w.inner);
     EXPECT_FALSE(w.maximised) << "a first start is in the normal state";
+    EXPECT_EQ(firstPlace(w), text(screen()));
 
     closeWithKeys(w);
     EXPECT_EQ(storedPlacement(), storedFor(screen(), 0));
@@ -177,6 +71,7 @@ TEST_P(MainWindowOnADesktop, APlacementTheUserLeftComesBackTheSameAtEveryStart) 
     const ShownWindow first = mainWindowWhen([&](const ShownWindow& w) { return framedAt(w, stored); });
     ASSERT_TRUE(first.found());
     EXPECT_EQ(text(first.frame), text(stored)) << "the stored place is the frame's";
+    EXPECT_EQ(firstPlace(first), text(stored));
 
     const QRect smaller = first.frame.adjusted(0, 0, -100, -80);
     const QPoint corner = first.frame.bottomRight() - QPoint(2, 2);
@@ -207,21 +102,34 @@ TEST_P(MainWindowOnADesktop, APlacementTheUserLeftComesBackTheSameAtEveryStart) 
 // A window that ended maximised opens maximised, its frame on the screen; a
 // double click on the title bar gives it back its last normal place.
 TEST_P(MainWindowOnADesktop, AWindowThatEndedMaximisedRestoresToItsLastNormalPlace) {
-    const QRect normal(screen().width() / 8, screen().height() / 10, screen().width() / 2, screen().height() / 2);
-    storePlacement(storedFor(normal, 2));
-    start();
-    const ShownWindow maximised = mainWindowWhen([](const ShownWindow& w) { return w.maximised; });
-    ASSERT_TRUE(maximised.maximised);
-    EXPECT_EQ(text(maximised.frame), text(screen()));
+    restoreFromMaximised();
+}
 
-    desktop_.client().doubleClick(titleBar(maximised));
-    const ShownWindow restored =
-        mainWindowWhen([&](const ShownWindow& w) { return !w.maximised && framedAt(w, normal); });
-    EXPECT_FALSE(restored.maximised);
-    EXPECT_EQ(text(restored.frame), text(normal)) << "the inner area is " << text(restored.inner);
-    closeWithKeys(restored);
-    EXPECT_EQ(storedPlacement(), storedFor(normal, 0));
+// The same under a window manager that tells no frame before the window
+// shows, and tells a restored window its frame only when the window next
+// moves or resizes itself: the window is fitted once it is framed, and again
+// as its frame becomes known, the first fit after the restore having taken
+// the maximised frame's measures.
+TEST_P(MainWindowUnderALateFrame, AWindowThatEndedMaximisedRestoresToItsLastNormalPlace) {
+    restoreFromMaximised();
+}
+
+// Start-up that ends before the main window shows (the database's folder is
+// gone and the question about it is answered No) stores the placement it
+// restored unchanged: the next start is where this one would have been.
+TEST_P(MainWindowOnADesktop, AStartThatEndsBeforeTheWindowShowsKeepsThePlacementAsItWas) {
+    const StoredPlacement stored{"15", "30", "15330", "11145", "0"};
+    storePlacement(stored);
+    setting("Main", "DBFileName", folder_.filePath("gone/vtn.mdb"));
+    start();
+    const std::optional<ShownWindow> question = dialogShown("Veltrano");
+    ASSERT_TRUE(question) << "no question about the database's folder";
+    ASSERT_TRUE(desktop_.client().pressKeys("Alt+N"));
+    ASSERT_NO_FATAL_FAILURE(waitForTheEnd());
+    EXPECT_EQ(storedPlacement(), stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(PracticeScreens, MainWindowOnADesktop, ::testing::Values(QSize(1024, 768), QSize(1280, 1024)),
+                         testing_support::ScreenSizeName);
+INSTANTIATE_TEST_SUITE_P(PracticeScreens, MainWindowUnderALateFrame, ::testing::Values(QSize(1024, 768)),
                          testing_support::ScreenSizeName);

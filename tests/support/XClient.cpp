@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <memory>
 #include <xcb/xcb.h>
@@ -28,7 +30,7 @@ std::uint32_t keysymOf(const QString& name) {
     static const QHash<QString, std::uint32_t> named = {
         {"alt", 0xffe9},   {"shift", 0xffe1}, {"ctrl", 0xffe3},  {"return", 0xff0d}, {"enter", 0xff0d},
         {"escape", 0xff1b}, {"esc", 0xff1b},  {"tab", 0xff09},   {"space", 0x20},    {"delete", 0xffff},
-        {"left", 0xff51},  {"up", 0xff52},    {"right", 0xff53}, {"down", 0xff54}};
+        {"left", 0xff51},  {"up", 0xff52},    {"right", 0xff53}, {"down", 0xff54},   {"insert", 0xff63}};
     const QString key = name.toLower();
     if (named.contains(key)) return named.value(key);
     bool number = false;
@@ -63,11 +65,27 @@ XClient::~XClient() {
 
 QRect XClient::screen() const { return screen_; }
 
-std::uint32_t XClient::atom(const char* name) const {
-    auto r = reply(xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, std::uint16_t(qstrlen(name)), name),
+std::uint32_t InternAtom(xcb_connection_t* connection, const char* name) {
+    auto r = reply(xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::uint16_t(qstrlen(name)), name),
                                          nullptr));
     return r ? r->atom : std::uint32_t(XCB_ATOM_NONE);
 }
+
+std::uint8_t KeycodeOf(xcb_connection_t* connection, std::uint32_t keysym) {
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    auto map = reply(xcb_get_keyboard_mapping_reply(
+        connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, std::uint8_t(count)), nullptr));
+    if (!map) return 0;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
+    for (int code = 0; code < count; ++code)
+        for (int column = 0; column < map->keysyms_per_keycode; ++column)
+            if (syms[code * map->keysyms_per_keycode + column] == keysym)
+                return std::uint8_t(setup->min_keycode + code);
+    return 0;
+}
+
+std::uint32_t XClient::atom(const char* name) const { return InternAtom(connection_, name); }
 
 QByteArray XClient::property(std::uint32_t window, std::uint32_t name, std::uint32_t type) const {
     auto r = reply(
@@ -93,14 +111,17 @@ QString XClient::windowManagerName() const {
 
 // The window's outermost ancestor below the root: the frame a reparenting
 // window manager puts around it, or the window itself.
-QRect XClient::frameOf(std::uint32_t window) const {
+std::uint32_t XClient::frameIdOf(std::uint32_t window) const {
     for (;;) {
         auto tree = reply(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr));
-        if (!tree) return {};
-        if (tree->parent == root_ || tree->parent == XCB_WINDOW_NONE) break;
+        if (!tree) return XCB_WINDOW_NONE;
+        if (tree->parent == root_ || tree->parent == XCB_WINDOW_NONE) return window;
         window = tree->parent;
     }
-    auto g = reply(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
+}
+
+QRect XClient::frameOf(std::uint32_t window) const {
+    auto g = reply(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, frameIdOf(window)), nullptr));
     if (!g) return {};
     return QRect(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
 }
@@ -136,6 +157,163 @@ QList<ShownWindow> XClient::mainWindows(const QString& title) const {
         if (w.found()) found.append(w);
     }
     return found;
+}
+
+std::optional<ShownWindow> XClient::dialog(const QString& title) const {
+    if (!connection_) return std::nullopt;
+    const std::uint32_t dialogType = atom("_NET_WM_WINDOW_TYPE_DIALOG");
+    for (std::uint32_t window : cardinals(root_, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW)) {
+        if (QString::fromUtf8(property(window, atom("_NET_WM_NAME"), atom("UTF8_STRING"))) != title) continue;
+        const bool belongs = !property(window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW).isEmpty() ||
+                             cardinals(window, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM).value(0) == dialogType;
+        if (belongs && isShown(window)) return shown(window);
+    }
+    return std::nullopt;
+}
+
+bool XClient::isShown(std::uint32_t window) const {
+    auto attributes =
+        reply(xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window), nullptr));
+    const std::uint32_t normalState = 1;
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
+           cardinals(window, "WM_STATE", atom("WM_STATE")).value(0) == normalState;
+}
+
+std::uint32_t XClient::activeWindow() const {
+    return cardinals(root_, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW).value(0);
+}
+
+void XClient::activate(std::uint32_t window) {
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = window;
+    request.type = atom("_NET_ACTIVE_WINDOW");
+    request.data.data32[0] = 2;  // from a pager or taskbar: a person's own choice
+    xcb_send_event(connection_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
+    waitForWindowManager();
+}
+
+std::uint32_t XClient::keyboardFocus() const {
+    auto focus = reply(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    return focus ? focus->focus : std::uint32_t(XCB_WINDOW_NONE);
+}
+
+QStringList XClient::atomNames(const QList<std::uint32_t>& atoms, const QString& prefix) const {
+    QStringList names;
+    for (std::uint32_t a : atoms) {
+        auto r = reply(xcb_get_atom_name_reply(connection_, xcb_get_atom_name(connection_, a), nullptr));
+        if (!r) continue;
+        const QString name = QString::fromLatin1(xcb_get_atom_name_name(r.get()), xcb_get_atom_name_name_length(r.get()));
+        names.append(name.startsWith(prefix) ? name.mid(prefix.size()) : name);
+    }
+    return names;
+}
+
+WindowActions XClient::actionsOf(std::uint32_t window) const {
+    WindowActions actions;
+    actions.allowed =
+        atomNames(cardinals(window, "_NET_WM_ALLOWED_ACTIONS", XCB_ATOM_ATOM), QStringLiteral("_NET_WM_ACTION_"));
+    // Flags, then the functions they ask for when the first flag is set.
+    const QList<std::uint32_t> motif = cardinals(window, "_MOTIF_WM_HINTS", atom("_MOTIF_WM_HINTS"));
+    if (motif.size() < 2 || !(motif[0] & 1)) {
+        actions.asked = QStringList{QStringLiteral("ALL")};
+        return actions;
+    }
+    const char* functions[] = {"ALL", "RESIZE", "MOVE", "MINIMIZE", "MAXIMIZE", "CLOSE"};
+    for (int bit = 0; bit < 6; ++bit)
+        if (motif[1] & (1u << bit)) actions.asked.append(QString::fromLatin1(functions[bit]));
+    return actions;
+}
+
+QList<QRect> XClient::titleBarButtons(std::uint32_t window) const {
+    const std::uint32_t frame = frameIdOf(window);
+    const QRect inner = shown(window).inner;
+    QList<QRect> buttons;
+    auto viewable = [this](std::uint32_t w) {
+        auto a = reply(xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, w), nullptr));
+        return a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+    };
+    auto placeOf = [this](std::uint32_t w) {
+        auto g = reply(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, w), nullptr));
+        auto at = reply(xcb_translate_coordinates_reply(connection_,
+                                                        xcb_translate_coordinates(connection_, w, root_, 0, 0), nullptr));
+        return g && at ? QRect(at->dst_x, at->dst_y, g->width, g->height) : QRect();
+    };
+    auto childrenOf = [this](std::uint32_t w) {
+        QList<std::uint32_t> list;
+        auto tree = reply(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, w), nullptr));
+        if (!tree) return list;
+        const xcb_window_t* c = xcb_query_tree_children(tree.get());
+        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) list.append(c[i]);
+        return list;
+    };
+    // The title bar: the frame's part above the window, as wide as it.
+    for (std::uint32_t part : childrenOf(frame)) {
+        const QRect place = placeOf(part);
+        if (!viewable(part) || place.bottom() >= inner.top() || place.width() != inner.width() || place.height() < 2)
+            continue;
+        for (std::uint32_t button : childrenOf(part))
+            if (viewable(button)) buttons.append(placeOf(button));
+    }
+    std::sort(buttons.begin(), buttons.end(), [](const QRect& a, const QRect& b) { return a.x() < b.x(); });
+    return buttons;
+}
+
+QImage XClient::grab(const QRect& area) const {
+    auto image = reply(xcb_get_image_reply(
+        connection_,
+        xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, std::int16_t(area.x()), std::int16_t(area.y()),
+                      std::uint16_t(area.width()), std::uint16_t(area.height()), ~0u),
+        nullptr));
+    if (!image || xcb_get_image_data_length(image.get()) < area.width() * area.height() * 4) return {};
+    // Xvfb's screens of 24 bits keep a pixel in 32.
+    const QImage view(xcb_get_image_data(image.get()), area.width(), area.height(), area.width() * 4,
+                      QImage::Format_RGB32);
+    return view.copy();
+}
+
+void XClient::watchFrames() {
+    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
+    sync();
+}
+
+void XClient::readFrameEvents() {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+        switch (event->response_type & 0x7f) {
+        case XCB_CREATE_NOTIFY: {
+            const auto* e = reinterpret_cast<xcb_create_notify_event_t*>(event);
+            if (e->parent == root_)
+                framePlaces_[e->window] = QRect(e->x, e->y, e->width + 2 * e->border_width,
+                                                e->height + 2 * e->border_width);
+            break;
+        }
+        case XCB_CONFIGURE_NOTIFY: {
+            const auto* e = reinterpret_cast<xcb_configure_notify_event_t*>(event);
+            if (e->event == root_)
+                framePlaces_[e->window] = QRect(e->x, e->y, e->width + 2 * e->border_width,
+                                                e->height + 2 * e->border_width);
+            break;
+        }
+        case XCB_MAP_NOTIFY: {
+            const auto* e = reinterpret_cast<xcb_map_notify_event_t*>(event);
+            if (e->event == root_ && !firstShown_.contains(e->window))
+                firstShown_[e->window] = framePlaces_.value(e->window);
+            break;
+        }
+        default: break;
+        }
+        std::free(event);
+    }
+}
+
+std::optional<QRect> XClient::firstFramedPlace(const ShownWindow& window) {
+    readFrameEvents();
+    const std::uint32_t frame = frameIdOf(window.id);
+    if (!firstShown_.contains(frame)) return std::nullopt;
+    return firstShown_.value(frame);
 }
 
 void XClient::sync() {
@@ -201,25 +379,11 @@ void XClient::drag(QPoint from, QPoint to) {
     waitForWindowManager();
 }
 
-std::uint8_t XClient::keycodeOf(std::uint32_t keysym) const {
-    const xcb_setup_t* setup = xcb_get_setup(connection_);
-    const int count = setup->max_keycode - setup->min_keycode + 1;
-    auto map = reply(xcb_get_keyboard_mapping_reply(
-        connection_, xcb_get_keyboard_mapping(connection_, setup->min_keycode, std::uint8_t(count)), nullptr));
-    if (!map) return 0;
-    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
-    for (int code = 0; code < count; ++code)
-        for (int column = 0; column < map->keysyms_per_keycode; ++column)
-            if (syms[code * map->keysyms_per_keycode + column] == keysym)
-                return std::uint8_t(setup->min_keycode + code);
-    return 0;
-}
-
 bool XClient::pressKeys(const QString& chord) {
     if (!connection_) return false;
     QList<std::uint8_t> codes;
     for (const QString& name : chord.split('+')) {
-        const std::uint8_t code = keycodeOf(keysymOf(name));
+        const std::uint8_t code = KeycodeOf(connection_, keysymOf(name));
         if (code == 0) return false;
         codes.append(code);
     }

@@ -1,16 +1,25 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
+#include <QImage>
 #include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
 struct xcb_connection_t;
 
 namespace testing_support {
+
+// The atom of that name on the connection's server.
+std::uint32_t InternAtom(xcb_connection_t* connection, const char* name);
+// The key that gives that key symbol on the server's keyboard; 0 when none does.
+std::uint8_t KeycodeOf(xcb_connection_t* connection, std::uint32_t keysym);
 
 // A program's top-level window as the window manager shows it.
 struct ShownWindow {
@@ -19,6 +28,13 @@ struct ShownWindow {
     QRect inner;             // the program's own area, on the screen
     bool maximised = false;  // across and down
     bool found() const { return id != 0; }
+};
+
+// What a window may be made to do, as the window manager and the program say:
+// names without their prefixes ("MINIMIZE", "MAXIMIZE_HORZ", "RESIZE", "CLOSE").
+struct WindowActions {
+    QStringList allowed;  // the window manager's _NET_WM_ALLOWED_ACTIONS
+    QStringList asked;    // the functions the program's Motif hints ask for; "ALL" when they ask none
 };
 
 // A client of an X server that looks at the windows as a person sees them and
@@ -39,6 +55,31 @@ public:
     // The ordinary top-level windows the window manager manages with this
     // title: no dialogs, splash windows or windows that belong to another.
     QList<ShownWindow> mainWindows(const QString& title) const;
+    // The managed window of that title shown now that belongs to another
+    // window (a dialog), when there is one.
+    std::optional<ShownWindow> dialog(const QString& title) const;
+    // Whether the window is on the screen: mapped, not minimised.
+    bool isShown(std::uint32_t window) const;
+    // The window the window manager says has the keys.
+    std::uint32_t activeWindow() const;
+    // Asks the window manager to bring the window to the front with the keys,
+    // as a taskbar does when its button is pressed: also a minimised window.
+    void activate(std::uint32_t window);
+    // The window the server sends the keys to.
+    std::uint32_t keyboardFocus() const;
+    // The place of the window manager's frame around the window now.
+    QRect frameAround(std::uint32_t window) const { return frameOf(window); }
+    WindowActions actionsOf(std::uint32_t window) const;
+    // The buttons of the window's title bar, left to right, as the window
+    // manager draws them; empty for a window it does not frame.
+    QList<QRect> titleBarButtons(std::uint32_t window) const;
+    // What the screen shows in that area.
+    QImage grab(const QRect& area) const;
+
+    // From now on, notes the place each frame of a window manager is first
+    // shown at; firstFramedPlace() tells it for a window of the program's.
+    void watchFrames();
+    std::optional<QRect> firstFramedPlace(const ShownWindow& window);
 
     // Each of these returns once the window manager has handled the presses
     // (the program they reach may still be at work on them).
@@ -55,8 +96,10 @@ private:
     QByteArray property(std::uint32_t window, std::uint32_t name, std::uint32_t type) const;
     QList<std::uint32_t> cardinals(std::uint32_t window, const char* name, std::uint32_t type) const;
     QRect frameOf(std::uint32_t window) const;
+    std::uint32_t frameIdOf(std::uint32_t window) const;
+    QStringList atomNames(const QList<std::uint32_t>& atoms, const QString& prefix) const;
+    void readFrameEvents();
     ShownWindow shown(std::uint32_t window) const;
-    std::uint8_t keycodeOf(std::uint32_t keysym) const;
     void moveTo(QPoint at);
     void button(bool press);
     void key(std::uint8_t code, bool press);
@@ -67,6 +110,9 @@ private:
     std::uint32_t root_ = 0;
     std::uint32_t barrier_ = 0;  // a window of ours the window manager answers about
     QRect screen_;
+    // Frames seen while watching: where each is now, and where it was first shown.
+    QHash<std::uint32_t, QRect> framePlaces_;
+    QHash<std::uint32_t, QRect> firstShown_;
 };
 
 }  // namespace testing_support

@@ -41,12 +41,12 @@ void EndWithThisProcess(QProcess& process) {
     process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
 }
 
-XDesktop::XDesktop(QSize screen) {
+XDesktop::XDesktop(QSize screen, WindowManager manager) {
     if (!home_.isValid()) {
         problem_ = QStringLiteral("no temporary folder for the window manager");
         return;
     }
-    if (startServer(screen)) startWindowManager();
+    if (startServer(screen) && manager == WindowManager::Openbox) startWindowManager();
 }
 
 XDesktop::~XDesktop() {

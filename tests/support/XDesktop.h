@@ -21,11 +21,13 @@ void EndWithThisProcess(QProcess& process);
 // A desktop of the test's own: an X server without a screen (Xvfb) on a
 // display number no other test holds, with the openbox window manager on it,
 // so that windows get the frame and the placement a person's desktop gives
-// them. Both end with the object. A desktop that could not be set up (Xvfb or
-// openbox missing, say) says why in problem().
+// them; or, for a test that brings a window manager of its own, none. Both
+// end with the object. A desktop that could not be set up (Xvfb or openbox
+// missing, say) says why in problem().
 class XDesktop {
 public:
-    explicit XDesktop(QSize screen);
+    enum class WindowManager { Openbox, None };
+    explicit XDesktop(QSize screen, WindowManager manager = WindowManager::Openbox);
     ~XDesktop();
     XDesktop(const XDesktop&) = delete;
     XDesktop& operator=(const XDesktop&) = delete;

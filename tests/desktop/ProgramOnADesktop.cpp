@@ -1,0 +1,198 @@
+#include "tests/desktop/ProgramOnADesktop.h"
+
+#include "core/IniFile.h"
+#include "resources/ToolbarPictures.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <iostream>
+
+namespace desktop_tests {
+
+using namespace std::chrono_literals;
+
+std::string text(const QRect& r) {
+    return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()).toStdString();
+}
+
+bool framedAt(const ShownWindow& w, const QRect& outer) {
+    return w.frame == outer && outer.contains(w.inner) && w.inner != outer;
+}
+
+void PrintTo(const StoredPlacement& p, std::ostream* out) {
+    *out << "Left=" << p.left.toStdString() << " Top=" << p.top.toStdString() << " Width=" << p.width.toStdString()
+         << " Height=" << p.height.toStdString() << " WindowState=" << p.state.toStdString();
+}
+
+StoredPlacement storedFor(const QRect& outer, int state) {
+    const auto twips = [](int pixels) { return QString::number(pixels * 15); };
+    return {twips(outer.x()), twips(outer.y()), twips(outer.width()), twips(outer.height()), QString::number(state)};
+}
+
+void ProgramOnADesktop::SetUp() {
+    ASSERT_TRUE(desktop_.ready()) << desktop_.problem().toStdString();
+    ASSERT_EQ(desktop_.client().screen(), screen_);
+    ASSERT_TRUE(folder_.isValid());
+    QDir().mkpath(sharedFolder());
+    QDir().mkpath(userFolder());
+    // Start-up asks for missing practice names; a test that wants the question
+    // takes the names away.
+    setting("Practice Info", "Doctor Name", "Dr. Test");
+    setting("Practice Info", "Practice Name", "Test Practice");
+    // The instrument answers on COM1 alone: every other port is a plain file.
+    QFile notAPort(folder_.filePath("not-a-port"));
+    ASSERT_TRUE(notAPort.open(QIODevice::WriteOnly));
+    for (int port = 2; port <= 16; ++port) setting("Device", QStringLiteral("COM%1").arg(port), notAPort.fileName());
+}
+
+void ProgramOnADesktop::TearDown() {
+    // What the screen showed when the test failed, for a person to look at.
+    if (HasFailure() && desktop_.ready()) {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        QString name = QStringLiteral("desktop-%1.%2.png").arg(test->test_suite_name(), test->name());
+        name.replace('/', '-');
+        const QString path = testing_support::testOutputDir() + '/' + name;
+        if (desktop_.client().grab(screen()).save(path)) std::cerr << "The screen: " << path.toStdString() << "\n";
+    }
+    if (program_.state() != QProcess::NotRunning) {
+        program_.kill();
+        program_.waitForFinished();
+    }
+    if (HasFailure()) std::cerr << "The program wrote:\n" << output_.toStdString() << program_.readAll().toStdString();
+}
+
+void ProgramOnADesktop::setting(const QString& section, const QString& key, const QString& value) {
+    ASSERT_TRUE(app::WriteIniValue(sharedFolder() + "/Settings.ini", section, key, value));
+}
+
+void ProgramOnADesktop::preference(const QString& section, const QString& key, const QString& value) {
+    ASSERT_TRUE(app::WriteIniValue(preferences(), section, key, value));
+}
+
+void ProgramOnADesktop::storePlacement(const StoredPlacement& p) {
+    const std::pair<const char*, QString> keys[] = {
+        {"Left", p.left}, {"Top", p.top}, {"Width", p.width}, {"Height", p.height}, {"WindowState", p.state}};
+    for (const auto& [key, value] : keys) preference("Main", key, value);
+}
+
+StoredPlacement ProgramOnADesktop::storedPlacement() const {
+    const auto read = [this](const char* key) { return app::ReadIniValue(preferences(), "Main", key); };
+    return {read("Left"), read("Top"), read("Width"), read("Height"), read("WindowState")};
+}
+
+void ProgramOnADesktop::start() {
+    instrument_.reset();
+    instrument_.emplace([](testing_support::InstrumentSimulator& s) { s.actAsHandshakingInstrument("UnitCode: 1\r"); });
+    ASSERT_FALSE(instrument_->devicePath().isEmpty());
+    setting("Device", "COM1", instrument_->devicePath());
+    QProcessEnvironment env = desktop_.environment();
+    env.insert("HOME", folder_.filePath("home"));
+    env.insert("XDG_RUNTIME_DIR", folder_.filePath("run"));
+    QDir().mkpath(folder_.filePath("home"));
+    QDir().mkpath(folder_.filePath("run"));
+    QFile::setPermissions(folder_.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    program_.setProcessEnvironment(env);
+    program_.setProcessChannelMode(QProcess::MergedChannels);
+    testing_support::EndWithThisProcess(program_);
+    output_ += program_.readAll();
+    program_.start(QStringLiteral(VELTRANO_IN_FOLDER), {folder_.path()});
+    ASSERT_TRUE(program_.waitForStarted()) << program_.errorString().toStdString();
+}
+
+void ProgramOnADesktop::waitForTheEnd() {
+    XDesktop::waitFor([this] { return program_.state() == QProcess::NotRunning; }, 30s);
+    ASSERT_EQ(program_.state(), QProcess::NotRunning) << "the program did not end";
+}
+
+ShownWindow ProgramOnADesktop::mainWindowWhen(const std::function<bool(const ShownWindow&)>& done) {
+    ShownWindow last;
+    XDesktop::waitFor([&] {
+        const QList<ShownWindow> shown = desktop_.client().mainWindows("Veltrano");
+        last = shown.size() == 1 ? shown.first() : ShownWindow{};
+        return program_.state() == QProcess::NotRunning || (last.found() && done(last));
+    }, 30s);
+    return last;
+}
+
+std::optional<ShownWindow> ProgramOnADesktop::dialogShown(const QString& title) {
+    std::optional<ShownWindow> shown;
+    XDesktop::waitFor([&] {
+        shown = desktop_.client().dialog(title);
+        return program_.state() == QProcess::NotRunning ||
+               (shown && desktop_.client().activeWindow() == shown->id &&
+                desktop_.client().keyboardFocus() == shown->id);
+    }, 30s);
+    return shown;
+}
+
+QPoint ProgramOnADesktop::titleBar(const ShownWindow& w) {
+    return {w.frame.center().x(), (w.frame.top() + w.inner.top()) / 2};
+}
+
+namespace {
+
+// Whether the picture shows at that place of the screen: every pixel the
+// picture covers whole, within a little of its colour.
+bool showsAt(const QImage& screen, const QImage& picture, QPoint at) {
+    constexpr int Tolerance = 24;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            if (qAlpha(p) != 255) continue;
+            const QRgb s = screen.pixel(at.x() + x, at.y() + y);
+            if (std::abs(qRed(p) - qRed(s)) > Tolerance || std::abs(qGreen(p) - qGreen(s)) > Tolerance ||
+                std::abs(qBlue(p) - qBlue(s)) > Tolerance)
+                return false;
+        }
+    return true;
+}
+
+}  // namespace
+
+std::optional<QPoint> ProgramOnADesktop::toolbarButton(const ShownWindow& main, int picture) {
+    // The toolbar is the top of the window's own area: the menus are hidden.
+    const QRect strip(main.inner.topLeft(), QSize(main.inner.width(), 60));
+    const QImage shown = desktop_.client().grab(strip);
+    if (shown.isNull()) return std::nullopt;
+    // The picture as drawn, or brighter under the pointer.
+    for (bool hot : {false, true}) {
+        const QImage sought = resources::ToolbarImage(picture, hot).convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y + sought.height() <= shown.height(); ++y)
+            for (int x = 0; x + sought.width() <= shown.width(); ++x)
+                if (showsAt(shown, sought, {x, y}))
+                    return strip.topLeft() + QPoint(x, y) + sought.rect().center();
+    }
+    return std::nullopt;
+}
+
+void ProgramOnADesktop::closeWithKeys(const ShownWindow& w) {
+    desktop_.client().click(titleBar(w));
+    ASSERT_TRUE(desktop_.client().pressKeys("Alt+F4"));
+    XDesktop::waitFor([this] { return program_.state() == QProcess::NotRunning; }, 30s);
+    ASSERT_EQ(program_.state(), QProcess::NotRunning) << "Alt+F4 did not end the program";
+    EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program_.exitCode(), 0);
+}
+
+void ProgramOnADesktop::restoreFromMaximised() {
+    const QRect normal(screen().width() / 8, screen().height() / 10, screen().width() / 2, screen().height() / 2);
+    storePlacement(storedFor(normal, 2));
+    start();
+    const ShownWindow maximised = mainWindowWhen([](const ShownWindow& w) { return w.maximised; });
+    ASSERT_TRUE(maximised.maximised);
+    EXPECT_EQ(text(maximised.frame), text(screen()));
+
+    desktop_.client().doubleClick(titleBar(maximised));
+    const ShownWindow restored =
+        mainWindowWhen([&](const ShownWindow& w) { return !w.maximised && framedAt(w, normal); });
+    EXPECT_FALSE(restored.maximised);
+    EXPECT_EQ(text(restored.frame), text(normal)) << "the inner area is " << text(restored.inner);
+    closeWithKeys(restored);
+    EXPECT_EQ(storedPlacement(), storedFor(normal, 0));
+}
+
+}  // namespace desktop_tests

@@ -1,0 +1,93 @@
+#pragma once
+
+// The built program on a desktop of its own: an X server at the size of a
+// practice screen with openbox drawing the window frames, worked with the
+// pointer and the keyboard only, its folders under a folder of the test's.
+#include "tests/support/SimulatorThread.h"
+#include "tests/support/XDesktop.h"
+
+#include <QProcess>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <ostream>
+
+namespace desktop_tests {
+
+using testing_support::ShownWindow;
+using testing_support::XDesktop;
+
+std::string text(const QRect& r);
+
+// Whether the window is framed at that outer place: its frame there, and its
+// own area inside the frame (while the window manager frames it, the two may
+// for a moment disagree).
+bool framedAt(const ShownWindow& w, const QRect& outer);
+
+// What "Preferences.ini" [Main] holds of the placement.
+struct StoredPlacement {
+    QString left, top, width, height, state;
+    bool operator==(const StoredPlacement&) const = default;
+};
+void PrintTo(const StoredPlacement& p, std::ostream* out);
+
+// A place in pixels as the placement stores it, in twips.
+StoredPlacement storedFor(const QRect& outer, int state);
+
+class ProgramOnADesktop : public ::testing::Test {
+protected:
+    explicit ProgramOnADesktop(QSize screen, XDesktop::WindowManager manager = XDesktop::WindowManager::Openbox)
+        : desktop_(screen, manager), screen_(QPoint(0, 0), screen) {}
+    void SetUp() override;
+    void TearDown() override;
+
+    QRect screen() const { return screen_; }
+    QString sharedFolder() const { return folder_.filePath("shared/Tavistel/VTNK7"); }
+    QString userFolder() const { return folder_.filePath("user/Tavistel/VTNK7"); }
+    QString preferences() const { return userFolder() + "/Preferences.ini"; }
+
+    void setting(const QString& section, const QString& key, const QString& value);
+    void preference(const QString& section, const QString& key, const QString& value);
+    void storePlacement(const StoredPlacement& p);
+    StoredPlacement storedPlacement() const;
+
+    // Starts the program with an instrument that answers its start-up
+    // handshake, so that no message stands before the main window.
+    void start();
+    // Waits for the program to end by itself.
+    void waitForTheEnd();
+
+    // The program's main window once `done` holds for it (or as last seen,
+    // when it never did).
+    ShownWindow mainWindowWhen(const std::function<bool(const ShownWindow&)>& done);
+    // The program's dialog of that title once it shows with the keys, or nothing.
+    std::optional<ShownWindow> dialogShown(const QString& title);
+
+    // Where a person takes the window by its title bar.
+    static QPoint titleBar(const ShownWindow& w);
+    // Where the main window's toolbar shows the button with that picture
+    // (1 measure, 2 open, 3 print, 4 export, 5 demonstration puff, 6 options).
+    std::optional<QPoint> toolbarButton(const ShownWindow& main, int picture);
+
+    // A click on the title bar to be sure the window has the focus, then
+    // Alt+F4; the program ends through its shutdown.
+    void closeWithKeys(const ShownWindow& w);
+
+    // A window that ended maximised opens maximised, its frame on the screen;
+    // a double click on the title bar gives it back its last normal place.
+    void restoreFromMaximised();
+
+    XDesktop desktop_;
+    QRect screen_;
+    QTemporaryDir folder_;
+    QProcess program_;
+    std::optional<testing_support::SimulatorThread> instrument_;
+    QByteArray output_;  // what the program's earlier starts wrote
+};
+
+}  // namespace desktop_tests
