@@ -9,6 +9,8 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include <cstddef>
+#include <cstring>
 
 using instrument::DeviceLinkProtocol;
 using instrument::LinkTimings;
@@ -174,14 +176,18 @@ TEST_F(Conversation, SendAndExpectComparesTheLowerCasedReply) {
 
 TEST_F(SimulatedLink, AConversationDestroyedDuringItsWaitReturnsWithoutTouchingItself) {
     // The window that owns the conversation is closed while a reply is awaited.
-    auto* owned = new DeviceLinkProtocol(port, kFast);
+    // Its memory is then scribbled over, so that a conversation that still
+    // touched itself would read nonsense rather than what happened to be left.
+    alignas(DeviceLinkProtocol) std::byte storage[sizeof(DeviceLinkProtocol)];
+    auto* owned = new (storage) DeviceLinkProtocol(port, kFast);
     sim.answer("remotemeas", "code,62\r");
     owned->SendCommand("remotemeas");
     ASSERT_TRUE(awaitInput(8));
     // Closed once the reply's bytes are taken, while the quiet spell after them runs.
     OnceDuringWaits close([&] {
         if (port.InBufferCount() != 0) return false;
-        delete owned;
+        owned->~DeviceLinkProtocol();
+        std::memset(storage, 0xa5, sizeof storage);
         return true;
     });
     QElapsedTimer clock;
