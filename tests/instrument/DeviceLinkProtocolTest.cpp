@@ -15,6 +15,7 @@
 using instrument::DeviceLinkProtocol;
 using instrument::LinkTimings;
 using testing_support::kBeyondAnyStallMs;
+using testing_support::OnceDuringWaits;
 using testing_support::SimulatedLink;
 
 namespace {
@@ -33,22 +34,6 @@ class Conversation : public SimulatedLink {
 protected:
     DeviceLinkProtocol link{port, kFast};
     QElapsedTimer clock;
-};
-
-// Calls act on each pass of the event loop, nested loops included, until it
-// gives true: what a person or the instrument does while a wait runs, at the
-// moment the state it needs comes.
-class OnceDuringWaits {
-public:
-    explicit OnceDuringWaits(std::function<bool()> act) {
-        QObject::connect(&poll_, &QTimer::timeout, [this, act = std::move(act)] {
-            if (act()) poll_.stop();
-        });
-        poll_.start(1);
-    }
-
-private:
-    QTimer poll_;
 };
 
 }  // namespace

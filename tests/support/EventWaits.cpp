@@ -34,6 +34,15 @@ bool waitWithoutEvents(const std::function<bool()>& done, std::chrono::milliseco
     return true;
 }
 
+OnceDuringWaits::OnceDuringWaits(std::function<bool()> act) {
+    QObject::connect(&poll_, &QTimer::timeout, [this, act = std::move(act)] {
+        if (done_ || !act()) return;
+        done_ = true;
+        poll_.stop();
+    });
+    poll_.start(1);
+}
+
 void letTimersDueWithin(int ms) {
     bool fired = false;
     QTimer::singleShot(ms, Qt::PreciseTimer, [&fired] { fired = true; });

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -30,6 +31,20 @@ bool waitWithoutEvents(const std::function<bool()>& done, std::chrono::milliseco
 // sees whatever a timer of the code under test due by then has done: the wait
 // a check that something does NOT happen needs.
 void letTimersDueWithin(int ms);
+
+// Calls act every millisecond or so while events run, the nested loops of the
+// code under test included, until it gives true: what a person or the
+// instrument does during a wait, at the moment the state it needs has come.
+// Also notes that a passing state was seen, with act a look at it.
+class OnceDuringWaits {
+public:
+    explicit OnceDuringWaits(std::function<bool()> act);
+    bool done() const { return done_; }
+
+private:
+    QTimer poll_;
+    bool done_ = false;
+};
 
 // What a program run to its end gave.
 struct ProgramRun {
