@@ -408,10 +408,17 @@ TEST_F(DoneTest, TheRightButtonMenuDeletesFromTheListItWasOpenedOn) {
     EXPECT_EQ(rows("lvwNCTMeasuresLeft"), 1);
     EXPECT_EQ(prompts.messages(), QStringList{"Are you sure you want to delete measurement 1 from the RIGHT eye?"});
 
-    // With no row left the right button shows no menu.
+    // With no row left the right button shows no menu (one shown in error is
+    // closed, so that the test ends).
+    testing_support::OnceDuringWaits menuInError([] {
+        QWidget* menu = QApplication::activePopupWidget();
+        if (menu) menu->close();
+        return menu != nullptr;
+    });
     ASSERT_TRUE(testing_support::clickAsPerson(right->viewport(), QPoint(10, 10), Qt::RightButton));
     testing_support::letTimersDueWithin(100);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_FALSE(menuInError.done());
 }
 
 TEST_F(DoneTest, SignalWindowsFillATwoByTwoGridBesideThePanel) {
