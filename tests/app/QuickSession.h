@@ -7,14 +7,13 @@
 #include "app/frmMain.h"
 #include "instrument/SerialPort.h"
 #include "instrument/session/windows/frmMeasure.h"
+#include "tests/support/EventWaits.h"
 #include "tests/support/InstrumentSimulator.h"
 #include "tests/support/PersonClick.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SettingsTestFolder.h"
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
 
@@ -28,7 +27,7 @@ protected:
         main.comDataXfer().setCommPort(3);
         ASSERT_TRUE(main.comDataXfer().setSettings("115200,n,8,1"));
         MeasureTimings timings;
-        timings.link.replyTimeOutMs = 1000;
+        timings.link.replyTimeOutMs = static_cast<int>(testing_support::kHangGuard.count());
         timings.link.quietMs = 60;
         main.setMeasureTimings(timings);
         main.show();
@@ -41,11 +40,8 @@ protected:
         frmMeasure* panel = main.measuringPanel();
         if (!panel) return false;
         if (!testing_support::clickAsPerson(panel->findChild<QPushButton*>("cmdOneMeasure"))) return false;
-        QElapsedTimer clock;
-        clock.start();
-        while (!(panel->bIdle && panel->measuringSession().count() == count) && clock.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return panel->bIdle && panel->measuringSession().count() == count;
+        return testing_support::waitUntil(
+            [panel, count] { return panel->bIdle && panel->measuringSession().count() == count; });
     }
 
     testing_support::InstrumentSimulator sim;
