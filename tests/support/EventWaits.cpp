@@ -45,7 +45,8 @@ OnceDuringWaits::OnceDuringWaits(std::function<bool()> act) {
 
 void letTimersDueWithin(int ms) {
     bool fired = false;
-    QTimer::singleShot(ms, Qt::PreciseTimer, [&fired] { fired = true; });
+    QObject scope;  // takes the timer along should the wait give up
+    QTimer::singleShot(ms, Qt::PreciseTimer, &scope, [&fired] { fired = true; });
     waitUntil([&fired] { return fired; });
 }
 
