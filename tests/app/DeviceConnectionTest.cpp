@@ -6,6 +6,7 @@
 #include "instrument/StartupHandshake.h"
 #include "instrument/session/CleanReminder.h"
 #include "tests/session/NotRespondingText.h"
+#include "tests/support/HandshakeWaits.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SettingsTestFolder.h"
 #include "tests/support/SimulatorThread.h"
@@ -14,6 +15,8 @@
 #include <QMenuBar>
 #include <functional>
 
+using instrument::HandshakeTimeouts;
+using testing_support::handshakeWaits;
 using testing_support::InstrumentSimulator;
 
 namespace {
@@ -24,12 +27,13 @@ const QString UnitCodeMessage =
 class DeviceConnectionTest : public SettingsFolderTest {
 protected:
     // The main window's port 3 is the simulator's terminal (none: no such device).
-    void attach(frmMain& window, const QString& device) {
+    void attach(frmMain& window, const QString& device,
+                const instrument::HandshakeTimeouts& waits = testing_support::handshakeWaits()) {
         window.comDataXfer().setPortMap(instrument::ComPortMap(
             [device](const QString& key) { return key == QStringLiteral("COM3") ? device : QString(); }));
         window.comDataXfer().setCommPort(3);
         window.comDataXfer().setSettings("115200,n,8,1");
-        window.setDeviceHandshake(frmMain::standardHandshake({0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f}));
+        window.setDeviceHandshake(frmMain::standardHandshake(waits));
     }
     bool reminderRan() const {
         return session::ReadReminderDay(preferencesPath()) == session::DaySerial(QDate::currentDate());
@@ -47,25 +51,30 @@ TEST_F(DeviceConnectionTest, TheInstrumentsAnswersDecideTheMessageTheMeasureComm
         const char* name;
         QByteArray sysReply;
         std::function<void(InstrumentSimulator&)> script;
+        HandshakeTimeouts waits;
         bool portExists;
         QList<QByteArray> commands;
         QStringList messages;
         bool unitCodeError;
         bool reminder;
     } cases[] = {
-        {"unit code 1", "UnitCode: 1\r", {}, true, normal, {}, false, true},
-        {"unit code 2 set and reset", "UnitCode: 2\r", {}, true, recoded, {}, false, true},
+        {"unit code 1", "UnitCode: 1\r", {}, handshakeWaits(), true, normal, {}, false, true},
+        {"unit code 2 set and reset", "UnitCode: 2\r", {}, handshakeWaits(), true, recoded, {}, false, true},
         {"calibration mode answered on the retry", "UnitCode: 1\r",
-         [](InstrumentSimulator& s) { s.answer("entercalmode", QByteArray()); }, true,
+         [](InstrumentSimulator& s) { s.answer("entercalmode", QByteArray()); },
+         handshakeWaits({}, {&HandshakeTimeouts::enterCalMode}), true,
          {"entercalmode", "entercalmode", "sys", "turnoff ccfl", "exitcalmode"}, {}, false, true},
         {"unit-code command silent", "UnitCode: 2\r",
-         [](InstrumentSimulator& s) { s.setStandingAnswer("jqkoqila desvl", {}); }, true,
+         [](InstrumentSimulator& s) { s.setStandingAnswer("jqkoqila desvl", {}); },
+         handshakeWaits({&HandshakeTimeouts::setUnitCode}), true,
          {"entercalmode", "sys", "jqkoqila desvl", "turnoff ccfl", "exitcalmode"}, {UnitCodeMessage}, true, true},
-        {"reset silent", "UnitCode: 2\r", [](InstrumentSimulator& s) { s.setStandingAnswer("reset", {}); }, true,
-         {"entercalmode", "sys", "jqkoqila desvl", "reset"}, {notResponding}, false, false},
-        {"instrument silent", "", [](InstrumentSimulator& s) { s.setStandingAnswer("entercalmode", {}); }, true,
-         {"entercalmode", "entercalmode"}, {notResponding}, false, false},
-        {"port that will not open", "UnitCode: 1\r", {}, false, {}, {notResponding}, false, false},
+        {"reset silent", "UnitCode: 2\r", [](InstrumentSimulator& s) { s.setStandingAnswer("reset", {}); },
+         handshakeWaits({&HandshakeTimeouts::reset}), true, {"entercalmode", "sys", "jqkoqila desvl", "reset"},
+         {notResponding}, false, false},
+        {"instrument silent", "", [](InstrumentSimulator& s) { s.setStandingAnswer("entercalmode", {}); },
+         handshakeWaits({&HandshakeTimeouts::enterCalMode}), true, {"entercalmode", "entercalmode"}, {notResponding},
+         false, false},
+        {"port that will not open", "UnitCode: 1\r", {}, handshakeWaits(), false, {}, {notResponding}, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,7 +86,7 @@ TEST_F(DeviceConnectionTest, TheInstrumentsAnswersDecideTheMessageTheMeasureComm
         });
         ASSERT_FALSE(sim.devicePath().isEmpty());
         frmMain window;
-        attach(window, c.portExists ? sim.devicePath() : QString());
+        attach(window, c.portExists ? sim.devicePath() : QString(), c.waits);
         window.AttemptDeviceConnection();
         EXPECT_EQ(sim.stop(), c.commands);
         EXPECT_EQ(script.messages(), c.messages);

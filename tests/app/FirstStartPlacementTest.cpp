@@ -2,12 +2,12 @@
 #include "core/SettingsCatalog.h"
 #include "app/frmMain.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/EventWaits.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SettingsTestFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -45,10 +45,7 @@ TEST_F(FirstStartPlacement, TheMainWindowsWholeFrameIsOnA1280x1024Screen) {
     window.show();
     // The frame is known once the window is shown; the window is then fitted into
     // the stored outer size.
-    QElapsedTimer clock;
-    clock.start();
-    while (window.frameGeometry() != screen && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    testing_support::waitUntil([&] { return window.frameGeometry() == screen; });
     const QRect frame = window.frameGeometry();
     EXPECT_NE(frame, window.geometry()) << "the platform drew no frame: nothing was checked";
     EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width()

@@ -117,11 +117,11 @@ TEST_F(QuickMeasureTest, EscCancelsAfterHeadRestReportsAndReadings) {
         sim.send("code," + code + "\r");
         frmMeasure* panel = main.measuringPanel();
         auto* shown = panel->findChild<QLabel*>("lblHeadRestStatus");
-        return waitFor([&] { return shown->text() == label && panel->isEnabled() && panel->bIdle; });
+        return testing_support::waitUntil([&] { return shown->text() == label && panel->isEnabled() && panel->bIdle; });
     };
     // Space on the control that has the keys, then the wait for the reading.
     auto spaceTakesReading = [this](int count) {
-        return testing_support::pressAsPerson(Qt::Key_Space) && waitFor([this, count] {
+        return testing_support::pressAsPerson(Qt::Key_Space) && testing_support::waitUntil([this, count] {
                    frmMeasure* panel = main.measuringPanel();
                    return panel->bIdle && panel->measuringSession().count() == count;
                });

@@ -7,14 +7,13 @@
 #include "app/frmMain.h"
 #include "instrument/SerialPort.h"
 #include "instrument/session/windows/frmMeasure.h"
+#include "tests/support/EventWaits.h"
 #include "tests/support/InstrumentSimulator.h"
 #include "tests/support/PersonClick.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SettingsTestFolder.h"
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
 
@@ -30,7 +29,7 @@ protected:
         main.comDataXfer().setCommPort(3);
         ASSERT_TRUE(main.comDataXfer().setSettings("115200,n,8,1"));
         MeasureTimings timings;
-        timings.link.replyTimeOutMs = 1000;
+        timings.link.replyTimeOutMs = static_cast<int>(testing_support::kHangGuard.count());
         timings.link.quietMs = 60;
         main.setMeasureTimings(timings);
         main.show();
@@ -43,15 +42,8 @@ protected:
         frmMeasure* panel = main.measuringPanel();
         if (!panel) return false;
         if (!testing_support::clickAsPerson(panel->findChild<QPushButton*>("cmdOneMeasure"))) return false;
-        return waitFor([&] { return panel->bIdle && panel->measuringSession().count() == count; });
-    }
-
-    // Lets events run until the condition holds or the time is up.
-    static bool waitFor(const std::function<bool()>& done, int ms = 5000) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return done();
+        return testing_support::waitUntil(
+            [panel, count] { return panel->bIdle && panel->measuringSession().count() == count; });
     }
 
     testing_support::InstrumentSimulator sim;

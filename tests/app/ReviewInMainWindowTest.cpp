@@ -14,6 +14,7 @@
 #include "tests/review/OutOfScaleNote.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/DatabaseFiles.h"
+#include "tests/support/EventWaits.h"
 #include "tests/support/PersonClick.h"
 #include "tests/support/TestFiles.h"
 
@@ -69,15 +70,16 @@ protected:
     }
 };
 
-// Clicks the item of the measures list's popup menu once it shows.
-void clickPopupItemSoon(const QString& caption) {
-    QTimer::singleShot(50, [caption] {
+// Clicks the item of the measures list's popup menu, once it shows: true then.
+std::function<bool()> clickPopupItem(const QString& caption) {
+    return [caption] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) return;
+        if (!menu) return false;
         for (QAction* item : menu->actions())
             if (item->text() == caption && !testing_support::clickAsPerson(menu, menu->actionGeometry(item).center()))
                 menu->close();  // the refused press failed the test; the menu goes so that it ends
-    });
+        return true;
+    };
 }
 
 }  // namespace
@@ -91,8 +93,9 @@ TEST_F(ReviewInMainWindow, EveryRoadOutOfTheWindowTakesItsChildWindowAlong) {
         {"Esc", [](frmViewMeasurements*, MeasureList* list) { QTest::keyClick(list, Qt::Key_Escape); }},
         {"Delete Session of the last session",
          [](frmViewMeasurements*, MeasureList* list) {
-             clickPopupItemSoon("Delete Session");
+             testing_support::OnceDuringWaits choose(clickPopupItem("Delete Session"));
              ASSERT_TRUE(testing_support::clickAsPerson(list->viewport(), list->rowRect(0).center(), Qt::RightButton));
+             ASSERT_TRUE(testing_support::waitUntil([&] { return choose.done(); }));
          }},
         {"Delete key on the last best value",
          [](frmViewMeasurements*, MeasureList* list) {

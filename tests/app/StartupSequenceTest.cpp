@@ -30,6 +30,8 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <functional>
+#include <memory>
 
 using app::DatabaseStartup;
 using app::MsgButtons;
@@ -50,6 +52,22 @@ QString shownText(const char* name) {
 }
 QString statusMessage() { return shownText<frmMessage>("frmMessage"); }
 QString busyMessage() { return shownText<frmProgressMsg>("frmProgressMsg"); }
+
+// Runs a look at every event any object of the program receives while it lives.
+class EveryEvent : public QObject {
+public:
+    explicit EveryEvent(std::function<void()> look) : look_(std::move(look)) { qApp->installEventFilter(this); }
+    ~EveryEvent() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent*) override {
+        look_();
+        return false;
+    }
+
+private:
+    std::function<void()> look_;
+};
 
 // A database of the current layout with its seed rows and one patient, stamped
 // with the given version.
@@ -277,18 +295,15 @@ TEST_F(StartupTest, TheBusyWindowCountsTheReadingsWhileAnOlderVersionIsRecompute
     setSetting("Main", "DBBackupFreq", "0");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(app::UpdatingProgressText(41000, 100000), "Updating database... 41,000 of 100,000");
-    // What the busy window says whenever events run during the start-up.
+    // What the busy window says at each event during the start-up, its own painting included.
     QStringList shown;
-    QTimer watch;
-    watch.setInterval(1);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto watch = std::make_unique<EveryEvent>([&] {
         const QString text = busyMessage();
         if (!text.isEmpty() && (shown.isEmpty() || shown.back() != text)) shown << text;
     });
-    watch.start();
     MainWithoutInstrument window;
     ASSERT_TRUE(window.load());
-    watch.stop();
+    watch.reset();
     QLocale::setDefault(QLocale::system());
     EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(" | ").toStdString();
     EXPECT_TRUE(shown.contains("Updating database... 300 of 300")) << shown.join(" | ").toStdString();

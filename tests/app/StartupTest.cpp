@@ -6,6 +6,7 @@
 #include "app/SingleInstance.h"
 #include "app/frmSplash.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/EventWaits.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestFiles.h"
 
@@ -45,6 +46,8 @@ QStringList snapshot(const QString& folder) {
     return out;
 }
 
+constexpr int kGuardMs = static_cast<int>(testing_support::kHangGuard.count());
+
 }  // namespace
 
 // The second process of the test below, run only by it.
@@ -72,11 +75,11 @@ TEST(SingleInstance, ASecondProcessExitsAtOnceAndTheFirstReceivesActivate) {
     QSignalSpy finished(&second, &QProcess::finished);
     second.start(QCoreApplication::applicationFilePath(),
                  {"--gtest_filter=SingleInstanceChild.*", "--gtest_also_run_disabled_tests"});
-    ASSERT_TRUE(finished.wait(20000)) << "the second process must end by itself";
+    ASSERT_TRUE(finished.wait(kGuardMs)) << "the second process must end by itself";
     const QString output = QString::fromLocal8Bit(second.readAllStandardOutput());
     EXPECT_EQ(second.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
-    if (activations.isEmpty()) activations.wait(2000);
+    if (activations.isEmpty()) activations.wait(kGuardMs);
     EXPECT_EQ(activations.size(), 1);
     EXPECT_EQ(snapshot(dir.path()), before) << "the second process touched no file";
 
@@ -94,13 +97,15 @@ TEST(SingleInstance, OnlyTheWordActivateIsHeard) {
     QSignalSpy activations(&first, &SingleInstance::activateRequested);
     QLocalSocket socket;
     socket.connectToServer(first.socketPath());
-    ASSERT_TRUE(socket.waitForConnected(2000));
+    ASSERT_TRUE(socket.waitForConnected(kGuardMs));
     socket.write("shutdown\n");
-    socket.waitForBytesWritten(2000);
-    EXPECT_FALSE(activations.wait(300));
+    socket.waitForBytesWritten(kGuardMs);
+    // The first drops the line once it has read it.
+    ASSERT_TRUE(testing_support::waitUntil([&] { return socket.state() == QLocalSocket::UnconnectedState; }));
+    EXPECT_TRUE(activations.isEmpty());
     SingleInstance another(dir.path());
     EXPECT_FALSE(another.becomeRunningInstance()) << "the lock is held";
-    EXPECT_TRUE(activations.wait(2000)) << "a start that loses the race still asks for the front";
+    EXPECT_TRUE(activations.wait(kGuardMs)) << "a start that loses the race still asks for the front";
 }
 
 TEST(DataFolders, SharedFolderFollowsThePlatformAndEveryLevelIsCreated) {
@@ -175,8 +180,7 @@ TEST(frmSplash, AClickOrTheTimerUnloadsIt) {
     ASSERT_TRUE(forms().IsFormLoaded("frmSplash"));
     timed->timer()->setInterval(10);
     timed->timer()->start();
-    QTest::qWait(60);
-    EXPECT_FALSE(forms().IsFormLoaded("frmSplash"));
+    EXPECT_TRUE(testing_support::waitUntil([] { return !forms().IsFormLoaded("frmSplash"); }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(timed.isNull());
     CloseSplash();  // nothing loaded: nothing happens

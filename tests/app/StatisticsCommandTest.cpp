@@ -2,6 +2,7 @@
 #include "app/frmMain.h"
 #include "tests/app/MainWithoutInstrument.h"
 #include "tests/app/StartupFixture.h"
+#include "tests/support/EventWaits.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -26,7 +27,7 @@ TEST_F(StartupTest, TheStatisticsCommandOpensTheViewAndARunAgainClosesIt) {
     item->trigger();
     QApplication::processEvents();
     EXPECT_FALSE(item->isChecked());
-    QTRY_VERIFY(window.mdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(testing_support::waitUntil([&] { return window.mdiArea()->subWindowList().isEmpty(); }));
     EXPECT_TRUE(window.isVisible()) << "the main window stays";
 }
 

@@ -1,6 +1,7 @@
 #include "app/StatusWindows.h"
 #include "core/FormRegistry.h"
 #include "core/Twips.h"
+#include "tests/support/EventWaits.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -83,8 +84,7 @@ TEST_F(StatusWindowsTest, TheBusyWindowHasACaptionATextAndABarThatFillsAndStarts
 TEST_F(StatusWindowsTest, TheBusyWindowsBarMovesWhileEventsRun) {
     status.ShowProgressMessage("Backing up database...");
     auto* bar = forms.find<QWidget>("frmProgressMsg")->findChild<QProgressBar*>("prgBar");
-    QTest::qWait(450);
-    EXPECT_GE(bar->value(), 2);
+    EXPECT_TRUE(testing_support::waitUntil([bar] { return bar->value() >= 2; }));
     status.HideProgressMessage();
 }
 

@@ -18,6 +18,7 @@
 #include "tests/app/StartupFixture.h"
 #include "tests/session/SessionFixture.h"
 #include "tests/support/DatabaseFiles.h"
+#include "tests/support/EventWaits.h"
 #include "tests/support/InstrumentSimulator.h"
 #include "widgets/WindowPrompts.h"
 
@@ -102,10 +103,7 @@ protected:
         ASSERT_NE(panel, nullptr);
         ASSERT_TRUE(panel->bIdle && panel->bDeviceReady);
         ASSERT_TRUE(testing_support::clickAsPerson(panel->findChild<QPushButton*>("cmdOneMeasure")));
-        QElapsedTimer clock;
-        clock.start();
-        while (!(panel->bIdle && panel->measuringSession().count() == 1) && clock.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        testing_support::waitUntil([panel] { return panel->bIdle && panel->measuringSession().count() == 1; });
         ASSERT_EQ(panel->measuringSession().count(), 1);
         if (c.byCancelButton) ASSERT_TRUE(testing_support::clickAsPerson(panel->findChild<QPushButton*>("cmdCancel")));
         else ::raise(SIGTERM);

@@ -70,11 +70,15 @@ TEST(WaitSeconds, LetsTimersFireAndLastsTheWholeTime) {
 }
 
 TEST(WaitSeconds, ZeroOrLessReturnsAtOnce) {
+    bool eventRan = false;
+    QObject pending;  // takes the timer along when the test ends
+    QTimer::singleShot(0, &pending, [&] { eventRan = true; });
     QElapsedTimer clock;
     clock.start();
     app::WaitSeconds(0.0f);
     app::WaitSeconds(-3.0f);
-    EXPECT_LT(clock.elapsed(), 50);
+    EXPECT_FALSE(eventRan) << "no wait, not even one pass of the event loop";
+    EXPECT_LT(clock.elapsed(), 1000) << "far from the three seconds";
 }
 
 TEST(WaitSeconds, AWindowClosedDuringTheWaitIsSeenAsGone) {

@@ -1,13 +1,13 @@
 #include "tests/exportwindows/ExportWizardFixture.h"
 
 #include "tests/support/CenturyDates.h"
+#include "tests/support/EventWaits.h"
 #include "tests/support/LiveReading.h"
 #include "tests/support/CsvReader.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QTimer>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -390,12 +390,13 @@ TEST_F(ExportWizardTest, BrowseChoosesTheFileThroughEitherDialog) {
     EXPECT_EQ(wizard->DestFolder(), folder.file("docs") + "/");
 
     context.bShowKeyboard = true;
-    QTimer::singleShot(50, [] {
+    testing_support::OnceDuringWaits typeName([] {
         QWidget* dialog = QApplication::activeModalWidget();
-        if (!dialog || dialog->objectName() != "frmFileDlg") {
+        if (!dialog) return false;
+        if (dialog->objectName() != "frmFileDlg") {
             ADD_FAILURE() << "no touch file dialog";
-            if (dialog) dialog->close();
-            return;
+            dialog->close();
+            return true;
         }
         EXPECT_EQ(dialog->windowTitle(), "Save");
         auto* name = dialog->findChild<QLineEdit*>("txtFileName");
@@ -403,8 +404,10 @@ TEST_F(ExportWizardTest, BrowseChoosesTheFileThroughEitherDialog) {
         QTest::keyClick(name, Qt::Key_Delete);
         QTest::keyClicks(name, "touch");
         if (!testing_support::clickAsPerson(dialog->findChild<QPushButton*>("cmdOpen"))) dialog->close();
+        return true;
     });
     ASSERT_TRUE(click("cmdBrowse"));
+    EXPECT_TRUE(typeName.done()) << "no touch file dialog";
     EXPECT_EQ(box->text(), folder.file("docs/touch.csv"));
 }
 

@@ -1,3 +1,4 @@
+#include "tests/support/EventWaits.h"
 #include "tests/support/RecordBuilder.h"
 #include "tests/support/SimulatedLink.h"
 #include "instrument/DeviceCommands.h"
@@ -8,16 +9,26 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include <cstddef>
+#include <cstring>
 
 using instrument::DeviceLinkProtocol;
 using instrument::LinkTimings;
+using testing_support::kBeyondAnyStallMs;
+using testing_support::OnceDuringWaits;
 using testing_support::SimulatedLink;
 
 namespace {
 
-// Short waits so the conversation tests run fast; one test below uses the
-// instrument's own timings.
-constexpr LinkTimings kFast{/*replyTimeOutMs*/ 700, /*quietMs*/ 120, /*pollMs*/ 5};
+constexpr int kGuardMs = static_cast<int>(testing_support::kHangGuard.count());
+// A short quiet spell so the conversation tests run fast, and a reply time-out
+// that only stops a hang: an answer always comes in time, however busy the
+// machine. One test below uses the instrument's own timings.
+constexpr LinkTimings kFast{/*replyTimeOutMs*/ kGuardMs, /*quietMs*/ 120, /*pollMs*/ 5};
+// For the tests of the time-out itself.
+constexpr int kTimeOutMs = 700;
+// Chunks that must make one reply come far within the quiet spell.
+constexpr LinkTimings kJoining{kGuardMs, kBeyondAnyStallMs, 5};
 
 class Conversation : public SimulatedLink {
 protected:
@@ -35,7 +46,7 @@ TEST_F(Conversation, SendCommandDropsStaleInputAndWritesOneCarriageReturn) {
     EXPECT_EQ(link.ReadReply(), "code,81\r");
     EXPECT_EQ(sim.received(), "headrest\r");
     link.SendCommand("");  // the empty command is a CR alone
-    runEvents(50);
+    ASSERT_TRUE(sim.catchUp());
     EXPECT_EQ(sim.received(), "headrest\r\r");
     EXPECT_EQ(sim.commands(), (QList<QByteArray>{"headrest", ""}));
 }
@@ -49,7 +60,7 @@ TEST_F(Conversation, EveryCommandReachesTheInstrumentAsItsOwnText) {
         cmd::ExitCalibrationMode,
     };
     for (const char* command : sent) link.SendCommand(command);
-    runEvents(100);
+    ASSERT_TRUE(sim.catchUp());
     const QList<QByteArray> expected = {
         "?", "status", "headrest", "remotemeas", "remotemeasnohome", "homepos", "remotepachy", "",
         "cleaningpos", "demopuff", "entercalmode", "sys", "jqkoqila desvl", "reset", "turnoff ccfl",
@@ -61,19 +72,25 @@ TEST_F(Conversation, EveryCommandReachesTheInstrumentAsItsOwnText) {
     EXPECT_EQ(sim.received(), wire);  // one CR each, never a line feed
 }
 
-TEST_F(Conversation, ChunksCloserThanTheQuietTimeMakeOneReply) {
+TEST_F(SimulatedLink, ChunksCloserThanTheQuietTimeMakeOneReply) {
+    DeviceLinkProtocol link(port, kJoining);
     sim.answer("remotemeas", {{10, "code,62\r"}, {40, "code,64,"}, {40, "rest"}});
     link.SendCommand("remotemeas");
+    QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(link.ReadReply(), "code,62\rcode,64,rest");
-    EXPECT_GE(clock.elapsed(), 90 + kFast.quietMs);  // closed only after a quiet spell
+    EXPECT_GE(clock.elapsed(), 90 + kJoining.quietMs);  // closed only after a quiet spell
     EXPECT_FALSE(link.bTimedOut());
 }
 
 TEST_F(Conversation, AQuietSpellSplitsRepliesThatHoldACode) {
-    sim.answer("remotemeas", {{10, "code,62\r"}, {400, "code,65,No measurement taken\r"}});
+    sim.answer("remotemeas", "code,62\r", 10);
     link.SendCommand("remotemeas");
     QByteArray first = link.ReadReply();
+    EXPECT_FALSE(link.bTimedOut()) << "closed by the quiet spell";
+    const QByteArray later = "code,65,No measurement taken\r";
+    sim.send(later);
+    ASSERT_TRUE(awaitInput(static_cast<int>(later.size())));
     QByteArray second = link.ReadReply();  // the second reply is not dropped
     EXPECT_EQ(first, "code,62\r");
     EXPECT_EQ(second, "code,65,No measurement taken\r");
@@ -89,24 +106,29 @@ TEST_F(Conversation, TextWithoutACodeKeepsTheReplyOpenAcrossQuietSpells) {
 }
 
 TEST_F(Conversation, AQuestionMarkEndsTheReplyEvenInsideARecord) {
-    sim.answer("remotemeas", {{10, "12,?"}, {400, "code,64\r"}});
+    sim.answer("remotemeas", "12,?", 10);
     link.SendCommand("remotemeas");
     EXPECT_EQ(link.ReadReply(), "12,?");
+    EXPECT_FALSE(link.bTimedOut());
+    sim.send("code,64\r");  // the rest of the record is a reply of its own
+    EXPECT_EQ(link.ReadReply(), "code,64\r");
 }
 
 TEST_F(Conversation, TimeOutReturnsThePartialTextAndEachWaitGetsTheWholeInterval) {
-    sim.answer("status", "partial", 10);
+    link.setTimeOutInterval(kTimeOutMs);
+    sim.answer("status", "partial");
     link.SendCommand("status");
+    ASSERT_TRUE(awaitInput(7));  // in before the wait starts
     clock.start();
     EXPECT_EQ(link.ReadReply(), "partial");
     EXPECT_TRUE(link.bTimedOut());
-    EXPECT_GE(clock.elapsed(), kFast.replyTimeOutMs - 20);
-    EXPECT_LT(clock.elapsed(), kFast.replyTimeOutMs + 500);
+    EXPECT_GE(clock.elapsed(), kTimeOutMs - 20);
+    EXPECT_LT(clock.elapsed(), kTimeOutMs + kBeyondAnyStallMs);
 
     clock.restart();
     EXPECT_EQ(link.ReadReply(), "");  // nothing more: a second full wait
     EXPECT_TRUE(link.bTimedOut());
-    EXPECT_GE(clock.elapsed(), kFast.replyTimeOutMs - 20);
+    EXPECT_GE(clock.elapsed(), kTimeOutMs - 20);
 }
 
 TEST_F(Conversation, CancelEndsTheWaitAfterOnePass) {
@@ -114,12 +136,13 @@ TEST_F(Conversation, CancelEndsTheWaitAfterOnePass) {
     link.SendCommand("remotemeas");
     clock.start();
     EXPECT_EQ(link.ReadReply(), "");
-    EXPECT_LT(clock.elapsed(), kFast.replyTimeOutMs - 200);
+    EXPECT_LT(clock.elapsed(), kFast.replyTimeOutMs);
     EXPECT_TRUE(link.bCancelRequested());
     EXPECT_FALSE(link.bTimedOut());
     clock.restart();
     EXPECT_EQ(link.ReadReply(), "");  // still on: returns at once
-    EXPECT_LT(clock.elapsed(), 100);
+    EXPECT_FALSE(link.bTimedOut());
+    EXPECT_LT(clock.elapsed(), kFast.replyTimeOutMs);
     EXPECT_FALSE(link.SendAndExpect("?", {"?", "code"}));
 }
 
@@ -129,6 +152,8 @@ TEST_F(Conversation, SendAndExpectComparesTheLowerCasedReply) {
     };
     for (const auto& c : cases) {
         if (!c.reply.isEmpty()) sim.answer("?", c.reply, 10);
+        // A reply that holds none of the texts is waited for until the time-out.
+        link.setTimeOutInterval(c.found ? kFast.replyTimeOutMs : kTimeOutMs);
         EXPECT_EQ(link.SendAndExpect("?", {"?", "code"}), c.found) << c.reply.toStdString();
         EXPECT_EQ(link.bTimedOut(), !c.found) << c.reply.toStdString();
     }
@@ -136,13 +161,23 @@ TEST_F(Conversation, SendAndExpectComparesTheLowerCasedReply) {
 
 TEST_F(SimulatedLink, AConversationDestroyedDuringItsWaitReturnsWithoutTouchingItself) {
     // The window that owns the conversation is closed while a reply is awaited.
-    auto* owned = new DeviceLinkProtocol(port, kFast);
-    sim.answer("remotemeas", {{10, "code,62\r"}, {30, "code,6"}});
+    // Its memory is then scribbled over, so that a conversation that still
+    // touched itself would read nonsense rather than what happened to be left.
+    alignas(DeviceLinkProtocol) std::byte storage[sizeof(DeviceLinkProtocol)];
+    auto* owned = new (storage) DeviceLinkProtocol(port, kFast);
+    sim.answer("remotemeas", "code,62\r");
     owned->SendCommand("remotemeas");
-    QTimer::singleShot(80, [&] { delete owned; });
+    ASSERT_TRUE(awaitInput(8));
+    // Closed once the reply's bytes are taken, while the quiet spell after them runs.
+    OnceDuringWaits close([&] {
+        if (port.InBufferCount() != 0) return false;
+        owned->~DeviceLinkProtocol();
+        std::memset(storage, 0xa5, sizeof storage);
+        return true;
+    });
     QElapsedTimer clock;
     clock.start();
-    EXPECT_TRUE(owned->ReadReply().startsWith("code,62\r"));
+    EXPECT_EQ(owned->ReadReply(), "code,62\r");
     EXPECT_LT(clock.elapsed(), kFast.replyTimeOutMs);
     EXPECT_TRUE(port.PortOpen());  // the borrowed port is left as it was
 }
@@ -153,26 +188,40 @@ TEST_F(Conversation, ChangedTimeOutIntervalIsUsedAndCanBeGivenBack) {
     link.SendCommand("remotepachy");
     clock.start();
     EXPECT_EQ(link.ReadReply(), "");
-    EXPECT_LT(clock.elapsed(), 600);
+    EXPECT_TRUE(link.bTimedOut());
+    EXPECT_GE(clock.elapsed(), 250 - 20);
+    EXPECT_LT(clock.elapsed(), remembered) << "not the time-out it had";
     link.setTimeOutInterval(remembered);
     EXPECT_EQ(link.timeOutInterval(), kFast.replyTimeOutMs);
 }
 
 TEST_F(Conversation, PortErrorsEndTheExchangesQuietly) {
-    sim.answer("headrest", "code,8", 10);
+    sim.answer("headrest", "code,8");
     link.SendCommand("headrest");
-    QTimer::singleShot(60, [&] { sim.hangUp(); });  // the cable is pulled mid-reply
+    ASSERT_TRUE(awaitInput(6));
+    // The cable is pulled mid-reply: once its first bytes are taken, while the
+    // wait for more runs.
+    OnceDuringWaits pull([&] {
+        if (port.InBufferCount() != 0) return false;
+        sim.hangUp();
+        return true;
+    });
     clock.start();
     const QByteArray partial = link.ReadReply();
     EXPECT_EQ(partial, "code,8");
+    EXPECT_FALSE(sim.isOpen());
+    EXPECT_FALSE(link.bTimedOut());
     EXPECT_LT(clock.elapsed(), kFast.replyTimeOutMs);
     link.SendCommand("headrest");  // returns quietly
     EXPECT_FALSE(link.SendAndExpect("?", {"?"}));
+    EXPECT_FALSE(link.bTimedOut());
     port.setPortOpen(false);
     EXPECT_EQ(link.ReadReply(), "");  // closed port: nothing, no wait for the time-out
+    EXPECT_FALSE(link.bTimedOut());
 }
 
-TEST_F(Conversation, AMeasurementRecordCrossesTheLineIntact) {
+TEST_F(SimulatedLink, AMeasurementRecordCrossesTheLineIntact) {
+    DeviceLinkProtocol link(port, kJoining);
     testing_support::RecordBuilder builder;
     builder.block = testing_support::packSamples(testing_support::waveSamples());
     ASSERT_FALSE(builder.block.toLower().contains("code"));
@@ -194,7 +243,8 @@ TEST_F(Conversation, AMeasurementRecordCrossesTheLineIntact) {
 TEST_F(Conversation, AFitInstrumentAnswersTheDeviceTestAndAReading) {
     testing_support::RecordBuilder builder;
     builder.eye = "L";
-    sim.actAsFitInstrument(80, builder.message(), 300);
+    // The record comes a quiet spell after the start, and then some.
+    sim.actAsFitInstrument(80, builder.message(), kFast.quietMs + kBeyondAnyStallMs);
     ASSERT_TRUE(link.SendAndExpect("?", {"?", "code"}));
     link.SendCommand("status");
     EXPECT_TRUE(instrument::DeviceStatusList::fromReply(link.ReadReply()).fit());
@@ -217,16 +267,17 @@ TEST_F(Conversation, AFitInstrumentAnswersTheDeviceTestAndAReading) {
     EXPECT_TRUE(log[1].endsWith("< code,40\\r")) << log.join('\n').toStdString();
 }
 
-TEST_F(SimulatedLink, TheInstrumentsOwnTimingsJoinAtAQuarterSecondAndSplitAtASecond) {
+TEST_F(SimulatedLink, TheInstrumentsOwnTimingsCloseAReplyHalfASecondAfterItsLastByte) {
     DeviceLinkProtocol link(port);  // default timings
     EXPECT_EQ(link.timeOutInterval(), 30000);
     EXPECT_EQ(link.timings().quietMs, 500);
-    sim.answer("remotemeas", {{10, "code,62\r"}, {250, "code,64,AB"}, {1000, "code,65\r"}});
+    // Joined a moment after the start, split well after the half second.
+    sim.answer("remotemeas", {{10, "code,62\r"}, {10, "code,64,AB"}, {500 + kBeyondAnyStallMs, "code,65\r"}});
     link.SendCommand("remotemeas");
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(link.ReadReply(), "code,62\rcode,64,AB");
-    EXPECT_GE(clock.elapsed(), 260 + 500);
+    EXPECT_GE(clock.elapsed(), 20 + 500);
     EXPECT_EQ(link.ReadReply(), "code,65\r");
     EXPECT_FALSE(link.bTimedOut());
 }

@@ -1,7 +1,7 @@
+#include "tests/support/EventWaits.h"
 #include "tests/support/SimulatedLink.h"
 
 #include <QTemporaryDir>
-#include <QThread>
 
 using instrument::ComPortMap;
 using instrument::SerialPort;
@@ -18,7 +18,7 @@ TEST_F(SimulatedLink, EveryByteValuePassesUnchangedBothWays) {
 
     ASSERT_TRUE(port.Output(all));
     EXPECT_EQ(port.OutBufferCount(), 0);
-    runEvents(100);
+    ASSERT_TRUE(sim.catchUp());
     EXPECT_EQ(sim.received(), all);
 }
 
@@ -35,7 +35,7 @@ TEST_F(SimulatedLink, EmptyingTheInputDropsOnlyWhatCameBefore) {
 TEST_F(SimulatedLink, WaitingInputIsSeenWithoutRunningEvents) {
     // A tight polling loop that lets no events run still sees what arrived.
     sim.send("code,40\r");
-    QThread::msleep(50);
+    ASSERT_TRUE(testing_support::waitWithoutEvents([&] { return sim.waitingForProgram() == 8; }));
     EXPECT_EQ(port.InBufferCount(), 8);
     EXPECT_EQ(port.Input(), "code,40\r");
 }
@@ -43,7 +43,8 @@ TEST_F(SimulatedLink, WaitingInputIsSeenWithoutRunningEvents) {
 TEST_F(SimulatedLink, AWholeMeasurementRecordWaitsInTheReceiveBuffer) {
     const QByteArray big(5000, '\xa5');
     sim.send(big);
-    runEvents(300);  // nobody reads meanwhile
+    // Events run, nobody reads, until the port's driver has taken it all in.
+    ASSERT_TRUE(testing_support::waitUntil([&] { return sim.waitingForProgram() == 0; }));
     ASSERT_TRUE(awaitInput(5000));
     EXPECT_EQ(port.Input(), big);
 }
@@ -62,7 +63,7 @@ TEST_F(SimulatedLink, ReopeningAndDoubleOpening) {
 
 TEST_F(SimulatedLink, AVanishedDeviceRaisesErrorsWithoutCrashing) {
     sim.hangUp();
-    runEvents(50);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return port.InBufferCount() != 0; }));
     EXPECT_EQ(port.InBufferCount(), -1);
     EXPECT_EQ(port.error(), SerialPort::DeviceFailure);
     EXPECT_EQ(port.CommEvent(), SerialPort::DeviceFailure);

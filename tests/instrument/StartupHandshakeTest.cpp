@@ -1,4 +1,6 @@
 #include "instrument/StartupHandshake.h"
+#include "tests/support/EventWaits.h"
+#include "tests/support/HandshakeWaits.h"
 #include "tests/support/InstrumentSimulator.h"
 
 #include <QCoreApplication>
@@ -8,6 +10,7 @@
 #include <thread>
 
 using instrument::HandshakeTimeouts;
+using testing_support::handshakeWaits;
 using testing_support::InstrumentSimulator;
 
 namespace {
@@ -18,8 +21,6 @@ struct HandshakeRun {
     QList<QByteArray> commands;
     qint64 elapsedMs = 0;
 };
-
-HandshakeTimeouts shortTimeouts() { return {0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f}; }
 
 // The handshake polls without running events, as it does at start-up, so it
 // runs on a thread of its own with a port of its own while this thread lets the
@@ -40,13 +41,10 @@ HandshakeRun runHandshake(InstrumentSimulator& sim, const HandshakeTimeouts& tim
         run.result = instrument::ConnectToDevice(port, timeouts, onUnitCodeFailure);
         finished = true;
     });
-    while (!finished) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    testing_support::waitUntil([&finished] { return finished.load(); }, std::chrono::hours(1));
     worker.join();
     run.elapsedMs = clock.elapsed();
-    // The last command may still be on its way to the simulator.
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    sim.catchUp();  // the last command may still be on its way
     run.commands = sim.commands();
     return run;
 }
@@ -78,32 +76,35 @@ TEST(StartupHandshake, CommandLogFollowsTheInstrumentsAnswers) {
         const char* name;
         QByteArray sysReply;
         std::function<void(InstrumentSimulator&)> script;
+        HandshakeTimeouts waits;
         int result;
         bool unitCodeFailed;
         QList<QByteArray> commands;
     } cases[] = {
-        {"unit code 1", "Model\rUnitCode: 1\r", {}, 0, false, normal},
+        {"unit code 1", "Model\rUnitCode: 1\r", {}, handshakeWaits(), 0, false, normal},
         {"calibration mode answered on the retry", "UnitCode: 1\r",
-         [](InstrumentSimulator& s) { s.answer("entercalmode", QByteArray()); }, 0, false,
+         [](InstrumentSimulator& s) { s.answer("entercalmode", QByteArray()); },
+         handshakeWaits({}, {&HandshakeTimeouts::enterCalMode}), 0, false,
          {"entercalmode", "entercalmode", "sys", "turnoff ccfl", "exitcalmode"}},
         {"expected text in other case", "UnitCode: 1\r",
-         [](InstrumentSimulator& s) { s.setStandingAnswer("entercalmode", {{5, "ENTERCALMODE RECEIVED\r"}}); }, 1,
-         false, {"entercalmode", "entercalmode"}},
-        {"short unit-code line", "UnitCode:\r", {}, 0, false, recoded},
-        {"unit code other than 1", "UnitCode: 2\r", {}, 0, false, recoded},
-        {"reset silent", "UnitCode: 2\r", [](InstrumentSimulator& s) { s.setStandingAnswer("reset", {}); }, 1, false,
-         {"entercalmode", "sys", "jqkoqila desvl", "reset"}},
+         [](InstrumentSimulator& s) { s.setStandingAnswer("entercalmode", {{5, "ENTERCALMODE RECEIVED\r"}}); },
+         handshakeWaits({&HandshakeTimeouts::enterCalMode}), 1, false, {"entercalmode", "entercalmode"}},
+        {"short unit-code line", "UnitCode:\r", {}, handshakeWaits(), 0, false, recoded},
+        {"unit code other than 1", "UnitCode: 2\r", {}, handshakeWaits(), 0, false, recoded},
+        {"reset silent", "UnitCode: 2\r", [](InstrumentSimulator& s) { s.setStandingAnswer("reset", {}); },
+         handshakeWaits({&HandshakeTimeouts::reset}), 1, false, {"entercalmode", "sys", "jqkoqila desvl", "reset"}},
         {"unit-code command silent", "UnitCode: 2\r",
-         [](InstrumentSimulator& s) { s.setStandingAnswer("jqkoqila desvl", {}); }, 3, true,
+         [](InstrumentSimulator& s) { s.setStandingAnswer("jqkoqila desvl", {}); },
+         handshakeWaits({&HandshakeTimeouts::setUnitCode}), 3, true,
          {"entercalmode", "sys", "jqkoqila desvl", "turnoff ccfl", "exitcalmode"}},
-        {"sys silent", "", [](InstrumentSimulator& s) { s.setStandingAnswer("sys", {}); }, 1, false,
-         {"entercalmode", "sys"}},
+        {"sys silent", "", [](InstrumentSimulator& s) { s.setStandingAnswer("sys", {}); },
+         handshakeWaits({&HandshakeTimeouts::systemInfo}), 1, false, {"entercalmode", "sys"}},
         {"lamp and exit answers ignored", "UnitCode: 1\r",
          [](InstrumentSimulator& s) {
              s.setStandingAnswer("turnoff ccfl", {});
              s.setStandingAnswer("exitcalmode", {});
          },
-         0, false, normal},
+         handshakeWaits({&HandshakeTimeouts::lampOff, &HandshakeTimeouts::exitCalMode}), 0, false, normal},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,7 +112,7 @@ TEST(StartupHandshake, CommandLogFollowsTheInstrumentsAnswers) {
         ASSERT_TRUE(sim.isOpen());
         sim.actAsHandshakingInstrument(c.sysReply);
         if (c.script) c.script(sim);
-        const HandshakeRun run = runHandshake(sim, shortTimeouts());
+        const HandshakeRun run = runHandshake(sim, c.waits);
         EXPECT_EQ(run.result, c.result);
         EXPECT_EQ(run.unitCodeFailed, c.unitCodeFailed);
         EXPECT_EQ(run.commands, c.commands);
@@ -121,7 +122,7 @@ TEST(StartupHandshake, CommandLogFollowsTheInstrumentsAnswers) {
 TEST(StartupHandshake, PortThatWillNotOpenWritesNothing) {
     InstrumentSimulator sim;
     sim.actAsHandshakingInstrument("UnitCode: 1\r");
-    const HandshakeRun run = runHandshake(sim, shortTimeouts(), false);
+    const HandshakeRun run = runHandshake(sim, handshakeWaits(), false);
     EXPECT_EQ(run.result, instrument::HandshakeNotResponding);
     EXPECT_TRUE(run.commands.isEmpty());
     EXPECT_TRUE(sim.received().isEmpty());
@@ -132,12 +133,11 @@ TEST(StartupHandshake, InputWaitingBeforeACommandCountsForItsReply) {
     InstrumentSimulator sim;
     sim.actAsHandshakingInstrument("UnitCode: 1\r");
     sim.setStandingAnswer("entercalmode", {});
-    sim.send("entercalmode received\r");
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 50) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const QByteArray early = "entercalmode received\r";
+    sim.send(early);
     // The port opens only in the handshake, so the early bytes wait in the terminal.
-    const HandshakeRun run = runHandshake(sim, shortTimeouts());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return sim.waitingForProgram() == early.size(); }));
+    const HandshakeRun run = runHandshake(sim, handshakeWaits({&HandshakeTimeouts::enterCalMode}));
     EXPECT_EQ(run.result, instrument::HandshakeDone);
     EXPECT_EQ(run.commands.count("entercalmode"), 1);
 }

@@ -44,14 +44,18 @@ protected:
     template <typename T>
     bool showsDialog(const std::function<void()>& act) {
         bool shown = false;
-        whenShown<T>(
-            [&shown](T& d) {
-                shown = true;
-                d.reject();
-            },
-            0);
+        const auto closeShown = [&shown] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<T*>(w); d && d->isVisible()) {
+                    shown = true;
+                    d->reject();
+                }
+            return shown;
+        };
+        testing_support::OnceDuringWaits whileActing(closeShown);
         act();
-        QTest::qWait(20);
+        testing_support::letTimersDueWithin(20);  // one the action put off
+        closeShown();
         return shown;
     }
 };

@@ -1,12 +1,12 @@
 #include "PrintedPdf.h"
 
 #include "reports/PrintJob.h"
+#include "tests/support/EventWaits.h"
 #include "reports/PrinterChoice.h"
 #include "reports/PrinterList.h"
 
 #include <QDir>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
 
@@ -16,10 +16,10 @@ namespace {
 
 // pdftotext -bbox writes one <page> element per page and one <word> per word.
 std::vector<PdfWord> wordsOf(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const testing_support::ProgramRun run =
+        testing_support::runToEnd(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    if (!run.finished) return {};
+    const QString html = QString::fromUtf8(run.output);
     static const QRegularExpression tag(
         QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
     std::vector<PdfWord> words;
@@ -100,14 +100,14 @@ QRectF PrintedPdf::headerBox() const {
 QImage PrintedPdf::render(int page, const QRectF& area, int dpi) const {
     const QString prefix = path + QStringLiteral(".cut");
     const auto px = [dpi](double points) { return QString::number(static_cast<int>(points * dpi / 72.0)); };
-    QProcess p;
-    p.start(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
-             QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-x"), px(area.left()), QStringLiteral("-y"),
-             px(area.top()), QStringLiteral("-W"), px(area.width()), QStringLiteral("-H"), px(area.height()),
-             QStringLiteral("-aa"), QStringLiteral("no"), QStringLiteral("-aaVector"), QStringLiteral("no"),
-             QStringLiteral("-png"), QStringLiteral("-singlefile"), path, prefix});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
+    const testing_support::ProgramRun run = testing_support::runToEnd(
+        QStringLiteral("pdftoppm"),
+        {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+         QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-x"), px(area.left()), QStringLiteral("-y"),
+         px(area.top()), QStringLiteral("-W"), px(area.width()), QStringLiteral("-H"), px(area.height()),
+         QStringLiteral("-aa"), QStringLiteral("no"), QStringLiteral("-aaVector"), QStringLiteral("no"),
+         QStringLiteral("-png"), QStringLiteral("-singlefile"), path, prefix});
+    if (!run.finished) return {};
     return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
 

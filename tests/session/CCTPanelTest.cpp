@@ -13,10 +13,10 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
+#include <memory>
 
 using namespace session_tests;
-using Chunk = testing_support::InstrumentSimulator::Chunk;
+using testing_support::OnceDuringWaits;
 using app::MsgIcon;
 
 namespace {
@@ -74,7 +74,24 @@ protected:
         return id;
     }
     QList<QByteArray> commands() const { return sim.commands().mid(start); }
+    // The panel has taken in the instrument's "code,50": its reading runs.
+    bool readingStarted() const { return status.panels.value(1) == "Reading Started..."; }
+    // The instrument's replies to the next "remotepachy": the first 10 ms after
+    // the command, the others once the panel shows the reading started, so
+    // that they never run into the first however busy the machine. `during`
+    // looks at the panel then, before they go.
+    void answerPachy(QList<QByteArray> replies, std::function<void()> during = {}) {
+        sim.answer("remotepachy", replies.takeFirst(), 10);
+        if (replies.isEmpty() && !during) return;
+        rest = std::make_unique<OnceDuringWaits>([this, replies, during] {
+            if (!readingStarted()) return false;
+            if (during) during();
+            for (const QByteArray& reply : replies) sim.send(reply);
+            return true;
+        });
+    }
     qsizetype start = 0;
+    std::unique_ptr<OnceDuringWaits> rest;
 };
 
 const QStringList NoValues = {"---", "---", "---"};
@@ -199,26 +216,25 @@ TEST_F(CCTPanelTest, PachymeterReadingsAsTheInstrumentAnswers) {
     const QByteArray sd51 = pachyRecord({540, 0, 530, 550}, "541.7", "5.1");
     struct Case {
         const char* what;
-        QList<Chunk> reply;
+        QList<QByteArray> replies;
         QString review;       // "" none, "OK" or "Cancel"
         QStringList right;    // the right Current Reading boxes afterwards
         QStringList messages;
     };
     const Case cases[] = {
-        {"SD 5: no review, lowest is the smallest reading",
-         {{10, "code,50\r"}, {150, "code,51," + sd5 + "\r"}}, "", {"542", "0", "5.0"}, {}},
-        {"SD 5.1 reviewed and taken", {{10, "code,50\r"}, {150, "code,51," + sd51 + "\r"}}, "OK",
-         {"542", "530", "5.1"}, {}},
-        {"SD 5.1 reviewed and dropped", {{10, "code,50\r"}, {150, "code,51," + sd51 + "\r"}}, "Cancel", NoValues, {}},
-        {"26 values", {{10, "code,50\r"}, {150, "code,51," + sd5.left(sd5.lastIndexOf(',')) + "\r"}}, "", NoValues,
+        {"SD 5: no review, lowest is the smallest reading", {"code,50\r", "code,51," + sd5 + "\r"}, "",
+         {"542", "0", "5.0"}, {}},
+        {"SD 5.1 reviewed and taken", {"code,50\r", "code,51," + sd51 + "\r"}, "OK", {"542", "530", "5.1"}, {}},
+        {"SD 5.1 reviewed and dropped", {"code,50\r", "code,51," + sd51 + "\r"}, "Cancel", NoValues, {}},
+        {"26 values", {"code,50\r", "code,51," + sd5.left(sd5.lastIndexOf(',')) + "\r"}, "", NoValues,
          {"Error in data stream."}},
-        {"probe failure", {{10, "code,53\r"}}, "", NoValues, {"Pachymeter probe failure, fix and retry."}},
+        {"probe failure", {"code,53\r"}, "", NoValues, {"Pachymeter probe failure, fix and retry."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         openIdle();
         status.log.clear();
-        sim.answer("remotepachy", c.reply);
+        answerPachy(c.replies);
         bool reviewed = false;
         if (!c.review.isEmpty()) {
             testing_support::whenShown<frmViewCCT>([&](frmViewCCT& d) {
@@ -253,10 +269,10 @@ TEST_F(CCTPanelTest, PachymeterReadingsAsTheInstrumentAnswers) {
 
 TEST_F(CCTPanelTest, AReadingForEachEyeLeavesTheChoiceOnTheLeft) {
     openIdle();
-    sim.answer("remotepachy", {{10, "code,50\r"}, {150, "code,51," + pachyRecord({560}, "560", "0") + "\r"}});
-    sim.answer("remotepachy", {{10, "code,50\r"}, {150, "code,51," + pachyRecord({548}, "548", "0") + "\r"}});
+    answerPachy({"code,50\r", "code,51," + pachyRecord({560}, "560", "0") + "\r"});
     ASSERT_TRUE(measureCCT());
     EXPECT_TRUE(leftChosen());
+    answerPachy({"code,50\r", "code,51," + pachyRecord({548}, "548", "0") + "\r"});
     ASSERT_TRUE(measureCCT());
     EXPECT_EQ(boxes("Right"), (QStringList{"560", "560", "0.0"}));
     EXPECT_EQ(boxes("Left"), (QStringList{"548", "548", "0.0"}));
@@ -268,10 +284,8 @@ TEST_F(CCTPanelTest, AReadingForEachEyeLeavesTheChoiceOnTheLeft) {
 TEST_F(CCTPanelTest, MeasureButtonsWaitWhileTheProbeReadsAndComeBackAsTheyWere) {
     openIdle();
     ASSERT_TRUE(control("cmdOneMeasure")->isEnabled());
-    sim.answer("remotepachy", {{10, "code,50\r"}, {400, "code,51," + pachyRecord({560}, "560", "0") + "\r"}});
     QMap<QString, bool> during;
-    QObject pending;  // a test ended early by a refused press takes its timer along
-    QTimer::singleShot(200, &pending, [&] {
+    answerPachy({"code,50\r", "code,51," + pachyRecord({560}, "560", "0") + "\r"}, [&] {
         for (const char* name : {"cmdOneMeasure", "cmdMultiMeasure", "cmdCancel", "cmdCCTEnterManually", "cmdCCTMeasure"})
             during[name] = control(name)->isEnabled();
         during["caption Stop"] = control("cmdCCTMeasure")->text() == "Stop";
@@ -295,7 +309,7 @@ TEST_F(CCTPanelTest, SilenceEndsWithTheEmptyCommandAfterTheProbesTimeOut) {
     ASSERT_TRUE(measureCCT());
     EXPECT_EQ(prompts.messages(), QStringList{"Probe reading time has expired."});
     EXPECT_EQ(prompts.shown().last().icon, MsgIcon::Information);
-    waitFor([&] { return commands().size() > 1; }, 500);
+    ASSERT_TRUE(sim.catchUp());
     EXPECT_EQ(commands(), (QList<QByteArray>{"remotepachy", ""}));
     EXPECT_EQ(panel->replyTimeOutInterval(), 30000);
     EXPECT_EQ(boxes("Right"), NoValues);
@@ -307,15 +321,15 @@ TEST_F(CCTPanelTest, StopSendsTheEmptyCommandAndTheReadingEndsCancelled) {
         {"52 answers", true, false}, {"never answered", false, false}, {"a close request stops it too", true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // Unanswered, the stop is awaited for a reply's time-out.
+        timings.link.replyTimeOutMs = c.answered ? kAnsweredTimeOutMs : kSilenceTimeOutMs;
         openIdle();
-        sim.answer("remotepachy", "code,50\r", 10);
         if (c.answered) sim.answer("", "code,52\r", 50);
         QString captionAfterStop;
         bool closed = true;
-        QObject pending;
-        QTimer::singleShot(300, &pending, [&] {
+        answerPachy({"code,50\r"}, [&] {
             if (c.byClose) closed = panel->close();
-            else ASSERT_TRUE(click("cmdCCTMeasure"));
+            else EXPECT_TRUE(click("cmdCCTMeasure"));
             captionAfterStop = control("cmdCCTMeasure")->text();
         });
         QElapsedTimer clock;

@@ -1,4 +1,5 @@
 #include "instrument/session/windows/frmCleanMessage.h"
+#include "tests/session/CodedReplyWaits.h"
 #include "tests/session/NotRespondingText.h"
 #include "tests/support/PersonClick.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -16,7 +17,10 @@ class CleanMessageTest : public testing_support::SimulatedLink {
 protected:
     void SetUp() override {
         SimulatedLink::SetUp();
-        dialog = std::make_unique<frmCleanMessage>(prompts, nullptr, instrument::CodedReplySettings{600, 0.1f});
+        openDialog(session_tests::kAnswered);
+    }
+    void openDialog(const instrument::CodedReplySettings& waits) {
+        dialog = std::make_unique<frmCleanMessage>(prompts, nullptr, waits);
         dialog->Initialize(port);
         dialog->show();
     }
@@ -42,7 +46,7 @@ TEST_F(CleanMessageTest, CleanPuffAndDoneDriveTheInstrumentAndClose) {
     EXPECT_FALSE(button("cmdCleaningPosition")->isEnabled());  // stays so for the dialog's life
     EXPECT_TRUE(button("cmdDone")->isEnabled());
     ASSERT_TRUE(click("cmdDone"));
-    runEvents(50);
+    ASSERT_TRUE(sim.catchUp());
     EXPECT_EQ(sim.commands(), (QList<QByteArray>{"cleaningpos", "demopuff", "homepos"}));
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(port.PortOpen());
@@ -51,14 +55,14 @@ TEST_F(CleanMessageTest, CleanPuffAndDoneDriveTheInstrumentAndClose) {
 
 TEST_F(CleanMessageTest, DoneBeforeCleaningPositionSendsNothing) {
     ASSERT_TRUE(click("cmdDone"));
-    runEvents(50);
+    ASSERT_TRUE(sim.catchUp());
     EXPECT_TRUE(sim.received().isEmpty());
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(port.PortOpen());
 }
 
 TEST_F(CleanMessageTest, AcknowledgementWithTheCodeDoesNotCountButTheNextReplyDoes) {
-    sim.answer("cleaningpos", {{10, "code,1\rcode,92\r"}, {300, "code,92\r"}});
+    sim.answer("cleaningpos", {{10, "code,1\rcode,92\r"}, {session_tests::kApartMs, "code,92\r"}});
     ASSERT_TRUE(click("cmdCleaningPosition"));
     EXPECT_TRUE(dialog->InCleaningPosition());
     EXPECT_TRUE(dialog->isVisible());
@@ -66,6 +70,7 @@ TEST_F(CleanMessageTest, AcknowledgementWithTheCodeDoesNotCountButTheNextReplyDo
 }
 
 TEST_F(CleanMessageTest, OnlyTheSummedAcknowledgementTimesOut) {
+    openDialog(session_tests::kSilent);
     sim.answer("cleaningpos", {{10, "code,1\rcode,92\r"}});
     ASSERT_TRUE(click("cmdCleaningPosition"));
     EXPECT_FALSE(dialog->InCleaningPosition());
@@ -74,6 +79,7 @@ TEST_F(CleanMessageTest, OnlyTheSummedAcknowledgementTimesOut) {
 }
 
 TEST_F(CleanMessageTest, UnansweredCleaningPositionWarnsAndClosesThePort) {
+    openDialog(session_tests::kSilent);
     ASSERT_TRUE(click("cmdCleaningPosition"));
     EXPECT_EQ(sim.commands(), (QList<QByteArray>{"cleaningpos"}));
     EXPECT_TRUE(notRespondingShown());
@@ -82,11 +88,9 @@ TEST_F(CleanMessageTest, UnansweredCleaningPositionWarnsAndClosesThePort) {
 }
 
 TEST_F(CleanMessageTest, ConfirmationDuringTheLastPauseCounts) {
-    // The reply comes just before the time-out and the pause after it runs past.
-    dialog = std::make_unique<frmCleanMessage>(prompts, nullptr, instrument::CodedReplySettings{500, 0.5f});
-    dialog->Initialize(port);
-    dialog->show();
-    sim.answer("cleaningpos", {{400, "code,92\r"}});
+    // The reply comes within the time-out and the pause after it runs past.
+    openDialog(session_tests::kPauseRunsPastTheTimeOut);
+    sim.answer("cleaningpos", "code,92\r");
     ASSERT_TRUE(click("cmdCleaningPosition"));
     EXPECT_TRUE(dialog->InCleaningPosition());
     EXPECT_FALSE(notRespondingShown());
@@ -103,6 +107,7 @@ TEST_F(CleanMessageTest, PuffBeforeCleaningPositionRestoresTheButtons) {
 }
 
 TEST_F(CleanMessageTest, HomePositionUnansweredClosesWithoutMessage) {
+    openDialog(session_tests::kAnsweredThenSilent);
     sim.actAsFitInstrument(82, {});
     sim.setStandingAnswer("homepos", {});
     ASSERT_TRUE(click("cmdCleaningPosition"));

@@ -4,7 +4,7 @@
 #include "tests/session/SessionFixture.h"
 
 #include <QLabel>
-#include <QTimer>
+#include <QElapsedTimer>
 
 using namespace session_tests;
 using app::MsgIcon;
@@ -73,6 +73,7 @@ TEST_F(PanelTest, StatusRepliesDecideWhetherTheSessionGoesOn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply.toStdString() + (c.noPachymeter ? " no pachymeter" : " pachymeter"));
         app::appContext().bNoPachymeter = c.noPachymeter;
+        timings.link.replyTimeOutMs = c.reply.isEmpty() ? kSilenceTimeOutMs : kAnsweredTimeOutMs;
         sim.actAsFitInstrument(80, readingRecord("L"));
         sim.setStandingAnswer("status", c.reply.isEmpty() ? QList<testing_support::InstrumentSimulator::Chunk>{}
                                                           : QList<testing_support::InstrumentSimulator::Chunk>{{10, c.reply}});
@@ -137,16 +138,15 @@ TEST_F(PanelTest, HeadRestReportsSetTheLabelButtonsAndStatus) {
 }
 
 TEST_F(PanelTest, AHeadRestReportThatNeverEndsGivesTheWindowBack) {
+    timings.link.replyTimeOutMs = kSilenceTimeOutMs;
     sim.actAsFitInstrument(81, readingRecord("R"));
     ASSERT_TRUE(open(patient));
-    bool disabledMeanwhile = false;
-    QTimer::singleShot(400, [&] { disabledMeanwhile = !panel->isEnabled(); });
+    testing_support::OnceDuringWaits disabledMeanwhile([&] { return !panel->isEnabled(); });
     sim.send("cod");
     QElapsedTimer clock;
     clock.start();
-    runEvents(800);
-    ASSERT_TRUE(waitFor([&] { return panel->isEnabled(); }, 4000)) << "given up after the reply time-out";
-    EXPECT_TRUE(disabledMeanwhile);
+    ASSERT_TRUE(waitFor([&] { return disabledMeanwhile.done() && panel->isEnabled(); }))
+        << "given up after the reply time-out";
     EXPECT_GE(clock.elapsed(), timings.link.replyTimeOutMs);
     EXPECT_EQ(control<QLabel>("lblHeadRestStatus")->text(), "RIGHT EYE");
     EXPECT_TRUE(control("cmdOneMeasure")->isEnabled());
@@ -163,6 +163,7 @@ TEST_F(PanelTest, AnInstrumentThatHangsUpWhileIdleEndsTheSessionWithItsMessage) 
 }
 
 TEST_F(PanelTest, AnInstrumentThatDoesNotAnswerClosesThePanel) {
+    timings.link.replyTimeOutMs = kSilenceTimeOutMs;
     ASSERT_FALSE(open(patient));
     EXPECT_EQ(prompts.messages(), QStringList{NotResponding});
     EXPECT_EQ(status.statusMessage, "") << "the floating message goes with the panel";

@@ -1,4 +1,5 @@
 #include "instrument/session/windows/frmPuff.h"
+#include "tests/session/CodedReplyWaits.h"
 #include "tests/session/NotRespondingText.h"
 #include "tests/support/PersonClick.h"
 #include "tests/support/PersonKeys.h"
@@ -20,7 +21,10 @@ class PuffTest : public testing_support::SimulatedLink {
 protected:
     void SetUp() override {
         SimulatedLink::SetUp();
-        dialog = std::make_unique<frmPuff>(prompts, nullptr, instrument::CodedReplySettings{600, 0.1f});
+        openDialog(session_tests::kAnswered);
+    }
+    void openDialog(const instrument::CodedReplySettings& waits) {
+        dialog = std::make_unique<frmPuff>(prompts, nullptr, waits);
         dialog->Initialize(port);
         dialog->show();
     }
@@ -37,7 +41,7 @@ protected:
 TEST_F(PuffTest, ConfirmedPuffLeavesTheDialogReadyForAnother) {
     EXPECT_EQ(dialog->windowTitle(), "Demo Puff");
     EXPECT_EQ(status(), Ready);
-    sim.answer("demopuff", {{10, "code,1\r"}, {200, "code,83\r"}});
+    sim.answer("demopuff", {{10, "code,1\r"}, {session_tests::kApartMs, "code,83\r"}});
     sim.answer("demopuff", "code,83\r", 10);
     ASSERT_TRUE(clickDemo());
     EXPECT_EQ(status(), Ready);
@@ -53,6 +57,7 @@ TEST_F(PuffTest, ConfirmedPuffLeavesTheDialogReadyForAnother) {
 }
 
 TEST_F(PuffTest, AcknowledgementThenSilenceWarnsAndCloses) {
+    openDialog(session_tests::kSilent);
     sim.answer("demopuff", "code,1\r", 10);
     ASSERT_TRUE(clickDemo());
     EXPECT_TRUE(prompts.wasShown(NotResponding));
@@ -61,10 +66,8 @@ TEST_F(PuffTest, AcknowledgementThenSilenceWarnsAndCloses) {
 }
 
 TEST_F(PuffTest, PuffConfirmedDuringTheLastPauseCounts) {
-    dialog = std::make_unique<frmPuff>(prompts, nullptr, instrument::CodedReplySettings{500, 0.5f});
-    dialog->Initialize(port);
-    dialog->show();
-    sim.answer("demopuff", "code,83\r", 400);
+    openDialog(session_tests::kPauseRunsPastTheTimeOut);
+    sim.answer("demopuff", "code,83\r");
     ASSERT_TRUE(clickDemo());
     EXPECT_TRUE(prompts.messages().isEmpty());
     EXPECT_TRUE(dialog->isVisible());

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QTimer>
 
 using namespace session_tests;
 using Chunk = testing_support::InstrumentSimulator::Chunk;
@@ -78,7 +77,7 @@ TEST_F(ReadingsTest, RunsOfReadingsAsTheInstrumentAnswers) {
         prompts.clear();
         ASSERT_TRUE(click(c.count > 1 ? "cmdMultiMeasure" : "cmdOneMeasure"));
         ASSERT_TRUE(waitFor([&] { return panel && panel->bIdle; }));
-        runEvents(150);
+        ASSERT_TRUE(sim.catchUp());
         EXPECT_EQ(rows("lvwNCTMeasuresRight"), c.rows);
         EXPECT_EQ(control<QLabel>("lblMeasureStatusR")->text(), c.status);
         EXPECT_EQ(panel->RightCount, c.rightCount);
@@ -114,10 +113,14 @@ TEST_F(ReadingsTest, ACloseRequestDuringAReadingCancelsItAndKeepsTheEarlierReadi
     openAt(81, "R");
     ASSERT_TRUE(takeOne());
     ASSERT_TRUE(waitFor([&] { return rows("lvwNCTMeasuresRight") == 1 && panel->bIdle; }));
-    runEvents(100);
+    ASSERT_TRUE(sim.catchUp());
     sim.setStandingAnswer("remotemeas", {{10, "code,62\r"}});  // the reading never ends
-    QObject pending;  // a test ended early by a refused press takes its timer along
-    QTimer::singleShot(300, &pending, [&] { EXPECT_FALSE(panel->close()); });
+    // The close request comes once the panel shows the reading started.
+    testing_support::OnceDuringWaits closeRequest([&] {
+        if (status.panels.value(1) != "Reading started...") return false;
+        EXPECT_FALSE(panel->close());
+        return true;
+    });
     ASSERT_TRUE(takeOne());
     ASSERT_TRUE(waitFor([&] { return panel->bIdle; }));
     EXPECT_EQ(prompts.messages(), QStringList{"Measurement cancelled by the user."});

@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QTimer>
 
 using namespace session_tests;
 
@@ -169,7 +168,7 @@ protected:
             const int before = panel->measuringSession().count();
             ASSERT_TRUE(click("cmdOneMeasure"));
             ASSERT_TRUE(waitFor([&] { return panel->bIdle && panel->measuringSession().count() == before + 1; }));
-            runEvents(80);
+            ASSERT_TRUE(sim.catchUp());
         }
     }
     void openSession(int patientId) {
@@ -395,24 +394,31 @@ TEST_F(DoneTest, TheRightButtonMenuDeletesFromTheListItWasOpenedOn) {
     openSession(patient);
     take({"R", "L"});
     auto* right = control<QTreeWidget>("lvwNCTMeasuresRight");
-    QObject pending;  // a test ended early by a refused press takes its timer along
-    QTimer::singleShot(150, &pending, [] {
-        if (QWidget* menu = QApplication::activePopupWidget()) {
-            QTest::keyClick(menu, Qt::Key_Down);  // onto "Delete"
-            QTest::keyClick(menu, Qt::Key_Return);
-        }
+    testing_support::OnceDuringWaits chooseDelete([] {
+        QWidget* menu = QApplication::activePopupWidget();
+        if (!menu) return false;
+        QTest::keyClick(menu, Qt::Key_Down);  // onto "Delete"
+        QTest::keyClick(menu, Qt::Key_Return);
+        return true;
     });
     prompts.answer(app::MsgResult::Yes);
     const QPoint at = right->visualItemRect(right->topLevelItem(0)).center();
     ASSERT_TRUE(testing_support::clickAsPerson(right->viewport(), at, Qt::RightButton));
-    ASSERT_TRUE(waitFor([&] { return rows("lvwNCTMeasuresRight") == 0; }, 2000));
+    ASSERT_TRUE(waitFor([&] { return rows("lvwNCTMeasuresRight") == 0; }));
     EXPECT_EQ(rows("lvwNCTMeasuresLeft"), 1);
     EXPECT_EQ(prompts.messages(), QStringList{"Are you sure you want to delete measurement 1 from the RIGHT eye?"});
 
-    // With no row left the right button shows no menu.
+    // With no row left the right button shows no menu (one shown in error is
+    // closed, so that the test ends).
+    testing_support::OnceDuringWaits menuInError([] {
+        QWidget* menu = QApplication::activePopupWidget();
+        if (menu) menu->close();
+        return menu != nullptr;
+    });
     ASSERT_TRUE(testing_support::clickAsPerson(right->viewport(), QPoint(10, 10), Qt::RightButton));
-    runEvents(100);
+    testing_support::letTimersDueWithin(100);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_FALSE(menuInError.done());
 }
 
 TEST_F(DoneTest, SignalWindowsFillATwoByTwoGridBesideThePanel) {

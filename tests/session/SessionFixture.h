@@ -7,6 +7,7 @@
 #include "tests/analysis/SyntheticReading.h"
 #include "tests/support/PersonClick.h"
 #include "tests/support/DatabaseFiles.h"
+#include "tests/support/EventWaits.h"
 #include "tests/support/InstrumentSimulator.h"
 #include "tests/support/RecordBuilder.h"
 #include "tests/support/RecordingStatusDisplay.h"
@@ -21,7 +22,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPushButton>
@@ -91,6 +91,12 @@ inline QByteArray readingRecord(const QByteArray& eye, const analysis::Calibrati
 
 class PanelTest : public SettingsFolderTest {
 protected:
+    // A reply may take as long as the hang guard. A test of an instrument that
+    // falls silent waits this long for a reply instead: room no stall fills
+    // for the replies that do come.
+    static constexpr int kAnsweredTimeOutMs = static_cast<int>(testing_support::kHangGuard.count());
+    static constexpr int kSilenceTimeOutMs = testing_support::kBeyondAnyStallMs;
+
     void SetUp() override {
         SettingsFolderTest::SetUp();
         ASSERT_TRUE(sim.isOpen());
@@ -98,7 +104,7 @@ protected:
         patient = testing_db::addPatient(db, "Doe, Jane");
         port.setCommPort(3);
         ASSERT_TRUE(port.setSettings("115200,n,8,1"));
-        timings.link.replyTimeOutMs = 1500;
+        timings.link.replyTimeOutMs = kAnsweredTimeOutMs;
         timings.link.quietMs = 60;
         timings.link.pollMs = 5;
         timings.homeWaitSeconds = 0.05f;
@@ -141,14 +147,8 @@ protected:
         return w;
     }
 
-    // Lets events run until the condition holds or the time is up.
-    static bool waitFor(const std::function<bool()>& done, int ms = 3000) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return done();
-    }
-    static void runEvents(int ms) { waitFor([] { return false; }, ms); }
+    // Lets events run until the condition holds; false only when the panel hangs.
+    static bool waitFor(const std::function<bool()>& done) { return testing_support::waitUntil(done); }
 
     int rows(const char* list) const { return control<QTreeWidget>(list)->topLevelItemCount(); }
 

@@ -1,10 +1,14 @@
 #include "tests/support/InstrumentSimulator.h"
 
+#include "tests/support/EventWaits.h"
+
 #include <QSocketNotifier>
 #include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -27,6 +31,26 @@ QString printable(const QByteArray& bytes) {
         else out += QStringLiteral("\\x%1").arg(c, 2, 16, QChar(u'0'));
     }
     return out.size() > 200 ? out.left(200) + QStringLiteral("...(%1 bytes)").arg(bytes.size()) : out;
+}
+
+// Written behind the program's bytes by catchUp; the program never sends an escape.
+const QByteArray CatchUpMark("\x1b<caught up>\x1b");
+
+// How many bytes at the end of `bytes` could be the start of a mark still on its way.
+qsizetype markStartAtEnd(const QByteArray& bytes) {
+    for (qsizetype n = std::min(bytes.size(), CatchUpMark.size() - 1); n > 0; --n)
+        if (CatchUpMark.startsWith(bytes.right(n))) return n;
+    return 0;
+}
+
+bool writeAll(int fd, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (n > 0) done += n;
+        else if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -95,14 +119,40 @@ void InstrumentSimulator::actAsHandshakingInstrument(const QByteArray& sysReply)
 
 void InstrumentSimulator::send(const QByteArray& bytes, int delayMs) { sendChunks({{delayMs, bytes}}); }
 
+bool InstrumentSimulator::catchUp() {
+    if (slave_ < 0) return false;
+    const int awaited = ++marksSent_;
+    if (!writeAll(slave_, CatchUpMark)) return false;
+    return waitUntil([this, awaited] { return marksSeen_ >= awaited || master_ < 0; }) && master_ >= 0;
+}
+
+int InstrumentSimulator::waitingForProgram() const {
+    int count = 0;
+    if (slave_ < 0 || ::ioctl(slave_, FIONREAD, &count) != 0) return -1;
+    return count;
+}
+
 void InstrumentSimulator::readCommands() {
     char buffer[4096];
     for (;;) {
         const ssize_t n = ::read(master_, buffer, sizeof buffer);
         if (n <= 0) break;
-        received_.append(buffer, n);
-        pending_.append(buffer, n);
+        inbound_.append(buffer, n);
     }
+    for (qsizetype at = inbound_.indexOf(CatchUpMark); at >= 0; at = inbound_.indexOf(CatchUpMark)) {
+        takeIn(inbound_.left(at));
+        inbound_.remove(0, at + CatchUpMark.size());
+        ++marksSeen_;
+    }
+    const qsizetype held = markStartAtEnd(inbound_);
+    takeIn(inbound_.left(inbound_.size() - held));
+    inbound_.remove(0, inbound_.size() - held);
+}
+
+// The program's bytes: logged, and each command answered.
+void InstrumentSimulator::takeIn(const QByteArray& bytes) {
+    received_ += bytes;
+    pending_ += bytes;
     for (qsizetype cr = pending_.indexOf('\r'); cr >= 0; cr = pending_.indexOf('\r')) {
         const QByteArray command = pending_.left(cr);
         pending_.remove(0, cr + 1);
@@ -129,12 +179,7 @@ void InstrumentSimulator::sendChunks(const QList<Chunk>& chunks) {
 void InstrumentSimulator::writeNow(const QByteArray& bytes) {
     if (master_ < 0) return;
     log_.append(QStringLiteral("+%1 < %2").arg(clock_.elapsed()).arg(printable(bytes)));
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(master_, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (n > 0) done += n;
-        else if (n < 0 && errno != EAGAIN && errno != EINTR) return;
-    }
+    writeAll(master_, bytes);
 }
 
 }  // namespace testing_support

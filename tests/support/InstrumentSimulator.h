@@ -49,6 +49,13 @@ public:
     // Hangs up, as an instrument that is switched off or unplugged.
     void hangUp();
 
+    // Lets events run until every byte the program wrote before the call has
+    // come in: a mark written behind them on the program's side of the
+    // terminal has arrived. False when it did not come within the guard.
+    bool catchUp();
+    // Bytes sent that wait in the terminal for the program to read them.
+    int waitingForProgram() const;
+
     // Each command received, in order, without its carriage return.
     QList<QByteArray> commands() const { return commands_; }
     // Every byte received, exactly as it came.
@@ -58,6 +65,7 @@ public:
 
 private:
     void readCommands();
+    void takeIn(const QByteArray& bytes);
     void sendChunks(const QList<Chunk>& chunks);
     void writeNow(const QByteArray& bytes);
 
@@ -65,7 +73,10 @@ private:
     int slave_ = -1;  // kept open so the program can close and reopen its end
     QString slavePath_;
     QSocketNotifier* notifier_ = nullptr;
+    QByteArray inbound_;  // read, not yet looked at for catch-up marks
     QByteArray pending_;
+    int marksSent_ = 0;
+    int marksSeen_ = 0;
     QByteArray received_;
     QList<QByteArray> commands_;
     QMap<QByteArray, QList<QList<Chunk>>> replies_;

@@ -1,14 +1,12 @@
 #include "tests/support/PdfText.h"
 
-#include <QProcess>
+#include "tests/support/EventWaits.h"
 
 namespace testing_support {
 
 QString pdfText(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
+    const ProgramRun run = runToEnd(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    return run.finished ? QString::fromUtf8(run.output) : QString();
 }
 
 int pdfPageCount(const QString& path) {

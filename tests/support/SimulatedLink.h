@@ -1,10 +1,9 @@
 #pragma once
 
+#include "tests/support/EventWaits.h"
 #include "tests/support/InstrumentSimulator.h"
 #include "instrument/SerialPort.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace testing_support {
@@ -23,19 +22,12 @@ protected:
     }
     void TearDown() override { port.setPortOpen(false); }
 
-    // Lets events run for a while (the simulator answers meanwhile).
-    static void runEvents(int ms) {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-
     // Lets events run until the port holds the given number of bytes.
-    bool awaitInput(int count, int ms = 2000) {
-        QElapsedTimer clock;
-        clock.start();
-        while (port.InBufferCount() < count && clock.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    bool awaitInput(int count) {
+        testing_support::waitUntil([this, count] {
+            const int waiting = port.InBufferCount();
+            return waiting < 0 || waiting >= count;
+        });
         return port.InBufferCount() >= count;
     }
 

@@ -12,7 +12,7 @@ SimulatorThread::~SimulatorThread() { stop(); }
 
 QList<QByteArray> SimulatorThread::stop() {
     if (isRunning()) {
-        QThread::msleep(100);
+        if (sim_) QMetaObject::invokeMethod(sim_, [this] { sim_->catchUp(); }, Qt::BlockingQueuedConnection);
         quit();
         wait();
     }
@@ -21,10 +21,12 @@ QList<QByteArray> SimulatorThread::stop() {
 
 void SimulatorThread::run() {
     InstrumentSimulator sim;
+    sim_ = &sim;
     if (script_) script_(sim);
     ready_.set_value(sim.isOpen() ? sim.devicePath() : QString());
     exec();
     commands_ = sim.commands();
+    sim_ = nullptr;
 }
 
 }  // namespace testing_support

@@ -21,8 +21,9 @@ public:
     ~SimulatorThread() override;
 
     QString devicePath() const { return devicePath_; }
-    // Waits a moment for the last command on its way, stops the simulator and
-    // gives the commands it received, in order, without carriage returns.
+    // Waits until every command written so far has come in, stops the
+    // simulator and gives the commands it received, in order, without carriage
+    // returns.
     QList<QByteArray> stop();
 
 private:
@@ -30,6 +31,7 @@ private:
 
     std::function<void(InstrumentSimulator&)> script_;
     std::promise<QString> ready_;
+    InstrumentSimulator* sim_ = nullptr;  // lives on the thread while it runs
     QString devicePath_;
     QList<QByteArray> commands_;
 };

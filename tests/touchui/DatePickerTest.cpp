@@ -4,6 +4,7 @@
 #include "touchui/TouchTiming.h"
 #include "touchui/windows/frmDTPicker.h"
 #include "touchui/windows/frmKeyboard.h"
+#include "tests/support/EventWaits.h"
 #include "tests/support/PersonClick.h"
 #include "tests/support/PersonKeys.h"
 #include "widgets/DateField.h"
@@ -147,11 +148,11 @@ TEST(frmDTPicker, AHeldArrowRepeatsAndTheReleaseOverItAddsTheClick) {
     DateFieldWindow w(MonthDayYear, QDate(2005, 1, 1));
     QPushButton* up = w.arrow(true, 1);
     QTest::mousePress(up, Qt::LeftButton);
-    QTRY_VERIFY(w.field->date().day() >= 3);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return w.field->date().day() >= 3; }));
     const int seen = w.field->date().day();
     QTest::mouseRelease(up, Qt::LeftButton);
     EXPECT_EQ(w.field->date().day(), seen + 1);
-    QTest::qWait(50);
+    testing_support::letTimersDueWithin(5 * 10);  // five repeats, were it still running
     EXPECT_EQ(w.field->date().day(), seen + 1) << "the repeat stops at the release";
     touchui::setTimerInterval(touchui::DefaultTimerInterval);
 }

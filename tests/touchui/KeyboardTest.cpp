@@ -1,5 +1,6 @@
 #include "touchui/TouchTiming.h"
 #include "touchui/windows/frmKeyboard.h"
+#include "tests/support/EventWaits.h"
 #include "widgets/FilteredLineEdit.h"
 
 #include <QApplication>
@@ -244,7 +245,7 @@ TEST_F(KeyboardOnBox, EnterClosesAfterTheFlashAndTheTextStays) {
     click(letter(KeyEnter));
     EXPECT_TRUE(keyboard.isVisible()) << "not before the flash ends";
     EXPECT_TRUE(keyboard.isHighlighted(letter(KeyEnter)));
-    QTRY_VERIFY(!keyboard.isVisible());
+    EXPECT_TRUE(testing_support::waitUntil([&] { return !keyboard.isVisible(); }));
     EXPECT_EQ(box->text(), "q");
 }
 
@@ -254,7 +255,7 @@ TEST_F(KeyboardOnBox, PhysicalEnterClosesAtItsReleaseAfterTheFlash) {
     EXPECT_TRUE(keyboard.isHighlighted(letter(KeyEnter)));
     EXPECT_TRUE(keyboard.isVisible());
     QTest::keyRelease(&keyboard, Qt::Key_Return);
-    QTRY_VERIFY(!keyboard.isVisible());
+    EXPECT_TRUE(testing_support::waitUntil([&] { return !keyboard.isVisible(); }));
 }
 
 TEST_F(KeyboardOnBox, StandsAboveABoxNearTheBottomOfTheScreen) {

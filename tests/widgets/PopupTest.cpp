@@ -1,11 +1,12 @@
 // The popup menu host: its items, and events that reach only their owner.
 #include "widgets/frmPopup.h"
+#include "tests/support/EventWaits.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
-#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,13 +17,15 @@ QStringList captions(QMenu* menu) {
     return out;
 }
 
-// Presses keys in the menu once it is up.
-void pressInMenu(QList<int> keys) {
-    QTimer::singleShot(50, [keys] {
+// Shows a menu and presses keys in it once it is up.
+void pressInMenu(const std::function<void()>& show, QList<int> keys) {
+    testing_support::OnceDuringWaits press([keys] {
         QWidget* menu = QApplication::activePopupWidget();
-        if (!menu) return;
+        if (!menu) return false;
         for (int k : keys) QTest::keyClick(menu, Qt::Key(k));
+        return true;
     });
+    show();
 }
 
 }  // namespace
@@ -46,23 +49,18 @@ TEST(Popup, AChosenItemReachesOnlyItsOwnerAndCancelRaisesNothing) {
     QObject::connect(&review, &frmPopup::PopupMeasureDeleteSess, [&] { heard << "review session"; });
     QObject::connect(&review, &frmPopup::PopupPlotDM, [&] { heard << "review dm"; });
 
-    pressInMenu({Qt::Key_Down, Qt::Key_Return});
-    measuring.ShowPopupMeasure();
+    pressInMenu([&] { measuring.ShowPopupMeasure(); }, {Qt::Key_Down, Qt::Key_Return});
     EXPECT_EQ(heard, QStringList{"measuring delete"});
 
     heard.clear();
-    pressInMenu({Qt::Key_Down, Qt::Key_Down, Qt::Key_Return});
-    review.ShowPopupMeasure();
+    pressInMenu([&] { review.ShowPopupMeasure(); }, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return});
     EXPECT_EQ(heard, QStringList{"review session"});
 
     heard.clear();
-    pressInMenu({Qt::Key_Escape});
-    review.ShowPopupMeasure();
-    pressInMenu({Qt::Key_Up, Qt::Key_Return});  // "Cancel", the last item
-    review.ShowPopupMeasure();
+    pressInMenu([&] { review.ShowPopupMeasure(); }, {Qt::Key_Escape});
+    pressInMenu([&] { review.ShowPopupMeasure(); }, {Qt::Key_Up, Qt::Key_Return});  // "Cancel", the last item
     EXPECT_TRUE(heard.isEmpty());
 
-    pressInMenu({Qt::Key_Down, Qt::Key_Down, Qt::Key_Return});
-    review.ShowPopupPlot();
+    pressInMenu([&] { review.ShowPopupPlot(); }, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return});
     EXPECT_EQ(heard, QStringList{"review dm"});
 }
