@@ -107,7 +107,7 @@ TEST_F(QuickMeasureTest, ThePanelTakesTheKeysAsSoonAsItOpens) {
 // the keys come back to the panel with it.
 TEST_F(QuickMeasureTest, EscCancelsAfterHeadRestReportsAndReadings) {
     MeasureTimings timings;
-    timings.link.replyTimeOutMs = 1000;
+    timings.link.replyTimeOutMs = static_cast<int>(testing_support::kHangGuard.count());
     timings.link.quietMs = 60;
     timings.homeWaitSeconds = 0.05f;
     timings.headrestPauseSeconds = 0.03f;
