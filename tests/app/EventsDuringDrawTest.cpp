@@ -1,0 +1,165 @@
+// Windows that let pending events run before they draw (the review window's
+// pages settling, the statistics view's first showing, the Open command
+// between the windows it closes and the review window it opens): an event
+// waiting there may close the window, or the main window and its database
+// with it. The close then happens, and nothing more is drawn or read.
+#include "app/DatabaseConnection.h"
+#include "app/frmMain.h"
+#include "core/AppContext.h"
+#include "core/FormRegistry.h"
+#include "review/windows/frmViewMeasurements.h"
+#include "tests/analysis/SyntheticReading.h"
+#include "tests/app/PatientListSteps.h"
+#include "tests/app/ShownMainWindow.h"
+#include "tests/support/DatabaseFiles.h"
+#include "tests/support/PersonClick.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QWindow>
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+// Runs `act` once, when the object of that name first gets an event of that
+// type: the last step before a window lets pending events run. What `act`
+// posts then is dispatched by that run.
+class AtEvent : public QObject {
+public:
+    AtEvent(const char* objectName, QEvent::Type type, std::function<void(QObject*)> act)
+        : objectName_(QString::fromLatin1(objectName)), type_(type), act_(std::move(act)) {
+        qApp->installEventFilter(this);
+    }
+    ~AtEvent() override { qApp->removeEventFilter(this); }
+    bool fired() const { return !act_; }
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (act_ && e->type() == type_ && watched->objectName() == objectName_) std::exchange(act_, {})(watched);
+        return false;
+    }
+
+private:
+    QString objectName_;
+    QEvent::Type type_;
+    std::function<void(QObject*)> act_;
+};
+
+// What closes a window while its events run: the window manager's close
+// request on the main window (Alt+F4, its close box), or a close of the
+// window's own frame in the window area.
+enum class Closer { MainWindowByWindowManager, OwnFrame };
+
+const char* nameOf(Closer closer) {
+    return closer == Closer::MainWindowByWindowManager ? "AltF4OnTheMainWindow" : "ItsOwnFrameClosed";
+}
+
+class EventsDuringDraw : public ShownMainWindowTest {
+protected:
+    int patientWithOneSession(const QString& name) {
+        db::Database& db = db::DBConnection();
+        const int patient = testing_db::addPatient(db, name);
+        const auto reading = testing_support::syntheticReading();
+        testing_db::MeasureRow row;
+        row.patientId = patient;
+        row.best = true;
+        row.ws = 8;
+        row.pressure = testing_db::sampleList(reading.pressure);
+        row.applanation = testing_db::sampleList(reading.applanation);
+        testing_db::addMeasure(db, row);
+        return patient;
+    }
+    // Open on the toolbar, the patient chosen in the list.
+    void open(int patient) {
+        ModalWatch list("frmSelectPatient", openPatientFromList(patient));
+        auto* bar = main->findChild<QToolBar*>("tlbToolBar");
+        ASSERT_TRUE(testing_support::clickAsPerson(bar->widgetForAction(main->toolbarButton("open"))));
+        ASSERT_EQ(list.shown, 1);
+    }
+    // Queues the close that the case names, for the next run of events.
+    void queueClose(Closer closer, QWidget* window) {
+        if (closer == Closer::MainWindowByWindowManager)
+            QCoreApplication::postEvent(main->windowHandle(), new QCloseEvent);
+        else
+            QMetaObject::invokeMethod(window->parentWidget(), &QWidget::close, Qt::QueuedConnection);
+    }
+    // The child windows of the window area by the name of what they hold,
+    // once the closed ones are gone.
+    QStringList childWindows() const {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QStringList names;
+        for (QMdiSubWindow* sub : main->mdiArea()->subWindowList())
+            names << (sub->widget() ? sub->widget()->objectName() : QStringLiteral("(empty)"));
+        return names;
+    }
+    // The close asked for happened, and nothing was read or said after it.
+    void expectClosedBy(Closer closer) {
+        EXPECT_EQ(script.messages().join(" | ").toStdString(), "") << "nothing is said after the close";
+        EXPECT_EQ(childWindows(), QStringList());
+        if (closer == Closer::MainWindowByWindowManager) {
+            EXPECT_FALSE(main->isVisible());
+            EXPECT_FALSE(db::DBConnection().isOpen()) << "the main window's shutdown ran";
+        } else {
+            EXPECT_TRUE(main->isVisible()) << "the main window stays";
+            EXPECT_TRUE(db::DBConnection().isOpen());
+        }
+    }
+};
+
+}  // namespace
+
+// The review window's page is laid out, then events run, then it draws: the
+// Results page as the window first shows, the History page on its tab.
+struct PageCase {
+    const char* page;
+    int tab;
+    Closer closer;
+};
+
+void PrintTo(const PageCase& c, std::ostream* out) { *out << c.page << ", " << nameOf(c.closer); }
+
+class ReviewPageSettling : public EventsDuringDraw, public ::testing::WithParamInterface<PageCase> {};
+
+TEST_P(ReviewPageSettling, AWindowClosedMeanwhileDrawsNothingMore) {
+    const PageCase& c = GetParam();
+    const int patient = patientWithOneSession(QStringLiteral("Doe, Jane"));
+    QPointer<frmViewMeasurements> review;
+    const auto closeIt = [&](QObject* watched) {
+        while (watched && !(review = qobject_cast<frmViewMeasurements*>(watched))) watched = watched->parent();
+        queueClose(c.closer, review);
+    };
+    if (c.tab == 0) {
+        AtEvent beforeLayout("frmViewMeasurements", QEvent::Resize, closeIt);
+        ASSERT_NO_FATAL_FAILURE(open(patient));
+        ASSERT_TRUE(beforeLayout.fired());
+    } else {
+        ASSERT_NO_FATAL_FAILURE(open(patient));
+        auto* shown = main->mdiArea()->findChild<frmViewMeasurements*>();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_EQ(script.messages().join(" | ").toStdString(), "");
+        AtEvent beforeLayout("picGraph(1)", QEvent::Show, closeIt);
+        ASSERT_TRUE(testing_support::clickTab(shown->findChild<QTabWidget*>("tbsGraph")->tabBar(), 1));
+        ASSERT_TRUE(beforeLayout.fired());
+    }
+    expectClosedBy(c.closer);
+    EXPECT_TRUE(review.isNull()) << "the closed window is deleted";
+    EXPECT_FALSE(main->toolbarButton("print")->isEnabled()) << "Print went with the review window";
+    EXPECT_EQ(app::appContext().CurrentPatientID, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, ReviewPageSettling,
+    ::testing::Values(PageCase{"ResultsOnOpening", 0, Closer::MainWindowByWindowManager},
+                      PageCase{"ResultsOnOpening", 0, Closer::OwnFrame},
+                      PageCase{"HistoryOnItsTab", 1, Closer::MainWindowByWindowManager},
+                      PageCase{"HistoryOnItsTab", 1, Closer::OwnFrame}),
+    [](const ::testing::TestParamInfo<PageCase>& info) {
+        return std::string(info.param.page) + "_" + nameOf(info.param.closer);
+    });
