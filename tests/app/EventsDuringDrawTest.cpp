@@ -163,3 +163,40 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PageCase>& info) {
         return std::string(info.param.page) + "_" + nameOf(info.param.closer);
     });
+
+// Open closes the child windows and lets events run before it opens the
+// review window: Alt+F4 waiting there ends the program, and Open opens
+// nothing on the closed database.
+TEST_F(EventsDuringDraw, AltF4WhileOpenClosesTheChildWindowsEndsTheProgramWithoutOpening) {
+    ASSERT_NO_FATAL_FAILURE(open(patientWithOneSession(QStringLiteral("Doe, Jane"))));
+    ASSERT_EQ(childWindows(), QStringList{"frmViewMeasurements"});
+    const int next = patientWithOneSession(QStringLiteral("Roe, John"));
+    AtEvent closing("frmViewMeasurements", QEvent::Close,
+                    [this](QObject*) { queueClose(Closer::MainWindowByWindowManager, nullptr); });
+    ASSERT_NO_FATAL_FAILURE(open(next));
+    ASSERT_TRUE(closing.fired());
+    expectClosedBy(Closer::MainWindowByWindowManager);
+    EXPECT_FALSE(app::forms().IsFormLoaded("frmViewMeasurements"));
+}
+
+// The statistics view lets events run once it shows, then reads its values.
+class StatisticsFirstShowing : public EventsDuringDraw, public ::testing::WithParamInterface<Closer> {};
+
+TEST_P(StatisticsFirstShowing, AViewClosedMeanwhileReadsNothing) {
+    patientWithOneSession(QStringLiteral("Doe, Jane"));
+    QPointer<QLabel> average;
+    AtEvent beforeReading("frmViewStatistics", QEvent::Show, [&](QObject* view) {
+        average = view->findChild<QLabel*>("lblAvg");
+        queueClose(GetParam(), static_cast<QWidget*>(view));
+    });
+    main->menuItem("mnuViewStats")->trigger();
+    ASSERT_TRUE(beforeReading.fired());
+    ASSERT_FALSE(average.isNull());
+    EXPECT_EQ(average->text().toStdString(), "") << "the closed view read the measures";
+    EXPECT_FALSE(main->menuItem("mnuViewStats")->isChecked());
+    expectClosedBy(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Closers, StatisticsFirstShowing,
+                         ::testing::Values(Closer::MainWindowByWindowManager, Closer::OwnFrame),
+                         [](const ::testing::TestParamInfo<Closer>& info) { return std::string(nameOf(info.param)); });
