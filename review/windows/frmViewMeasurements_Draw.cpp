@@ -14,11 +14,8 @@
 #include <QLineEdit>
 #include <QPointer>
 
-// Lays the shown tab's page out, checks its rows by the page's rules and
-// redraws. A closed window lays out nothing (Qt may still resize it while
-// its frame goes).
+// Lays the shown tab's page out, checks its rows by the page's rules and redraws.
 void frmViewMeasurements::tbsGraph_Click() {
-    if (unloaded_) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The page takes the strip's client area first: before the window shows,
     // the strip has not sized its pages yet.
