@@ -8,14 +8,13 @@
 #include "core/AppContext.h"
 #include "core/FormRegistry.h"
 #include "review/windows/frmViewMeasurements.h"
-#include "tests/analysis/SyntheticReading.h"
-#include "tests/app/PatientListSteps.h"
+#include "tests/app/ReviewOpening.h"
 #include "tests/app/ShownMainWindow.h"
-#include "tests/support/DatabaseFiles.h"
 #include "tests/support/PersonClick.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -63,26 +62,7 @@ const char* nameOf(Closer closer) {
 
 class EventsDuringDraw : public ShownMainWindowTest {
 protected:
-    int patientWithOneSession(const QString& name) {
-        db::Database& db = db::DBConnection();
-        const int patient = testing_db::addPatient(db, name);
-        const auto reading = testing_support::syntheticReading();
-        testing_db::MeasureRow row;
-        row.patientId = patient;
-        row.best = true;
-        row.ws = 8;
-        row.pressure = testing_db::sampleList(reading.pressure);
-        row.applanation = testing_db::sampleList(reading.applanation);
-        testing_db::addMeasure(db, row);
-        return patient;
-    }
-    // Open on the toolbar, the patient chosen in the list.
-    void open(int patient) {
-        ModalWatch list("frmSelectPatient", openPatientFromList(patient));
-        auto* bar = main->findChild<QToolBar*>("tlbToolBar");
-        ASSERT_TRUE(testing_support::clickAsPerson(bar->widgetForAction(main->toolbarButton("open"))));
-        ASSERT_EQ(list.shown, 1);
-    }
+    void open(int patient) { ASSERT_TRUE(openOnToolbar(*main, patient)); }
     // Queues the close that the case names, for the next run of events.
     void queueClose(Closer closer, QWidget* window) {
         if (closer == Closer::MainWindowByWindowManager)
@@ -113,8 +93,6 @@ protected:
     }
 };
 
-}  // namespace
-
 // The review window's page is laid out, then events run, then it draws: the
 // Results page as the window first shows, the History page on its tab.
 struct PageCase {
@@ -126,6 +104,11 @@ struct PageCase {
 void PrintTo(const PageCase& c, std::ostream* out) { *out << c.page << ", " << nameOf(c.closer); }
 
 class ReviewPageSettling : public EventsDuringDraw, public ::testing::WithParamInterface<PageCase> {};
+
+// The statistics view lets events run once it shows, then reads its values.
+class StatisticsFirstShowing : public EventsDuringDraw, public ::testing::WithParamInterface<Closer> {};
+
+}  // namespace
 
 TEST_P(ReviewPageSettling, AWindowClosedMeanwhileDrawsNothingMore) {
     const PageCase& c = GetParam();
@@ -179,9 +162,6 @@ TEST_F(EventsDuringDraw, AltF4WhileOpenClosesTheChildWindowsEndsTheProgramWithou
     EXPECT_FALSE(app::forms().IsFormLoaded("frmViewMeasurements"));
 }
 
-// The statistics view lets events run once it shows, then reads its values.
-class StatisticsFirstShowing : public EventsDuringDraw, public ::testing::WithParamInterface<Closer> {};
-
 TEST_P(StatisticsFirstShowing, AViewClosedMeanwhileReadsNothing) {
     patientWithOneSession(QStringLiteral("Doe, Jane"));
     QPointer<QLabel> average;
@@ -200,3 +180,20 @@ TEST_P(StatisticsFirstShowing, AViewClosedMeanwhileReadsNothing) {
 INSTANTIATE_TEST_SUITE_P(Closers, StatisticsFirstShowing,
                          ::testing::Values(Closer::MainWindowByWindowManager, Closer::OwnFrame),
                          [](const ::testing::TestParamInfo<Closer>& info) { return std::string(nameOf(info.param)); });
+
+// The print dialog hides and lets events run before it prints what it has
+// read: Alt+F4 waiting there closes the program, and the report still prints.
+TEST_F(EventsDuringDraw, AltF4AsThePrintDialogGoesLetsTheReportPrintAndEndsTheProgram) {
+    ASSERT_NO_FATAL_FAILURE(open(patientWithOneSession(QStringLiteral("Doe, Jane"))));
+    const QString pdf = dir_.filePath("report.pdf");
+    script.answerPath(pdf);
+    AtEvent hidden("frmPrint", QEvent::Hide,
+                   [this](QObject*) { queueClose(Closer::MainWindowByWindowManager, nullptr); });
+    ModalWatch print("frmPrint", [](QWidget* dialog) { clickButton(dialog, "cmdOK"); });
+    auto* bar = main->findChild<QToolBar*>("tlbToolBar");
+    ASSERT_TRUE(testing_support::clickAsPerson(bar->widgetForAction(main->toolbarButton("print"))));
+    ASSERT_EQ(print.shown, 1);
+    ASSERT_TRUE(hidden.fired());
+    EXPECT_GT(QFileInfo(pdf).size(), 0) << "the report printed";
+    expectClosedBy(Closer::MainWindowByWindowManager);
+}
