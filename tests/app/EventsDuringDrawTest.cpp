@@ -10,7 +10,9 @@
 #include "review/windows/frmViewMeasurements.h"
 #include "tests/app/ReviewOpening.h"
 #include "tests/app/ShownMainWindow.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/PersonClick.h"
+#include "tests/support/QueuedPointer.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -20,10 +22,13 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 #include <QWindow>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -197,3 +202,64 @@ TEST_F(EventsDuringDraw, AltF4AsThePrintDialogGoesLetsTheReportPrintAndEndsThePr
     EXPECT_GT(QFileInfo(pdf).size(), 0) << "the report printed";
     expectClosedBy(Closer::MainWindowByWindowManager);
 }
+
+namespace {
+
+// A person's click that comes while the review window's page settles, on a
+// page whose report prints the measures the page draws.
+struct ClickCase {
+    const char* page;
+    const char* shownBeforeLayout;  // a part of the page that shows just before it settles
+    std::function<bool(frmViewMeasurements&)> choose;
+};
+
+void PrintTo(const ClickCase& c, std::ostream* out) { *out << c.page; }
+
+const ClickCase ClickCases[] = {
+    {"HistoryOnItsTab", "picGraph(1)",
+     [](frmViewMeasurements& w) { return testing_support::clickTab(w.findChild<QTabWidget*>("tbsGraph")->tabBar(), 1); }},
+    {"OverlayView", "picOverlayData",
+     [](frmViewMeasurements& w) {
+         // The views are chosen in the plot options, a panel that opens folded.
+         QWidget* unfold = w.findChild<QWidget*>("tbSignals")->findChild<QWidget*>("cmdExpand");
+         return testing_support::clickAsPerson(unfold) &&
+                testing_support::clickAsPerson(w.findChild<QWidget*>("opSignalAnalysis(1)"));
+     }},
+};
+
+class ClickWhilePageSettles : public EventsDuringDraw, public ::testing::WithParamInterface<ClickCase> {};
+
+}  // namespace
+
+// Print pressed while the page settles waits until the page is drawn: the
+// print dialog then has the measures the page shows, not those of the page
+// before.
+TEST_P(ClickWhilePageSettles, PrintWaitsUntilThePageIsDrawn) {
+    if (!testing_support::IsTestRerun()) {
+        QTemporaryDir folder;  // the new start's own: this start holds its database
+        const testing_support::RerunResult rerun = testing_support::RerunWithQueuedPointer(folder.path());
+        EXPECT_EQ(rerun.status, 0) << rerun.output.toStdString();
+        return;
+    }
+    testing_support::QueuedPointer pointer;
+    ASSERT_TRUE(pointer.ready());
+    ASSERT_NO_FATAL_FAILURE(open(patientWithOneSession(QStringLiteral("Doe, Jane"))));
+    auto* review = main->mdiArea()->findChild<frmViewMeasurements*>();
+    ASSERT_NE(review, nullptr);
+    QWidget* print = main->findChild<QToolBar*>("tlbToolBar")->widgetForAction(main->toolbarButton("print"));
+    std::optional<size_t> printedMeasures;
+    ModalWatch dialog("frmPrint", [&](QWidget* shown) {
+        printedMeasures = review->reportData().CheckedMeasures.size();
+        clickButton(shown, "cmdCancel");
+    });
+    AtEvent beforeLayout(GetParam().shownBeforeLayout, QEvent::Show,
+                         [&](QObject*) { pointer.click(print->mapToGlobal(print->rect().center())); });
+    ASSERT_TRUE(GetParam().choose(*review));
+    ASSERT_TRUE(beforeLayout.fired());
+    EXPECT_EQ(dialog.shown, 0) << "the print dialog came while the page was settling";
+    QTRY_COMPARE(dialog.shown, 1);
+    EXPECT_EQ(printedMeasures, std::optional<size_t>(1)) << "the page's one measure";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, ClickWhilePageSettles, ::testing::ValuesIn(ClickCases),
+                         [](const ::testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.page); });
