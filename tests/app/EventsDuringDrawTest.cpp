@@ -65,6 +65,8 @@ const char* nameOf(Closer closer) {
     return closer == Closer::MainWindowByWindowManager ? "AltF4OnTheMainWindow" : "ItsOwnFrameClosed";
 }
 
+void PrintTo(Closer closer, std::ostream* out) { *out << nameOf(closer); }
+
 class EventsDuringDraw : public ShownMainWindowTest {
 protected:
     void open(int patient) { ASSERT_TRUE(openOnToolbar(*main, patient)); }
