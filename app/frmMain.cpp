@@ -105,6 +105,7 @@ bool frmMain::queryUnload() {
 }
 
 void frmMain::unload() {
+    unloaded_ = true;
     // The patient window is deleted later and its list view reads the cached
     // list until then (a pending layout would read a cleared one and crash);
     // the list then goes with the main window.

@@ -208,6 +208,7 @@ private:
     app::DatabaseStartup::Operations databaseOperations_ = app::DatabaseStartup::standardOperations();
     bool bForcedExit = false;
     bool systemEnding_ = false;
+    bool unloaded_ = false;  // closed: the shutdown has run, the database is closed
     // As read at start; saved again when start-up ends before the window shows.
     std::optional<app::Placement> restoredPlacement_;
     QPointer<statistics::frmViewStatistics> statistics_;

@@ -9,6 +9,7 @@
 #include "core/FormRegistry.h"
 #include "core/Prompts.h"
 #include "core/SettingsCatalog.h"
+#include "core/Waiting.h"
 #include "database/engine/Database.h"
 #include "options/windows/frmAbout.h"
 #include "patients/windows/frmSelectPatient.h"
@@ -17,7 +18,6 @@
 #include "widgets/AppServices.h"
 #include "widgets/CascadeLayout.h"
 
-#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -38,7 +38,10 @@ void frmMain::OpenPatient() {
     app::CloseSplash();
     if (!showPatientList(widgets::PatientListMode::Open)) return;
     app::UnloadAllChildForms(mdiArea_);
-    QCoreApplication::processEvents();  // the closed windows go before the review window comes
+    // The closed windows go before the review window comes. Alt+F4 waiting
+    // meanwhile closes the main window, and its database with it.
+    app::LetPendingEventsRun();
+    if (unloaded_) return;
     const int patientId = frmSelectPatient_->PatientID();
     app::appContext().CurrentPatientID = patientId;
     frmViewMeasurements* review = newReviewWindow();

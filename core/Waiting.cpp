@@ -36,4 +36,8 @@ void WaitSeconds(float seconds) {
     QCoreApplication::sendPostedEvents(nullptr, 0);
 }
 
+void LetPendingEventsRun() {
+    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 }  // namespace app

@@ -10,4 +10,12 @@ namespace app {
 // runs: the time is slept.
 void WaitSeconds(float seconds);
 
+// Lets the events already waiting run once (painting, layouts, timers, what
+// the window system asks, such as a close), while the user's clicks and keys
+// wait until the caller has finished, so that no command starts in the middle
+// of another. As after WaitSeconds, the caller checks its window pointers
+// (QPointer) and flags: its window may have been closed meanwhile, and the
+// program's database with the main window.
+void LetPendingEventsRun();
+
 }  // namespace app

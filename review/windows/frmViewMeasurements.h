@@ -141,6 +141,8 @@ private:
     void tbsGraph_Click();
     void layoutResultsPage();
     void layoutHistoryPage();
+    // Lets pending events run; false when the window was closed meanwhile.
+    bool letPageSettle();
     void opSignalAnalysis_Click();
     void opEye_Click();
     void lstDates_Click();

@@ -6,11 +6,13 @@
 #include "review/windows/MeasureList.h"
 #include "review/windows/ResultsPage.h"
 #include "review/windows/TabStrip.h"
+#include "core/Waiting.h"
 #include "widgets/Navigator.h"
 #include "widgets/WaitCursor.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 
 // Lays the shown tab's page out, checks its rows by the page's rules and redraws.
 void frmViewMeasurements::tbsGraph_Click() {
@@ -40,7 +42,7 @@ void frmViewMeasurements::layoutResultsPage() {
         if (waveform != -1) CheckMeasureByID(waveform);
         else CheckLastMeasure();
     }
-    QApplication::processEvents();
+    if (!letPageSettle()) return;
     RedrawReview();
 }
 
@@ -52,11 +54,21 @@ void frmViewMeasurements::layoutHistoryPage() {
     if (eye == review::EyeChoice::Both) review::CheckAllMeasures(model_.rows);
     else review::CheckMeasuresOfEye(model_.rows, eye == review::EyeChoice::Left);
     syncChecks();
-    QApplication::processEvents();
+    if (!letPageSettle()) return;
     RedrawReview();
     if (currentRow() >= 0) ShowMeasureDetails(currentRow());
     ClearSessionColouring();
     ClearSessionAverages();
+}
+
+// The page's new layout settles while pending events run. One of them may
+// close the window (Alt+F4 on the main window, a command that closes the
+// child windows): then it draws nothing more, for the main window's
+// shutdown may have closed the database. False then.
+bool frmViewMeasurements::letPageSettle() {
+    const QPointer<frmViewMeasurements> window(this);
+    app::LetPendingEventsRun();
+    return window && !unloaded_;
 }
 
 void frmViewMeasurements::opSignalAnalysis_Click() {

@@ -8,6 +8,7 @@
 #include "core/NumberText.h"
 #include "core/Numbers.h"
 #include "core/SettingsCatalog.h"
+#include "core/Waiting.h"
 #include "database/engine/Database.h"
 #include "database/engine/Statement.h"
 #include "statistics/Statistics.h"
@@ -20,6 +21,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -174,12 +176,16 @@ void frmViewStatistics::fillRaces() {
     cboRaces->setCurrentIndex(0);
 }
 
-// The first activation computes, once the window is on the screen.
+// The first activation computes, once the window is on the screen. A close
+// waiting meanwhile (the view's own, Alt+F4 on the main window, which closes
+// the database too) leaves nothing to compute.
 void frmViewStatistics::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (bActivated) return;
     bActivated = true;
-    QApplication::processEvents();
+    const QPointer<frmViewStatistics> view(this);
+    app::LetPendingEventsRun();
+    if (!view || unloadAnnounced_) return;
     CalculateStatistics();
 }
 

@@ -7,8 +7,7 @@
 #include "review/windows/MeasureList.h"
 #include "review/windows/TitleBar.h"
 #include "review/windows/frmViewMeasurements.h"
-#include "tests/analysis/SyntheticReading.h"
-#include "tests/app/PatientListSteps.h"
+#include "tests/app/ReviewOpening.h"
 #include "tests/app/ShownMainWindow.h"
 #include "tests/review/HistoryGaugeText.h"
 #include "tests/review/OutOfScaleNote.h"
@@ -34,27 +33,9 @@ namespace {
 
 class ReviewInMainWindow : public ShownMainWindowTest {
 protected:
-    // A patient with one session of one measure, the best of its session;
-    // its pressures as given (0 leaves them unset).
-    int patientWithOneSession(const QString& name, double iop = 0) {
-        db::Database& db = db::DBConnection();
-        const int patient = testing_db::addPatient(db, name);
-        const auto reading = testing_support::syntheticReading();
-        testing_db::MeasureRow row;
-        row.patientId = patient;
-        row.best = true;
-        row.ws = 8;
-        row.iopcc = row.iopg = iop;
-        row.pressure = testing_db::sampleList(reading.pressure);
-        row.applanation = testing_db::sampleList(reading.applanation);
-        testing_db::addMeasure(db, row);
-        return patient;
-    }
     // Open on the toolbar, the patient chosen in the list: the review window shown.
     frmViewMeasurements* open(int patient) {
-        ModalWatch list("frmSelectPatient", openPatientFromList(patient));
-        auto* bar = main->findChild<QToolBar*>("tlbToolBar");
-        if (!testing_support::clickAsPerson(bar->widgetForAction(main->toolbarButton("open")))) return nullptr;
+        if (!openOnToolbar(*main, patient)) return nullptr;
         QApplication::processEvents();
         return main->mdiArea()->findChild<frmViewMeasurements*>();
     }

@@ -82,20 +82,19 @@ QString currentTestName() {
     return QStringLiteral("%1.%2").arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()));
 }
 
-// Starts the current test again with the rerun variable set, and with the
-// platform plugin given (empty: the one this process has).
-RerunResult rerun(const QString& handedOver, std::chrono::milliseconds limit, const QString& platform) {
-    TestRerun child(handedOver, platform);
+// Starts the current test again with the rerun variable and the variables given set.
+RerunResult rerun(const QString& handedOver, std::chrono::milliseconds limit, const RerunVariables& variables) {
+    TestRerun child(handedOver, variables);
     return child.finish(limit);
 }
 
 }  // namespace
 
-TestRerun::TestRerun(const QString& handedOver, const QString& platform) : name_(currentTestName()) {
+TestRerun::TestRerun(const QString& handedOver, const RerunVariables& variables) : name_(currentTestName()) {
     if (name_.isEmpty()) return;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kRerunVariable), handedOver);
-    if (!platform.isEmpty()) environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    for (const auto& [name, value] : variables) environment.insert(name, value);
     process_.setProcessEnvironment(environment);
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + name_});
@@ -148,7 +147,12 @@ RerunResult RerunTestOnScreen(const QSize& screen, const QString& handedOver, st
                      .arg(screen.height())
                      .toUtf8());
     config.close();
-    return rerun(handedOver, limit, QStringLiteral("offscreen:configfile=") + config.fileName());
+    const QString platform = QStringLiteral("offscreen:configfile=") + config.fileName();
+    return rerun(handedOver, limit, {{QStringLiteral("QT_QPA_PLATFORM"), platform}});
+}
+
+RerunResult RerunTestWith(const RerunVariables& variables, const QString& handedOver, std::chrono::milliseconds limit) {
+    return rerun(handedOver, limit, variables);
 }
 
 bool IsTestRerun() { return qEnvironmentVariableIsSet(kRerunVariable); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QProcess>
 #include <QSize>
 #include <QString>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <sys/resource.h>
 #include <sys/types.h>
 
@@ -69,6 +71,11 @@ RerunResult RerunTestInNewProcess(const QString& handedOver, std::chrono::millis
 // platform gives its windows a frame there.
 RerunResult RerunTestOnScreen(const QSize& screen, const QString& handedOver = {},
                               std::chrono::milliseconds limit = kChildLimit);
+// Environment variables a rerun starts with besides this process's own.
+using RerunVariables = QList<std::pair<QString, QString>>;
+// The same with those variables set.
+RerunResult RerunTestWith(const RerunVariables& variables, const QString& handedOver,
+                          std::chrono::milliseconds limit = kChildLimit);
 bool IsTestRerun();
 
 // The name of a test run on a screen of that size: "1280x1024".
@@ -79,7 +86,7 @@ QString HandedOver();
 // on it (sends it a signal, say) and is killed if the test leaves it running.
 class TestRerun {
 public:
-    explicit TestRerun(const QString& handedOver, const QString& platform = {});
+    explicit TestRerun(const QString& handedOver, const RerunVariables& variables = {});
     ~TestRerun();
     TestRerun(const TestRerun&) = delete;
     TestRerun& operator=(const TestRerun&) = delete;
