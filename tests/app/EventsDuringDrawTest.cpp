@@ -11,6 +11,7 @@
 #include "tests/app/ReviewOpening.h"
 #include "tests/app/ShownMainWindow.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/EventWaits.h"
 #include "tests/support/PersonClick.h"
 #include "tests/support/QueuedPointer.h"
 
@@ -259,7 +260,8 @@ TEST_P(ClickWhilePageSettles, PrintWaitsUntilThePageIsDrawn) {
     ASSERT_TRUE(GetParam().choose(*review));
     ASSERT_TRUE(beforeLayout.fired());
     EXPECT_EQ(dialog.shown, 0) << "the print dialog came while the page was settling";
-    QTRY_COMPARE(dialog.shown, 1);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return dialog.shown > 0; })) << "Print was lost";
+    EXPECT_EQ(dialog.shown, 1);
     EXPECT_EQ(printedMeasures, std::optional<size_t>(1)) << "the page's one measure";
 }
 
