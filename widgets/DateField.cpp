@@ -90,6 +90,13 @@ bool DateField::editKey(QKeyEvent* e) {
 
 void DateField::keyPressEvent(QKeyEvent* e) {
     if (e->matches(QKeySequence::Copy)) return QLineEdit::keyPressEvent(e);
+    // Select all, as before typing a text anew: the date typed next starts at
+    // the first part, wherever the field was entered.
+    if (e->matches(QKeySequence::SelectAll)) {
+        entry_.enter(0);
+        refresh();
+        return e->accept();
+    }
     if (editKey(e)) e->accept();
     else e->ignore();
 }

@@ -11,8 +11,8 @@ namespace app {
 // locale's short date. A click on its day, month or year selects that part,
 // and the digits or the month's name typed replace it; a separator or the
 // right arrow goes on to the next part, the left arrow back, the up and down
-// arrows step the part; Tab or Shift+Tab into the field starts at its first
-// part. Parts that make no date (31 February, a year not yet typed whole, a
+// arrows step the part; Tab or Shift+Tab into the field, and Ctrl+A, start at
+// its first part. Parts that make no date (31 February, a year not yet typed whole, a
 // date outside the range) are kept as typed and drawn in red, and the field
 // then has no date: nothing silently stands in for it.
 class DateField : public QLineEdit {

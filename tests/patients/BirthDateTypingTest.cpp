@@ -245,6 +245,39 @@ int redPixels(QWidget* field) {
     return red;
 }
 
+TEST_F(BirthDateTypingTest, AfterCtrlAAWholeDateTypedIsThatDate) {
+    // A person used to text fields selects everything before typing the date
+    // anew, wherever the click into the field landed.
+    const struct {
+        const app::LocaleSettings& locale;
+        const char* clickOn;
+        QString keys;
+        QDate stored;
+    } cases[] = {
+        {UnitedStates, "1", "11/7/1929", QDate(1929, 11, 7)},
+        {UnitedStates, "/1/", "11/7/1929", QDate(1929, 11, 7)},
+        {UnitedStates, "1965", "11/7/1929", QDate(1929, 11, 7)},
+        {DayNameYear, "Jan", "5 Mar 1950", QDate(1950, 3, 5)},
+        {YearMonthDay, "-01-", "1950-03-05", QDate(1950, 3, 5)},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString lastName = QStringLiteral("Case") + QChar('a' + n++);
+        const QDate stored = storedForNewPatient(c.locale, lastName, [&](frmEdit& e) {
+            QWidget* field = e.findChild<QWidget*>("dtpBirthDate");
+            ASSERT_TRUE(clickAsPerson(field, whereDrawn(field, c.clickOn)));
+            pressAsPerson(Qt::Key_A, Qt::ControlModifier);
+            pressKeys(c.keys);
+            EXPECT_EQ(redPixels(field), 0) << c.keys.toStdString();
+            EXPECT_TRUE(e.findChild<QPushButton*>("cmdOK")->isEnabled()) << c.keys.toStdString();
+            pressAsPerson(Qt::Key_Tab);
+        });
+        EXPECT_EQ(stored.toString(Qt::ISODate).toStdString(), c.stored.toString(Qt::ISODate).toStdString())
+            << c.locale.shortDatePattern.toStdString() << ", clicked on " << c.clickOn << ": Ctrl+A, "
+            << c.keys.toStdString();
+    }
+}
+
 TEST_F(BirthDateTypingTest, PartsThatMakeNoDateStayAsTypedInRedAndOkWaitsForADate) {
     useLocale(DayNameYear);
     const struct {
