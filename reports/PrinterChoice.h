@@ -42,8 +42,6 @@ public:
     // printer's as they stand, another's from its section over its own (the
     // defaults of a printer that has none).
     PageSettings remembered(const QString& printer) const;
-    // The settings as the printer will print them (AsThePrinterPrints).
-    PageSettings asPrinted(const QString& printer, const PageSettings& settings) const;
 
     // Whether the printer's section may be written to the file.
     static bool IsStorableSection(const QString& printer);
@@ -53,6 +51,8 @@ public:
 
 private:
     PageSettings stored(const QString& printer, PageSettings start) const;
+    // The settings as the printer will print them (AsThePrinterPrints).
+    PageSettings asPrinted(const QString& printer, const PageSettings& settings) const;
 
     const PrinterList& printers_;
     QString preferencesPath_;

@@ -48,15 +48,24 @@ bool isGreyModel(const QString& keyword) {
                        [&keyword](const char* grey) { return keyword.compare(QLatin1String(grey), Qt::CaseInsensitive) == 0; });
 }
 
-// The option's choices that a job can ask for: those with a word of their own.
+// The option's choices that a job can ask for: those with a word of their own,
+// each word once. CUPS finds a choice by its word in any letters and takes its
+// first listing, for a job's option as for the default, so a word listed again
+// names that first choice, whatever the name beside it: it is left out, and
+// the choices after it keep their places in the list (their tray numbers).
 template <typename Visit>
 void forEachChoice(ppd_file_t* ppd, const char* option, Visit visit) {
     const ppd_option_t* found = ppdFindOption(ppd, option);
     if (!found) return;
+    const QString defaultWord = QString::fromUtf8(found->defchoice);
+    QStringList listed;
     for (int i = 0; i < found->num_choices; ++i) {
         const ppd_choice_t& choice = found->choices[i];
         const QString keyword = QString::fromUtf8(choice.choice).trimmed();
-        if (!keyword.isEmpty()) visit(i, keyword, QString::fromUtf8(choice.text).trimmed(), found->defchoice == keyword);
+        if (keyword.isEmpty() || listed.contains(keyword, Qt::CaseInsensitive)) continue;
+        listed << keyword;
+        visit(i, keyword, QString::fromUtf8(choice.text).trimmed(),
+              keyword.compare(defaultWord, Qt::CaseInsensitive) == 0);
     }
 }
 

@@ -24,7 +24,9 @@ struct PrinterDescription {
 // read. The sources the settings have a number for keep it (automatic 7,
 // manual 4, upper 1...); the others are numbered from 256 by their place in
 // the list, as drivers number their own trays. A choice without a word of its
-// own is no choice: a job could not ask for it.
+// own is no choice: a job could not ask for it. A word listed again (in any
+// letters) is the choice first listed under it, which alone is kept, with its
+// name and number, and is the default where the default names that word.
 PrinterDescription ReadPrinterDescription(const QString& ppdPath);
 
 // The description CUPS keeps of a system printer; empty for a printer without

@@ -64,9 +64,10 @@ void PrintDialogBase::cmdSetup_Click() {
     const QString found = FindPrinter(printer_.printers(), chosen->printerName, Qt::CaseSensitive);
     if (!found.isEmpty()) {
         if (found != printer_.current()) printer_.select(found);
+        // The setup shows each printer's settings as it will print them, and
+        // what it shows is what it gives back.
         for (int key : {3, 0, 1, 4, 6, 5, 2})  // copies, orientation, paper, quality, duplex, colour, bin
             AssignPageSetting(printer_.settings(), key, chosen->settings[key]);
-        printer_.settings() = printer_.asPrinted(printer_.current(), printer_.settings());
         lblPrinterName->setText(printer_.current());
     }
     printer_.SavePrinterSettings();

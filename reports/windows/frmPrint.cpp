@@ -68,11 +68,9 @@ void frmPrint::copyMeasureList() {
         }
         if (row.selected) selected = item;
     }
-    // The selected row is also the keys' current row, so they start where the list shows.
-    if (selected) {
-        lvwMeasures->setCurrentItem(selected);
-        lvwMeasures->scrollToItem(selected);
-    }
+    // The selected row is also the keys' current row, so they start where the
+    // list shows: the list brings its current row into view as it is shown.
+    if (selected) lvwMeasures->setCurrentItem(selected);
 }
 
 int frmPrint::checkedCount() const {

@@ -60,6 +60,33 @@ const char* const CopierTrays = R"PPD(*OpenUI *InputSlot/Paper Source: PickOne
 *CloseUI: *ColorModel
 )PPD";
 
+// Drivers that list a tray again under a word already listed. The first lists
+// its upper tray twice, the second time under another name, and feeds from
+// it unless told; the second lists two trays again with their words in
+// capitals, and names its default in small letters (CUPS finds a choice by
+// its word in any letters).
+const char* const TwiceListedTrays = R"PPD(*OpenUI *InputSlot/Paper Source: PickOne
+*OrderDependency: 20 AnySetup *InputSlot
+*DefaultInputSlot: Upper
+*InputSlot Upper/Upper Tray: ""
+*InputSlot Lower/Lower Tray: ""
+*InputSlot Manual/Manual Feed: ""
+*InputSlot Upper/Tray 1 (Upper): ""
+*InputSlot Tray5/Tray 5: ""
+*CloseUI: *InputSlot
+)PPD";
+
+const char* const TraysListedAgainInOtherLetters = R"PPD(*OpenUI *InputSlot/Paper Source: PickOne
+*OrderDependency: 20 AnySetup *InputSlot
+*DefaultInputSlot: drawer1
+*InputSlot Bypass/Bypass Tray: ""
+*InputSlot Drawer1/Drawer 1: ""
+*InputSlot BYPASS/Bypass Tray: ""
+*InputSlot DRAWER1/Drawer 1: ""
+*InputSlot Drawer2/Drawer 2: ""
+*CloseUI: *InputSlot
+)PPD";
+
 QString written(const QTemporaryDir& dir, const QByteArray& text) {
     const QString path = dir.filePath("printer.ppd");
     QFile file(path);
@@ -82,7 +109,10 @@ std::string describe(const PrinterDescription& d) {
 // The trays keep the numbers the settings have for them; the driver's own are
 // numbered from 256 by place, so a stored number finds its tray again. The
 // tray the driver feeds from unless told, and its words for grey and colour,
-// come along; a choice without a word is no tray.
+// come along; a choice without a word is no tray. A word listed again is one
+// tray, offered once under its first listing's name and number, which is also
+// the one a default of that word names: a job asking for the word gets the
+// first listing, whatever the second was called.
 TEST(PrinterDescriptions, TellTraysTheDefaultOneAndTheColourChoices) {
     QTemporaryDir dir;
     const struct {
@@ -95,6 +125,11 @@ TEST(PrinterDescriptions, TellTraysTheDefaultOneAndTheColourChoices) {
          "5 Envelope (Envelope); default 7; grey Gray, colour RGB"},
         {"copier", CopierTrays,
          "256 Bypass Tray (Tray1), 257 Drawer 1 (Tray2), 258 Drawer 2 (Tray3); default 257; grey KGray, colour CMYK"},
+        {"a tray listed twice", TwiceListedTrays,
+         "1 Upper Tray (Upper), 2 Lower Tray (Lower), 4 Manual Feed (Manual), 260 Tray 5 (Tray5); default 1; grey , "
+         "colour "},
+        {"trays listed again in other letters", TraysListedAgainInOtherLetters,
+         "256 Bypass Tray (Bypass), 257 Drawer 1 (Drawer1), 260 Drawer 2 (Drawer2); default 257; grey , colour "},
         {"no trays", "", "; default 0; grey , colour "},
     };
     for (const auto& c : cases)

@@ -48,7 +48,8 @@ struct SetupChoice {
 struct PrintedJobs : testing_db::SeededFile {
     testing_support::PrivatePrintSystem printSystem{{{"Office-Laser", OfficeLaserDescription, true, true},
                                                      {"Front-Desk", FrontDeskDescription},
-                                                     {"Back-Office", OfficeLaserDescription, false}}};
+                                                     {"Back-Office", OfficeLaserDescription, false},
+                                                     {"Copy-Room", CopyRoomDescription()}}};
     testing_support::ScriptedPrompts prompts;
     testing_support::RecordingStatusDisplay status;
     app::AppContext context;
@@ -192,6 +193,24 @@ TEST_F(PrintedJobs, EverySetupChoiceReachesTheJobOnEachPrinter) {
         EXPECT_EQ(carried(*job), row.expected);
     }
     EXPECT_EQ(printSystem.jobsTaken(), id);
+}
+
+// A tray the driver lists twice is one tray: the setup offers it once, under
+// its first listing's name, and starts on it where the driver feeds from it
+// unless told; the job asks for it by its word and the printer's section
+// keeps its number.
+TEST_F(PrintedJobs, ATrayListedTwiceIsOfferedOnce) {
+    app::WriteIniValue(folder.file("Preferences.ini"), "Main", "PrinterName", "Copy-Room");
+    setUpAndPrint(reports::ReviewView::Waveform, [](QWidget* setup) {
+        EXPECT_EQ(entriesOf(setup, "cboPaperSource").join(", ").toStdString(),
+                  "Upper Tray, Lower Tray, Manual Feed, Tray 5");
+        EXPECT_EQ(offered(setup, "cboPaperSource").toStdString(), "Upper Tray");
+    });
+    ASSERT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('\n').toStdString();
+    const std::optional<testing_support::CapturedJob> job = printSystem.job(1);
+    ASSERT_TRUE(job) << "the job reached the printer";
+    EXPECT_EQ(job->options.value("InputSlot").toStdString(), "Upper");
+    EXPECT_EQ(app::ReadIniValue(folder.file("Preferences.ini"), "Copy-Room", "Paper Bin").toStdString(), "1");
 }
 
 // A printer that takes no jobs is an error with its reason, not a print.

@@ -149,4 +149,20 @@ inline const QByteArray FrontDeskDescription = R"PPD(*PPD-Adobe: "4.3"
 *Font Courier: Standard "(001.004)" Standard ROM
 )PPD";
 
+// The copy room's printer: the office laser's driver as another maker wrote
+// it, whose upper tray is listed twice, the second time under another name,
+// and is the one it feeds from unless told.
+inline QByteArray CopyRoomDescription() {
+    QByteArray description = OfficeLaserDescription;
+    const qsizetype from = description.indexOf("*DefaultInputSlot:");
+    const qsizetype to = description.indexOf("*CloseUI: *InputSlot");
+    return description.replace(from, to - from, R"PPD(*DefaultInputSlot: Upper
+*InputSlot Upper/Upper Tray: "<</MediaPosition 1>>setpagedevice"
+*InputSlot Lower/Lower Tray: "<</MediaPosition 2>>setpagedevice"
+*InputSlot Manual/Manual Feed: "<</ManualFeed true>>setpagedevice"
+*InputSlot Upper/Tray 1 (Upper): "<</MediaPosition 1>>setpagedevice"
+*InputSlot Tray5/Tray 5: "<</MediaPosition 5>>setpagedevice"
+)PPD");
+}
+
 }  // namespace reportswindows_tests
