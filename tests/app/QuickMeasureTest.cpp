@@ -7,6 +7,7 @@
 #include "database/engine/Database.h"
 #include "instrument/SerialPort.h"
 #include "instrument/session/Reading.h"
+#include "instrument/session/windows/frmViewSignal.h"
 #include "tests/app/ModalWatch.h"
 #include "tests/session/NotRespondingText.h"
 #include "tests/session/SessionFixture.h"
@@ -26,11 +27,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidget>
 
 #include <functional>
+#include <ostream>
+#include <string>
 
 class QuickMeasureTest : public QuickSessionTest {
 protected:
@@ -53,6 +58,30 @@ protected:
         if (!testing_support::pressAsPerson(Qt::Key_Escape)) return false;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return main.measuringPanel() == nullptr && main.toolbarButton("measure")->isEnabled();
+    }
+    // The instrument's waits cut short: the return home, the pause in a head-rest report.
+    void shortenInstrumentWaits() {
+        MeasureTimings timings;
+        timings.link.replyTimeOutMs = static_cast<int>(testing_support::kHangGuard.count());
+        timings.link.quietMs = 60;
+        timings.homeWaitSeconds = 0.05f;
+        timings.headrestPauseSeconds = 0.03f;
+        main.setMeasureTimings(timings);
+    }
+    // The instrument reports its head rest of its own accord; true once the
+    // panel shows the label and is idle again.
+    [[nodiscard]] bool headrestReport(const QByteArray& code, const QString& label) {
+        sim.send("code," + code + "\r");
+        frmMeasure* panel = main.measuringPanel();
+        auto* shown = panel->findChild<QLabel*>("lblHeadRestStatus");
+        return testing_support::waitUntil([&] { return shown->text() == label && panel->isEnabled() && panel->bIdle; });
+    }
+    // Space on the control that has the keys, then the wait for the reading.
+    [[nodiscard]] bool spaceTakesReading(int count) {
+        return testing_support::pressAsPerson(Qt::Key_Space) && testing_support::waitUntil([this, count] {
+                   frmMeasure* panel = main.measuringPanel();
+                   return panel->bIdle && panel->measuringSession().count() == count;
+               });
     }
 };
 
@@ -106,26 +135,8 @@ TEST_F(QuickMeasureTest, ThePanelTakesTheKeysAsSoonAsItOpens) {
 // take the panel, or the whole main window, out of use while they last, and
 // the keys come back to the panel with it.
 TEST_F(QuickMeasureTest, EscCancelsAfterHeadRestReportsAndReadings) {
-    MeasureTimings timings;
-    timings.link.replyTimeOutMs = static_cast<int>(testing_support::kHangGuard.count());
-    timings.link.quietMs = 60;
-    timings.homeWaitSeconds = 0.05f;
-    timings.headrestPauseSeconds = 0.03f;
-    main.setMeasureTimings(timings);
+    shortenInstrumentWaits();
     const testing_support::WindowManagerStandIn windowManager;  // the floating message takes no keys
-    auto headrestReport = [this](const QByteArray& code, const QString& label) {
-        sim.send("code," + code + "\r");
-        frmMeasure* panel = main.measuringPanel();
-        auto* shown = panel->findChild<QLabel*>("lblHeadRestStatus");
-        return testing_support::waitUntil([&] { return shown->text() == label && panel->isEnabled() && panel->bIdle; });
-    };
-    // Space on the control that has the keys, then the wait for the reading.
-    auto spaceTakesReading = [this](int count) {
-        return testing_support::pressAsPerson(Qt::Key_Space) && testing_support::waitUntil([this, count] {
-                   frmMeasure* panel = main.measuringPanel();
-                   return panel->bIdle && panel->measuringSession().count() == count;
-               });
-    };
     const struct {
         const char* name;
         std::function<bool()> steps;
@@ -151,6 +162,66 @@ TEST_F(QuickMeasureTest, EscCancelsAfterHeadRestReportsAndReadings) {
         if (main.measuringPanel()) main.measuringPanel()->unloadPanel();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+namespace {
+
+// What a person sees of the session: the signal window in front, the active
+// one, the rows chosen in the right eye's list and where the keys are.
+struct SessionScreen {
+    QString front, active;
+    QStringList chosenRows;
+    QString keys;
+    bool operator==(const SessionScreen&) const = default;
+};
+
+void PrintTo(const SessionScreen& s, std::ostream* os) {
+    *os << "front " << s.front.toStdString() << ", active " << s.active.toStdString() << ", chosen rows "
+        << s.chosenRows.join(',').toStdString() << ", keys on " << s.keys.toStdString();
+}
+
+}  // namespace
+
+// Each reading is listed with its row chosen and its signal window in front,
+// and a head-rest report that takes 1X out of use leaves them so. While the
+// panel waits for the instrument its controls are out of use; the keys it
+// holds then must not pass on to the first signal window, which would come to
+// the front and choose the first reading's row.
+TEST_F(QuickMeasureTest, TheNewestReadingStaysInFrontWhileThePanelWaitsForTheInstrument) {
+    shortenInstrumentWaits();
+    const testing_support::WindowManagerStandIn windowManager;  // the floating message takes no keys
+    sim.actAsFitInstrument(81, session_tests::readingRecord("R"), 60);
+    ASSERT_TRUE(openQuickSessionByMouse());
+    frmMeasure* panel = main.measuringPanel();
+    auto* list = panel->findChild<QTreeWidget*>("lvwNCTMeasuresRight");
+    auto screen = [&] {
+        auto tagOf = [](QMdiSubWindow* w) {
+            auto* signal = qobject_cast<frmViewSignal*>(w);
+            return signal ? QStringLiteral("reading ") + signal->tag() : QStringLiteral("(none)");
+        };
+        SessionScreen now;
+        const QList<QMdiSubWindow*> stacked = main.mdiArea()->subWindowList(QMdiArea::StackingOrder);
+        now.front = tagOf(stacked.isEmpty() ? nullptr : stacked.last());
+        now.active = tagOf(main.mdiArea()->activeSubWindow());
+        for (const QTreeWidgetItem* row : list->selectedItems()) now.chosenRows.append(row->text(0));
+        now.keys = testing_support::focusedName();
+        return now;
+    };
+    ASSERT_TRUE(testing_support::tabTo("cmdOneMeasure"));
+    for (int count = 1; count <= 3; ++count) {
+        SCOPED_TRACE("reading " + std::to_string(count));
+        ASSERT_TRUE(spaceTakesReading(count));
+        const QString newest = QStringLiteral("reading %1").arg(count);
+        const SessionScreen shown{newest, newest, {QString::number(count)}, "cmdOneMeasure"};
+        EXPECT_EQ(screen(), shown);
+    }
+
+    ASSERT_TRUE(headrestReport("82", "CENTER"));
+    EXPECT_EQ(screen(), (SessionScreen{"reading 3", "reading 3", {"3"}, "frmMeasure"})) << "1X out of use";
+    ASSERT_TRUE(headrestReport("81", "RIGHT EYE"));
+    EXPECT_EQ(screen(), (SessionScreen{"reading 3", "reading 3", {"3"}, "cmdOneMeasure"})) << "1X back";
+    panel->unloadPanel();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(QuickMeasureTest, AnInstrumentThatDoesNotAnswerShowsItsMessageAndNoPanel) {

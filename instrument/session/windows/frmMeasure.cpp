@@ -230,10 +230,13 @@ void frmMeasure::setCancelRequested(bool on) {
     if (link_) link_->setCancelRequested(on);
 }
 
-// A control taken out of use while it has the keys hands them on, as a Tab
-// would, to whatever comes next in the main window: a signal window would come
-// to the front and change the row chosen in the lists. The keys go nowhere
-// instead, and the focus keeper gives them back once the control is in use again.
+// The panel, or a control of it, taken out of use while it has the keys hands
+// them on, as a Tab would, to whatever comes next in the main window. After a
+// reading the panel's controls are still out of use when it reads the head
+// rest, so that is the eye's first signal window: it would come to the front
+// and choose its row in the list in place of the new reading's. The keys go
+// nowhere instead, and the focus keeper gives them back once the panel or the
+// control is in use again.
 bool frmMeasure::focusNextPrevChild(bool next) {
     if (const QWidget* focus = window()->focusWidget(); focus && !focus->isEnabled()) return false;
     return QWidget::focusNextPrevChild(next);
