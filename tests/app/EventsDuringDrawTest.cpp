@@ -170,6 +170,10 @@ TEST_F(EventsDuringDraw, AltF4WhileOpenClosesTheChildWindowsEndsTheProgramWithou
     EXPECT_FALSE(app::forms().IsFormLoaded("frmViewMeasurements"));
 }
 
+// A read after the close shows only when the view's own frame is closed: Alt+F4
+// closes the database along with the view, and a closed database gives the
+// read no rows and says nothing. So the Alt+F4 case checks that the shutdown
+// runs through the view's first showing without a word.
 TEST_P(StatisticsFirstShowing, AViewClosedMeanwhileReadsNothing) {
     patientWithOneSession(QStringLiteral("Doe, Jane"));
     QPointer<QLabel> average;
