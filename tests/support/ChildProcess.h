@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/EventWaits.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QProcess>
@@ -32,8 +34,9 @@ inline constexpr uid_t kOrdinaryUid = 65534;
 inline constexpr gid_t kOrdinaryGid = 65534;
 
 // How long a child may run before it is taken for hung, killed and reported
-// as not having ended normally.
-inline constexpr std::chrono::milliseconds kChildLimit = std::chrono::seconds(120);
+// as not having ended normally: beyond the hang guard of a wait inside it, so
+// that a test run again in a child fails there with its own message first.
+inline constexpr std::chrono::milliseconds kChildLimit = kHangGuard + std::chrono::minutes(1);
 
 // Runs body in a forked child and gives its exit status (body's return value),
 // or -1 when the child did not end normally. The child never returns into the
