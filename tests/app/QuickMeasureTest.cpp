@@ -33,6 +33,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -180,6 +181,21 @@ void PrintTo(const SessionScreen& s, std::ostream* os) {
         << s.chosenRows.join(',').toStdString() << ", keys on " << s.keys.toStdString();
 }
 
+SessionScreen screenOf(frmMain& main) {
+    auto tagOf = [](QMdiSubWindow* w) {
+        auto* signal = qobject_cast<frmViewSignal*>(w);
+        return signal ? QStringLiteral("reading ") + signal->tag() : QStringLiteral("(none)");
+    };
+    SessionScreen now;
+    const QList<QMdiSubWindow*> stacked = main.mdiArea()->subWindowList(QMdiArea::StackingOrder);
+    now.front = tagOf(stacked.isEmpty() ? nullptr : stacked.last());
+    now.active = tagOf(main.mdiArea()->activeSubWindow());
+    auto* list = main.measuringPanel()->findChild<QTreeWidget*>("lvwNCTMeasuresRight");
+    for (const QTreeWidgetItem* row : list->selectedItems()) now.chosenRows.append(row->text(0));
+    now.keys = testing_support::focusedName();
+    return now;
+}
+
 }  // namespace
 
 // Each reading is listed with its row chosen and its signal window in front,
@@ -193,20 +209,7 @@ TEST_F(QuickMeasureTest, TheNewestReadingStaysInFrontWhileThePanelWaitsForTheIns
     sim.actAsFitInstrument(81, session_tests::readingRecord("R"), 60);
     ASSERT_TRUE(openQuickSessionByMouse());
     frmMeasure* panel = main.measuringPanel();
-    auto* list = panel->findChild<QTreeWidget*>("lvwNCTMeasuresRight");
-    auto screen = [&] {
-        auto tagOf = [](QMdiSubWindow* w) {
-            auto* signal = qobject_cast<frmViewSignal*>(w);
-            return signal ? QStringLiteral("reading ") + signal->tag() : QStringLiteral("(none)");
-        };
-        SessionScreen now;
-        const QList<QMdiSubWindow*> stacked = main.mdiArea()->subWindowList(QMdiArea::StackingOrder);
-        now.front = tagOf(stacked.isEmpty() ? nullptr : stacked.last());
-        now.active = tagOf(main.mdiArea()->activeSubWindow());
-        for (const QTreeWidgetItem* row : list->selectedItems()) now.chosenRows.append(row->text(0));
-        now.keys = testing_support::focusedName();
-        return now;
-    };
+    auto screen = [&] { return screenOf(main); };
     ASSERT_TRUE(testing_support::tabTo("cmdOneMeasure"));
     for (int count = 1; count <= 3; ++count) {
         SCOPED_TRACE("reading " + std::to_string(count));
@@ -221,6 +224,46 @@ TEST_F(QuickMeasureTest, TheNewestReadingStaysInFrontWhileThePanelWaitsForTheIns
     ASSERT_TRUE(headrestReport("81", "RIGHT EYE"));
     EXPECT_EQ(screen(), (SessionScreen{"reading 3", "reading 3", {"3"}, "cmdOneMeasure"})) << "1X back";
     panel->unloadPanel();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// To the keys the panel is a window of its own, as the signal windows are:
+// Tab and Shift+Tab go round its controls in use and never into a signal
+// window, which would come to the front with its reading's row chosen.
+TEST_F(QuickMeasureTest, TabAndShiftTabGoRoundThePanelAndLeaveTheSignalWindowsAsTheyAre) {
+    shortenInstrumentWaits();
+    const testing_support::WindowManagerStandIn windowManager;  // the floating message takes no keys
+    sim.actAsFitInstrument(81, session_tests::readingRecord("R"), 60);
+    ASSERT_TRUE(openQuickSessionByMouse());
+    ASSERT_TRUE(testing_support::tabTo("cmdOneMeasure"));
+    ASSERT_TRUE(spaceTakesReading(1));
+    ASSERT_TRUE(spaceTakesReading(2));
+    const SessionScreen asTaken{"reading 2", "reading 2", {"2"}, "cmdOneMeasure"};
+    ASSERT_EQ(screenOf(main), asTaken);
+    // The panel's controls in use after two readings of the right eye, in the
+    // order the keys go round them.
+    const QStringList ring{"cmdOneMeasure", "cmdDone", "cmdCancel", "lvwNCTMeasuresRight", "cmdNCTMeasuresRightDelete",
+                           "lvwNCTMeasuresLeft"};
+    QStringList backwards = ring;
+    std::reverse(backwards.begin(), backwards.end());
+    const struct {
+        const char* keys;
+        Qt::KeyboardModifiers modifiers;
+        QStringList visited;
+    } cases[] = {
+        {"Tab", Qt::NoModifier, ring.mid(1) << ring.first()},
+        {"Shift+Tab", Qt::ShiftModifier, backwards},
+    };
+    for (const auto& c : cases) {
+        QStringList visited;
+        for (qsizetype press = 0; press < ring.size(); ++press) {
+            ASSERT_TRUE(testing_support::pressAsPerson(Qt::Key_Tab, c.modifiers));
+            visited << testing_support::focusedName();
+        }
+        EXPECT_EQ(visited.join(", ").toStdString(), c.visited.join(", ").toStdString()) << c.keys;
+        EXPECT_EQ(screenOf(main), asTaken) << c.keys;
+    }
+    main.measuringPanel()->unloadPanel();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

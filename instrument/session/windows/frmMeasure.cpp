@@ -11,6 +11,7 @@
 #include "instrument/session/windows/frmViewSignal.h"
 #include "widgets/FocusKeeper.h"
 #include "widgets/StatusDisplay.h"
+#include "widgets/TabRing.h"
 #include "widgets/LocaleFont.h"
 #include "widgets/Navigator.h"
 #include "widgets/WaitCursor.h"
@@ -230,16 +231,21 @@ void frmMeasure::setCancelRequested(bool on) {
     if (link_) link_->setCancelRequested(on);
 }
 
+// To the keys the panel is a window of its own: Tab and Shift+Tab go round
+// its controls and never on into the signal windows beside it, which would
+// come to the front and choose their rows in the lists (and whose own Tab
+// stays in them).
+//
 // The panel, or a control of it, taken out of use while it has the keys hands
-// them on, as a Tab would, to whatever comes next in the main window. After a
-// reading the panel's controls are still out of use when it reads the head
-// rest, so that is the eye's first signal window: it would come to the front
-// and choose its row in the list in place of the new reading's. The keys go
-// nowhere instead, and the focus keeper gives them back once the panel or the
-// control is in use again.
+// them on, as a Tab would (after a reading the whole panel is still out of use
+// when it reads the head rest). The keys go nowhere instead, and the focus
+// keeper gives them back once the panel or the control is in use again.
 bool frmMeasure::focusNextPrevChild(bool next) {
-    if (const QWidget* focus = window()->focusWidget(); focus && !focus->isEnabled()) return false;
-    return QWidget::focusNextPrevChild(next);
+    const QWidget* focus = window()->focusWidget();
+    if (focus && !focus->isEnabled()) return false;
+    if (QWidget* to = app::NextInTabRing(this, focus, next))
+        to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;  // a Tab with nowhere to go stays here, not in the main window
 }
 
 void frmMeasure::keyPressEvent(QKeyEvent* e) {
