@@ -7,12 +7,10 @@
 
 #include <map>
 #include <sstream>
-#include <utility>
 
 namespace {
 
 using namespace desktop_tests;
-using namespace std::chrono_literals;
 
 // What a dialog's frame offers: what the program asks of any window manager
 // (no minimise, no maximise, a close box only where the dialog has one), what
@@ -77,14 +75,14 @@ protected:
         offer.asksClose = actions.asked.contains("CLOSE") || actions.asked.contains("ALL");
         offer.maximises = actions.allowed.contains("MAXIMIZE_HORZ") || actions.allowed.contains("MAXIMIZE_VERT");
         offer.resizes = actions.allowed.contains("RESIZE");
-        offer.comesBack = minimiseComesBack(*dialog);
+        offer.comesBack = minimiseComesBack(title, *dialog);
         return dialog;
     }
 
     // Clicks the frame's minimise button, then waits for the dialog to be on
     // the screen with the keys again, and the main window with it when it
     // was shown.
-    bool minimiseComesBack(const ShownWindow& dialog) {
+    bool minimiseComesBack(const QString& title, const ShownWindow& dialog) {
         const QList<QRect> buttons = desktop_.client().titleBarButtons(dialog.id);
         // The title's label is the widest part of the title bar; openbox's
         // usual layout puts minimise, maximise and close right of it.
@@ -104,28 +102,31 @@ protected:
                    x.activeWindow() == dialog.id && x.keyboardFocus() == dialog.id &&
                    std::all_of(mains.begin(), mains.end(), [&](const ShownWindow& w) { return x.isShown(w.id); });
         };
-        if (XDesktop::waitFor(back, 10s)) return true;
+        if (XDesktop::waitFor(back)) return true;
+        // Told at once as well as in the table: each dialog that stays gone
+        // takes the hang guard, and CTest may stop the test before the table.
+        ADD_FAILURE() << "\"" << title.toStdString() << "\" not back after minimise";
         // Gone: brought back as a taskbar would, so that the test goes on to
         // the next dialog.
         desktop_.client().activate(dialog.id);
-        XDesktop::waitFor(back, 10s);
+        XDesktop::waitFor(back);
         return false;
     }
 
     // Clicks the toolbar button with that picture once it shows, enabled.
     void clickToolbar(const ShownWindow& main, int picture) {
         std::optional<QPoint> button;
-        XDesktop::waitFor([&] { return (button = toolbarButton(main, picture)).has_value(); }, 30s);
+        XDesktop::waitFor([&] { return (button = toolbarButton(main, picture)).has_value(); });
         ASSERT_TRUE(button) << "no toolbar button with picture " << picture;
         desktop_.client().click(*button);
     }
 
     // Presses the keys once the window has them; the window goes.
     void pressAway(const ShownWindow& window, const QString& keys) {
-        ASSERT_TRUE(XDesktop::waitFor([&] { return desktop_.client().keyboardFocus() == window.id; }, 30s))
+        ASSERT_TRUE(XDesktop::waitFor([&] { return desktop_.client().keyboardFocus() == window.id; }))
             << "the window never had the keys";
         ASSERT_TRUE(desktop_.client().pressKeys(keys));
-        ASSERT_TRUE(XDesktop::waitFor([&] { return !desktop_.client().isShown(window.id); }, 30s))
+        ASSERT_TRUE(XDesktop::waitFor([&] { return !desktop_.client().isShown(window.id); }))
             << keys.toStdString() << " did not close the window";
     }
 
@@ -175,13 +176,9 @@ TEST_F(DialogsOnADesktop, NoDialogCanBeMinimisedAndOnlyTheResizableOneMaximised)
     ASSERT_TRUE(dialogShown("Patient Selection"));
     desktop_.client().click(patients->inner.topLeft() + QPoint(60, 110));
     desktop_.client().click(patients->inner.topLeft() + QPoint(500, 475));
-    ASSERT_TRUE(XDesktop::waitFor([&] { return !desktop_.client().isShown(patients->id); }, 30s));
-    // A person lets the review window finish drawing before pressing Print.
-    QImage shown;
-    ASSERT_TRUE(XDesktop::waitFor([&] {
-        QImage now = desktop_.client().grab(main.inner);
-        return std::exchange(shown, now) == now;
-    }, 30s)) << "the review window never stopped drawing";
+    ASSERT_TRUE(XDesktop::waitFor([&] { return !desktop_.client().isShown(patients->id); }));
+    // Print as soon as it shows: a click that comes while the review window
+    // still draws waits until it is drawn (tests/app's EventsDuringDraw).
     ASSERT_NO_FATAL_FAILURE(clickToolbar(main, 3));
     const std::optional<ShownWindow> print = look("Print");
     ASSERT_TRUE(print);

@@ -3,17 +3,19 @@
 // whatever it is told to: a frame is taken only when it is smaller than the
 // screen.
 #include "core/FrameExtents.h"
+#include "tests/support/EventWaits.h"
 #include "tests/support/TestWindowManager.h"
+#include "tests/support/XClient.h"
 #include "tests/support/XDesktop.h"
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <cstdlib>
 #include <optional>
 
 namespace {
 
-using namespace std::chrono_literals;
 using testing_support::TestWindowManager;
 using testing_support::XDesktop;
 
@@ -25,6 +27,17 @@ std::string text(const std::optional<QMargins>& frame) {
         .arg(frame->right())
         .arg(frame->bottom())
         .toStdString();
+}
+
+// Whether the window manager answered the request: the window holds the
+// four extents it wrote. A request that went unanswered gives no frame too.
+bool answered(xcb_connection_t* c, xcb_window_t window) {
+    const xcb_atom_t extents = testing_support::InternAtom(c, "_NET_FRAME_EXTENTS");
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    const bool four = r && xcb_get_property_value_length(r) == 16;
+    std::free(r);
+    return four;
 }
 
 }  // namespace
@@ -49,7 +62,8 @@ TEST(FrameRequest, AFrameIsTakenOnlyWhenItIsSmallerThanTheScreen) {
         {"as high as the screen", {1, 1, 700, 68}, "no frame"}};
     for (const auto& row : cases) {
         manager.answerFrameRequestsWith(row.answer);
-        EXPECT_EQ(text(app::RequestFrameExtents(c, window, 30s)), row.frame) << row.what;
+        EXPECT_EQ(text(app::RequestFrameExtents(c, window, testing_support::kHangGuard)), row.frame) << row.what;
+        ASSERT_TRUE(answered(c, window)) << row.what << ": no answer";
     }
     xcb_disconnect(c);
 }

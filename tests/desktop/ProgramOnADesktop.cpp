@@ -3,6 +3,7 @@
 #include "core/IniFile.h"
 #include "resources/ToolbarPictures.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/EventWaits.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
@@ -12,8 +13,6 @@
 #include <iostream>
 
 namespace desktop_tests {
-
-using namespace std::chrono_literals;
 
 std::string text(const QRect& r) {
     return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()).toStdString();
@@ -100,11 +99,12 @@ void ProgramOnADesktop::start() {
     testing_support::EndWithThisProcess(program_);
     output_ += program_.readAll();
     program_.start(QStringLiteral(VELTRANO_IN_FOLDER), {folder_.path()});
-    ASSERT_TRUE(program_.waitForStarted()) << program_.errorString().toStdString();
+    ASSERT_TRUE(program_.waitForStarted(int(testing_support::kHangGuard.count())))
+        << program_.errorString().toStdString();
 }
 
 void ProgramOnADesktop::waitForTheEnd() {
-    XDesktop::waitFor([this] { return program_.state() == QProcess::NotRunning; }, 30s);
+    XDesktop::waitFor([this] { return program_.state() == QProcess::NotRunning; });
     ASSERT_EQ(program_.state(), QProcess::NotRunning) << "the program did not end";
 }
 
@@ -114,7 +114,7 @@ ShownWindow ProgramOnADesktop::mainWindowWhen(const std::function<bool(const Sho
         const QList<ShownWindow> shown = desktop_.client().mainWindows("Veltrano");
         last = shown.size() == 1 ? shown.first() : ShownWindow{};
         return program_.state() == QProcess::NotRunning || (last.found() && done(last));
-    }, 30s);
+    });
     return last;
 }
 
@@ -125,7 +125,7 @@ std::optional<ShownWindow> ProgramOnADesktop::dialogShown(const QString& title) 
         return program_.state() == QProcess::NotRunning ||
                (shown && desktop_.client().activeWindow() == shown->id &&
                 desktop_.client().keyboardFocus() == shown->id);
-    }, 30s);
+    });
     return shown;
 }
 
@@ -172,7 +172,7 @@ std::optional<QPoint> ProgramOnADesktop::toolbarButton(const ShownWindow& main, 
 void ProgramOnADesktop::closeWithKeys(const ShownWindow& w) {
     desktop_.client().click(titleBar(w));
     ASSERT_TRUE(desktop_.client().pressKeys("Alt+F4"));
-    XDesktop::waitFor([this] { return program_.state() == QProcess::NotRunning; }, 30s);
+    XDesktop::waitFor([this] { return program_.state() == QProcess::NotRunning; });
     ASSERT_EQ(program_.state(), QProcess::NotRunning) << "Alt+F4 did not end the program";
     EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program_.exitCode(), 0);

@@ -1,6 +1,7 @@
 #include "tests/support/XClient.h"
 
 #include "core/FrameExtents.h"
+#include "tests/support/EventWaits.h"
 
 #include <QHash>
 #include <QStringList>
@@ -324,7 +325,7 @@ void XClient::sync() {
 // then. A drag needs it: moves that reach the window manager all at once are
 // taken together, and the window would not follow them.
 void XClient::waitForWindowManager() {
-    app::RequestFrameExtents(connection_, barrier_, std::chrono::seconds(30));
+    app::RequestFrameExtents(connection_, barrier_, kHangGuard);
 }
 
 void XClient::moveTo(QPoint at) {
@@ -333,9 +334,13 @@ void XClient::moveTo(QPoint at) {
     sync();
 }
 
-void XClient::button(bool press) {
+void XClient::sendButton(bool press) {
     xcb_test_fake_input(connection_, press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0,
                         0, 0);
+}
+
+void XClient::button(bool press) {
+    sendButton(press);
     sync();
 }
 
@@ -353,15 +358,17 @@ void XClient::click(QPoint at) {
     waitForWindowManager();
 }
 
-// Both clicks go at once: the window manager tells a double click by the time
-// between them.
+// Both clicks go to the server in one write: the window manager tells a
+// double click by the time the server stamps between them, which a stall of
+// this process between the presses would stretch.
 void XClient::doubleClick(QPoint at) {
     if (!connection_) return;
     moveTo(at);
     for (int i = 0; i < 2; ++i) {
-        button(true);
-        button(false);
+        sendButton(true);
+        sendButton(false);
     }
+    sync();
     waitForWindowManager();
 }
 

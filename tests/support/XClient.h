@@ -101,6 +101,7 @@ private:
     void readFrameEvents();
     ShownWindow shown(std::uint32_t window) const;
     void moveTo(QPoint at);
+    void sendButton(bool press);  // buffered: goes with the next sync
     void button(bool press);
     void key(std::uint8_t code, bool press);
     void sync();

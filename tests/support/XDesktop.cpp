@@ -1,5 +1,7 @@
 #include "tests/support/XDesktop.h"
 
+#include "tests/support/EventWaits.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -12,10 +14,6 @@
 namespace testing_support {
 
 namespace {
-using namespace std::chrono_literals;
-
-// How long the server and the window manager may take to come up on a busy machine.
-constexpr auto StartLimit = 60s;
 
 // Reads the display number the server writes once it takes connections: its
 // first line on the descriptor it was given.
@@ -23,7 +21,7 @@ QString readDisplayNumber(int fd, const QProcess& server) {
     QByteArray line;
     QElapsedTimer clock;
     clock.start();
-    while (!line.endsWith('\n') && clock.elapsed() < StartLimit.count() * 1000) {
+    while (!line.endsWith('\n') && clock.elapsed() < kHangGuard.count()) {
         pollfd p{fd, POLLIN, 0};
         if (::poll(&p, 1, 100) > 0) {
             char c = 0;
@@ -70,7 +68,7 @@ bool XDesktop::startServer(QSize screen) {
                    QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()), QStringLiteral("-dpi"),
                    QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
     ::close(fds[1]);
-    const bool started = server_.waitForStarted();
+    const bool started = server_.waitForStarted(int(kHangGuard.count()));
     const QString number = started ? readDisplayNumber(fds[0], server_) : QString();
     ::close(fds[0]);
     if (number.isEmpty()) {
@@ -93,13 +91,13 @@ bool XDesktop::startWindowManager() {
     windowManager_.setProcessChannelMode(QProcess::MergedChannels);
     EndWithThisProcess(windowManager_);
     windowManager_.start(QStringLiteral("openbox"), {});
-    if (!windowManager_.waitForStarted()) {
+    if (!windowManager_.waitForStarted(int(kHangGuard.count()))) {
         problem_ = QStringLiteral("openbox did not start (is the package openbox installed?)");
         return false;
     }
     const bool managing = waitFor([this] {
         return windowManager_.state() == QProcess::NotRunning || !client_->windowManagerName().isEmpty();
-    }, StartLimit) && windowManager_.state() == QProcess::Running;
+    }) && windowManager_.state() == QProcess::Running;
     if (!managing)
         problem_ = QStringLiteral("openbox does not manage the display: ") +
                    QString::fromLocal8Bit(windowManager_.readAll());
@@ -114,12 +112,12 @@ QProcessEnvironment XDesktop::environment() const {
     return env;
 }
 
-bool XDesktop::waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+bool XDesktop::waitFor(const std::function<bool()>& done) {
     QElapsedTimer clock;
     clock.start();
     for (;;) {
         if (done()) return true;
-        if (clock.elapsed() >= limit.count()) return false;
+        if (clock.elapsed() >= kHangGuard.count()) return false;
         // Output of the processes is read meanwhile, so that none of them
         // stops on a full pipe.
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -130,6 +128,7 @@ bool XDesktop::waitFor(const std::function<bool()>& done, std::chrono::milliseco
 void XDesktop::stop(QProcess& process) {
     if (process.state() == QProcess::NotRunning) return;
     process.terminate();
+    // Nothing is judged here: one slow to end is killed.
     if (!process.waitForFinished(10000)) {
         process.kill();
         process.waitForFinished();

@@ -8,7 +8,6 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -41,8 +40,10 @@ public:
     // Looks at the windows and presses the pointer and keys.
     XClient& client() { return *client_; }
 
-    // Waits while `done` does not hold, at most `limit`; whether it held.
-    static bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(60));
+    // Waits while `done` does not hold, looking again every few tens of
+    // milliseconds (a look may ask the server a lot), at most the hang guard;
+    // whether it held.
+    static bool waitFor(const std::function<bool()>& done);
 
 private:
     bool startServer(QSize screen);
