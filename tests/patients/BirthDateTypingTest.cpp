@@ -72,16 +72,21 @@ QPoint whereDrawn(QWidget* field, const QString& part) {
 }
 
 // Keys as a person presses them: "→", "←", "↑", "↓" and "⌫" stand for the
-// arrow keys and Backspace, every other character is typed.
+// arrow keys and Backspace, "Ⓐ" for Ctrl+A, every other character is typed.
 void pressKeys(const QString& keys) {
-    const struct { QChar sign; Qt::Key key; } named[] = {
-        {QChar(0x2192), Qt::Key_Right}, {QChar(0x2190), Qt::Key_Left}, {QChar(0x2191), Qt::Key_Up},
-        {QChar(0x2193), Qt::Key_Down},  {QChar(0x232B), Qt::Key_Backspace},
+    const struct {
+        QChar sign;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } named[] = {
+        {QChar(0x2192), Qt::Key_Right, {}}, {QChar(0x2190), Qt::Key_Left, {}},
+        {QChar(0x2191), Qt::Key_Up, {}},    {QChar(0x2193), Qt::Key_Down, {}},
+        {QChar(0x232B), Qt::Key_Backspace, {}}, {QChar(0x24B6), Qt::Key_A, Qt::ControlModifier},
     };
     for (QChar c : keys) {
         bool pressed = false;
         for (const auto& n : named)
-            if (c == n.sign) pressed = pressAsPerson(n.key);
+            if (c == n.sign) pressed = pressAsPerson(n.key, n.modifiers);
         if (!pressed) typeAsPerson(QString(c));
     }
 }
@@ -185,10 +190,18 @@ TEST_F(BirthDateTypingTest, ADateTypedIntoThePartClickedOrTabbedToIsTheDateStore
         {Arabic, "1", "5/3/1950", QDate(1950, 3, 5)},
         {UnitedStates, "1", "3/5/50", QDate(1950, 3, 5)},
         {UnitedStates, "1965", "29", QDate(2029, 1, 1)},
+        // Everything selected first, as in a text field: the date typed starts
+        // at the first part wherever the click landed.
+        {UnitedStates, "1", "\u24B611/7/1929", QDate(1929, 11, 7)},
+        {UnitedStates, "/1/", "\u24B611/7/1929", QDate(1929, 11, 7)},
+        {UnitedStates, "1965", "\u24B611/7/1929", QDate(1929, 11, 7)},
+        {DayNameYear, "Jan", "\u24B65 Mar 1950", QDate(1950, 3, 5)},
+        {YearMonthDay, "-01-", "\u24B61950-03-05", QDate(1950, 3, 5)},
     };
     int n = 0;
     for (const auto& c : cases) {
-        const QString lastName = QStringLiteral("Case") + QChar('a' + n++);
+        const QString lastName = QStringLiteral("Case") + QChar('a' + n / 26) + QChar('a' + n % 26);
+        ++n;
         const QDate stored =
             storedForNewPatient(c.locale, lastName, [&](frmEdit& e) { typeDate(e, c.clickOn, c.keys); });
         EXPECT_EQ(stored.toString(Qt::ISODate).toStdString(), c.stored.toString(Qt::ISODate).toStdString())
@@ -243,39 +256,6 @@ int redPixels(QWidget* field) {
             red += c.red() > 150 && c.green() < 80 && c.blue() < 80;
         }
     return red;
-}
-
-TEST_F(BirthDateTypingTest, AfterCtrlAAWholeDateTypedIsThatDate) {
-    // A person used to text fields selects everything before typing the date
-    // anew, wherever the click into the field landed.
-    const struct {
-        const app::LocaleSettings& locale;
-        const char* clickOn;
-        QString keys;
-        QDate stored;
-    } cases[] = {
-        {UnitedStates, "1", "11/7/1929", QDate(1929, 11, 7)},
-        {UnitedStates, "/1/", "11/7/1929", QDate(1929, 11, 7)},
-        {UnitedStates, "1965", "11/7/1929", QDate(1929, 11, 7)},
-        {DayNameYear, "Jan", "5 Mar 1950", QDate(1950, 3, 5)},
-        {YearMonthDay, "-01-", "1950-03-05", QDate(1950, 3, 5)},
-    };
-    int n = 0;
-    for (const auto& c : cases) {
-        const QString lastName = QStringLiteral("Case") + QChar('a' + n++);
-        const QDate stored = storedForNewPatient(c.locale, lastName, [&](frmEdit& e) {
-            QWidget* field = e.findChild<QWidget*>("dtpBirthDate");
-            ASSERT_TRUE(clickAsPerson(field, whereDrawn(field, c.clickOn)));
-            pressAsPerson(Qt::Key_A, Qt::ControlModifier);
-            pressKeys(c.keys);
-            EXPECT_EQ(redPixels(field), 0) << c.keys.toStdString();
-            EXPECT_TRUE(e.findChild<QPushButton*>("cmdOK")->isEnabled()) << c.keys.toStdString();
-            pressAsPerson(Qt::Key_Tab);
-        });
-        EXPECT_EQ(stored.toString(Qt::ISODate).toStdString(), c.stored.toString(Qt::ISODate).toStdString())
-            << c.locale.shortDatePattern.toStdString() << ", clicked on " << c.clickOn << ": Ctrl+A, "
-            << c.keys.toStdString();
-    }
 }
 
 TEST_F(BirthDateTypingTest, PartsThatMakeNoDateStayAsTypedInRedAndOkWaitsForADate) {
