@@ -53,6 +53,17 @@ protected:
         EXPECT_EQ(list.shown, 1);
         return list.shown == 1 && main.measuringPanel() != nullptr;
     }
+    // A quick session opened by the mouse on a fit instrument whose head rest
+    // stands at the right eye; true when the panel is up.
+    [[nodiscard]] bool openRightEyeSession() {
+        sim.actAsFitInstrument(81, session_tests::readingRecord("R"), 60);
+        return openQuickSessionByMouse();
+    }
+    // The panel unloaded by the program, whatever the test left it doing.
+    void closePanel() {
+        if (main.measuringPanel()) main.measuringPanel()->unloadPanel();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     // Esc, as a person presses it on whatever has the focus; true when it
     // cancelled the session.
     [[nodiscard]] bool escCancels() {
@@ -156,12 +167,10 @@ TEST_F(QuickMeasureTest, EscCancelsAfterHeadRestReportsAndReadings) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        sim.actAsFitInstrument(81, session_tests::readingRecord("R"), 60);
-        ASSERT_TRUE(openQuickSessionByMouse());
+        ASSERT_TRUE(openRightEyeSession());
         ASSERT_TRUE(c.steps());
         EXPECT_TRUE(escCancels());
-        if (main.measuringPanel()) main.measuringPanel()->unloadPanel();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closePanel();
     }
 }
 
@@ -206,25 +215,21 @@ SessionScreen screenOf(frmMain& main) {
 TEST_F(QuickMeasureTest, TheNewestReadingStaysInFrontWhileThePanelWaitsForTheInstrument) {
     shortenInstrumentWaits();
     const testing_support::WindowManagerStandIn windowManager;  // the floating message takes no keys
-    sim.actAsFitInstrument(81, session_tests::readingRecord("R"), 60);
-    ASSERT_TRUE(openQuickSessionByMouse());
-    frmMeasure* panel = main.measuringPanel();
-    auto screen = [&] { return screenOf(main); };
+    ASSERT_TRUE(openRightEyeSession());
     ASSERT_TRUE(testing_support::tabTo("cmdOneMeasure"));
     for (int count = 1; count <= 3; ++count) {
         SCOPED_TRACE("reading " + std::to_string(count));
         ASSERT_TRUE(spaceTakesReading(count));
         const QString newest = QStringLiteral("reading %1").arg(count);
         const SessionScreen shown{newest, newest, {QString::number(count)}, "cmdOneMeasure"};
-        EXPECT_EQ(screen(), shown);
+        EXPECT_EQ(screenOf(main), shown);
     }
 
     ASSERT_TRUE(headrestReport("82", "CENTER"));
-    EXPECT_EQ(screen(), (SessionScreen{"reading 3", "reading 3", {"3"}, "frmMeasure"})) << "1X out of use";
+    EXPECT_EQ(screenOf(main), (SessionScreen{"reading 3", "reading 3", {"3"}, "frmMeasure"})) << "1X out of use";
     ASSERT_TRUE(headrestReport("81", "RIGHT EYE"));
-    EXPECT_EQ(screen(), (SessionScreen{"reading 3", "reading 3", {"3"}, "cmdOneMeasure"})) << "1X back";
-    panel->unloadPanel();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(screenOf(main), (SessionScreen{"reading 3", "reading 3", {"3"}, "cmdOneMeasure"})) << "1X back";
+    closePanel();
 }
 
 // To the keys the panel is a window of its own, as the signal windows are:
@@ -233,8 +238,7 @@ TEST_F(QuickMeasureTest, TheNewestReadingStaysInFrontWhileThePanelWaitsForTheIns
 TEST_F(QuickMeasureTest, TabAndShiftTabGoRoundThePanelAndLeaveTheSignalWindowsAsTheyAre) {
     shortenInstrumentWaits();
     const testing_support::WindowManagerStandIn windowManager;  // the floating message takes no keys
-    sim.actAsFitInstrument(81, session_tests::readingRecord("R"), 60);
-    ASSERT_TRUE(openQuickSessionByMouse());
+    ASSERT_TRUE(openRightEyeSession());
     ASSERT_TRUE(testing_support::tabTo("cmdOneMeasure"));
     ASSERT_TRUE(spaceTakesReading(1));
     ASSERT_TRUE(spaceTakesReading(2));
@@ -263,8 +267,7 @@ TEST_F(QuickMeasureTest, TabAndShiftTabGoRoundThePanelAndLeaveTheSignalWindowsAs
         EXPECT_EQ(visited.join(", ").toStdString(), c.visited.join(", ").toStdString()) << c.keys;
         EXPECT_EQ(screenOf(main), asTaken) << c.keys;
     }
-    main.measuringPanel()->unloadPanel();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closePanel();
 }
 
 TEST_F(QuickMeasureTest, AnInstrumentThatDoesNotAnswerShowsItsMessageAndNoPanel) {

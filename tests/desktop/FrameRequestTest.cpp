@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
-#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -27,17 +26,6 @@ std::string text(const std::optional<QMargins>& frame) {
         .arg(frame->right())
         .arg(frame->bottom())
         .toStdString();
-}
-
-// Whether the window manager answered the request: the window holds the
-// four extents it wrote. A request that went unanswered gives no frame too.
-bool answered(xcb_connection_t* c, xcb_window_t window) {
-    const xcb_atom_t extents = testing_support::InternAtom(c, "_NET_FRAME_EXTENTS");
-    xcb_get_property_reply_t* r =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
-    const bool four = r && xcb_get_property_value_length(r) == 16;
-    std::free(r);
-    return four;
 }
 
 }  // namespace
@@ -63,7 +51,9 @@ TEST(FrameRequest, AFrameIsTakenOnlyWhenItIsSmallerThanTheScreen) {
     for (const auto& row : cases) {
         manager.answerFrameRequestsWith(row.answer);
         EXPECT_EQ(text(app::RequestFrameExtents(c, window, testing_support::kHangGuard)), row.frame) << row.what;
-        ASSERT_TRUE(answered(c, window)) << row.what << ": no answer";
+        // Unanswered, the request would give no frame too: the window holds the extents written.
+        ASSERT_EQ(desktop.client().cardinals(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL).size(), 4)
+            << row.what << ": no answer";
     }
     xcb_disconnect(c);
 }

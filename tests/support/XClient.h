@@ -91,10 +91,12 @@ public:
     // the opposite order. False when a key is unknown or not on the keyboard.
     bool pressKeys(const QString& chord);
 
+    // The 32-bit values of a window's property; none when it has none.
+    QList<std::uint32_t> cardinals(std::uint32_t window, const char* name, std::uint32_t type) const;
+
 private:
     std::uint32_t atom(const char* name) const;
     QByteArray property(std::uint32_t window, std::uint32_t name, std::uint32_t type) const;
-    QList<std::uint32_t> cardinals(std::uint32_t window, const char* name, std::uint32_t type) const;
     QRect frameOf(std::uint32_t window) const;
     std::uint32_t frameIdOf(std::uint32_t window) const;
     QStringList atomNames(const QList<std::uint32_t>& atoms, const QString& prefix) const;
