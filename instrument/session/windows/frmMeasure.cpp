@@ -234,16 +234,11 @@ void frmMeasure::setCancelRequested(bool on) {
 // To the keys the panel is a window of its own: Tab and Shift+Tab go round
 // its controls and never on into the signal windows beside it, which would
 // come to the front and choose their rows in the lists (and whose own Tab
-// stays in them).
-//
-// The panel, or a control of it, taken out of use while it has the keys hands
-// them on, as a Tab would (after a reading the whole panel is still out of use
-// when it reads the head rest). The keys go nowhere instead, and the focus
-// keeper gives them back once the panel or the control is in use again.
+// stays in them). A control of the panel taken out of use while it has the
+// keys hands them on the same way, inside the panel, and the focus keeper
+// gives them back once it is in use again.
 bool frmMeasure::focusNextPrevChild(bool next) {
-    const QWidget* focus = window()->focusWidget();
-    if (focus && !focus->isEnabled()) return false;
-    if (QWidget* to = app::NextInTabRing(this, focus, next))
+    if (QWidget* to = app::NextInTabRing(this, window()->focusWidget(), next))
         to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;  // a Tab with nowhere to go stays here, not in the main window
 }
