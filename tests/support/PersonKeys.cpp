@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace testing_support {
@@ -19,9 +20,16 @@ QWidget* focusNow() {
     return QApplication::focusWidget();
 }
 
-QWidget* focusOrFail(const QString& what) {
-    QWidget* target = focusNow();
-    if (!target) ADD_FAILURE() << "no widget has the focus to take " << what.toStdString();
+// The window the window system sends keys to: it hands each key to the
+// shortcuts first, then to that window's focus widget, or to the window itself
+// when none of its controls holds the keys. A closed popup leaves the
+// offscreen platform with no focus window, where a window manager gives the
+// keys back to the active window: that one then.
+QWindow* keyWindowOrFail(const QString& what) {
+    focusNow();
+    QWindow* target = QGuiApplication::focusWindow();
+    if (!target && QApplication::activeWindow()) target = QApplication::activeWindow()->windowHandle();
+    if (!target) ADD_FAILURE() << "no window has the focus to take " << what.toStdString();
     return target;
 }
 
@@ -29,7 +37,7 @@ QWidget* focusOrFail(const QString& what) {
 
 bool typeAsPerson(const QString& text) {
     for (const QChar ch : text) {
-        QWidget* target = focusOrFail(QStringLiteral("\"%1\"").arg(ch));
+        QWindow* target = keyWindowOrFail(QStringLiteral("\"%1\"").arg(ch));
         if (!target) return false;
         if (ch.unicode() < 0x80)
             QTest::keyClick(target, char(ch.unicode()));
@@ -41,7 +49,7 @@ bool typeAsPerson(const QString& text) {
 }
 
 bool pressAsPerson(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-    QWidget* target = focusOrFail(QStringLiteral("key %1").arg(int(key), 0, 16));
+    QWindow* target = keyWindowOrFail(QStringLiteral("key %1").arg(int(key), 0, 16));
     if (!target) return false;
     QTest::keyClick(target, key, modifiers);
     QApplication::processEvents();
