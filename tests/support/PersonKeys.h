@@ -5,14 +5,16 @@
 
 namespace testing_support {
 
-// Types the text as a person at the keyboard does: each character goes to the
-// widget that has the focus at that moment, found anew for every key, so a key
-// that moves the focus sends the next one elsewhere. A test never picks the
-// widget; it clicks or tabs there first. Fails the test, and stops, when no
-// widget has the focus. True when every key was sent.
+// Types the text as a person at the keyboard does: each key goes through the
+// window system to the window that has the focus at that moment, found anew
+// for every key, which hands it to its shortcuts, then to the control holding
+// its keys (or to the window itself when none does); so a key that moves the
+// focus sends the next one elsewhere. A test never picks the widget; it clicks
+// or tabs there first. Fails the test, and stops, when no window has the
+// focus. True when every key was sent.
 bool typeAsPerson(const QString& text);
 
-// Presses one key (Tab, Return, an arrow, Esc…) on whatever has the focus.
+// Presses one key (Tab, Return, an arrow, Esc…), with its modifiers, the same way.
 bool pressAsPerson(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
 
 // Presses Tab (Shift+Tab when backwards) until the control of that name has the
