@@ -41,7 +41,7 @@ void PlotOptions::build(QWidget* page) {
     cboTime->addItems({QStringLiteral("By Date"), QStringLiteral("Diurnal")});
     place(cboTime, 780, 920, 1800, 330);
     lblDays = caption(tbPlot, "lblDays", QStringLiteral("Days"), 2760, 540, 600, 285);
-    lstDates = makeControl<QListWidget>(tbPlot, "lstDates");
+    lstDates = makeControl<app::SelectionByKeys<QListWidget>>(tbPlot, "lstDates");
     lstDates->setSelectionMode(QAbstractItemView::MultiSelection);
     place(lstDates, 3360, 500, 1800, 1300);
     chkSelectAllDates = makeControl<QCheckBox>(tbPlot, "chkSelectAllDates", QStringLiteral("Select all dates"));
@@ -67,6 +67,7 @@ void PlotOptions::connectControls() {
     connect(cboPlot, &QComboBox::currentIndexChanged, this, [this] { cboPlot_Click(); });
     connect(cboTime, &QComboBox::currentIndexChanged, this, [this] { cboTime_Click(); });
     connect(lstDates, &QListWidget::itemClicked, this, [this] { emit daysChosen(); });
+    lstDates->onSelectionByKeys([this] { emit daysChosen(); });
     connect(chkSelectAllDates, &QCheckBox::clicked, this, [this] {
         // A click never leaves the box greyed: from unchecked or greyed it selects every date.
         if (chkSelectAllDates->checkState() == Qt::PartiallyChecked) chkSelectAllDates->setCheckState(Qt::Checked);

@@ -2,8 +2,10 @@
 
 #include "review/PlotScales.h"
 #include "review/ReviewTypes.h"
+#include "widgets/SelectionByKeys.h"
 
 #include <QDate>
+#include <QListWidget>
 #include <QObject>
 #include <QStringList>
 
@@ -13,7 +15,6 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QListWidget;
 class QRadioButton;
 class QWidget;
 class TitleBar;
@@ -79,7 +80,8 @@ private:
     QComboBox* cboPlot = nullptr;
     QComboBox* cboTime = nullptr;
     QLabel* lblTime = nullptr;
-    QListWidget* lstDates = nullptr;
+    // A day chosen or cleared with the keys counts as a click on the list.
+    app::SelectionByKeys<QListWidget>* lstDates = nullptr;
     QLabel* lblDays = nullptr;
     QCheckBox* chkSelectAllDates = nullptr;
     std::array<QRadioButton*, 3> opEye{};
