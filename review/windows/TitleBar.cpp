@@ -2,6 +2,7 @@
 
 #include "core/Twips.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -94,6 +95,7 @@ void TitleBar::cmdExpand_Click() {
 }
 
 void TitleBar::applyExpandedState() {
+    showHeldControls(expanded_);
     if (!takeFullHeight()) return;
     picture_ = expanded_ == expandReversed_ ? 1 : 0;
     cmdExpand->setIcon(pictureOf(picture_));
@@ -109,8 +111,29 @@ void TitleBar::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (shownOnce_) return;
     shownOnce_ = true;
+    showHeldControls(expanded_);
     // A bar stored collapsed opens collapsed; the picture changes only with the state.
     if (takeFullHeight()) resize(width(), px(CurrentHeight()));
+}
+
+// The controls a folded bar holds lie beyond its edge, out of sight but not
+// out of Tab's reach: hidden, Tab and their shortcuts pass them by. Keys that
+// were in them go to the bar's button, where the person folded it. Unfolded,
+// the controls the fold hid come back, in their Tab order.
+void TitleBar::showHeldControls(bool shown) {
+    if (shown) {
+        for (const QPointer<QWidget>& control : folded_)
+            if (control) control->show();
+        folded_.clear();
+        return;
+    }
+    const QWidget* keys = QApplication::focusWidget();
+    if (keys && keys != cmdExpand && isAncestorOf(keys)) cmdExpand->setFocus(Qt::OtherFocusReason);
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control == cmdExpand || control == lblTitle || control->isWindow() || control->isHidden()) continue;
+        control->hide();
+        folded_.emplace_back(control);
+    }
 }
 
 void TitleBar::layoutParts() {

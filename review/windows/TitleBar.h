@@ -2,8 +2,11 @@
 
 #include <QFont>
 #include <QLine>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
+
+#include <vector>
 
 class QLabel;
 class QToolButton;
@@ -11,7 +14,8 @@ class QToolButton;
 // A panel heading that folds its panel away: a square button, a caption and
 // an etched rule to the far edge. Expanded it is as high as its panel (the
 // first height it is given); collapsed only as high as its button.
-// Lengths are twips, as the window lays its controls out.
+// Folded, the controls it holds take no keys: Tab passes them by until it
+// unfolds. Lengths are twips, as the window lays its controls out.
 class TitleBar : public QWidget {
     Q_OBJECT
 public:
@@ -52,6 +56,7 @@ private:
     void applyExpandedState();
     void layoutParts();
     bool takeFullHeight() const;
+    void showHeldControls(bool shown);
 
     QToolButton* cmdExpand = nullptr;
     QLabel* lblTitle = nullptr;
@@ -65,4 +70,5 @@ private:
     int picture_ = 0;
     QRect buttonRect_, captionRect_;
     QLine rules_[2];
+    std::vector<QPointer<QWidget>> folded_;  // the held controls the fold hid
 };
