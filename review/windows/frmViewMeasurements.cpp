@@ -57,6 +57,7 @@ frmViewMeasurements::frmViewMeasurements(db::Database& db, app::AppContext& cont
     tbsGraph->addTab(results_, QStringLiteral("Results"));
     history_ = new HistoryPage(db_, model_, prefs_, context_, prompts_, forms_);
     tbsGraph->addTab(history_, QStringLiteral("History"));
+    tbsGraph->takePageKeysIn(this);
     analysis_ = new AnalysisPage(db_, prefs_, this);  // never offered; the overlay view draws it
     m_frmPopup = new frmPopup(this);
     connectControls();
