@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -106,14 +108,18 @@ void ReviewWindowTest::TearDown() {
     window.reset();
 }
 
-bool ReviewWindowTest::open(int patientId) {
+bool ReviewWindowTest::open(int patientId, QMdiArea* area) {
     window = std::make_unique<frmViewMeasurements>(db, context, prompts, forms, navigator, status);
     navigator.child = window.get();
     window->load();
     context.CurrentPatientID = patientId;
     const bool any = window->LoadMeasurements(patientId);
-    window->resize(1100, 760);
-    window->show();
+    if (area) {
+        area->addSubWindow(window.get(), Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint)->showMaximized();
+    } else {
+        window->resize(1100, 760);
+        window->show();
+    }
     QApplication::processEvents();
     return any;
 }

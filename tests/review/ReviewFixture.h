@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+class QMdiArea;
 class QMenu;
 
 namespace review_tests {
@@ -88,7 +89,8 @@ protected:
     void TearDown() override;
 
     // Makes, loads and shows the window for a patient; the result of LoadMeasurements.
-    bool open(int patientId);
+    // Given a window area, the window opens maximised in it, as the main window shows it.
+    bool open(int patientId, QMdiArea* area = nullptr);
     frmViewMeasurements& win() { return *window; }
 
     template <typename T>
