@@ -47,6 +47,13 @@ protected:
     [[nodiscard]] static bool tab(frmOptions& d, int index) {
         return testing_support::clickTab(control<QTabBar>(d, "tbsOptions"), index);
     }
+    // Stored spin values with both names, as a practice's settings hold them.
+    void storeSpinValues(const char* maxMeasures, const char* backupFreq) {
+        setSetting("Main", "MaxMeasures", maxMeasures);
+        setSetting("Main", "DBBackupFreq", backupFreq);
+        setSetting("Practice Info", "Doctor Name", "Dr. A");
+        setSetting("Practice Info", "Practice Name", "Clinic");
+    }
     static bool applyEnabled(frmOptions& d) { return control<QPushButton>(d, "cmdApply")->isEnabled(); }
     // A person replaces a box's text: a click into it, Ctrl+A, then the keys
     // (Backspace alone empties it).
@@ -67,10 +74,7 @@ protected:
 }  // namespace
 
 TEST_F(OptionsDialogTest, OpensOnGeneralWithApplyDisabledAndTheStoredValues) {
-    setSetting("Main", "MaxMeasures", "2");
-    setSetting("Main", "DBBackupFreq", "400");
-    setSetting("Practice Info", "Doctor Name", "Dr. A");
-    setSetting("Practice Info", "Practice Name", "Clinic");
+    storeSpinValues("2", "400");
     auto d = open();
     EXPECT_EQ(d->currentTab(), 0);
     EXPECT_TRUE(control(*d, "picOptions(0)")->isVisible());
@@ -204,10 +208,7 @@ TEST_F(OptionsDialogTest, CtrlTabAndCtrlShiftTabGoToTheNextAndThePreviousPageAnd
 // Down ten at a time, held within its range. A change by the keys is a change
 // of the spin control: Apply follows the names rule and saves the value.
 TEST_F(OptionsDialogTest, TheSpinBoxesStepWithTheKeysWithinTheirRange) {
-    setSetting("Main", "MaxMeasures", "2");
-    setSetting("Main", "DBBackupFreq", "358");
-    setSetting("Practice Info", "Doctor Name", "Dr. A");
-    setSetting("Practice Info", "Practice Name", "Clinic");
+    storeSpinValues("2", "358");
     auto d = open();
     const struct {
         const char* box;
