@@ -22,6 +22,7 @@
 #include "widgets/AppServices.h"
 #include "widgets/FocusedButtonEnter.h"
 #include "widgets/MinimiseRefusal.h"
+#include "widgets/OptionGroupKeys.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -44,6 +45,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     // Every window of the run, from the start-up dialogs on, lives within the main window's life.
     app::FocusedButtonEnter::install(this);
     app::MinimiseRefusal::install(this);
+    app::OptionGroupKeys::install(this);
     app::forms().add(this);
 }
 

@@ -1,5 +1,6 @@
 #include "charting/windows/UpDownControl.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -42,8 +43,34 @@ void UpDownControl::setValue(int value) {
 }
 
 void UpDownControl::setBuddy(QLineEdit* buddy) {
+    if (buddy_) buddy_->removeEventFilter(this);
     buddy_ = buddy;
+    if (buddy_) buddy_->installEventFilter(this);
     showValue();
+}
+
+namespace {
+
+// The steps a key in the buddy moves the value by; 0 for any other key.
+int stepsOfKey(const QKeyEvent& key) {
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return 0;
+    switch (key.key()) {
+    case Qt::Key_Up: return 1;
+    case Qt::Key_Down: return -1;
+    case Qt::Key_PageUp: return 10;
+    case Qt::Key_PageDown: return -10;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+bool UpDownControl::eventFilter(QObject* watched, QEvent* e) {
+    if (watched != buddy_ || e->type() != QEvent::KeyPress || !isEnabled()) return false;
+    const int steps = stepsOfKey(*static_cast<QKeyEvent*>(e));
+    if (steps == 0) return false;
+    setValue(value_ + steps);
+    return true;
 }
 
 void UpDownControl::showValue() {

@@ -8,7 +8,10 @@ class QToolButton;
 namespace charting {
 
 // An up-down control: two arrow buttons that step a whole number within its
-// range and show it in a read-only text box beside them (the buddy).
+// range and show it in a read-only text box beside them (the buddy). The arrows
+// never take the keys: the buddy does, and there Up and Down step the value as
+// the arrows do, Page Up and Page Down ten steps at a time, also while the
+// arrows are hidden.
 class UpDownControl : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +27,9 @@ public:
 
 signals:
     void valueChanged(int value);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void showValue();

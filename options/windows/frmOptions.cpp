@@ -107,7 +107,10 @@ void frmOptions::tbsOptions_Click(int tab) {
     }
 }
 
-void frmOptions::selectNextTab() { tbsOptions->setCurrentIndex((tbsOptions->currentIndex() + 1) % TabCount); }
+// Ctrl+Tab and Ctrl+Shift+Tab: the next or the previous tab, round from the last to the first.
+void frmOptions::selectTabAfter(int step) {
+    tbsOptions->setCurrentIndex((tbsOptions->currentIndex() + step + TabCount) % TabCount);
+}
 
 void frmOptions::namesRule() { cmdApply->setEnabled(NamesComplete(txtDoctorName->text(), txtPracticeName->text())); }
 

@@ -78,7 +78,7 @@ private:
     void connectControls();
 
     void tbsOptions_Click(int tab);
-    void selectNextTab();
+    void selectTabAfter(int step);
     void namesRule();
     void SaveOptions();
     StoredOptions fromControls() const;

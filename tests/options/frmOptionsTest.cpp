@@ -17,6 +17,9 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace options;
 
@@ -44,6 +47,13 @@ protected:
     [[nodiscard]] static bool tab(frmOptions& d, int index) {
         return testing_support::clickTab(control<QTabBar>(d, "tbsOptions"), index);
     }
+    // Stored spin values with both names, as a practice's settings hold them.
+    void storeSpinValues(const char* maxMeasures, const char* backupFreq) {
+        setSetting("Main", "MaxMeasures", maxMeasures);
+        setSetting("Main", "DBBackupFreq", backupFreq);
+        setSetting("Practice Info", "Doctor Name", "Dr. A");
+        setSetting("Practice Info", "Practice Name", "Clinic");
+    }
     static bool applyEnabled(frmOptions& d) { return control<QPushButton>(d, "cmdApply")->isEnabled(); }
     // A person replaces a box's text: a click into it, Ctrl+A, then the keys
     // (Backspace alone empties it).
@@ -64,10 +74,7 @@ protected:
 }  // namespace
 
 TEST_F(OptionsDialogTest, OpensOnGeneralWithApplyDisabledAndTheStoredValues) {
-    setSetting("Main", "MaxMeasures", "2");
-    setSetting("Main", "DBBackupFreq", "400");
-    setSetting("Practice Info", "Doctor Name", "Dr. A");
-    setSetting("Practice Info", "Practice Name", "Clinic");
+    storeSpinValues("2", "400");
     auto d = open();
     EXPECT_EQ(d->currentTab(), 0);
     EXPECT_TRUE(control(*d, "picOptions(0)")->isVisible());
@@ -161,16 +168,72 @@ TEST_F(OptionsDialogTest, APortThatIsGoneBecomesNoneAtOnce) {
     EXPECT_FALSE(applyEnabled(*d));
 }
 
-TEST_F(OptionsDialogTest, CtrlTabMovesToTheNextTabAndWrapsToGeneral) {
+// The keys go to the window a person types in, with the keys in a control of
+// the page shown; the window system sends Shift+Tab as a back tab.
+TEST_F(OptionsDialogTest, CtrlTabAndCtrlShiftTabGoToTheNextAndThePreviousPageAndWrap) {
     auto d = open();
-    d->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
-    for (int expected : {1, 2, 3, 4, 0}) {
-        QTest::keyClick(d.get(), Qt::Key_Tab, Qt::ControlModifier);
-        EXPECT_EQ(d->currentTab(), expected);
+    ASSERT_TRUE(testing_support::clickAsPerson(control(*d, "txtDBFileName")));
+    const auto shownPage = [&] {
+        QStringList shown;
+        for (int i = 0; i < frmOptions::TabCount; ++i)
+            if (control(*d, QStringLiteral("picOptions(%1)").arg(i).toLatin1())->isVisible()) shown << QString::number(i);
+        return shown.join(",").toStdString();
+    };
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    } presses[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, 1},
+        {Qt::Key_Tab, Qt::ControlModifier, 2},
+        {Qt::Key_Tab, Qt::ControlModifier, 3},
+        {Qt::Key_Tab, Qt::ControlModifier, 4},
+        {Qt::Key_Tab, Qt::ControlModifier, 0},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 4},
+        {Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, 3},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 2},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 0},
+    };
+    int press = 0;
+    for (const auto& p : presses) {
+        SCOPED_TRACE(++press);
+        ASSERT_TRUE(testing_support::pressAsPerson(p.key, p.modifiers));
+        EXPECT_EQ(d->currentTab(), p.page);
+        EXPECT_EQ(shownPage(), std::to_string(p.page));
     }
-    QTest::keyClick(d.get(), Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(d->currentTab(), 0) << "Ctrl+Shift+Tab is left alone";
+}
+
+// Up and Down in a spin box step its value as its arrows do, Page Up and Page
+// Down ten at a time, held within its range. A change by the keys is a change
+// of the spin control: Apply follows the names rule and saves the value.
+TEST_F(OptionsDialogTest, TheSpinBoxesStepWithTheKeysWithinTheirRange) {
+    storeSpinValues("2", "358");
+    auto d = open();
+    const struct {
+        const char* box;
+        std::vector<std::pair<Qt::Key, const char*>> steps;  // a key and the value it leaves shown
+    } boxes[] = {
+        {"txtMaxMeasures",
+         {{Qt::Key_Up, "3"}, {Qt::Key_Up, "4"}, {Qt::Key_Up, "4"}, {Qt::Key_Down, "3"}, {Qt::Key_PageDown, "1"},
+          {Qt::Key_Down, "1"}}},
+        {"txtBKPFreq",
+         {{Qt::Key_PageUp, "365"}, {Qt::Key_Up, "365"}, {Qt::Key_Down, "364"}, {Qt::Key_PageDown, "354"},
+          {Qt::Key_Up, "355"}}},
+    };
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.box);
+        ASSERT_TRUE(testing_support::tabTo(b.box));
+        for (const auto& [key, shown] : b.steps) {
+            ASSERT_TRUE(testing_support::pressAsPerson(key));
+            EXPECT_EQ(control<QLineEdit>(*d, b.box)->text().toStdString(), shown);
+            EXPECT_EQ(testing_support::focusedName().toStdString(), b.box) << "the keys stay in the box";
+        }
+    }
+    EXPECT_TRUE(applyEnabled(*d)) << "the names are complete";
+    ASSERT_TRUE(click(*d, "cmdApply"));
+    EXPECT_EQ(setting("Main", "MaxMeasures"), "1");
+    EXPECT_EQ(setting("Main", "DBBackupFreq"), "355");
 }
 
 TEST_F(OptionsDialogTest, ADatabaseChangeAsksForARestartAtTheNextSave) {
