@@ -107,11 +107,6 @@ void frmOptions::tbsOptions_Click(int tab) {
     }
 }
 
-// Ctrl+Tab and Ctrl+Shift+Tab: the next or the previous tab, round from the last to the first.
-void frmOptions::selectTabAfter(int step) {
-    tbsOptions->setCurrentIndex((tbsOptions->currentIndex() + step + TabCount) % TabCount);
-}
-
 void frmOptions::namesRule() { cmdApply->setEnabled(NamesComplete(txtDoctorName->text(), txtPracticeName->text())); }
 
 StoredOptions frmOptions::fromControls() const {

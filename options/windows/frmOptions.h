@@ -78,7 +78,6 @@ private:
     void connectControls();
 
     void tbsOptions_Click(int tab);
-    void selectTabAfter(int step);
     void namesRule();
     void SaveOptions();
     StoredOptions fromControls() const;

@@ -5,6 +5,7 @@
 #include "charting/windows/UpDownControl.h"
 #include "widgets/FilteredLineEdit.h"
 #include "widgets/OnScreenKeyboard.h"
+#include "widgets/PageKeys.h"
 #include "widgets/WindowLayout.h"
 
 #include <QCheckBox>
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTabBar>
 #include <QTreeWidget>
 
@@ -165,11 +165,7 @@ QWidget* frmOptions::buildPortPage() {
 
 void frmOptions::connectControls() {
     connect(tbsOptions, &QTabBar::currentChanged, this, &frmOptions::tbsOptions_Click);
-    // The dialog's own keys come before its controls', as on the desktop's tab pages.
-    auto* nextTab = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
-    connect(nextTab, &QShortcut::activated, this, [this] { selectTabAfter(1); });
-    auto* previousTab = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), this);
-    connect(previousTab, &QShortcut::activated, this, [this] { selectTabAfter(-1); });
+    app::TurnPagesWithCtrlTab(this, tbsOptions);
     connect(cmdOK, &QPushButton::clicked, this, &frmOptions::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdApply, &QPushButton::clicked, this, &frmOptions::cmdApply_Click);

@@ -13,14 +13,4 @@ public:
 
     // The area under the tabs that the pages fill, in the strip's coordinates.
     QRect clientArea() const;
-
-    // Ctrl+Tab and Ctrl+Shift+Tab turn to the next and the previous page,
-    // round the ends, wherever the keys are in `window`, as a click on that
-    // tab does. They are the window's shortcuts: inside the main window's
-    // window area a control never sees them, the area taking them to step
-    // through its windows.
-    void takePageKeysIn(QWidget* window);
-
-private:
-    void turnPage(int step);
 };

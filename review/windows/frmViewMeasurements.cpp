@@ -16,6 +16,7 @@
 #include "widgets/AppServices.h"
 #include "widgets/LocaleFont.h"
 #include "widgets/Navigator.h"
+#include "widgets/PageKeys.h"
 #include "widgets/StatusDisplay.h"
 #include "widgets/WindowLayout.h"
 #include "widgets/frmPopup.h"
@@ -57,7 +58,7 @@ frmViewMeasurements::frmViewMeasurements(db::Database& db, app::AppContext& cont
     tbsGraph->addTab(results_, QStringLiteral("Results"));
     history_ = new HistoryPage(db_, model_, prefs_, context_, prompts_, forms_);
     tbsGraph->addTab(history_, QStringLiteral("History"));
-    tbsGraph->takePageKeysIn(this);
+    app::TurnPagesWithCtrlTab(this, tbsGraph->tabBar());
     analysis_ = new AnalysisPage(db_, prefs_, this);  // never offered; the overlay view draws it
     m_frmPopup = new frmPopup(this);
     connectControls();

@@ -170,7 +170,9 @@ TEST_F(ReviewDeletes, AfterEachDeleteNoRowIsLeftForASecondDelete) {
         ASSERT_TRUE(testing_support::pressAsPerson(Qt::Key_Delete));
         EXPECT_EQ(prompts.messages().join(" | ").toStdString(), r.question) << "no row: no question";
         EXPECT_EQ(stored(), r.left);
-        if (r.left == 5) EXPECT_TRUE(fieldOf(rest[1], "BestWeighted").toBool()) << "the promoted value stays";
+        if (r.left == 5) {
+            EXPECT_TRUE(fieldOf(rest[1], "BestWeighted").toBool()) << "the promoted value stays";
+        }
     }
 }
 

@@ -325,7 +325,9 @@ TEST_F(ReviewListKeys, AfterADeleteNoRowIsCurrentSoDeleteAgainDeletesNothing) {
         const QPoint eyeColumn(header->sectionViewportPosition(2) + header->sectionSize(2) / 2, header->height() / 2);
         for (const bool sorted : {false, true}) {
             SCOPED_TRACE(sorted ? "the rows sorted by a click on Eye, the focus back" : "the focus back");
-            if (sorted) ASSERT_TRUE(testing_support::clickAsPerson(header->viewport(), eyeColumn));
+            if (sorted) {
+                ASSERT_TRUE(testing_support::clickAsPerson(header->viewport(), eyeColumn));
+            }
             ASSERT_TRUE(testing_support::tabTo("cmdClose"));
             ASSERT_TRUE(testing_support::tabTo("lvwMeasurements"));
             ASSERT_TRUE(testing_support::pressAsPerson(Qt::Key_Delete));
