@@ -5,6 +5,7 @@
 #include "widgets/FilteredLineEdit.h"
 #include "widgets/OnScreenKeyboard.h"
 #include "widgets/LocaleFont.h"
+#include "widgets/SelectionByKeys.h"
 #include "widgets/WindowLayout.h"
 
 #include <QDir>
@@ -37,7 +38,9 @@ frmFileDlg::frmFileDlg(app::FormRegistry& forms, QWidget* parent)
     place(txtFileName, 120, 405, 3825, 330);
     txtFileName->setFont(QFont(QStringLiteral("Segoe UI"), 9));
     txtFileName->setCharacterFilter([](QChar c) { return !ReservedNameCharacters.contains(c); });
-    filFiles = makeControl<QListWidget>(this, "filFiles");
+    auto* files = makeControl<app::SelectionByKeys<QListWidget>>(this, "filFiles");
+    files->onSelectionByKeys([this] { filFiles_Click(filFiles->currentItem()); });
+    filFiles = files;
     place(filFiles, 120, 840, 3825, 3240);
     filFiles->setFont(QFont(QStringLiteral("Segoe UI"), 12));
     lblFolderName = makeCaption(this, "lblFolderName", QStringLiteral("Folders"), 4065, 120);
@@ -75,6 +78,12 @@ void frmFileDlg::setFileExtension(const QString& extension) {
     if (extension.compare(fileExtension_, Qt::CaseInsensitive) == 0) return;
     fileExtension_ = extension;
     fillFiles();
+}
+
+// Open follows the rule of the name box at once, also for the name already there.
+void frmFileDlg::setFileMustExists(bool on) {
+    fileMustExists_ = on;
+    enableOpenForName();
 }
 
 void frmFileDlg::setOpenCaption(const QString& caption) { cmdOpen->setText(caption); }
@@ -138,8 +147,11 @@ void frmFileDlg::filFiles_Click(QListWidgetItem* item) {
 
 void frmFileDlg::txtFileName_Change() {
     composePath();
-    cmdOpen->setEnabled(fileMustExists_ ? app::FileExists(fileName_)
-                                        : !txtFileName->text().isEmpty());
+    enableOpenForName();
+}
+
+void frmFileDlg::enableOpenForName() {
+    cmdOpen->setEnabled(fileMustExists_ ? app::FileExists(fileName_) : !txtFileName->text().isEmpty());
 }
 
 bool frmFileDlg::canAccept() const { return cmdOpen->isEnabled(); }

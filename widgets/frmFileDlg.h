@@ -29,7 +29,7 @@ public:
     QString FileExtension() const { return fileExtension_; }
     void setFileExtension(const QString& extension);  // without the dot
     bool FileMustExists() const { return fileMustExists_; }
-    void setFileMustExists(bool on) { fileMustExists_ = on; }
+    void setFileMustExists(bool on);
     void setOpenCaption(const QString& caption);
     QString currentFolder() const { return folder_; }
 
@@ -43,6 +43,7 @@ private:
     void dirFolders_Change(QListWidgetItem* item);
     void filFiles_Click(QListWidgetItem* item);
     void txtFileName_Change();
+    void enableOpenForName();
 
     QLabel* lblFileName = nullptr;
     app::FilteredLineEdit* txtFileName = nullptr;

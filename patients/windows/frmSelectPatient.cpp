@@ -14,6 +14,7 @@
 #include "patients/windows/PatientTableModel.h"
 #include "widgets/FilteredLineEdit.h"
 #include "widgets/LocaleFont.h"
+#include "widgets/SelectionByKeys.h"
 #include "widgets/WaitCursor.h"
 #include "widgets/WindowLayout.h"
 
@@ -78,7 +79,9 @@ void frmSelectPatient::createControls() {
     lblPatients = makeControl<QLabel>(this, "lblPatients", QStringLiteral("Existing Patients"));
     lblPatients->setFont(segoe(9));
     app::placeAt(lblPatients, 120, 960);
-    lvwPatients = makeControl<QTreeView>(this, "lvwPatients");
+    auto* byKeys = makeControl<app::SelectionByKeys<QTreeView>>(this, "lvwPatients");
+    byKeys->onSelectionByKeys([this] { lvwPatients_ClickByKeys(); });
+    lvwPatients = byKeys;
     lvwPatients->setFont(segoe(12));
     place(lvwPatients, 120, 1170, 10170, 5535);
     lvwPatients->setModel(model_.get());

@@ -95,11 +95,13 @@ private:
     void cboGroups_Click();
     void AddNewGroup();
     void lvwPatients_ItemClick();
+    void lvwPatients_Click();
+    void lvwPatients_ClickByKeys();
     void lvwPatients_DblClick();
     void lvwPatients_ContextMenu(const QPoint& pos);
     void followSelectedRowFlag();
     void lvwPatients_ColumnClick(int column);
-    bool lvwPatients_KeyDown(int key, const QString& text);
+    bool lvwPatients_KeyDown(int key, Qt::KeyboardModifiers modifiers, const QString& text);
     void tlbCtxMenu_ButtonClick(QAction* button);
     void showSearchBox(bool byNumber, const QString& text);
     void hideSearchBox();

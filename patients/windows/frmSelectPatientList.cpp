@@ -134,6 +134,16 @@ void frmSelectPatient::lvwPatients_ItemClick() {
     enableOpen(!readOnly);
 }
 
+// A click anywhere on the list, on a row or beside the rows.
+void frmSelectPatient::lvwPatients_Click() { enableOpen(selectedRow() >= 0 && !rowReadOnly(selectedRow())); }
+
+// A row reached with the keys (an arrow, Home/End, a Page key, Space) is
+// chosen as a click on it chooses it.
+void frmSelectPatient::lvwPatients_ClickByKeys() {
+    lvwPatients_ItemClick();
+    lvwPatients_Click();
+}
+
 void frmSelectPatient::followSelectedRowFlag() {
     const int row = selectedRow();
     if (row >= 0) enableRowCommands(!rowReadOnly(row));
@@ -172,10 +182,23 @@ void frmSelectPatient::lvwPatients_ColumnClick(int column) {
     if (patient != 0 && model_->rowOfPatient(patient) >= 0) selectRow(model_->rowOfPatient(patient));
 }
 
-// Keys on the list: the record commands, and a letter or digit starting a search.
-bool frmSelectPatient::lvwPatients_KeyDown(int key, const QString& text) {
+// Keys on the list: the record commands, Space and Enter on the row the keys
+// are on, and a letter or digit starting a search.
+bool frmSelectPatient::lvwPatients_KeyDown(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
     if (key == Qt::Key_Insert) {
         runCommand(commands_.newPatient);
+        return true;
+    }
+    // Space chooses the row the keys are on, also the one a search found and
+    // left highlighted but not chosen.
+    if (key == Qt::Key_Space && modifiers == Qt::NoModifier && lvwPatients->currentIndex().isValid()) {
+        selectRow(lvwPatients->currentIndex().row());
+        lvwPatients_ClickByKeys();
+        return true;
+    }
+    // Enter confirms the highlighted row as the confirm button does.
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        cmdOpen->click();
         return true;
     }
     if (selectedRow() >= 0 && key == Qt::Key_F2) {
@@ -254,7 +277,7 @@ void frmSelectPatient::PopupSearch() {
 bool frmSelectPatient::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(e);
-        if (watched == lvwPatients) return lvwPatients_KeyDown(key->key(), key->text());
+        if (watched == lvwPatients) return lvwPatients_KeyDown(key->key(), key->modifiers(), key->text());
         if (watched == cboGroups && key->key() == Qt::Key_Insert) {
             AddNewGroup();
             return true;
@@ -267,7 +290,6 @@ bool frmSelectPatient::eventFilter(QObject* watched, QEvent* e) {
         }
     }
     if (watched == txtSearch && e->type() == QEvent::FocusOut && !context_.bShowKeyboard) hideSearchBox();
-    if (watched == lvwPatients->viewport() && e->type() == QEvent::MouseButtonRelease)
-        enableOpen(selectedRow() >= 0 && !rowReadOnly(selectedRow()));
+    if (watched == lvwPatients->viewport() && e->type() == QEvent::MouseButtonRelease) lvwPatients_Click();
     return QDialog::eventFilter(watched, e);
 }

@@ -1,6 +1,8 @@
 #include "widgets/frmFileDlg.h"
 
 #include "core/FormRegistry.h"
+#include "tests/support/ModalDialogs.h"
+#include "tests/support/PersonKeys.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -118,6 +122,76 @@ TEST(frmFileDlg, TheFolderListMovesIntoASubFolder) {
     EXPECT_EQ(dlg.currentFolder(), QDir::cleanPath(folder.path("sub")));
     EXPECT_EQ(nameBox(&dlg)->text(), "") << "moving to a folder empties the name box";
     EXPECT_EQ(files(&dlg)->count(), 0);
+}
+
+// The missing file's dialog opens on the missing name; a person tabs into the
+// file list and moves with the keys: the file reached goes into the name box
+// as a click puts it there, the keys stay in the list, and Enter opens it.
+// Tabbing in puts the keys on the first file without choosing it.
+TEST(frmFileDlg, AFileReachedWithTheKeysIsTheOneEnterOpens) {
+    QTemporaryDir dir;
+    for (const char* name : {"alpha.mdb", "beta.mdb", "gamma.mdb"}) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const struct {
+        const char* name;
+        bool save;
+        std::vector<Qt::Key> keys;
+        const char* file;
+    } cases[] = {
+        {"Down", false, {Qt::Key_Down}, "beta.mdb"},
+        {"End", false, {Qt::Key_End}, "gamma.mdb"},
+        {"End then Up", false, {Qt::Key_End, Qt::Key_Up}, "beta.mdb"},
+        {"Down then Home", false, {Qt::Key_Down, Qt::Key_Home}, "alpha.mdb"},
+        {"Page Down", false, {Qt::Key_PageDown}, "gamma.mdb"},
+        {"a typed letter", false, {Qt::Key_G}, "gamma.mdb"},
+        {"Space on the first file", false, {Qt::Key_Space}, "alpha.mdb"},
+        {"Down when saving", true, {Qt::Key_Down}, "beta.mdb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString named;
+        bool openOn = false;
+        testing_support::whenShown<frmFileDlg>([&](frmFileDlg& dlg) {
+            if (testing_support::tabTo("filFiles")) {
+                for (Qt::Key key : c.keys) testing_support::pressAsPerson(key);
+                named = nameBox(&dlg)->text();
+                openOn = openButton(&dlg)->isEnabled();
+                EXPECT_EQ(testing_support::focusedName(), "filFiles") << "the keys stay in the list";
+                testing_support::pressAsPerson(Qt::Key_Return);
+            }
+            if (dlg.isVisible()) dlg.reject();
+        });
+        const QString chosen = app::ChooseFileByTouch(
+            forms, nullptr, {c.save ? "Save" : "Open", dir.filePath("missing.mdb"), "mdb", c.save});
+        EXPECT_EQ(named.toStdString(), c.file) << "the name box";
+        EXPECT_TRUE(openOn);
+        EXPECT_EQ(chosen.toStdString(), dir.filePath(c.file).toStdString()) << "Enter opens the file reached";
+    }
+}
+
+// The dialog opens on the name its caller gives; where the file must exist,
+// Open and Enter take it only when it does.
+TEST(frmFileDlg, ANameGivenForAFileThatMustExistIsOpenedOnlyWhenItExists) {
+    Folder folder;
+    const struct {
+        const char* name;
+        bool chosen;
+    } cases[] = {{"vtn.mdb", true}, {"missing.mdb", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool openOn = false;
+        testing_support::whenShown<frmFileDlg>([&](frmFileDlg& dlg) {
+            openOn = openButton(&dlg)->isEnabled();
+            EXPECT_EQ(testing_support::focusedName(), "txtFileName");
+            testing_support::pressAsPerson(Qt::Key_Return);
+            if (dlg.isVisible()) testing_support::pressAsPerson(Qt::Key_Escape);
+        });
+        const QString chosen = app::ChooseFileByTouch(forms, nullptr, {"Open", folder.path(c.name), "mdb", false});
+        EXPECT_EQ(openOn, c.chosen);
+        EXPECT_EQ(chosen.toStdString(), c.chosen ? folder.path(c.name).toStdString() : "");
+    }
 }
 
 TEST(FitTextToWidth, CutsWithThreeDotsOnlyWhenTheTextDoesNotFit) {

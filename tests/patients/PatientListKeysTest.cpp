@@ -1,0 +1,161 @@
+// The patient list worked with the keys alone: a row reached with the keys is
+// chosen as a click chooses it, the keys staying in the list, and the row a
+// typed name finds is chosen with the keys once the search ends.
+#include "patients/windows/PatientTableModel.h"
+#include "patients/windows/frmEdit.h"
+#include "patients/windows/frmSelectPatient.h"
+#include "tests/patients/PatientFixture.h"
+#include "tests/support/PersonKeys.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+
+#include <vector>
+
+namespace {
+
+using testing_support::focusedName;
+using testing_support::pressAsPerson;
+
+class PatientListKeysTest : public PatientTest {
+protected:
+    // The list as it shows with no patient remembered, in the group of that
+    // combo entry.
+    std::unique_ptr<frmSelectPatient> makeWindow(int groupEntry = 0) {
+        auto w = std::make_unique<frmSelectPatient>(db, context, prompts, forms, cache);
+        w->load();
+        w->chooseGroupEntry(groupEntry);
+        return w;
+    }
+    static bool pressAll(const std::vector<Qt::Key>& keys) {
+        for (Qt::Key key : keys)
+            if (!pressAsPerson(key)) return false;
+        return true;
+    }
+    // The patient of the highlighted row, 0 when none is.
+    static int highlighted(frmSelectPatient& w) {
+        return w.selectedRow() < 0 ? 0 : w.listModel()->patientId(w.selectedRow());
+    }
+    // Open and the four record commands of the row: on or grey, each alike.
+    static bool openOn(frmSelectPatient& w) { return w.findChild<QPushButton*>("cmdOpen")->isEnabled(); }
+    static bool rowCommandsOn(frmSelectPatient& w) {
+        const bool edit = w.findChild<QAction*>("edit")->isEnabled();
+        for (const char* name : {"delete", "mnuPopupEdit", "mnuPopupMerge", "mnuPopupDelete"})
+            EXPECT_EQ(w.findChild<QAction*>(name)->isEnabled(), edit) << name;
+        return edit;
+    }
+};
+
+// The list in the order of its names: "" (a patient without a name),
+// "adams, Carl", "Brown, Bob", "Smith, Anna", "Zed, Zoe". Tabbing in puts the
+// keys on the first row without choosing it.
+TEST_F(PatientListKeysTest, ARowReachedWithTheKeysIsChosenAsAClickChoosesIt) {
+    const struct {
+        const char* name;
+        int groupEntry;  // 0 All, 1 the read-only Archive
+        std::vector<Qt::Key> keys;
+        int PatientFile::*patient;
+        bool commandsOn;
+    } cases[] = {
+        {"Down", 0, {Qt::Key_Down}, &PatientFile::adams, true},
+        {"Down twice", 0, {Qt::Key_Down, Qt::Key_Down}, &PatientFile::brown, true},
+        {"End", 0, {Qt::Key_End}, &PatientFile::zed, true},
+        {"End then Up", 0, {Qt::Key_End, Qt::Key_Up}, &PatientFile::smith, true},
+        {"Down then Home", 0, {Qt::Key_Down, Qt::Key_Home}, &PatientFile::blank, true},
+        {"Page Down", 0, {Qt::Key_PageDown}, &PatientFile::zed, true},
+        {"End then Page Up", 0, {Qt::Key_End, Qt::Key_PageUp}, &PatientFile::blank, true},
+        {"Space on the first row", 0, {Qt::Key_Space}, &PatientFile::blank, true},
+        {"Space on a read-only row", 1, {Qt::Key_Space}, &PatientFile::olga, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = makeWindow(c.groupEntry);
+        w->show();
+        ASSERT_TRUE(testing_support::tabTo("lvwPatients"));
+        ASSERT_EQ(w->PatientID(), 0);
+        ASSERT_FALSE(openOn(*w));
+        ASSERT_TRUE(pressAll(c.keys));
+        EXPECT_EQ(highlighted(*w), file.*c.patient) << "the row the keys are on";
+        EXPECT_EQ(w->PatientID(), file.*c.patient) << "the row reached is the chosen patient";
+        EXPECT_EQ(openOn(*w), c.commandsOn);
+        EXPECT_EQ(rowCommandsOn(*w), c.commandsOn);
+        EXPECT_EQ(focusedName(), "lvwPatients") << "the keys stay in the list";
+    }
+}
+
+// Brown reached with Down twice; then each key acts on Brown as on a clicked row.
+TEST_F(PatientListKeysTest, F2DeleteAndEnterActOnTheRowTheKeysChose) {
+    const char* deleteQuestion = "Are you sure you want to delete the patient named \"Brown, Bob\"?";
+    QString edited;
+    const struct {
+        const char* name;
+        Qt::Key key;
+        const char* edited;  // the last name the editor showed; "": no editor
+        const char* asked;   // the question asked; "": none
+        bool confirms;           // the list ends with Brown chosen
+    } cases[] = {
+        {"F2 edits", Qt::Key_F2, "Brown", "", false},
+        {"Delete asks to delete", Qt::Key_Delete, "", deleteQuestion, false},
+        {"Enter confirms", Qt::Key_Return, "", "", true},
+        {"Enter on the keypad confirms", Qt::Key_Enter, "", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.clear();
+        auto w = makeWindow();
+        w->MeasureMode();
+        edited.clear();
+        if (c.key == Qt::Key_F2)
+            whenShown<frmEdit>([&edited](frmEdit& editor) {
+                edited = editor.lastName();
+                pressAsPerson(Qt::Key_Escape);
+            });
+        ASSERT_NO_FATAL_FAILURE(execWith(*w, [&] {
+            ASSERT_TRUE(testing_support::tabTo("lvwPatients"));
+            ASSERT_TRUE(pressAll({Qt::Key_Down, Qt::Key_Down, c.key}));
+            // The window manager gives the list its activation back once the
+            // editor has gone.
+            if (c.key == Qt::Key_F2) QApplication::setActiveWindow(w.get());
+            if (w->isVisible()) {
+                EXPECT_EQ(focusedName(), "lvwPatients");
+                ASSERT_TRUE(pressAsPerson(Qt::Key_Escape));
+            }
+        }));
+        EXPECT_EQ(edited.toStdString(), c.edited);
+        EXPECT_EQ(prompts.messages().join(" | ").toStdString(), c.asked);
+        EXPECT_EQ(w->tag().toStdString(), c.confirms ? "" : "cancel");
+        EXPECT_EQ(w->PatientID(), file.brown);
+    }
+}
+
+// Typing on the list finds a row without choosing it (the chosen patient is
+// the one last chosen); once Enter has ended the search, Space chooses it and
+// Enter confirms it.
+TEST_F(PatientListKeysTest, TheRowATypedNameFindsIsChosenWithSpaceAfterTheSearch) {
+    auto w = makeWindow();
+    w->OpenMode();
+    ASSERT_NO_FATAL_FAILURE(execWith(*w, [&] {
+        ASSERT_TRUE(testing_support::tabTo("lvwPatients"));
+        ASSERT_TRUE(pressAsPerson(Qt::Key_Down));
+        ASSERT_EQ(w->PatientID(), file.adams);
+        ASSERT_TRUE(testing_support::typeAsPerson("sm"));
+        EXPECT_EQ(focusedName(), "txtSearch");
+        EXPECT_EQ(highlighted(*w), file.smith);
+        ASSERT_TRUE(pressAsPerson(Qt::Key_Return));
+        EXPECT_EQ(focusedName(), "lvwPatients");
+        EXPECT_EQ(w->PatientID(), file.adams) << "a search's match is no choice";
+        ASSERT_TRUE(pressAsPerson(Qt::Key_Space));
+        EXPECT_EQ(w->PatientID(), file.smith);
+        EXPECT_TRUE(openOn(*w));
+        ASSERT_TRUE(pressAsPerson(Qt::Key_Return));
+        EXPECT_FALSE(w->isVisible()) << "Enter confirms";
+        if (w->isVisible()) pressAsPerson(Qt::Key_Escape);
+    }));
+    EXPECT_EQ(w->tag().toStdString(), "");
+    EXPECT_EQ(w->PatientID(), file.smith);
+}
+
+}  // namespace
