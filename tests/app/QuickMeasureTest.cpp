@@ -313,7 +313,7 @@ TEST_F(QuickMeasureTest, ARowReachedWithTheKeysShowsItsEyesWindowsWithItsOwnInFr
     ASSERT_TRUE(takeReading(3));
     ASSERT_TRUE(takeReading(4));
     ASSERT_EQ(screenOf(main), (SessionScreen{"reading 4", "reading 4", {"R2", "L2"}, "cmdOneMeasure"}));
-    ASSERT_EQ(shownReadings(main), "3,4");
+    ASSERT_EQ(shownReadings(main).toStdString(), "3,4");
 
     const struct {
         const char* keys;
@@ -339,7 +339,7 @@ TEST_F(QuickMeasureTest, ARowReachedWithTheKeysShowsItsEyesWindowsWithItsOwnInFr
     for (const auto& step : steps) {
         ASSERT_TRUE(step.press()) << step.keys;
         EXPECT_EQ(screenOf(main), step.screen) << step.keys;
-        EXPECT_EQ(shownReadings(main), step.shown) << step.keys;
+        EXPECT_EQ(shownReadings(main).toStdString(), step.shown) << step.keys;
     }
 
     // The delete button beside the list asks about the reading in front.
@@ -347,7 +347,7 @@ TEST_F(QuickMeasureTest, ARowReachedWithTheKeysShowsItsEyesWindowsWithItsOwnInFr
     script.clear();
     script.answer(app::MsgResult::No);
     ASSERT_TRUE(testing_support::pressAsPerson(Qt::Key_Space));
-    EXPECT_EQ(script.messages(), QStringList{"Are you sure you want to delete measurement 1 from the RIGHT eye?"});
+    EXPECT_EQ(script.messages().join(" | ").toStdString(), "Are you sure you want to delete measurement 1 from the RIGHT eye?");
     EXPECT_EQ(screenOf(main), (SessionScreen{"reading 1", "reading 1", {"R1", "L1"}, "cmdNCTMeasuresRightDelete"}));
     closePanel();
 }
@@ -373,13 +373,13 @@ TEST_F(QuickMeasureTest, TheKeysStayWhereThePersonPutThemWhile1XIsOutOfUse) {
         ASSERT_TRUE(headrestReport("82", "CENTER"));
         ASSERT_TRUE(c.toDone());
         ASSERT_TRUE(headrestReport("81", "RIGHT EYE"));
-        EXPECT_EQ(testing_support::focusedName(), "cmdDone");
+        EXPECT_EQ(testing_support::focusedName().toStdString(), "cmdDone");
 
         const qsizetype readingsAsked = sim.commands().count("remotemeas");
         script.clear();
         script.answer(app::MsgResult::No);  // the quick session's readings are dropped
         ASSERT_TRUE(testing_support::pressAsPerson(Qt::Key_Space));
-        EXPECT_EQ(script.messages(), QStringList{"Do you wish to save this data?"});
+        EXPECT_EQ(script.messages().join(" | ").toStdString(), "Do you wish to save this data?");
         EXPECT_EQ(sim.commands().count("remotemeas"), readingsAsked) << "no reading was started";
         closePanel();
     }
@@ -434,13 +434,13 @@ TEST_F(QuickMeasureTest, AClickOnThePanelsBackgroundBringsTheKeysBackFromASignal
         frmMeasure* panel = main.measuringPanel();
         frmViewSignal* reading = panel->signalWindows().front();
         ASSERT_TRUE(testing_support::clickAsPerson(reading->findChild<QWidget*>("picGraph")));
-        ASSERT_EQ(testing_support::focusedName(), "frmViewSignal") << "the keys went into the signal window";
+        ASSERT_EQ(testing_support::focusedName().toStdString(), "frmViewSignal") << "the keys went into the signal window";
 
         ASSERT_TRUE(testing_support::clickAsPerson(panel->findChild<QWidget*>(place)));
-        EXPECT_EQ(testing_support::focusedName(), "cmdOneMeasure");
+        EXPECT_EQ(testing_support::focusedName().toStdString(), "cmdOneMeasure");
         // Once back, a click there leaves them where they are.
         ASSERT_TRUE(testing_support::clickAsPerson(panel->findChild<QWidget*>(place)));
-        EXPECT_EQ(testing_support::focusedName(), "cmdOneMeasure");
+        EXPECT_EQ(testing_support::focusedName().toStdString(), "cmdOneMeasure");
         EXPECT_TRUE(escCancels());
         closePanel();
     }
@@ -468,7 +468,7 @@ TEST_F(QuickMeasureTest, AfterDoneTheCaptionIsTheProgramsTitle) {
         SCOPED_TRACE(c.name);
         sim.actAsFitInstrument(81, session_tests::readingRecord("R"), 60);
         ASSERT_TRUE(openSessionByMouse(c.onList));
-        EXPECT_EQ(main.windowTitle(), c.caption);
+        EXPECT_EQ(main.windowTitle().toStdString(), c.caption);
         ASSERT_TRUE(testing_support::tabTo("cmdOneMeasure"));
         ASSERT_TRUE(spaceTakesReading(1));
 
@@ -482,13 +482,13 @@ TEST_F(QuickMeasureTest, AfterDoneTheCaptionIsTheProgramsTitle) {
         EXPECT_EQ(forPatient.shown, c.quick ? 1 : 0);
         const QList<QMdiSubWindow*> children = main.mdiArea()->subWindowList();
         ASSERT_EQ(children.size(), 1);
-        ASSERT_EQ(children[0]->widget()->objectName(), "frmViewMeasurements");
+        ASSERT_EQ(children[0]->widget()->objectName().toStdString(), "frmViewMeasurements");
         EXPECT_TRUE(children[0]->isMaximized());
-        EXPECT_EQ(main.windowTitle(), "Veltrano") << "the review window open";
+        EXPECT_EQ(main.windowTitle().toStdString(), "Veltrano") << "the review window open";
 
         ASSERT_TRUE(testing_support::clickAsPerson(children[0]->widget()->findChild<QPushButton*>("cmdClose")));
         ASSERT_TRUE(testing_support::waitUntil([this] { return main.mdiArea()->subWindowList().isEmpty(); }));
-        EXPECT_EQ(main.windowTitle(), "Veltrano") << "the review window closed";
+        EXPECT_EQ(main.windowTitle().toStdString(), "Veltrano") << "the review window closed";
     }
     EXPECT_TRUE(main.close());
     db::CloseMeasurementDatabase(db::DBConnection());
