@@ -352,6 +352,27 @@ TEST_F(QuickMeasureTest, ARowReachedWithTheKeysShowsItsEyesWindowsWithItsOwnInFr
     closePanel();
 }
 
+// Deleting an eye's last reading takes its delete button, which has the
+// keys, out of use; the keys handed on to the other eye's list are no click
+// on it: the windows stay as the delete arranged them, as after a click on
+// the button.
+TEST_F(QuickMeasureTest, TheKeysHandedOnAfterADeleteAreNoClickOnTheNextList) {
+    shortenInstrumentWaits();
+    const testing_support::WindowManagerStandIn windowManager;  // the floating message takes no keys
+    ASSERT_TRUE(openRightEyeSession());
+    ASSERT_TRUE(takeReading(1));
+    measureAt("L");
+    ASSERT_TRUE(takeReading(2));
+    ASSERT_TRUE(testing_support::tabTo("cmdNCTMeasuresRightDelete"));
+    ASSERT_EQ(shownReadings(main).toStdString(), "1") << "the right list tabbed through shows its eye";
+    script.answer(app::MsgResult::Yes);
+    ASSERT_TRUE(testing_support::pressAsPerson(Qt::Key_Space));
+    ASSERT_EQ(main.measuringPanel()->signalWindows().size(), 1);
+    EXPECT_EQ(shownReadings(main).toStdString(), "");
+    EXPECT_EQ(testing_support::focusedName().toStdString(), "frmMeasure");
+    closePanel();
+}
+
 // A Tab or a Shift+Tab is the person's choice even while the control that
 // last had the keys (1X, the head rest in the centre) is out of use: when the head rest comes back to an eye the keys stay where the person
 // put them, and Space presses Done, not 1X for an air puff.
