@@ -79,15 +79,18 @@ void FocusKeeper::giveKeysBack() {
     to->setFocus(Qt::OtherFocusReason);
 }
 
-// A panel out of use has taken the keys from its control, so a Tab reaches its
-// window itself, which would hand the keys on to its next window (the first
-// signal window beside the panel, say). While the user's keys are in the panel
-// the Tab is the panel's: it goes round the panel, or does nothing while the
-// panel is out of use.
+// A panel out of use holds the keys where nothing takes them (itself, or no
+// control at all), so a Tab goes on to its window, which would hand the keys
+// on to its next window (the first signal window beside the panel, say).
+// While the user's keys are in the panel the Tab is the panel's: it goes round
+// the panel, or does nothing while the panel is out of use.
 bool FocusKeeper::tabForThePanel(QObject* watched, QKeyEvent* e) {
     const bool tab = e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab;
     if (!tab || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
-    if (watched != panel_->window() || !panel_->isVisible() || !inPanel(keys_)) return false;
+    QWidget* window = panel_->window();
+    const QWidget* holder = window->focusWidget();
+    if (watched != window || (holder && holder->isEnabled())) return false;
+    if (!panel_->isVisible() || !inPanel(keys_)) return false;
     if (panel_->isEnabled()) QCoreApplication::sendEvent(panel_, e);
     return true;
 }
