@@ -64,6 +64,10 @@ protected:
         sim.actAsFitInstrument(81, session_tests::readingRecord("R"), 60);
         return openQuickSessionByMouse();
     }
+    // A right-eye session whose first reading Space on 1X took, the keys left there.
+    [[nodiscard]] bool openWithAReadingBySpace() {
+        return openRightEyeSession() && testing_support::tabTo("cmdOneMeasure") && spaceTakesReading(1);
+    }
     // The instrument's head rest stands at the eye ("R", "L") from now on, and
     // its readings are of that eye.
     void measureAt(const QByteArray& eye) {
@@ -374,8 +378,9 @@ TEST_F(QuickMeasureTest, TheKeysHandedOnAfterADeleteAreNoClickOnTheNextList) {
 }
 
 // A Tab or a Shift+Tab is the person's choice even while the control that
-// last had the keys (1X, the head rest in the centre) is out of use: when the head rest comes back to an eye the keys stay where the person
-// put them, and Space presses Done, not 1X for an air puff.
+// last had the keys (1X, the head rest in the centre) is out of use: when the
+// head rest comes back to an eye the keys stay where the person put them, and
+// Space presses Done, not 1X for an air puff.
 TEST_F(QuickMeasureTest, TheKeysStayWhereThePersonPutThemWhile1XIsOutOfUse) {
     shortenInstrumentWaits();
     const testing_support::WindowManagerStandIn windowManager;  // the floating message takes no keys
@@ -388,9 +393,7 @@ TEST_F(QuickMeasureTest, TheKeysStayWhereThePersonPutThemWhile1XIsOutOfUse) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(openRightEyeSession());
-        ASSERT_TRUE(testing_support::tabTo("cmdOneMeasure"));
-        ASSERT_TRUE(spaceTakesReading(1));
+        ASSERT_TRUE(openWithAReadingBySpace());
         ASSERT_TRUE(headrestReport("82", "CENTER"));
         ASSERT_TRUE(c.toDone());
         ASSERT_TRUE(headrestReport("81", "RIGHT EYE"));
@@ -419,9 +422,7 @@ TEST_F(QuickMeasureTest, ATabWhileThePanelReadsTheHeadRestAfterAReadingStaysInTh
     } cases[] = {{"Tab", Qt::NoModifier}, {"Shift+Tab", Qt::ShiftModifier}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
-        ASSERT_TRUE(openRightEyeSession());
-        ASSERT_TRUE(testing_support::tabTo("cmdOneMeasure"));
-        ASSERT_TRUE(spaceTakesReading(1));
+        ASSERT_TRUE(openWithAReadingBySpace());
         frmMeasure* panel = main.measuringPanel();
         // The reading's own head-rest question is answered; the report read after it waits for the key.
         sim.holdReply("headrest", 1);
@@ -449,9 +450,7 @@ TEST_F(QuickMeasureTest, AClickOnThePanelsBackgroundBringsTheKeysBackFromASignal
     const testing_support::WindowManagerStandIn windowManager;  // the floating message takes no keys
     for (const char* place : {"lblHeadRestStatus", "fraMeasureStatus"}) {
         SCOPED_TRACE(place);
-        ASSERT_TRUE(openRightEyeSession());
-        ASSERT_TRUE(testing_support::tabTo("cmdOneMeasure"));
-        ASSERT_TRUE(spaceTakesReading(1));
+        ASSERT_TRUE(openWithAReadingBySpace());
         frmMeasure* panel = main.measuringPanel();
         frmViewSignal* reading = panel->signalWindows().front();
         ASSERT_TRUE(testing_support::clickAsPerson(reading->findChild<QWidget*>("picGraph")));
