@@ -1,8 +1,13 @@
 #include "widgets/FocusKeeper.h"
 
+#include "widgets/TabRing.h"
+
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QWidget>
+
+#include <utility>
 
 namespace app {
 
@@ -10,47 +15,94 @@ void FocusKeeper::install(QWidget* panel) { new FocusKeeper(panel); }
 
 FocusKeeper::FocusKeeper(QWidget* panel) : QObject(panel), panel_(panel) { qApp->installEventFilter(this); }
 
+bool FocusKeeper::inPanel(const QWidget* w) const { return w && (w == panel_ || panel_->isAncestorOf(w)); }
+
 // The user moves the keys with the mouse, Tab and shortcuts, and the window
 // that opens the panel hands them to it as the window's own. Other moves are
 // the program's or the window system's (a window shown, a window's first
-// control when it comes back), and a control taken out of use may hand the keys
-// on as a Tab would: while the panel, or the control that had them, is out of
-// use such a move is not the user's.
+// control when it comes back), and a control taken out of use or hidden
+// hands the keys on as a Tab would: such a move is not the user's. A Tab
+// is, even while the control the user chose last is out of use.
 void FocusKeeper::focusIn(QWidget* w, Qt::FocusReason reason) {
+    const QPointer<QWidget> from = std::exchange(leaving_, nullptr);
     if (w->window() != panel_->window() || !panel_->isEnabled()) return;
-    const bool handedOn = keys_ && keys_ != w && !keys_->isEnabled();
     switch (reason) {
     case Qt::MouseFocusReason:
     case Qt::ShortcutFocusReason:
-        keys_ = w;
+        remember(w);
         break;
     case Qt::TabFocusReason:
     case Qt::BacktabFocusReason:
-        if (!handedOn) keys_ = w;
+        if (!KeysHandedOn(from)) remember(w);
         break;
     case Qt::ActiveWindowFocusReason:
-        if (w == panel_) keys_ = w;
+        if (w == panel_) remember(w);
         break;
     default:
         break;
     }
 }
 
+void FocusKeeper::remember(QWidget* w) {
+    keys_ = w;
+    if (inPanel(w)) panelKeys_ = w;
+}
+
 bool FocusKeeper::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::FocusIn && watched->isWidgetType())
-        focusIn(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(e)->reason());
-    else if (e->type() == QEvent::EnabledChange && (watched == panel_ || watched == keys_))
-        giveKeysBack();
+    switch (e->type()) {
+    case QEvent::FocusOut:
+        if (watched->isWidgetType()) leaving_ = static_cast<QWidget*>(watched);
+        break;
+    case QEvent::FocusIn:
+        if (watched->isWidgetType()) focusIn(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(e)->reason());
+        break;
+    case QEvent::EnabledChange:
+        if (watched == panel_ || watched == keys_) giveKeysBack();
+        break;
+    case QEvent::KeyPress:
+        return tabForThePanel(watched, static_cast<QKeyEvent*>(e));
+    case QEvent::MouseButtonPress:
+        clickOnThePanel(watched);
+        break;
+    default:
+        break;
+    }
     return false;
 }
 
 void FocusKeeper::giveKeysBack() {
     if (!keys_ || !panel_->isEnabled() || !panel_->isVisible()) return;
-    if (keys_ != panel_ && !panel_->isAncestorOf(keys_)) return;  // the user put them elsewhere
+    if (!inPanel(keys_)) return;  // the user put them elsewhere
     QWidget* focus = panel_->window()->focusWidget();
     QWidget* to = keys_->isEnabled() && keys_->isVisible() ? keys_.data() : panel_;
     if (focus == to) return;
     to->setFocus(Qt::OtherFocusReason);
+}
+
+// A panel out of use holds the keys where nothing takes them (itself, or no
+// control at all), so a Tab goes on to its window, which would hand the keys
+// on to its next window (the first signal window beside the panel, say).
+// While the user's keys are in the panel the Tab is the panel's: it goes round
+// the panel, or does nothing while the panel is out of use.
+bool FocusKeeper::tabForThePanel(QObject* watched, QKeyEvent* e) {
+    const bool tab = e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab;
+    if (!tab || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
+    QWidget* window = panel_->window();
+    const QWidget* holder = window->focusWidget();
+    if (watched != window || (holder && holder->isEnabled())) return false;
+    if (!panel_->isVisible() || !inPanel(keys_)) return false;
+    if (panel_->isEnabled()) QCoreApplication::sendEvent(panel_, e);
+    return true;
+}
+
+// A click on the panel where no control takes the keys, after the user put
+// them elsewhere, is a click on a window of its own: they come back to the
+// control of the panel that last had them.
+void FocusKeeper::clickOnThePanel(QObject* watched) {
+    if (!watched->isWidgetType() || !inPanel(static_cast<QWidget*>(watched))) return;
+    if (!panel_->isEnabled() || inPanel(panel_->window()->focusWidget())) return;
+    remember(panelKeys_ ? panelKeys_.data() : panel_);
+    giveKeysBack();
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
+class QKeyEvent;
 class QWidget;
 
 namespace app {
@@ -16,6 +17,9 @@ namespace app {
 // program gave them to the panel and, when that is in the panel and the panel
 // or that control is enabled again, gives them back there, or to the panel itself
 // while that control stays out of use. Keys the user put elsewhere stay there.
+// To the user the panel is a window of its own: a click on it where no control
+// takes the keys brings them back from elsewhere to the control of the panel
+// that last had them, and a Tab pressed while it is out of use stays in it.
 class FocusKeeper : public QObject {
     Q_OBJECT
 public:
@@ -28,10 +32,16 @@ protected:
 private:
     explicit FocusKeeper(QWidget* panel);
     void focusIn(QWidget* w, Qt::FocusReason reason);
+    void remember(QWidget* w);
     void giveKeysBack();
+    bool inPanel(const QWidget* w) const;
+    bool tabForThePanel(QObject* watched, QKeyEvent* e);
+    void clickOnThePanel(QObject* watched);
 
     QWidget* panel_;
-    QPointer<QWidget> keys_;  // where the user last put the keys in the panel's window
+    QPointer<QWidget> keys_;       // where the user last put the keys in the panel's window
+    QPointer<QWidget> panelKeys_;  // the last of those places in the panel
+    QPointer<QWidget> leaving_;    // the control the keys are leaving, while they move
 };
 
 }  // namespace app

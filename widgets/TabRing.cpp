@@ -22,4 +22,6 @@ QWidget* NextInTabRing(const QWidget* ring, const QWidget* from, bool next) {
     return nullptr;
 }
 
+bool KeysHandedOn(const QWidget* from) { return from && (!from->isEnabled() || !from->isVisible()); }
+
 }  // namespace app

@@ -10,4 +10,9 @@ namespace app {
 // use and shown, the first again after the last. Null when there is none.
 QWidget* NextInTabRing(const QWidget* ring, const QWidget* from, bool next);
 
+// Whether keys moving on from `from` (the control that had them) are handed on
+// by the toolkit rather than by a person's Tab: a control taken out of use or
+// hidden while it has the keys passes them to the next one as a Tab would.
+bool KeysHandedOn(const QWidget* from);
+
 }  // namespace app

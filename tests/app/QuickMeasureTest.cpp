@@ -9,6 +9,7 @@
 #include "instrument/session/Reading.h"
 #include "instrument/session/windows/frmViewSignal.h"
 #include "tests/app/ModalWatch.h"
+#include "tests/app/PatientListSteps.h"
 #include "tests/session/NotRespondingText.h"
 #include "tests/session/SessionFixture.h"
 #include "tests/support/CsvReader.h"
@@ -44,9 +45,13 @@ protected:
     // window manager gives the main window back its activation once the list
     // has gone, while the panel is opening. True when the panel is up.
     [[nodiscard]] bool openQuickSessionByMouse() {
-        ModalWatch list("frmSelectPatient", [this](QWidget* w) {
+        return openSessionByMouse([](QWidget* list) { clickButton(list, "cmdQuickMeasure"); });
+    }
+    // Measure, then the steps on the patient list, which open a session.
+    [[nodiscard]] bool openSessionByMouse(const std::function<void(QWidget*)>& onList) {
+        ModalWatch list("frmSelectPatient", [this, onList](QWidget* w) {
             QTimer::singleShot(0, &main, [this] { QApplication::setActiveWindow(&main); });
-            clickButton(w, "cmdQuickMeasure");
+            onList(w);
         });
         auto* bar = main.findChild<QToolBar*>("tlbToolBar");
         if (!testing_support::clickAsPerson(bar->widgetForAction(main.toolbarButton("measure")))) return false;
@@ -58,6 +63,19 @@ protected:
     [[nodiscard]] bool openRightEyeSession() {
         sim.actAsFitInstrument(81, session_tests::readingRecord("R"), 60);
         return openQuickSessionByMouse();
+    }
+    // A right-eye session whose first reading Space on 1X took, the keys left there.
+    [[nodiscard]] bool openWithAReadingBySpace() {
+        return openRightEyeSession() && testing_support::tabTo("cmdOneMeasure") && spaceTakesReading(1);
+    }
+    // The instrument's head rest stands at the eye ("R", "L") from now on, and
+    // its readings are of that eye.
+    void measureAt(const QByteArray& eye) {
+        sim.setStandingAnswer("headrest", {{10, eye == "L" ? "code,80\r" : "code,81\r"}});
+        const QList<testing_support::InstrumentSimulator::Chunk> reading = {
+            {10, "code,62\r"}, {60, "code,64," + session_tests::readingRecord(eye)}};
+        sim.setStandingAnswer("remotemeas", reading);
+        sim.setStandingAnswer("remotemeasnohome", reading);
     }
     // The panel unloaded by the program, whatever the test left it doing.
     void closePanel() {
@@ -177,7 +195,8 @@ TEST_F(QuickMeasureTest, EscCancelsAfterHeadRestReportsAndReadings) {
 namespace {
 
 // What a person sees of the session: the signal window in front, the active
-// one, the rows chosen in the right eye's list and where the keys are.
+// one, the rows chosen in the eyes' lists ("R2" the right eye's reading 2,
+// "L1" the left eye's first) and where the keys are.
 struct SessionScreen {
     QString front, active;
     QStringList chosenRows;
@@ -199,8 +218,10 @@ SessionScreen screenOf(frmMain& main) {
     const QList<QMdiSubWindow*> stacked = main.mdiArea()->subWindowList(QMdiArea::StackingOrder);
     now.front = tagOf(stacked.isEmpty() ? nullptr : stacked.last());
     now.active = tagOf(main.mdiArea()->activeSubWindow());
-    auto* list = main.measuringPanel()->findChild<QTreeWidget*>("lvwNCTMeasuresRight");
-    for (const QTreeWidgetItem* row : list->selectedItems()) now.chosenRows.append(row->text(0));
+    for (const char* eye : {"Right", "Left"}) {
+        auto* list = main.measuringPanel()->findChild<QTreeWidget*>(QStringLiteral("lvwNCTMeasures") + eye);
+        for (const QTreeWidgetItem* row : list->selectedItems()) now.chosenRows.append(eye[0] + row->text(0));
+    }
     now.keys = testing_support::focusedName();
     return now;
 }
@@ -221,14 +242,14 @@ TEST_F(QuickMeasureTest, TheNewestReadingStaysInFrontWhileThePanelWaitsForTheIns
         SCOPED_TRACE("reading " + std::to_string(count));
         ASSERT_TRUE(spaceTakesReading(count));
         const QString newest = QStringLiteral("reading %1").arg(count);
-        const SessionScreen shown{newest, newest, {QString::number(count)}, "cmdOneMeasure"};
+        const SessionScreen shown{newest, newest, {"R" + QString::number(count)}, "cmdOneMeasure"};
         EXPECT_EQ(screenOf(main), shown);
     }
 
     ASSERT_TRUE(headrestReport("82", "CENTER"));
-    EXPECT_EQ(screenOf(main), (SessionScreen{"reading 3", "reading 3", {"3"}, "frmMeasure"})) << "1X out of use";
+    EXPECT_EQ(screenOf(main), (SessionScreen{"reading 3", "reading 3", {"R3"}, "frmMeasure"})) << "1X out of use";
     ASSERT_TRUE(headrestReport("81", "RIGHT EYE"));
-    EXPECT_EQ(screenOf(main), (SessionScreen{"reading 3", "reading 3", {"3"}, "cmdOneMeasure"})) << "1X back";
+    EXPECT_EQ(screenOf(main), (SessionScreen{"reading 3", "reading 3", {"R3"}, "cmdOneMeasure"})) << "1X back";
     closePanel();
 }
 
@@ -242,7 +263,7 @@ TEST_F(QuickMeasureTest, TabAndShiftTabGoRoundThePanelAndLeaveTheSignalWindowsAs
     ASSERT_TRUE(testing_support::tabTo("cmdOneMeasure"));
     ASSERT_TRUE(spaceTakesReading(1));
     ASSERT_TRUE(spaceTakesReading(2));
-    const SessionScreen asTaken{"reading 2", "reading 2", {"2"}, "cmdOneMeasure"};
+    const SessionScreen asTaken{"reading 2", "reading 2", {"R2"}, "cmdOneMeasure"};
     ASSERT_EQ(screenOf(main), asTaken);
     // The panel's controls in use after two readings of the right eye, in the
     // order the keys go round them.
@@ -268,6 +289,229 @@ TEST_F(QuickMeasureTest, TabAndShiftTabGoRoundThePanelAndLeaveTheSignalWindowsAs
         EXPECT_EQ(screenOf(main), asTaken) << c.keys;
     }
     closePanel();
+}
+
+namespace {
+
+// The readings whose signal windows are shown, in load order: "3,4".
+QString shownReadings(frmMain& main) {
+    QStringList shown;
+    for (QMdiSubWindow* w : main.mdiArea()->subWindowList())
+        if (auto* signal = qobject_cast<frmViewSignal*>(w); signal && signal->isVisible()) shown << signal->tag();
+    return shown.join(',');
+}
+
+}  // namespace
+
+// A row of the eyes' lists reached with the keys does what a click on it
+// does: its eye's signal windows show, the other eye's give way, its own
+// comes to the front, and the keys stay in the list. So the delete button
+// asks about the reading in front.
+TEST_F(QuickMeasureTest, ARowReachedWithTheKeysShowsItsEyesWindowsWithItsOwnInFront) {
+    shortenInstrumentWaits();
+    const testing_support::WindowManagerStandIn windowManager;  // the floating message takes no keys
+    ASSERT_TRUE(openRightEyeSession());
+    ASSERT_TRUE(takeReading(1));
+    ASSERT_TRUE(takeReading(2));
+    measureAt("L");
+    ASSERT_TRUE(takeReading(3));
+    ASSERT_TRUE(takeReading(4));
+    ASSERT_EQ(screenOf(main), (SessionScreen{"reading 4", "reading 4", {"R2", "L2"}, "cmdOneMeasure"}));
+    ASSERT_EQ(shownReadings(main).toStdString(), "3,4");
+
+    const struct {
+        const char* keys;
+        std::function<bool()> press;
+        SessionScreen screen;
+        const char* shown;
+    } steps[] = {
+        {"Tab into the left list", [] { return testing_support::tabTo("lvwNCTMeasuresLeft"); },
+         {"reading 4", "reading 4", {"R2", "L2"}, "lvwNCTMeasuresLeft"}, "3,4"},
+        {"Up", [] { return testing_support::pressAsPerson(Qt::Key_Up); },
+         {"reading 3", "reading 3", {"R2", "L1"}, "lvwNCTMeasuresLeft"}, "3,4"},
+        {"Shift+Tab into the right list", [] { return testing_support::tabTo("lvwNCTMeasuresRight", true); },
+         {"reading 2", "reading 2", {"R2", "L1"}, "lvwNCTMeasuresRight"}, "1,2"},
+        {"Home", [] { return testing_support::pressAsPerson(Qt::Key_Home); },
+         {"reading 1", "reading 1", {"R1", "L1"}, "lvwNCTMeasuresRight"}, "1,2"},
+        {"Down", [] { return testing_support::pressAsPerson(Qt::Key_Down); },
+         {"reading 2", "reading 2", {"R2", "L1"}, "lvwNCTMeasuresRight"}, "1,2"},
+        {"Up", [] { return testing_support::pressAsPerson(Qt::Key_Up); },
+         {"reading 1", "reading 1", {"R1", "L1"}, "lvwNCTMeasuresRight"}, "1,2"},
+        {"Up on the first row", [] { return testing_support::pressAsPerson(Qt::Key_Up); },
+         {"reading 1", "reading 1", {"R1", "L1"}, "lvwNCTMeasuresRight"}, "1,2"},
+    };
+    for (const auto& step : steps) {
+        ASSERT_TRUE(step.press()) << step.keys;
+        EXPECT_EQ(screenOf(main), step.screen) << step.keys;
+        EXPECT_EQ(shownReadings(main).toStdString(), step.shown) << step.keys;
+    }
+
+    // The delete button beside the list asks about the reading in front.
+    ASSERT_TRUE(testing_support::tabTo("cmdNCTMeasuresRightDelete"));
+    script.clear();
+    script.answer(app::MsgResult::No);
+    ASSERT_TRUE(testing_support::pressAsPerson(Qt::Key_Space));
+    EXPECT_EQ(script.messages().join(" | ").toStdString(), "Are you sure you want to delete measurement 1 from the RIGHT eye?");
+    EXPECT_EQ(screenOf(main), (SessionScreen{"reading 1", "reading 1", {"R1", "L1"}, "cmdNCTMeasuresRightDelete"}));
+    closePanel();
+}
+
+// Deleting an eye's last reading takes its delete button, which has the
+// keys, out of use; the keys handed on to the other eye's list are no click
+// on it: the windows stay as the delete arranged them, as after a click on
+// the button.
+TEST_F(QuickMeasureTest, TheKeysHandedOnAfterADeleteAreNoClickOnTheNextList) {
+    shortenInstrumentWaits();
+    const testing_support::WindowManagerStandIn windowManager;  // the floating message takes no keys
+    ASSERT_TRUE(openRightEyeSession());
+    ASSERT_TRUE(takeReading(1));
+    measureAt("L");
+    ASSERT_TRUE(takeReading(2));
+    ASSERT_TRUE(testing_support::tabTo("cmdNCTMeasuresRightDelete"));
+    ASSERT_EQ(shownReadings(main).toStdString(), "1") << "the right list tabbed through shows its eye";
+    script.answer(app::MsgResult::Yes);
+    ASSERT_TRUE(testing_support::pressAsPerson(Qt::Key_Space));
+    ASSERT_EQ(main.measuringPanel()->signalWindows().size(), 1);
+    EXPECT_EQ(shownReadings(main).toStdString(), "");
+    EXPECT_EQ(testing_support::focusedName().toStdString(), "frmMeasure");
+    closePanel();
+}
+
+// A Tab or a Shift+Tab is the person's choice even while the control that
+// last had the keys (1X, the head rest in the centre) is out of use: when the
+// head rest comes back to an eye the keys stay where the person put them, and
+// Space presses Done, not 1X for an air puff.
+TEST_F(QuickMeasureTest, TheKeysStayWhereThePersonPutThemWhile1XIsOutOfUse) {
+    shortenInstrumentWaits();
+    const testing_support::WindowManagerStandIn windowManager;  // the floating message takes no keys
+    const struct {
+        const char* name;
+        std::function<bool()> toDone;
+    } cases[] = {
+        {"Tab", [] { return testing_support::tabTo("cmdDone"); }},
+        {"Shift+Tab", [] { return testing_support::tabTo("cmdDone", true); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(openWithAReadingBySpace());
+        ASSERT_TRUE(headrestReport("82", "CENTER"));
+        ASSERT_TRUE(c.toDone());
+        ASSERT_TRUE(headrestReport("81", "RIGHT EYE"));
+        EXPECT_EQ(testing_support::focusedName().toStdString(), "cmdDone");
+
+        const qsizetype readingsAsked = sim.commands().count("remotemeas");
+        script.clear();
+        script.answer(app::MsgResult::No);  // the quick session's readings are dropped
+        ASSERT_TRUE(testing_support::pressAsPerson(Qt::Key_Space));
+        EXPECT_EQ(script.messages().join(" | ").toStdString(), "Do you wish to save this data?");
+        EXPECT_EQ(sim.commands().count("remotemeas"), readingsAsked) << "no reading was started";
+        closePanel();
+    }
+}
+
+// For a moment after every reading, while the panel reads the head rest, all
+// its controls are out of use. A Tab or Shift+Tab pressed then stays in the
+// panel: it does not go on to the first signal window, which would come to
+// the front with its row chosen and hide the newest reading.
+TEST_F(QuickMeasureTest, ATabWhileThePanelReadsTheHeadRestAfterAReadingStaysInThePanel) {
+    shortenInstrumentWaits();
+    const testing_support::WindowManagerStandIn windowManager;  // the floating message takes no keys
+    const struct {
+        const char* keys;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {{"Tab", Qt::NoModifier}, {"Shift+Tab", Qt::ShiftModifier}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        ASSERT_TRUE(openWithAReadingBySpace());
+        frmMeasure* panel = main.measuringPanel();
+        // The reading's own head-rest question is answered; the report read after it waits for the key.
+        sim.holdReply("headrest", 1);
+        bool pressedInUse = true;
+        testing_support::OnceDuringWaits keyDuringTheRead([&] {
+            if (!sim.holdingReply()) return false;
+            pressedInUse = panel->isEnabled();
+            EXPECT_TRUE(testing_support::pressAsPerson(Qt::Key_Tab, c.modifiers));
+            sim.releaseHeldReply();
+            return true;
+        });
+        ASSERT_TRUE(spaceTakesReading(2));
+        ASSERT_TRUE(keyDuringTheRead.done());
+        EXPECT_FALSE(pressedInUse) << "the key came while the panel was out of use";
+        EXPECT_EQ(screenOf(main), (SessionScreen{"reading 2", "reading 2", {"R2"}, "cmdOneMeasure"}));
+        closePanel();
+    }
+}
+
+// A click on the panel where no control takes the keys, after the person put
+// them into a signal window, brings them back to the panel's control that
+// last had them, as a click on a window of its own does: Esc cancels again.
+TEST_F(QuickMeasureTest, AClickOnThePanelsBackgroundBringsTheKeysBackFromASignalWindow) {
+    shortenInstrumentWaits();
+    const testing_support::WindowManagerStandIn windowManager;  // the floating message takes no keys
+    for (const char* place : {"lblHeadRestStatus", "fraMeasureStatus"}) {
+        SCOPED_TRACE(place);
+        ASSERT_TRUE(openWithAReadingBySpace());
+        frmMeasure* panel = main.measuringPanel();
+        frmViewSignal* reading = panel->signalWindows().front();
+        ASSERT_TRUE(testing_support::clickAsPerson(reading->findChild<QWidget*>("picGraph")));
+        ASSERT_EQ(testing_support::focusedName().toStdString(), "frmViewSignal") << "the keys went into the signal window";
+
+        ASSERT_TRUE(testing_support::clickAsPerson(panel->findChild<QWidget*>(place)));
+        EXPECT_EQ(testing_support::focusedName().toStdString(), "cmdOneMeasure");
+        // Once back, a click there leaves them where they are.
+        ASSERT_TRUE(testing_support::clickAsPerson(panel->findChild<QWidget*>(place)));
+        EXPECT_EQ(testing_support::focusedName().toStdString(), "cmdOneMeasure");
+        EXPECT_TRUE(escCancels());
+        closePanel();
+    }
+}
+
+// The caption names the session while it runs. Done ends it with the review
+// window open, maximised, on the session: the caption is the program's title
+// again then, and stays so once the review window has closed.
+TEST_F(QuickMeasureTest, AfterDoneTheCaptionIsTheProgramsTitle) {
+    testing_db::Folder files;
+    testing_db::createSeeded(files.file("vtn.mdb"), db::DBConnection());
+    const int patient = testing_db::addPatient(db::DBConnection(), "Doe, Jane");
+    shortenInstrumentWaits();
+    const testing_support::WindowManagerStandIn windowManager;  // the floating message takes no keys
+    const struct {
+        const char* name;
+        std::function<void(QWidget*)> onList;
+        const char* caption;
+        bool quick;  // Done asks whether to save, then for the patient
+    } cases[] = {
+        {"a patient's session", openPatientFromList(patient), "Veltrano - Measuring Doe, Jane", false},
+        {"a quick session", [](QWidget* list) { clickButton(list, "cmdQuickMeasure"); }, "Veltrano - Quick mode", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.actAsFitInstrument(81, session_tests::readingRecord("R"), 60);
+        ASSERT_TRUE(openSessionByMouse(c.onList));
+        EXPECT_EQ(main.windowTitle().toStdString(), c.caption);
+        ASSERT_TRUE(testing_support::tabTo("cmdOneMeasure"));
+        ASSERT_TRUE(spaceTakesReading(1));
+
+        ASSERT_TRUE(testing_support::tabTo("cmdDone"));
+        script.clear();
+        if (c.quick) script.answer(app::MsgResult::Yes);
+        ModalWatch forPatient("frmSelectPatient", openPatientFromList(patient));
+        ASSERT_TRUE(testing_support::pressAsPerson(Qt::Key_Space));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(main.measuringPanel(), nullptr);
+        EXPECT_EQ(forPatient.shown, c.quick ? 1 : 0);
+        const QList<QMdiSubWindow*> children = main.mdiArea()->subWindowList();
+        ASSERT_EQ(children.size(), 1);
+        ASSERT_EQ(children[0]->widget()->objectName().toStdString(), "frmViewMeasurements");
+        EXPECT_TRUE(children[0]->isMaximized());
+        EXPECT_EQ(main.windowTitle().toStdString(), "Veltrano") << "the review window open";
+
+        ASSERT_TRUE(testing_support::clickAsPerson(children[0]->widget()->findChild<QPushButton*>("cmdClose")));
+        ASSERT_TRUE(testing_support::waitUntil([this] { return main.mdiArea()->subWindowList().isEmpty(); }));
+        EXPECT_EQ(main.windowTitle().toStdString(), "Veltrano") << "the review window closed";
+    }
+    EXPECT_TRUE(main.close());
+    db::CloseMeasurementDatabase(db::DBConnection());
 }
 
 TEST_F(QuickMeasureTest, AnInstrumentThatDoesNotAnswerShowsItsMessageAndNoPanel) {

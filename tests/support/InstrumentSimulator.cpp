@@ -5,6 +5,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 #include <cerrno>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -158,10 +159,31 @@ void InstrumentSimulator::takeIn(const QByteArray& bytes) {
         pending_.remove(0, cr + 1);
         commands_.append(command);
         log_.append(QStringLiteral("+%1 > %2").arg(clock_.elapsed()).arg(printable(command)));
-        auto found = replies_.find(command);
-        if (found != replies_.end() && !found->isEmpty()) sendChunks(found->takeFirst());
-        else if (standing_.contains(command)) sendChunks(standing_.value(command));
+        QList<Chunk> reply = replyTo(command);
+        if (holds(command)) held_ = std::move(reply);
+        else sendChunks(reply);
     }
+}
+
+QList<InstrumentSimulator::Chunk> InstrumentSimulator::replyTo(const QByteArray& command) {
+    auto found = replies_.find(command);
+    if (found != replies_.end() && !found->isEmpty()) return found->takeFirst();
+    return standing_.value(command);
+}
+
+bool InstrumentSimulator::holds(const QByteArray& command) {
+    if (!hold_ || hold_->command != command) return false;
+    if (hold_->skip-- > 0) return false;
+    hold_.reset();
+    return true;
+}
+
+void InstrumentSimulator::holdReply(const QByteArray& command, int skip) { hold_ = Hold{command, skip}; }
+
+void InstrumentSimulator::releaseHeldReply() {
+    if (!held_) return;
+    const QList<Chunk> reply = *std::exchange(held_, std::nullopt);
+    sendChunks(reply);
 }
 
 void InstrumentSimulator::sendChunks(const QList<Chunk>& chunks) {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QSocketNotifier;
 
 namespace testing_support {
@@ -44,6 +46,14 @@ public:
     // Standing answers to the start-up handshake's commands, each 5 ms after
     // it arrives, with the given answer to "sys".
     void actAsHandshakingInstrument(const QByteArray& sysReply);
+    // Keeps back the reply to one arrival of the command, the one after `skip`
+    // more arrivals (answered as usual), as an instrument slow to answer for as
+    // long as a test needs: the moment a person acts while the program waits.
+    void holdReply(const QByteArray& command, int skip = 0);
+    // True while a held reply waits to go: its command has arrived.
+    bool holdingReply() const { return held_.has_value(); }
+    // Sends the held reply, its delays counted from now.
+    void releaseHeldReply();
     // Sends bytes of the instrument's own accord, after the delay.
     void send(const QByteArray& bytes, int delayMs = 0);
     // Hangs up, as an instrument that is switched off or unplugged.
@@ -66,6 +76,8 @@ public:
 private:
     void readCommands();
     void takeIn(const QByteArray& bytes);
+    QList<Chunk> replyTo(const QByteArray& command);
+    bool holds(const QByteArray& command);
     void sendChunks(const QList<Chunk>& chunks);
     void writeNow(const QByteArray& bytes);
 
@@ -81,6 +93,12 @@ private:
     QList<QByteArray> commands_;
     QMap<QByteArray, QList<QList<Chunk>>> replies_;
     QMap<QByteArray, QList<Chunk>> standing_;
+    struct Hold {
+        QByteArray command;
+        int skip = 0;
+    };
+    std::optional<Hold> hold_;
+    std::optional<QList<Chunk>> held_;
     QStringList log_;
     QElapsedTimer clock_;
 };

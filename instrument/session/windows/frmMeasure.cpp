@@ -236,11 +236,17 @@ void frmMeasure::setCancelRequested(bool on) {
 // come to the front and choose their rows in the lists (and whose own Tab
 // stays in them). A control of the panel taken out of use while it has the
 // keys hands them on the same way, inside the panel, and the focus keeper
-// gives them back once it is in use again.
+// gives them back once it is in use again. A person's Tab into a list reaches
+// its chosen row, which then does what a click on the list does.
 bool frmMeasure::focusNextPrevChild(bool next) {
-    if (QWidget* to = app::NextInTabRing(this, window()->focusWidget(), next))
-        to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    return true;  // a Tab with nowhere to go stays here, not in the main window
+    QWidget* from = window()->focusWidget();
+    QWidget* to = app::NextInTabRing(this, from, next);
+    if (!to) return true;  // a Tab with nowhere to go stays here, not in the main window
+    to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    if (app::KeysHandedOn(from)) return true;
+    for (const QString& eye : {QStringLiteral("R"), QStringLiteral("L")})
+        if (to == listOf(eye)) list_Click(eye);
+    return true;
 }
 
 void frmMeasure::keyPressEvent(QKeyEvent* e) {

@@ -168,7 +168,7 @@ private:
     // frmMeasureResults.cpp
     void buildResultsPage();
     void buildEyeBlock(QWidget* page, const QString& eye, int captionTop, int listTop);
-    QTreeWidget* buildList(QWidget* page, const QString& name);
+    QTreeWidget* buildList(QWidget* page, const QString& eye, const QString& name);
     QTreeWidget* listOf(const QString& eye) const;
     QPushButton* deleteButtonOf(const QString& eye) const;
     void addRow(const session::Reading& r);

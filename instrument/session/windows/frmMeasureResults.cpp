@@ -9,6 +9,7 @@
 #include "instrument/session/SessionSaving.h"
 #include "instrument/session/windows/frmViewSignal.h"
 #include "widgets/Navigator.h"
+#include "widgets/SelectionByKeys.h"
 #include "widgets/WaitCursor.h"
 #include "widgets/WindowLayout.h"
 #include "widgets/frmPopup.h"
@@ -18,6 +19,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -67,7 +69,7 @@ void frmMeasure::buildEyeBlock(QWidget* page, const QString& eye, int captionTop
     const QString side = left ? QStringLiteral("Left") : QStringLiteral("Right");
     auto* caption = makeControl<QLabel>(page, QStringLiteral("lbl%1Eye").arg(side), side + QStringLiteral(" Eye"));
     app::placeAt(caption, 0, captionTop);
-    QTreeWidget* list = buildList(page, QStringLiteral("lvwNCTMeasures") + side);
+    QTreeWidget* list = buildList(page, eye, QStringLiteral("lvwNCTMeasures") + side);
     place(list, 0, listTop, 3390, 1800);
     auto* remove = makeControl<QPushButton>(page, QStringLiteral("cmdNCTMeasures%1Delete").arg(side), QStringLiteral("X"));
     place(remove, 3450, listTop + 1200, 600, 600);
@@ -80,8 +82,12 @@ void frmMeasure::buildEyeBlock(QWidget* page, const QString& eye, int captionTop
     (left ? cmdNCTMeasuresLeftDelete : cmdNCTMeasuresRightDelete) = remove;
 }
 
-QTreeWidget* frmMeasure::buildList(QWidget* page, const QString& name) {
-    auto* list = makeControl<QTreeWidget>(page, name);
+// A row reached with the keys (the arrows, Home/End, a Page key) does what a
+// click on it does; the program's own choice of a row (a reading added, a
+// signal window come to the front) does not.
+QTreeWidget* frmMeasure::buildList(QWidget* page, const QString& eye, const QString& name) {
+    auto* list = makeControl<app::SelectionByKeys<QTreeWidget>>(page, name);
+    list->onSelectionByKeys([this, eye] { list_Click(eye); });
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -246,6 +252,9 @@ void frmMeasure::cmdDone_Click() {
             return;
         }
         UnloadSignalWindows();
+        // The session is over. The review window opens maximised, and takes the
+        // main window's caption as it finds it to put back when it closes.
+        main_.setWindowTitle(app::ApplicationTitle);
         navigator_.openReview(context_.CurrentPatientID, session_.SessionDate);
         if (!alive(self)) return;
     }
