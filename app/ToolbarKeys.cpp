@@ -1,0 +1,192 @@
+#include "app/ToolbarKeys.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWindow>
+
+namespace app {
+
+namespace {
+
+enum class Move { Previous, Next, First, Last, Stay, Press, Leave, None };
+
+// What a key does on a toolbar button that has the keys.
+Move moveFor(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+    if (key.key() == Qt::Key_Backtab || (key.key() == Qt::Key_Tab && mods == Qt::ShiftModifier))
+        return Move::Previous;
+    if (mods != Qt::NoModifier) return Move::None;
+    switch (key.key()) {
+    case Qt::Key_Left: return Move::Previous;
+    case Qt::Key_Right:
+    case Qt::Key_Tab: return Move::Next;
+    case Qt::Key_Home: return Move::First;
+    case Qt::Key_End: return Move::Last;
+    case Qt::Key_Up:
+    case Qt::Key_Down: return Move::Stay;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: return Move::Press;
+    case Qt::Key_Escape: return Move::Leave;
+    default: return Move::None;
+    }
+}
+
+bool isAltAlone(const QKeyEvent& key) {
+    return key.key() == Qt::Key_Alt && (key.modifiers() & ~Qt::AltModifier) == Qt::NoModifier;
+}
+
+// Input that makes an Alt press part of something else: a click or a turn of
+// the wheel with Alt held (the window manager's moves and resizes among them).
+bool isPointerPress(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+ToolbarKeys::ToolbarKeys(QMainWindow& window, QToolBar& bar) : QObject(&window), window_(window), bar_(bar) {
+    for (QAction* action : bar.actions())
+        if (auto* button = qobject_cast<QToolButton*>(bar.widgetForAction(action))) buttons_.append(button);
+    auto* f10 = new QAction(&window);
+    f10->setObjectName(QStringLiteral("toolbarKeysF10"));
+    f10->setShortcut(QKeySequence(Qt::Key_F10));
+    f10->setShortcutContext(Qt::WindowShortcut);
+    window.addAction(f10);
+    connect(f10, &QAction::triggered, this, &ToolbarKeys::toggle);
+    // Connected before the window's own command: the keys are back where they
+    // were before a command's window takes them.
+    connect(&bar, &QToolBar::actionTriggered, this, &ToolbarKeys::leave);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { altAlone_ = false; });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now) waiting_.clear();
+    });
+    qApp->installEventFilter(this);
+}
+
+QToolButton* ToolbarKeys::current() const {
+    QWidget* focus = window_.focusWidget();
+    for (QToolButton* button : buttons_)
+        if (button == focus && button->hasFocus()) return button;
+    return nullptr;
+}
+
+QList<QToolButton*> ToolbarKeys::pressable() const {
+    QList<QToolButton*> list;
+    for (QToolButton* button : buttons_)
+        if (button->isVisible() && button->isEnabled()) list.append(button);
+    return list;
+}
+
+void ToolbarKeys::enter() {
+    const QList<QToolButton*> buttons = pressable();
+    if (active() || buttons.isEmpty()) return;
+    before_ = window_.focusWidget();
+    waiting_.clear();
+    moveTo(buttons.first());
+}
+
+// The keys go back to the control that had them; one out of use just now
+// (a panel reading the instrument) gets them once it is in use again.
+void ToolbarKeys::leave() {
+    QToolButton* button = current();
+    if (!button) return;
+    QWidget* back = before_;
+    before_.clear();
+    if (back && back->isEnabled() && back->isVisible()) {
+        back->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    button->clearFocus();
+    waiting_ = back;
+}
+
+void ToolbarKeys::giveKeysBackWhenInUse() {
+    if (!waiting_ || !waiting_->isEnabled() || !waiting_->isVisible()) return;
+    if (QApplication::activeWindow() != &window_ || window_.focusWidget()) return;
+    QWidget* back = waiting_;
+    waiting_.clear();
+    back->setFocus(Qt::ShortcutFocusReason);
+}
+
+void ToolbarKeys::toggle() {
+    if (active()) leave();
+    else enter();
+}
+
+void ToolbarKeys::moveTo(QToolButton* button) { button->setFocus(Qt::ShortcutFocusReason); }
+
+void ToolbarKeys::step(int direction) {
+    const QList<QToolButton*> buttons = pressable();
+    if (buttons.isEmpty()) return;
+    const qsizetype at = buttons.indexOf(current());
+    const qsizetype count = buttons.size();
+    moveTo(buttons[at < 0 ? 0 : ((at + direction) % count + count) % count]);
+}
+
+bool ToolbarKeys::buttonKey(QToolButton* button, QEvent* e) {
+    auto* key = static_cast<QKeyEvent*>(e);
+    const Move move = moveFor(*key);
+    if (move == Move::None) return false;
+    // The toolbar's keys are the button's, not the window's shortcuts.
+    if (e->type() == QEvent::ShortcutOverride) {
+        e->accept();
+        return true;
+    }
+    const QList<QToolButton*> buttons = pressable();
+    switch (move) {
+    case Move::Previous: step(-1); break;
+    case Move::Next: step(1); break;
+    case Move::First: moveTo(buttons.first()); break;
+    case Move::Last: moveTo(buttons.last()); break;
+    case Move::Press:
+        if (!key->isAutoRepeat()) button->click();
+        break;
+    case Move::Leave: leave(); break;
+    case Move::Stay:
+    case Move::None: break;
+    }
+    return true;
+}
+
+// Alt pressed and let go in the main window with no other key, click or move
+// between: Alt+F4, Alt+Tab, Alt with a letter or the pointer stay theirs.
+void ToolbarKeys::watchAlt(QObject* watched, QEvent* e) {
+    const QEvent::Type type = e->type();
+    const bool mainHasKeys = QApplication::activeWindow() == &window_ && !QApplication::activeModalWidget() &&
+                             !QApplication::activePopupWidget();
+    if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride) {
+        const bool alt = isAltAlone(*static_cast<QKeyEvent*>(e));
+        if (!alt) altAlone_ = false;
+        else if (type == QEvent::KeyPress && watched == window_.windowHandle() && mainHasKeys) altAlone_ = true;
+    } else if (type == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() != Qt::Key_Alt || key->isAutoRepeat() || !altAlone_) return;
+        altAlone_ = false;
+        if (watched == window_.windowHandle() && mainHasKeys) toggle();
+    } else if (isPointerPress(type) || ((type == QEvent::Move || type == QEvent::Resize) && watched == &window_)) {
+        altAlone_ = false;
+    }
+}
+
+bool ToolbarKeys::eventFilter(QObject* watched, QEvent* e) {
+    const QEvent::Type type = e->type();
+    watchAlt(watched, e);
+    if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride)
+        if (QToolButton* button = current(); button && watched == button && buttonKey(button, e)) return true;
+    if ((type == QEvent::EnabledChange || type == QEvent::Show) && watched == waiting_) giveKeysBackWhenInUse();
+    return false;
+}
+
+}  // namespace app
