@@ -69,8 +69,9 @@ ToolbarKeys::ToolbarKeys(QMainWindow& window, QToolBar& bar) : QObject(&window),
     // were before a command's window takes them.
     connect(&bar, &QToolBar::actionTriggered, this, &ToolbarKeys::leave);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { altAlone_ = false; });
+    // The wait ends once the keys go elsewhere than to what holds that control.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now) waiting_.clear();
+        if (now && waiting_ && !now->isAncestorOf(waiting_)) waiting_.clear();
     });
     qApp->installEventFilter(this);
 }
@@ -97,24 +98,26 @@ void ToolbarKeys::enter() {
     moveTo(buttons.first());
 }
 
-// The keys go back to the control that had them; one out of use just now
-// (a panel reading the instrument) gets them once it is in use again.
+// The keys go back to the control that had them. One out of use just now (a
+// panel's button while the instrument's head rest stands between the eyes)
+// gets them once it is in use again; meanwhile the nearest part of the window
+// that holds it and is in use has them, so that keys meant for the whole
+// panel (Esc) still reach it.
 void ToolbarKeys::leave() {
     QToolButton* button = current();
     if (!button) return;
     QWidget* back = before_;
     before_.clear();
-    if (back && back->isEnabled() && back->isVisible()) {
-        back->setFocus(Qt::ShortcutFocusReason);
-        return;
-    }
-    button->clearFocus();
-    waiting_ = back;
+    QWidget* to = back;
+    while (to && to != &window_ && !(to->isEnabled() && to->isVisible())) to = to->parentWidget();
+    if (to && to != &window_) to->setFocus(Qt::ShortcutFocusReason);
+    else button->clearFocus();
+    if (back != to) waiting_ = back;
 }
 
 void ToolbarKeys::giveKeysBackWhenInUse() {
     if (!waiting_ || !waiting_->isEnabled() || !waiting_->isVisible()) return;
-    if (QApplication::activeWindow() != &window_ || window_.focusWidget()) return;
+    if (QApplication::activeWindow() != &window_) return;
     QWidget* back = waiting_;
     waiting_.clear();
     back->setFocus(Qt::ShortcutFocusReason);

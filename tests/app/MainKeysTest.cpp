@@ -17,11 +17,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <memory>
 
 namespace {
 
@@ -34,27 +39,30 @@ protected:
         StartupTest::SetUp();
         measured = useTwoPatientDatabase().measured;
     }
-    void start() {
-        // The not-responding message comes at once: no instrument is there.
-        MeasureTimings timings;
-        timings.link.replyTimeOutMs = 300;
-        timings.link.quietMs = 50;
-        window.setMeasureTimings(timings);
-        ASSERT_TRUE(window.load());
-        window.show();
-        ASSERT_TRUE(testing_support::waitUntil([this] { return QApplication::activeWindow() == &window; }));
+    void TearDown() override {
+        owned_.reset();
+        StartupTest::TearDown();
+    }
+    // The main window made on this test's folders, loaded and shown with the keys.
+    void start(const MeasureTimings& timings = {}) {
+        owned_ = std::make_unique<MainWithoutInstrument>();
+        window = owned_.get();
+        window->setMeasureTimings(timings);
+        ASSERT_TRUE(window->load());
+        window->show();
+        ASSERT_TRUE(testing_support::waitUntil([this] { return QApplication::activeWindow() == window; }));
         script.clear();
     }
     // What the window manager does once a dialog has gone, and the offscreen
     // platform leaves out: the main window is the active one again.
     [[nodiscard]] bool mainActiveAgain() {
-        if (QGuiApplication::focusWindow() != window.windowHandle()) window.activateWindow();
+        if (QGuiApplication::focusWindow() != window->windowHandle()) window->activateWindow();
         return testing_support::waitUntil([this] {
-            return QApplication::activeWindow() == &window && QGuiApplication::focusWindow() == window.windowHandle();
+            return QApplication::activeWindow() == window && QGuiApplication::focusWindow() == window->windowHandle();
         });
     }
     QWidget* button(const char* key) {
-        return window.findChild<QToolBar*>("tlbToolBar")->widgetForAction(window.toolbarButton(key));
+        return window->findChild<QToolBar*>("tlbToolBar")->widgetForAction(window->toolbarButton(key));
     }
     // Where the keys are: "toolbar <key>" for a toolbar button, else the
     // focused control's name.
@@ -67,17 +75,48 @@ protected:
     }
     // The patient's measures in the review window, the keys on its list.
     [[nodiscard]] bool reviewWithKeysOnTheList() {
-        if (!openOnToolbar(window, measured)) return false;
-        auto* list = window.findChild<QWidget*>("lvwMeasurements");
+        if (!openOnToolbar(*window, measured)) return false;
+        auto* list = window->findChild<QWidget*>("lvwMeasurements");
         return list && testing_support::clickAsPerson(list) && focusedName() == "lvwMeasurements";
     }
     bool reviewOpen() {
-        const QList<QMdiSubWindow*> subs = window.mdiArea()->subWindowList();
+        const QList<QMdiSubWindow*> subs = window->mdiArea()->subWindowList();
         return std::any_of(subs.begin(), subs.end(),
                            [](QMdiSubWindow* s) { return s->widget()->objectName() == "frmViewMeasurements"; });
     }
 
-    MainWithoutInstrument window;
+    // A fit instrument at COM3 whose head rest stands at the right eye, its
+    // waits cut short; Ctrl+M and Quick Measure open its session.
+    [[nodiscard]] bool quickSessionByKeys() {
+        sim.actAsFitInstrument(81, session_tests::readingRecord("R"), 60);
+        ModalWatch list("frmSelectPatient", [](QWidget* w) { clickButton(w, "cmdQuickMeasure"); });
+        if (!pressAsPerson(Qt::Key_M, Qt::ControlModifier) || list.shown != 1 || !mainActiveAgain()) return false;
+        frmMeasure* panel = window->measuringPanel();
+        return panel && testing_support::waitUntil([panel] { return panel->bDeviceReady && panel->bIdle; });
+    }
+    // The main window with the instrument at COM3, its waits cut short.
+    void startWithInstrument() {
+        mapPort(3, sim.devicePath());
+        setSetting("Device", "Port", "3");
+        MeasureTimings timings;
+        timings.link.replyTimeOutMs = static_cast<int>(testing_support::kHangGuard.count());
+        timings.link.quietMs = 60;
+        timings.homeWaitSeconds = 0.05f;
+        timings.headrestPauseSeconds = 0.03f;
+        start(timings);
+    }
+    // The instrument reports its head rest of its own accord; true once the
+    // panel shows the label and is idle again.
+    [[nodiscard]] bool headrestReport(const QByteArray& code, const QString& label) {
+        sim.send("code," + code + "\r");
+        frmMeasure* panel = window->measuringPanel();
+        auto* shown = panel->findChild<QLabel*>("lblHeadRestStatus");
+        return testing_support::waitUntil([&] { return shown->text() == label && panel->isEnabled() && panel->bIdle; });
+    }
+
+    testing_support::InstrumentSimulator sim;
+    std::unique_ptr<MainWithoutInstrument> owned_;
+    frmMain* window = nullptr;
     int measured = 0;
 };
 
@@ -92,7 +131,11 @@ struct Shortcut {
 // patient list in their modes, Quick goes straight to the instrument (none
 // answers here), Print goes to the review window once it can print.
 TEST_F(MainKeysTest, TheHiddenMenusShortcutsRunTheirItemsCommands) {
-    start();
+    // The not-responding message comes at once: no instrument is there.
+    MeasureTimings timings;
+    timings.link.replyTimeOutMs = 300;
+    timings.link.quietMs = 50;
+    start(timings);
     const struct {
         const char* name;
         Qt::Key key;
@@ -109,7 +152,7 @@ TEST_F(MainKeysTest, TheHiddenMenusShortcutsRunTheirItemsCommands) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        window.closeAllChildWindows();
+        window->closeAllChildWindows();
         if (c.review) {
             ASSERT_TRUE(reviewWithKeysOnTheList());
         }
@@ -124,7 +167,7 @@ TEST_F(MainKeysTest, TheHiddenMenusShortcutsRunTheirItemsCommands) {
         EXPECT_EQ(modals.shown.join(',').toStdString(), c.modal);
         EXPECT_EQ(quickShown, c.quickShown);
         EXPECT_EQ(script.messages().join('|'), c.message) << script.messages().join('|').toStdString();
-        EXPECT_EQ(window.measuringPanel(), nullptr);
+        EXPECT_EQ(window->measuringPanel(), nullptr);
         ASSERT_TRUE(mainActiveAgain());
     }
 }
@@ -159,7 +202,7 @@ TEST_F(MainKeysTest, F10OrAltTakesTheKeysToTheToolbarAndEscOrTheSameKeyGivesThem
 // Down nowhere.
 TEST_F(MainKeysTest, TheKeysGoAlongTheToolbarPastGreyedButtons) {
     start();
-    ASSERT_FALSE(window.toolbarButton("print")->isEnabled());
+    ASSERT_FALSE(window->toolbarButton("print")->isEnabled());
     ASSERT_TRUE(pressAsPerson(Qt::Key_F10));
     ASSERT_EQ(keys(), "toolbar measure");
     const struct {
@@ -181,6 +224,20 @@ TEST_F(MainKeysTest, TheKeysGoAlongTheToolbarPastGreyedButtons) {
         ASSERT_TRUE(pressAsPerson(s.key, s.modifiers));
         EXPECT_EQ(keys(), s.to) << "after " << s.name;
     }
+}
+
+// A person sees which button has the keys: it alone is drawn apart.
+TEST_F(MainKeysTest, TheButtonWithTheKeysIsDrawnApart) {
+    start();
+    QWidget* open = button("open");
+    const QImage plain = open->grab().toImage();
+    ASSERT_TRUE(pressAsPerson(Qt::Key_F10));
+    EXPECT_EQ(open->grab().toImage(), plain) << "drawn apart while Measure has the keys";
+    ASSERT_TRUE(pressAsPerson(Qt::Key_Right));
+    ASSERT_EQ(keys(), "toolbar open");
+    EXPECT_NE(open->grab().toImage(), plain) << "drawn as before with the keys";
+    ASSERT_TRUE(pressAsPerson(Qt::Key_Escape));
+    EXPECT_EQ(open->grab().toImage(), plain);
 }
 
 // Enter, the keypad's Enter or Space on a button does what its click does,
@@ -227,4 +284,135 @@ TEST_F(MainKeysTest, AltWithAnotherKeyLeavesTheKeysWhereTheyAre) {
         ASSERT_TRUE(pressAsPerson(key, Qt::AltModifier));
         EXPECT_EQ(keys(), "lvwMeasurements");
     }
+}
+
+// A measuring session locks Measure, Open and Quick, and Print stays greyed:
+// their keys do nothing. The toolbar then offers About alone, and Esc there
+// gives the panel its keys back rather than cancel the session.
+TEST_F(MainKeysTest, DuringASessionTheLockedCommandsKeysDoNothingAndEscLeavesTheToolbarFirst) {
+    startWithInstrument();
+    ASSERT_TRUE(quickSessionByKeys());
+    frmMeasure* panel = window->measuringPanel();
+    ASSERT_EQ(keys(), "frmMeasure");
+    for (const Shortcut& s : {Shortcut{"Ctrl+M", Qt::Key_M}, Shortcut{"Ctrl+O", Qt::Key_O},
+                              Shortcut{"Ctrl+Q", Qt::Key_Q}, Shortcut{"Ctrl+P", Qt::Key_P}}) {
+        ModalSteps modals;
+        ASSERT_TRUE(pressAsPerson(s.key, Qt::ControlModifier));
+        EXPECT_EQ(modals.shown.join(',').toStdString(), "") << s.name;
+        EXPECT_EQ(window->measuringPanel(), panel) << s.name;
+    }
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(" | ").toStdString();
+    ASSERT_TRUE(pressAsPerson(Qt::Key_F10));
+    EXPECT_EQ(keys(), "toolbar about");
+    ASSERT_TRUE(pressAsPerson(Qt::Key_Right));
+    EXPECT_EQ(keys(), "toolbar about");
+    ASSERT_TRUE(pressAsPerson(Qt::Key_Escape));
+    EXPECT_EQ(window->measuringPanel(), panel) << "Esc in the toolbar cancelled the session";
+    EXPECT_EQ(keys(), "frmMeasure");
+    ASSERT_TRUE(pressAsPerson(Qt::Key_Escape));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window->measuringPanel(), nullptr) << "Esc on the panel cancels";
+}
+
+// A reading's signal window beside the panel has the keys: F10 takes them to
+// the toolbar's first button in use, Esc gives them back to the signal window.
+TEST_F(MainKeysTest, TheToolbarGivesTheKeysBackToASignalWindow) {
+    startWithInstrument();
+    ASSERT_TRUE(quickSessionByKeys());
+    ASSERT_TRUE(testing_support::tabTo("cmdOneMeasure"));
+    ASSERT_TRUE(pressAsPerson(Qt::Key_Space));
+    frmMeasure* panel = window->measuringPanel();
+    ASSERT_TRUE(testing_support::waitUntil([panel] { return panel->bIdle && panel->measuringSession().count() == 1; }));
+    auto* signal = window->mdiArea()->findChild<QWidget*>("picGraph");
+    ASSERT_NE(signal, nullptr);
+    ASSERT_TRUE(testing_support::clickAsPerson(signal));
+    ASSERT_EQ(keys(), "frmViewSignal");
+    ASSERT_TRUE(pressAsPerson(Qt::Key_F10));
+    EXPECT_EQ(keys(), "toolbar print") << "a quick session's reading enables Print";
+    ASSERT_TRUE(pressAsPerson(Qt::Key_Escape));
+    EXPECT_EQ(keys(), "frmViewSignal");
+    EXPECT_EQ(window->measuringPanel(), panel);
+}
+
+// The keys left 1X for the toolbar; the head rest moved between the eyes and
+// took 1X out of use. Esc gives the keys to the frame that holds 1X (the
+// panel's keys, Esc among them, reach the panel through it), and 1X gets
+// them back once the head rest is at an eye again: Space then takes a reading.
+TEST_F(MainKeysTest, KeysLeftOnAControlOutOfUseGoBackToItOnceItIsInUse) {
+    startWithInstrument();
+    ASSERT_TRUE(quickSessionByKeys());
+    ASSERT_TRUE(testing_support::tabTo("cmdOneMeasure"));
+    ASSERT_TRUE(pressAsPerson(Qt::Key_F10));
+    ASSERT_EQ(keys(), "toolbar about");
+    ASSERT_TRUE(headrestReport("82", "CENTER"));
+    ASSERT_FALSE(window->measuringPanel()->findChild<QPushButton*>("cmdOneMeasure")->isEnabled());
+    ASSERT_TRUE(pressAsPerson(Qt::Key_Escape));
+    EXPECT_EQ(keys(), "frameMeasResp");
+    ASSERT_TRUE(headrestReport("81", "RIGHT EYE"));
+    EXPECT_EQ(keys(), "cmdOneMeasure");
+    ASSERT_TRUE(pressAsPerson(Qt::Key_Space));
+    frmMeasure* panel = window->measuringPanel();
+    EXPECT_TRUE(testing_support::waitUntil([panel] { return panel->bIdle && panel->measuringSession().count() == 1; }));
+}
+
+// The shortcuts act wherever the keys are in the window: on the review
+// window's list or in a box of its notes; the keys are there again once the
+// command's window is gone.
+TEST_F(MainKeysTest, TheShortcutsActWhereverTheKeysAreInTheWindow) {
+    start();
+    ASSERT_TRUE(reviewWithKeysOnTheList());
+    auto* review = window->findChild<QWidget*>("frmViewMeasurements");
+    const struct {
+        const char* name;
+        std::function<bool()> keysThere;
+        const char* keys;
+    } places[] = {
+        {"the review window's list",
+         [&] { return testing_support::clickAsPerson(review->findChild<QWidget*>("lvwMeasurements")); },
+         "lvwMeasurements"},
+        {"a box of the notes",
+         [&] {
+             return testing_support::clickAsPerson(review->findChild<QWidget*>("tbNotes")->findChild<QWidget*>("cmdExpand")) &&
+                    testing_support::clickAsPerson(review->findChild<QWidget*>("txtAppointments(0)"));
+         },
+         "txtAppointments(0)"},
+    };
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.name);
+        ASSERT_TRUE(p.keysThere());
+        EXPECT_EQ(keys(), p.keys);
+        ModalSteps modals;
+        modals.on("frmSelectPatient", [](QWidget* list) { clickButton(list, "cmdCancel"); });
+        ASSERT_TRUE(pressAsPerson(Qt::Key_O, Qt::ControlModifier));
+        EXPECT_EQ(modals.shown.join(',').toStdString(), "frmSelectPatient");
+        ASSERT_TRUE(mainActiveAgain());
+        EXPECT_EQ(keys(), p.keys);
+        EXPECT_TRUE(reviewOpen());
+    }
+}
+
+// While a dialog is up the keys are its own: the main window's shortcuts and
+// F10 do nothing behind it, and its list has the keys again once it is gone.
+TEST_F(MainKeysTest, NoShortcutActsPastADialog) {
+    start();
+    ASSERT_TRUE(reviewWithKeysOnTheList());
+    ASSERT_TRUE(window->menuItem("mnuFilePrint")->isEnabled());
+    ModalWatch list("frmSelectPatient", [](QWidget* w) { clickButton(w, "cmdCancel"); });
+    ModalWatch print("frmPrint", [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    ModalWatch about("frmAbout", [](QWidget* box) {
+        for (Qt::Key key : {Qt::Key_O, Qt::Key_M, Qt::Key_Q, Qt::Key_P})
+            ASSERT_TRUE(pressAsPerson(key, Qt::ControlModifier));
+        ASSERT_TRUE(pressAsPerson(Qt::Key_F10));
+        ASSERT_TRUE(pressAsPerson(Qt::Key_Escape));
+        EXPECT_FALSE(box->isVisible()) << "Esc closes the About box";
+    });
+    ASSERT_TRUE(pressAsPerson(Qt::Key_F10));
+    ASSERT_TRUE(pressAsPerson(Qt::Key_End));
+    ASSERT_TRUE(pressAsPerson(Qt::Key_Return));
+    EXPECT_EQ(about.shown, 1);
+    EXPECT_EQ(list.shown, 0);
+    EXPECT_EQ(print.shown, 0);
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(" | ").toStdString();
+    ASSERT_TRUE(mainActiveAgain());
+    EXPECT_EQ(keys(), "lvwMeasurements");
 }
