@@ -56,7 +56,7 @@ bool isPointerPress(QEvent::Type type) {
 
 }  // namespace
 
-ToolbarKeys::ToolbarKeys(QMainWindow& window, QToolBar& bar) : QObject(&window), window_(window), bar_(bar) {
+ToolbarKeys::ToolbarKeys(QMainWindow& window, QToolBar& bar) : QObject(&window), window_(window) {
     for (QAction* action : bar.actions())
         if (auto* button = qobject_cast<QToolButton*>(bar.widgetForAction(action))) buttons_.append(button);
     auto* f10 = new QAction(&window);

@@ -45,7 +45,6 @@ private:
     void giveKeysBackWhenInUse();
 
     QMainWindow& window_;
-    QToolBar& bar_;
     QList<QToolButton*> buttons_;
     QPointer<QWidget> before_;   // where the keys were before the toolbar took them
     QPointer<QWidget> waiting_;  // where they go back once it is in use again

@@ -142,7 +142,7 @@ TEST_F(MainKeysTest, TheHiddenMenusShortcutsRunTheirItemsCommands) {
         bool review;           // with the review window open
         const char* modal;     // the window the command shows ("" none)
         bool quickShown;       // the patient list offers Quick Measure (its Measure mode)
-        QString message;       // the message it shows ("" none)
+        QString message;       // the message it shows (empty: none)
     } cases[] = {
         {"Ctrl+O", Qt::Key_O, false, "frmSelectPatient", false, ""},
         {"Ctrl+M", Qt::Key_M, false, "frmSelectPatient", true, ""},
@@ -166,7 +166,7 @@ TEST_F(MainKeysTest, TheHiddenMenusShortcutsRunTheirItemsCommands) {
         ASSERT_TRUE(pressAsPerson(c.key, Qt::ControlModifier));
         EXPECT_EQ(modals.shown.join(',').toStdString(), c.modal);
         EXPECT_EQ(quickShown, c.quickShown);
-        EXPECT_EQ(script.messages().join('|'), c.message) << script.messages().join('|').toStdString();
+        EXPECT_EQ(script.messages().join('|').toStdString(), c.message.toStdString());
         EXPECT_EQ(window->measuringPanel(), nullptr);
         ASSERT_TRUE(mainActiveAgain());
     }
@@ -349,7 +349,7 @@ TEST_F(MainKeysTest, KeysLeftOnAControlOutOfUseGoBackToItOnceItIsInUse) {
     ASSERT_TRUE(pressAsPerson(Qt::Key_Escape));
     EXPECT_EQ(keys(), "frameMeasResp");
     ASSERT_TRUE(headrestReport("81", "RIGHT EYE"));
-    EXPECT_EQ(keys(), "cmdOneMeasure");
+    ASSERT_EQ(keys(), "cmdOneMeasure");
     ASSERT_TRUE(pressAsPerson(Qt::Key_Space));
     frmMeasure* panel = window->measuringPanel();
     EXPECT_TRUE(testing_support::waitUntil([panel] { return panel->bIdle && panel->measuringSession().count() == 1; }));
@@ -391,8 +391,8 @@ TEST_F(MainKeysTest, TheShortcutsActWhereverTheKeysAreInTheWindow) {
     }
 }
 
-// While a dialog is up the keys are its own: the main window's shortcuts and
-// F10 do nothing behind it, and its list has the keys again once it is gone.
+// While a dialog is up the keys are its own: the main window's shortcuts, F10
+// and Alt do nothing behind it, and its list has the keys again once it is gone.
 TEST_F(MainKeysTest, NoShortcutActsPastADialog) {
     start();
     ASSERT_TRUE(reviewWithKeysOnTheList());
@@ -403,6 +403,7 @@ TEST_F(MainKeysTest, NoShortcutActsPastADialog) {
         for (Qt::Key key : {Qt::Key_O, Qt::Key_M, Qt::Key_Q, Qt::Key_P})
             ASSERT_TRUE(pressAsPerson(key, Qt::ControlModifier));
         ASSERT_TRUE(pressAsPerson(Qt::Key_F10));
+        ASSERT_TRUE(pressAsPerson(Qt::Key_Alt));
         ASSERT_TRUE(pressAsPerson(Qt::Key_Escape));
         EXPECT_FALSE(box->isVisible()) << "Esc closes the About box";
     });
