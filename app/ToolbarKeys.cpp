@@ -1,12 +1,13 @@
 #include "app/ToolbarKeys.h"
 
+#include "app/AltTap.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QToolBar>
 #include <QToolButton>
-#include <QWindow>
 
 namespace app {
 
@@ -36,24 +37,6 @@ Move moveFor(const QKeyEvent& key) {
     }
 }
 
-bool isAltAlone(const QKeyEvent& key) {
-    return key.key() == Qt::Key_Alt && (key.modifiers() & ~Qt::AltModifier) == Qt::NoModifier;
-}
-
-// Input that makes an Alt press part of something else: a click or a turn of
-// the wheel with Alt held (the window manager's moves and resizes among them).
-bool isPointerPress(QEvent::Type type) {
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::NonClientAreaMouseButtonPress:
-    case QEvent::Wheel:
-    case QEvent::TouchBegin:
-    case QEvent::TabletPress: return true;
-    default: return false;
-    }
-}
-
 }  // namespace
 
 ToolbarKeys::ToolbarKeys(QMainWindow& window, QToolBar& bar) : QObject(&window), window_(window) {
@@ -68,7 +51,7 @@ ToolbarKeys::ToolbarKeys(QMainWindow& window, QToolBar& bar) : QObject(&window),
     // Connected before the window's own command: the keys are back where they
     // were before a command's window takes them.
     connect(&bar, &QToolBar::actionTriggered, this, &ToolbarKeys::leave);
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { altAlone_ = false; });
+    connect(new AltTap(window), &AltTap::tapped, this, &ToolbarKeys::toggle);
     // The wait ends once the keys go elsewhere than to what holds that control.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && waiting_ && !now->isAncestorOf(waiting_)) waiting_.clear();
@@ -163,29 +146,8 @@ bool ToolbarKeys::buttonKey(QToolButton* button, QEvent* e) {
     return true;
 }
 
-// Alt pressed and let go in the main window with no other key, click or move
-// between: Alt+F4, Alt+Tab, Alt with a letter or the pointer stay theirs.
-void ToolbarKeys::watchAlt(QObject* watched, QEvent* e) {
-    const QEvent::Type type = e->type();
-    const bool mainHasKeys = QApplication::activeWindow() == &window_ && !QApplication::activeModalWidget() &&
-                             !QApplication::activePopupWidget();
-    if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride) {
-        const bool alt = isAltAlone(*static_cast<QKeyEvent*>(e));
-        if (!alt) altAlone_ = false;
-        else if (type == QEvent::KeyPress && watched == window_.windowHandle() && mainHasKeys) altAlone_ = true;
-    } else if (type == QEvent::KeyRelease) {
-        auto* key = static_cast<QKeyEvent*>(e);
-        if (key->key() != Qt::Key_Alt || key->isAutoRepeat() || !altAlone_) return;
-        altAlone_ = false;
-        if (watched == window_.windowHandle() && mainHasKeys) toggle();
-    } else if (isPointerPress(type) || ((type == QEvent::Move || type == QEvent::Resize) && watched == &window_)) {
-        altAlone_ = false;
-    }
-}
-
 bool ToolbarKeys::eventFilter(QObject* watched, QEvent* e) {
     const QEvent::Type type = e->type();
-    watchAlt(watched, e);
     if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride)
         if (QToolButton* button = current(); button && watched == button && buttonKey(button, e)) return true;
     if ((type == QEvent::EnabledChange || type == QEvent::Show) && watched == waiting_) giveKeysBackWhenInUse();

@@ -40,7 +40,6 @@ private:
     void moveTo(QToolButton* button);
     void step(int direction);
     bool buttonKey(QToolButton* button, QEvent* e);
-    void watchAlt(QObject* watched, QEvent* e);
     void toggle();
     void giveKeysBackWhenInUse();
 
@@ -48,7 +47,6 @@ private:
     QList<QToolButton*> buttons_;
     QPointer<QWidget> before_;   // where the keys were before the toolbar took them
     QPointer<QWidget> waiting_;  // where they go back once it is in use again
-    bool altAlone_ = false;      // Alt is down, and nothing else has happened since
 };
 
 }  // namespace app
