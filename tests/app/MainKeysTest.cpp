@@ -26,7 +26,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -85,8 +88,9 @@ protected:
                            [](QMdiSubWindow* s) { return s->widget()->objectName() == "frmViewMeasurements"; });
     }
 
-    // A fit instrument at COM3 whose head rest stands at the right eye, its
-    // waits cut short; Ctrl+M and Quick Measure open its session.
+    // Ctrl+M, then Quick Measure on the patient list: a quick session on a fit
+    // instrument whose head rest stands at the right eye. True once the panel
+    // is up and idle, the main window active again as a window manager makes it.
     [[nodiscard]] bool quickSessionByKeys() {
         sim.actAsFitInstrument(81, session_tests::readingRecord("R"), 60);
         ModalWatch list("frmSelectPatient", [](QWidget* w) { clickButton(w, "cmdQuickMeasure"); });
