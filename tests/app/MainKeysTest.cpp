@@ -220,7 +220,8 @@ TEST_F(MainKeysTest, TheKeysGoAlongTheToolbarPastGreyedButtons) {
         {"Right", Qt::Key_Right, {}, "toolbar about"},     {"Right", Qt::Key_Right, {}, "toolbar measure"},
         {"Left", Qt::Key_Left, {}, "toolbar about"},       {"Left", Qt::Key_Left, {}, "toolbar tools"},
         {"Home", Qt::Key_Home, {}, "toolbar measure"},     {"End", Qt::Key_End, {}, "toolbar about"},
-        {"Tab", Qt::Key_Tab, {}, "toolbar measure"},       {"Shift+Tab", Qt::Key_Tab, Qt::ShiftModifier, "toolbar about"},
+        {"Tab", Qt::Key_Tab, {}, "toolbar measure"},
+        {"Shift+Tab", Qt::Key_Tab, Qt::ShiftModifier, "toolbar about"},
         {"Shift+Tab", Qt::Key_Tab, Qt::ShiftModifier, "toolbar tools"},
         {"Up", Qt::Key_Up, {}, "toolbar tools"},           {"Down", Qt::Key_Down, {}, "toolbar tools"},
     };
@@ -376,7 +377,8 @@ TEST_F(MainKeysTest, TheShortcutsActWhereverTheKeysAreInTheWindow) {
          "lvwMeasurements"},
         {"a box of the notes",
          [&] {
-             return testing_support::clickAsPerson(review->findChild<QWidget*>("tbNotes")->findChild<QWidget*>("cmdExpand")) &&
+             QWidget* unfold = review->findChild<QWidget*>("tbNotes")->findChild<QWidget*>("cmdExpand");
+             return testing_support::clickAsPerson(unfold) &&
                     testing_support::clickAsPerson(review->findChild<QWidget*>("txtAppointments(0)"));
          },
          "txtAppointments(0)"},
