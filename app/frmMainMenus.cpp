@@ -3,6 +3,7 @@
 #include "app/frmMain.h"
 
 #include "app/StatusWindows.h"
+#include "app/ToolbarKeys.h"
 #include "core/FormRegistry.h"
 #include "core/Twips.h"
 #include "resources/ToolbarPictures.h"
@@ -83,6 +84,7 @@ void frmMain::createToolbar() {
         buttons_[static_cast<size_t>(i)] = button;
     }
     toolbarButton(QStringLiteral("print"))->setEnabled(false);
+    new app::ToolbarKeys(*this, *tlbToolBar);  // the window's child
     connect(tlbToolBar, &QToolBar::actionTriggered, this, &frmMain::tlbToolBar_ButtonClick);
 }
 
@@ -104,8 +106,11 @@ QAction* frmMain::addMenuItem(QMenu* menu, const QString& name, const QString& c
     QAction* item = menu->addAction(caption);
     item->setObjectName(name);
     // The menus are hidden for the run, and a hidden menu's shortcuts do not
-    // act: the toolbar stays the one way in.
+    // act; the item's shortcut belongs to the window as well, so that it acts
+    // wherever the keys are in the window, while the item is enabled, and
+    // never past a dialog on top.
     item->setShortcut(shortcut);
+    if (!shortcut.isEmpty()) addAction(item);
     if (command) connect(item, &QAction::triggered, this, command);
     return item;
 }
@@ -176,10 +181,14 @@ QAction* frmMain::menuItem(const QString& name) const { return menuBar()->findCh
 
 // A submenu item follows its menu's enabled state, which enabling the main
 // window passes down to it; so the menu itself is disabled, and the state
-// lasts.
+// lasts. Its items go with it, for their shortcuts act without the menu.
 void frmMain::enableMenuItem(const QString& name, bool enable) {
-    if (QMenu* submenu = menu(name)) submenu->setEnabled(enable);
-    else if (QAction* item = menuItem(name)) item->setEnabled(enable);
+    if (QMenu* submenu = menu(name)) {
+        submenu->setEnabled(enable);
+        for (QAction* item : submenu->actions()) item->setEnabled(enable);
+    } else if (QAction* item = menuItem(name)) {
+        item->setEnabled(enable);
+    }
 }
 
 void frmMain::EnableMainMenu(bool bEnable) {

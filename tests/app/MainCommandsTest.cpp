@@ -11,6 +11,7 @@
 #include "patients/windows/PatientTableModel.h"
 #include "patients/windows/frmSelectPatient.h"
 #include "tests/app/MainWithoutInstrument.h"
+#include "tests/app/ModalSteps.h"
 #include "tests/app/ModalWatch.h"
 #include "tests/app/PatientListSteps.h"
 #include "tests/app/StartupFixture.h"
@@ -34,32 +35,6 @@
 namespace {
 
 using session_tests::NotResponding;
-
-// Notes every modal window that comes up and hands it to the step given for
-// its name; a window without a step is cancelled.
-class ModalSteps {
-public:
-    ModalSteps() {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal == handled_) return;
-            handled_ = modal;
-            shown.append(modal->objectName());
-            auto step = steps_.find(modal->objectName());
-            if (step != steps_.end()) step->second(modal);
-            else if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
-        });
-        timer_.start();
-    }
-    void on(const QString& name, std::function<void(QWidget*)> step) { steps_[name] = std::move(step); }
-    QStringList shown;
-
-private:
-    std::map<QString, std::function<void(QWidget*)>> steps_;
-    QPointer<QWidget> handled_;
-    QTimer timer_;
-};
 
 class MainCommandsTest : public StartupTest {
 protected:
@@ -242,27 +217,6 @@ TEST_F(MainCommandsTest, APortChangeReachesTheSerialControlAndTheCleaningReminde
         window.close();
         db::CloseMeasurementDatabase(db::DBConnection());
     }
-}
-
-TEST_F(MainCommandsTest, HiddenMenuShortcutsDoNothing) {
-    MainWithoutInstrument window;
-    start(window);
-    window.activateWindow();
-    ModalSteps modals;
-    for (Qt::Key key : {Qt::Key_Q, Qt::Key_M, Qt::Key_O, Qt::Key_P}) {
-        QTest::keyClick(&window, key, Qt::ControlModifier);
-        QApplication::processEvents();
-    }
-    EXPECT_TRUE(modals.shown.isEmpty()) << modals.shown.join(" ").toStdString();
-    QAction probe(&window);
-    int probes = 0;
-    probe.setShortcut(QKeySequence("Ctrl+K"));
-    QObject::connect(&probe, &QAction::triggered, [&] { ++probes; });
-    window.addAction(&probe);
-    QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
-    EXPECT_EQ(probes, 1) << "the keys reach the window's own shortcuts";
-    EXPECT_EQ(window.measuringPanel(), nullptr);
-    EXPECT_TRUE(script.messages().isEmpty());
 }
 
 TEST_F(MainCommandsTest, CascadeAndTileArrangeTheChildWindowsAndTileVerticalNothing) {
