@@ -1,6 +1,6 @@
-// The patient roads of the main window worked with the keys once the patient
-// list shows: a patient reached with the arrows is opened, measured, edited
-// and deleted without the pointer.
+// The patient roads of the main window worked with the keys alone: the
+// toolbar's command reached with F10 and the arrows, then a patient reached
+// with the arrows is opened, measured, edited and deleted without the pointer.
 #include "app/DatabaseConnection.h"
 #include "app/frmMain.h"
 #include "core/AppContext.h"
@@ -10,7 +10,6 @@
 #include "tests/app/StartupFixture.h"
 #include "tests/session/NotRespondingText.h"
 #include "tests/support/DatabaseFiles.h"
-#include "tests/support/PersonClick.h"
 #include "tests/support/PersonKeys.h"
 
 #include <QApplication>
@@ -35,8 +34,9 @@ protected:
         window.show();
         script.clear();
     }
-    // The toolbar command, then the steps on the patient list it shows; the
-    // steps start with the keys in the list.
+    // The toolbar command pressed with the keys (F10, Right until its button
+    // has them, Enter), then the steps on the patient list it shows; the steps
+    // start with the keys in the list.
     void onPatientList(const char* command, const std::function<void(QWidget*)>& steps) {
         ModalWatch list("frmSelectPatient", [&](QWidget* w) {
             ASSERT_TRUE(testing_support::tabTo("lvwPatients"));
@@ -44,7 +44,12 @@ protected:
             if (w->isVisible()) pressAsPerson(Qt::Key_Escape);
         });
         auto* bar = window.findChild<QToolBar*>("tlbToolBar");
-        ASSERT_TRUE(testing_support::clickAsPerson(bar->widgetForAction(window.toolbarButton(command))));
+        const QWidget* button = bar->widgetForAction(window.toolbarButton(command));
+        ASSERT_TRUE(pressAsPerson(Qt::Key_F10));
+        for (int press = 0; press < 8 && QApplication::focusWidget() != button; ++press)
+            ASSERT_TRUE(pressAsPerson(Qt::Key_Right));
+        ASSERT_EQ(QApplication::focusWidget(), button) << "the keys are on " << testing_support::focusedName().toStdString();
+        ASSERT_TRUE(pressAsPerson(Qt::Key_Return));
         EXPECT_EQ(list.shown, 1);
     }
     QString patientName(int patientId) {

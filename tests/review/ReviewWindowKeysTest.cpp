@@ -6,6 +6,7 @@
 #include "review/windows/TitleBar.h"
 #include "tests/support/PersonClick.h"
 #include "tests/support/PersonKeys.h"
+#include "widgets/FocusedButtonEnter.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -270,6 +271,8 @@ TEST_F(ReviewWindowKeys, TabPassesTheControlsOfAFoldedPanelBy) {
 // The panel's button folds and unfolds it with Space; keys that were inside a
 // panel folded with the mouse are on its button, where Space unfolds it again.
 TEST_F(ReviewWindowKeys, APanelFoldsAndUnfoldsFromItsButtonWithTheKeys) {
+    QObject rulesOwner;
+    app::FocusedButtonEnter::install(&rulesOwner);  // the main window's rule for Enter on a focused button
     ASSERT_TRUE(openFresh());
     ASSERT_TRUE(clickRow(15) && clickRow(15));
     QWidget* button = foldButtonOf("tbNotes");
@@ -293,6 +296,10 @@ TEST_F(ReviewWindowKeys, APanelFoldsAndUnfoldsFromItsButtonWithTheKeys) {
     EXPECT_EQ(QApplication::focusWidget(), button)
         << "the keys are on " << testing_support::focusedName().toStdString();
     ASSERT_TRUE(testing_support::pressAsPerson(Qt::Key_Space));
+    EXPECT_TRUE(bar("tbNotes")->Expanded());
+    ASSERT_TRUE(testing_support::pressAsPerson(Qt::Key_Return));
+    EXPECT_FALSE(bar("tbNotes")->Expanded()) << "Enter presses the button too";
+    ASSERT_TRUE(testing_support::pressAsPerson(Qt::Key_Enter, Qt::KeypadModifier));
     EXPECT_TRUE(bar("tbNotes")->Expanded());
 }
 
