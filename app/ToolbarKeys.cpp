@@ -1,6 +1,7 @@
 #include "app/ToolbarKeys.h"
 
 #include "app/AltTap.h"
+#include "widgets/FocusKeeper.h"
 
 #include <QAction>
 #include <QApplication>
@@ -8,6 +9,8 @@
 #include <QMainWindow>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace app {
 
@@ -42,7 +45,7 @@ Move moveFor(const QKeyEvent& key) {
 ToolbarKeys::ToolbarKeys(QMainWindow& window, QToolBar& bar) : QObject(&window), window_(window) {
     for (QAction* action : bar.actions())
         if (auto* button = qobject_cast<QToolButton*>(bar.widgetForAction(action))) buttons_.append(button);
-    auto* f10 = new QAction(&window);
+    auto* f10 = f10_ = new QAction(&window);
     f10->setObjectName(QStringLiteral("toolbarKeysF10"));
     f10->setShortcut(QKeySequence(Qt::Key_F10));
     f10->setShortcutContext(Qt::WindowShortcut);
@@ -55,6 +58,7 @@ ToolbarKeys::ToolbarKeys(QMainWindow& window, QToolBar& bar) : QObject(&window),
     // The wait ends once the keys go elsewhere than to what holds that control.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && waiting_ && !now->isAncestorOf(waiting_)) waiting_.clear();
+        if (holding_ && !buttons_.contains(now)) holdAgain();
     });
     qApp->installEventFilter(this);
 }
@@ -73,11 +77,16 @@ QList<QToolButton*> ToolbarKeys::pressable() const {
     return list;
 }
 
+// Keys the person left in a panel came from its control they chose last,
+// even while the panel holds them itself, or nothing does, for that control
+// out of use.
 void ToolbarKeys::enter() {
     const QList<QToolButton*> buttons = pressable();
     if (active() || buttons.isEmpty()) return;
-    before_ = window_.focusWidget();
+    before_ = FocusKeeper::keysOfAPanelIn(&window_);
+    if (!before_) before_ = window_.focusWidget();
     waiting_.clear();
+    holding_ = true;
     moveTo(buttons.first());
 }
 
@@ -88,9 +97,14 @@ void ToolbarKeys::enter() {
 // panel (Esc) still reach it.
 void ToolbarKeys::leave() {
     QToolButton* button = current();
+    holding_ = false;
     if (!button) return;
     QWidget* back = before_;
     before_.clear();
+    if (FocusKeeper::giveKeysBackTo(back)) {
+        if (button->hasFocus()) button->clearFocus();  // the panel takes them once in use
+        return;
+    }
     QWidget* to = back;
     while (to && to != &window_ && !(to->isEnabled() && to->isVisible())) to = to->parentWidget();
     if (to && to != &window_) to->setFocus(Qt::ShortcutFocusReason);
@@ -106,12 +120,30 @@ void ToolbarKeys::giveKeysBackWhenInUse() {
     back->setFocus(Qt::ShortcutFocusReason);
 }
 
+// Something other than the person took the keys from the toolbar: they go
+// back to the button that had them, or the next in use, as soon as one is.
+void ToolbarKeys::holdAgain() {
+    if (QApplication::activeWindow() != &window_ || !window_.isEnabled()) return;
+    if (QToolButton* button = nextPressable(held_)) moveTo(button);
+}
+
+QToolButton* ToolbarKeys::nextPressable(QToolButton* from) const {
+    const QList<QToolButton*> inUse = pressable();
+    const qsizetype at = std::max<qsizetype>(buttons_.indexOf(from), 0);
+    for (qsizetype i = 0; i < buttons_.size(); ++i)
+        if (QToolButton* button = buttons_[(at + i) % buttons_.size()]; inUse.contains(button)) return button;
+    return nullptr;
+}
+
 void ToolbarKeys::toggle() {
     if (active()) leave();
     else enter();
 }
 
-void ToolbarKeys::moveTo(QToolButton* button) { button->setFocus(Qt::ShortcutFocusReason); }
+void ToolbarKeys::moveTo(QToolButton* button) {
+    held_ = button;
+    button->setFocus(Qt::ShortcutFocusReason);
+}
 
 void ToolbarKeys::step(int direction) {
     const QList<QToolButton*> buttons = pressable();
@@ -148,6 +180,13 @@ bool ToolbarKeys::buttonKey(QToolButton* button, QEvent* e) {
 
 bool ToolbarKeys::eventFilter(QObject* watched, QEvent* e) {
     const QEvent::Type type = e->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::NonClientAreaMouseButtonPress) holding_ = false;
+    // The window or a button in use again, or the window active again.
+    if (holding_ && (type == QEvent::EnabledChange || type == QEvent::WindowActivate) && !current() &&
+        (watched == &window_ || buttons_.contains(qobject_cast<QToolButton*>(watched))))
+        holdAgain();
+    // A command's shortcut (Ctrl+O) pressed on the toolbar is a toolbar command.
+    if (type == QEvent::Shortcut && current() && watched != f10_) leave();
     if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride)
         if (QToolButton* button = current(); button && watched == button && buttonKey(button, e)) return true;
     if ((type == QEvent::EnabledChange || type == QEvent::Show) && watched == waiting_) giveKeysBackWhenInUse();

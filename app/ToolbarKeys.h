@@ -19,6 +19,10 @@ namespace app {
 // click does. Esc, F10 or Alt again gives the keys back where they were, and
 // so does every press of a toolbar button. The buttons take no keys from a
 // click or Tab: the pointer and the rest of the window work as before.
+// The keys given to the toolbar are the person's choice: until they press
+// one of those keys or click, nothing the program does (a panel back in use,
+// a window shown, the window or the button taken out of use for a while)
+// takes the keys from the toolbar, so no key meant for it lands elsewhere.
 class ToolbarKeys : public QObject {
     Q_OBJECT
 public:
@@ -42,11 +46,18 @@ private:
     bool buttonKey(QToolButton* button, QEvent* e);
     void toggle();
     void giveKeysBackWhenInUse();
+    void holdAgain();
+
+    // That button when it can be pressed, else the next one along that can.
+    QToolButton* nextPressable(QToolButton* from) const;
 
     QMainWindow& window_;
+    QAction* f10_ = nullptr;
     QList<QToolButton*> buttons_;
     QPointer<QWidget> before_;   // where the keys were before the toolbar took them
     QPointer<QWidget> waiting_;  // where they go back once it is in use again
+    bool holding_ = false;        // the person gave the toolbar the keys and has not taken them back
+    QPointer<QToolButton> held_;  // the button that had them last meanwhile
 };
 
 }  // namespace app

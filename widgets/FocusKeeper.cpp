@@ -7,13 +7,45 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include <QList>
+
 #include <utility>
 
 namespace app {
 
+namespace {
+
+QList<FocusKeeper*>& keepers() {
+    static QList<FocusKeeper*> all;
+    return all;
+}
+
+}  // namespace
+
 void FocusKeeper::install(QWidget* panel) { new FocusKeeper(panel); }
 
-FocusKeeper::FocusKeeper(QWidget* panel) : QObject(panel), panel_(panel) { qApp->installEventFilter(this); }
+FocusKeeper::FocusKeeper(QWidget* panel) : QObject(panel), panel_(panel) {
+    qApp->installEventFilter(this);
+    keepers().append(this);
+}
+
+FocusKeeper::~FocusKeeper() { keepers().removeAll(this); }
+
+QWidget* FocusKeeper::keysOfAPanelIn(const QWidget* window) {
+    for (const FocusKeeper* keeper : keepers())
+        if (keeper->panel_->window() == window && keeper->inPanel(keeper->keys_)) return keeper->keys_;
+    return nullptr;
+}
+
+bool FocusKeeper::giveKeysBackTo(QWidget* control) {
+    for (FocusKeeper* keeper : keepers()) {
+        if (!keeper->inPanel(control)) continue;
+        keeper->remember(control);
+        keeper->giveKeysBack();
+        return true;
+    }
+    return false;
+}
 
 bool FocusKeeper::inPanel(const QWidget* w) const { return w && (w == panel_ || panel_->isAncestorOf(w)); }
 
@@ -22,10 +54,12 @@ bool FocusKeeper::inPanel(const QWidget* w) const { return w && (w == panel_ || 
 // the program's or the window system's (a window shown, a window's first
 // control when it comes back), and a control taken out of use or hidden
 // hands the keys on as a Tab would: such a move is not the user's. A Tab
-// is, even while the control the user chose last is out of use.
+// is, even while the control the user chose last is out of use. A click or
+// a shortcut (F10 to the toolbar) is the user's while the panel is out of
+// use too: the keys stay there when it is in use again.
 void FocusKeeper::focusIn(QWidget* w, Qt::FocusReason reason) {
     const QPointer<QWidget> from = std::exchange(leaving_, nullptr);
-    if (w->window() != panel_->window() || !panel_->isEnabled()) return;
+    if (w->window() != panel_->window()) return;
     switch (reason) {
     case Qt::MouseFocusReason:
     case Qt::ShortcutFocusReason:
@@ -33,10 +67,11 @@ void FocusKeeper::focusIn(QWidget* w, Qt::FocusReason reason) {
         break;
     case Qt::TabFocusReason:
     case Qt::BacktabFocusReason:
-        if (!KeysHandedOn(from)) remember(w);
+        if (panel_->isEnabled() && !KeysHandedOn(from)) remember(w);
         break;
     case Qt::ActiveWindowFocusReason:
-        if (w == panel_) remember(w);
+        // The panel holds them for its control out of use: that stays the choice.
+        if (w == panel_ && panel_->isEnabled() && !inPanel(keys_)) remember(w);
         break;
     default:
         break;

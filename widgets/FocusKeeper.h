@@ -25,6 +25,16 @@ class FocusKeeper : public QObject {
 public:
     // Watches the panel for as long as it lives.
     static void install(QWidget* panel);
+    ~FocusKeeper() override;
+
+    // The control of a panel in that window where the user last put the keys,
+    // when their last choice there was in a panel; nothing otherwise. Keys
+    // lent elsewhere for a moment (to the toolbar) come back there.
+    static QWidget* keysOfAPanelIn(const QWidget* window);
+    // The keys go back to a panel's control, now or once it is in use again
+    // (the panel itself has them while only it is in use); false when no
+    // panel holds the control.
+    static bool giveKeysBackTo(QWidget* control);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -340,9 +340,9 @@ TEST_F(MainKeysTest, TheToolbarGivesTheKeysBackToASignalWindow) {
 }
 
 // The keys left 1X for the toolbar; the head rest moved between the eyes and
-// took 1X out of use. Esc gives the keys to the frame that holds 1X (the
-// panel's keys, Esc among them, reach the panel through it), and 1X gets
-// them back once the head rest is at an eye again: Space then takes a reading.
+// took 1X out of use. Esc gives the keys to the panel itself (its keys, Esc
+// among them, reach it), and 1X gets them back once the head rest is at an
+// eye again: Space then takes a reading.
 TEST_F(MainKeysTest, KeysLeftOnAControlOutOfUseGoBackToItOnceItIsInUse) {
     startWithInstrument();
     ASSERT_TRUE(quickSessionByKeys());
@@ -352,7 +352,7 @@ TEST_F(MainKeysTest, KeysLeftOnAControlOutOfUseGoBackToItOnceItIsInUse) {
     ASSERT_TRUE(headrestReport("82", "CENTER"));
     ASSERT_FALSE(window->measuringPanel()->findChild<QPushButton*>("cmdOneMeasure")->isEnabled());
     ASSERT_TRUE(pressAsPerson(Qt::Key_Escape));
-    EXPECT_EQ(keys(), "frameMeasResp");
+    EXPECT_EQ(keys(), "frmMeasure");
     ASSERT_TRUE(headrestReport("81", "RIGHT EYE"));
     ASSERT_EQ(keys(), "cmdOneMeasure");
     ASSERT_TRUE(pressAsPerson(Qt::Key_Space));
@@ -395,6 +395,22 @@ TEST_F(MainKeysTest, TheShortcutsActWhereverTheKeysAreInTheWindow) {
         EXPECT_EQ(keys(), p.keys);
         EXPECT_TRUE(reviewOpen());
     }
+}
+
+// A command's shortcut pressed while the toolbar has the keys is that
+// command pressed on the toolbar: the keys leave it for where they were, and
+// are there once the command's window is gone, not on the toolbar again.
+TEST_F(MainKeysTest, ACommandsShortcutOnTheToolbarLeavesItAsItsButtonDoes) {
+    start();
+    ASSERT_TRUE(reviewWithKeysOnTheList());
+    ASSERT_TRUE(pressAsPerson(Qt::Key_F10));
+    ASSERT_EQ(keys(), "toolbar measure");
+    ModalSteps modals;
+    modals.on("frmSelectPatient", [](QWidget* list) { clickButton(list, "cmdCancel"); });
+    ASSERT_TRUE(pressAsPerson(Qt::Key_O, Qt::ControlModifier));
+    EXPECT_EQ(modals.shown.join(',').toStdString(), "frmSelectPatient");
+    ASSERT_TRUE(mainActiveAgain());
+    EXPECT_EQ(keys(), "lvwMeasurements");
 }
 
 // While a dialog is up the keys are its own: the main window's shortcuts, F10

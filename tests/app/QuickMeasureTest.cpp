@@ -2,6 +2,7 @@
 #include "app/DatabaseConnection.h"
 #include "app/frmMain.h"
 #include "tests/app/QuickSession.h"
+#include "tests/app/WhereTheKeysAre.h"
 #include "core/AppContext.h"
 #include "database/MeasurementDatabase.h"
 #include "database/engine/Database.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
@@ -38,6 +40,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 class QuickMeasureTest : public QuickSessionTest {
 protected:
@@ -438,6 +441,59 @@ TEST_F(QuickMeasureTest, ATabWhileThePanelReadsTheHeadRestAfterAReadingStaysInTh
         ASSERT_TRUE(keyDuringTheRead.done());
         EXPECT_FALSE(pressedInUse) << "the key came while the panel was out of use";
         EXPECT_EQ(screenOf(main), (SessionScreen{"reading 2", "reading 2", {"R2"}, "cmdOneMeasure"}));
+        closePanel();
+    }
+}
+
+// F10 or a lone Alt pressed while the panel is out of use (the reading
+// itself, or the head-rest read after it) puts the keys on the toolbar, and
+// nothing the panel does takes them from there: no key meant for the toolbar
+// presses 1X, Done or Cancel. Esc gives them back to the panel's control that
+// had them; pressed while that is out of use, once it is in use again.
+TEST_F(QuickMeasureTest, TheToolbarKeepsTheKeysThePersonGaveItWhileThePanelWasOutOfUse) {
+    shortenInstrumentWaits();
+    main.menuBar()->setVisible(false);  // as the program runs: Alt is the toolbar's
+    const testing_support::WindowManagerStandIn windowManager;  // the floating message takes no keys
+    const struct {
+        const char* name;
+        const char* held;  // the reply held back while the keys are pressed
+        int skip;          // arrivals of that command answered first
+        std::vector<Qt::Key> keys;
+        const char* after;  // where the keys are once the panel is idle again
+    } cases[] = {
+        {"F10 during the head-rest read", "headrest", 1, {Qt::Key_F10}, "toolbar export"},
+        {"Alt during the head-rest read", "headrest", 1, {Qt::Key_Alt}, "toolbar export"},
+        {"F10 during the reading", "remotemeas", 0, {Qt::Key_F10}, "toolbar about"},
+        {"Alt during the reading", "remotemeas", 0, {Qt::Key_Alt}, "toolbar about"},
+        {"F10 and Esc during the head-rest read", "headrest", 1, {Qt::Key_F10, Qt::Key_Escape}, "cmdOneMeasure"},
+        {"F10 and Esc during the reading", "remotemeas", 0, {Qt::Key_F10, Qt::Key_Escape}, "cmdOneMeasure"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(openWithAReadingBySpace());
+        frmMeasure* panel = main.measuringPanel();
+        sim.holdReply(c.held, c.skip);
+        std::string during;
+        testing_support::OnceDuringWaits keysDuringTheWait([&] {
+            if (!sim.holdingReply()) return false;
+            EXPECT_FALSE(panel->findChild<QPushButton*>("cmdOneMeasure")->isEnabled());
+            for (Qt::Key key : c.keys) EXPECT_TRUE(testing_support::pressAsPerson(key));
+            during = whereTheKeysAre(main);
+            sim.releaseHeldReply();
+            return true;
+        });
+        ASSERT_TRUE(spaceTakesReading(2));
+        ASSERT_TRUE(keysDuringTheWait.done());
+        EXPECT_EQ(during.rfind("toolbar ", 0) == 0, c.keys.size() == 1) << "keys on " << during;
+        const qsizetype readingsAsked = sim.commands().count("remotemeas");
+        EXPECT_EQ(whereTheKeysAre(main), c.after);
+        if (std::string(c.after).rfind("toolbar ", 0) == 0) {
+            ASSERT_TRUE(testing_support::pressAsPerson(Qt::Key_Escape));
+            EXPECT_EQ(whereTheKeysAre(main), "cmdOneMeasure");
+            EXPECT_EQ(main.measuringPanel(), panel) << "Esc on the toolbar cancelled the session";
+        }
+        EXPECT_EQ(sim.commands().count("remotemeas"), readingsAsked) << "no reading was started";
+        EXPECT_TRUE(escCancels()) << "the panel has the keys again";
         closePanel();
     }
 }
