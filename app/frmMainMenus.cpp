@@ -130,8 +130,15 @@ void frmMain::createMenus() {
     addMenuItem(measure, "mnuFileNewNormalMeasure", "&Normal", &frmMain::NewMeasure, QKeySequence("Ctrl+M"));
     addMenuItem(file, "mnuFileOpen", "&Open...", &frmMain::OpenPatient, QKeySequence("Ctrl+O"));
     file->addSeparator();
-    addMenuItem(file, "mnuFilePrint", "Print", &frmMain::printMeasurements, QKeySequence("Ctrl+P"))
-        ->setEnabled(false);
+    // Ctrl+P prints wherever the toolbar's Print prints: whatever puts Print
+    // in or out of use (the review window, a session, a signal window's
+    // steps) takes the item along. Print itself carries no shortcut, for two
+    // actions on one key would leave it answered by neither.
+    QAction* print = toolbarButton(QStringLiteral("print"));
+    QAction* printItem =
+        addMenuItem(file, "mnuFilePrint", "Print", &frmMain::printMeasurements, QKeySequence("Ctrl+P"));
+    printItem->setEnabled(print->isEnabled());
+    connect(print, &QAction::enabledChanged, printItem, &QAction::setEnabled);
     file->addSeparator();
     addMenuItem(file, "mnuFileExit", "E&xit", &frmMain::exitProgram);
 
@@ -199,10 +206,7 @@ void frmMain::EnableMainMenu(bool bEnable) {
         toolbarButton(QString::fromLatin1(key))->setEnabled(bEnable);
 }
 
-void frmMain::enablePrint(bool enable) {
-    toolbarButton(QStringLiteral("print"))->setEnabled(enable);
-    enableMenuItem(QStringLiteral("mnuFilePrint"), enable);
-}
+void frmMain::enablePrint(bool enable) { toolbarButton(QStringLiteral("print"))->setEnabled(enable); }
 
 void frmMain::setStatisticsMarks(bool on) {
     if (QAction* item = menuItem(QStringLiteral("mnuViewStats"))) item->setChecked(on);

@@ -319,6 +319,47 @@ TEST_F(MainKeysTest, DuringASessionTheLockedCommandsKeysDoNothingAndEscLeavesThe
     EXPECT_EQ(window->measuringPanel(), nullptr) << "Esc on the panel cancels";
 }
 
+// Ctrl+P acts exactly where the toolbar's Print does. In a quick session Print
+// follows Done: greyed until a reading is taken and again once it is deleted,
+// in use in between, when Ctrl+P opens the session's print dialog.
+TEST_F(MainKeysTest, CtrlPPrintsAQuickSessionExactlyWhileTheToolbarsPrintIsInUse) {
+    startWithInstrument();
+    ASSERT_TRUE(quickSessionByKeys());
+    frmMeasure* panel = window->measuringPanel();
+    const auto readings = [panel](int count) {
+        return testing_support::waitUntil([panel, count] { return panel->bIdle && panel->measuringSession().count() == count; });
+    };
+    const struct {
+        const char* name;
+        std::function<bool()> step;
+        bool printInUse;
+        const char* modal;  // the window Ctrl+P shows ("" none)
+    } steps[] = {
+        {"no reading yet", [] { return true; }, false, ""},
+        {"a reading taken with 1X",
+         [&] { return testing_support::tabTo("cmdOneMeasure") && pressAsPerson(Qt::Key_Space) && readings(1); }, true,
+         "frmPrint2"},
+        {"the reading deleted",
+         [&] {
+             script.answer(app::MsgResult::Yes);
+             return testing_support::tabTo("cmdNCTMeasuresRightDelete") && pressAsPerson(Qt::Key_Space) && readings(0);
+         },
+         false, ""},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        ASSERT_TRUE(s.step());
+        ASSERT_TRUE(mainActiveAgain()) << "after the floating message";
+        EXPECT_EQ(window->toolbarButton("print")->isEnabled(), s.printInUse);
+        ModalSteps modals;
+        ASSERT_TRUE(pressAsPerson(Qt::Key_P, Qt::ControlModifier));
+        EXPECT_EQ(modals.shown.join(',').toStdString(), s.modal);
+        ASSERT_TRUE(mainActiveAgain());
+        EXPECT_EQ(window->measuringPanel(), panel);
+    }
+    EXPECT_EQ(script.messages().join(" | ").toStdString(), "Are you sure you want to delete measurement 1 from the RIGHT eye?");
+}
+
 // A reading's signal window beside the panel has the keys: F10 takes them to
 // the toolbar's first button in use, Esc gives them back to the signal window.
 TEST_F(MainKeysTest, TheToolbarGivesTheKeysBackToASignalWindow) {

@@ -13,11 +13,15 @@
 #include "tests/support/PersonKeys.h"
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QToolBar>
 
 #include <functional>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -116,5 +120,62 @@ TEST_F(PatientListByKeys, F2DeleteAndEnterEditDeleteAndMeasureThePatientsReached
               (QStringList{"Are you sure you want to delete the patient named \"Doe, Jane\"?",
                            session_tests::NotResponding}));
 }
+
+// A key pressed on the patient list a toolbar command shows, and the caption
+// of the list's confirm button in that command's mode.
+struct RowKeyCase {
+    const char* command;
+    Qt::Key key;
+    const char* confirm;
+};
+void PrintTo(const RowKeyCase& c, std::ostream* out) {
+    *out << c.command << " " << QKeySequence(c.key).toString().toStdString();
+}
+
+// A new practice's first day: one patient, none remembered. A fresh start for
+// each case, for the list remembers the patient last chosen.
+class OnePatientListByKeys : public PatientListByKeys, public ::testing::WithParamInterface<RowKeyCase> {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        roe = useOnePatientDatabase();
+    }
+    int roe = 0;
+};
+
+// Tabbing in puts the keys on the only row without choosing it, and the
+// confirm button is greyed; any key that goes along the rows chooses it
+// there, as on a desktop list, and puts Open or Measure in use.
+TEST_P(OnePatientListByKeys, ARowKeyChoosesTheOnlyPatient) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const RowKeyCase& c = GetParam();
+    bool greyedOnTabbingIn = false;
+    bool inUse = false;
+    QString caption;
+    int chosen = 0;
+    ASSERT_NO_FATAL_FAILURE(onPatientList(c.command, [&](QWidget* list) {
+        auto* confirm = list->findChild<QPushButton*>("cmdOpen");
+        greyedOnTabbingIn = !confirm->isEnabled();
+        ASSERT_TRUE(pressAsPerson(c.key));
+        inUse = confirm->isEnabled();
+        caption = confirm->text();
+        chosen = static_cast<frmSelectPatient*>(list)->PatientID();
+    }));
+    EXPECT_TRUE(greyedOnTabbingIn);
+    EXPECT_TRUE(inUse);
+    EXPECT_EQ(caption.toStdString(), c.confirm);
+    EXPECT_EQ(chosen, roe);
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(" | ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OpenAndMeasure, OnePatientListByKeys,
+    ::testing::Values(RowKeyCase{"open", Qt::Key_Down, "Open"}, RowKeyCase{"open", Qt::Key_Up, "Open"},
+                      RowKeyCase{"open", Qt::Key_Home, "Open"}, RowKeyCase{"open", Qt::Key_End, "Open"},
+                      RowKeyCase{"measure", Qt::Key_Down, "Measure"}, RowKeyCase{"measure", Qt::Key_Up, "Measure"},
+                      RowKeyCase{"measure", Qt::Key_Home, "Measure"}, RowKeyCase{"measure", Qt::Key_End, "Measure"}),
+    [](const ::testing::TestParamInfo<RowKeyCase>& info) {
+        return std::string(info.param.command) + QKeySequence(info.param.key).toString().toStdString();
+    });
 
 }  // namespace

@@ -4,10 +4,13 @@
 #include "review/windows/MeasureList.h"
 #include "review/windows/frmViewMeasurements.h"
 #include "tests/analysis/SyntheticReading.h"
+#include "tests/app/ModalSteps.h"
 #include "tests/app/ShownMainWindow.h"
 #include "tests/support/DatabaseFiles.h"
 #include "widgets/frmPopup.h"
+#include "tests/support/EventWaits.h"
 #include "tests/support/PersonClick.h"
+#include "tests/support/PersonKeys.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -139,6 +142,25 @@ TEST_F(ReviewSignalWindow, EscClosesTheStoredViewAndLeavesTheReviewWindow) {
     QApplication::processEvents();
     EXPECT_TRUE(signalWindows().empty());
     EXPECT_NE(main->mdiArea()->findChild<frmViewMeasurements*>(), nullptr);
+}
+
+// Stepping to another measure greys the toolbar's Print, which the review
+// window put in use, and Ctrl+P with it.
+TEST_F(ReviewSignalWindow, AStepGreysPrintAndCtrlPWithIt) {
+    // History: every row checked
+    ASSERT_TRUE(testing_support::clickTab(review->findChild<QTabWidget*>("tbsGraph")->tabBar(), 1));
+    QApplication::processEvents();
+    list->setCurrentRow(1, false);
+    popup->item("mnuPlotSignal")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(main->toolbarButton("print")->isEnabled());
+    ASSERT_NO_FATAL_FAILURE(step("cmdNext"));
+    ASSERT_EQ(shown().measureId, ids[2]);
+    EXPECT_FALSE(main->toolbarButton("print")->isEnabled());
+    ASSERT_TRUE(testing_support::waitUntil([this] { return QApplication::activeWindow() == main.get(); }));
+    ModalSteps modals;
+    ASSERT_TRUE(testing_support::pressAsPerson(Qt::Key_P, Qt::ControlModifier));
+    EXPECT_EQ(modals.shown.join(',').toStdString(), "") << "Ctrl+P printed while Print was greyed";
 }
 
 }  // namespace

@@ -131,21 +131,9 @@ protected:
         int unmeasured = 0;
         int measured = 0;
     };
-    TwoPatients useTwoPatientDatabase() {
-        db::Database file;
-        testing_db::createSeeded(defaultDatabase(), file);
-        TwoPatients made;
-        made.unmeasured = testing_db::addPatient(file, "Doe, Jane");
-        made.measured = testing_db::addPatient(file, "Roe, John");
-        testing_db::MeasureRow row;
-        row.patientId = made.measured;
-        row.ws = 7;
-        row.best = true;
-        testing_db::addMeasure(file, row);
-        file.Close();
-        setSetting("Main", "DBFileName", defaultDatabase());
-        return made;
-    }
+    TwoPatients useTwoPatientDatabase() { return usePatientDatabase(true); }
+    // The same with "Roe, John" alone, as on a new practice's first day; his id.
+    int useOnePatientDatabase() { return usePatientDatabase(false).measured; }
 
     // Files of a folder whose names match a pattern ("vtn.replaced-*.mdb").
     static QStringList filesLike(const QString& folder, const QString& pattern) {
@@ -160,5 +148,21 @@ protected:
     QString dialogStart_;
 
 private:
+    TwoPatients usePatientDatabase(bool withDoe) {
+        db::Database file;
+        testing_db::createSeeded(defaultDatabase(), file);
+        TwoPatients made;
+        if (withDoe) made.unmeasured = testing_db::addPatient(file, "Doe, Jane");
+        made.measured = testing_db::addPatient(file, "Roe, John");
+        testing_db::MeasureRow row;
+        row.patientId = made.measured;
+        row.ws = 7;
+        row.best = true;
+        testing_db::addMeasure(file, row);
+        file.Close();
+        setSetting("Main", "DBFileName", defaultDatabase());
+        return made;
+    }
+
     app::AppContext saved_;
 };

@@ -51,11 +51,12 @@ protected:
 
 // The list in the order of its names: "" (a patient without a name),
 // "adams, Carl", "Brown, Bob", "Smith, Anna", "Zed, Zoe". Tabbing in puts the
-// keys on the first row without choosing it.
+// keys on the first row without choosing it; a key that stays on that row
+// chooses it all the same.
 TEST_F(PatientListKeysTest, ARowReachedWithTheKeysIsChosenAsAClickChoosesIt) {
     const struct {
         const char* name;
-        int groupEntry;  // 0 All, 1 the read-only Archive
+        int groupEntry;  // 0 All, 1 the read-only Archive, 2 Clinic: Brown alone
         std::vector<Qt::Key> keys;
         int PatientFile::*patient;
         bool commandsOn;
@@ -67,6 +68,10 @@ TEST_F(PatientListKeysTest, ARowReachedWithTheKeysIsChosenAsAClickChoosesIt) {
         {"Down then Home", 0, {Qt::Key_Down, Qt::Key_Home}, &PatientFile::blank, true},
         {"Page Down", 0, {Qt::Key_PageDown}, &PatientFile::zed, true},
         {"End then Page Up", 0, {Qt::Key_End, Qt::Key_PageUp}, &PatientFile::blank, true},
+        {"Up on the first row", 0, {Qt::Key_Up}, &PatientFile::blank, true},
+        {"Home on the first row", 0, {Qt::Key_Home}, &PatientFile::blank, true},
+        {"Down on a group's only row", 2, {Qt::Key_Down}, &PatientFile::brown, true},
+        {"End on a group's only row", 2, {Qt::Key_End}, &PatientFile::brown, true},
         {"Space on the first row", 0, {Qt::Key_Space}, &PatientFile::blank, true},
         {"Space on a read-only row", 1, {Qt::Key_Space}, &PatientFile::olga, false},
     };

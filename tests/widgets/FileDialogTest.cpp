@@ -127,7 +127,8 @@ TEST(frmFileDlg, TheFolderListMovesIntoASubFolder) {
 // The missing file's dialog opens on the missing name; a person tabs into the
 // file list and moves with the keys: the file reached goes into the name box
 // as a click puts it there, the keys stay in the list, and Enter opens it.
-// Tabbing in puts the keys on the first file without choosing it.
+// Tabbing in puts the keys on the first file without choosing it; a key
+// that stays on it chooses it all the same.
 TEST(frmFileDlg, AFileReachedWithTheKeysIsTheOneEnterOpens) {
     QTemporaryDir dir;
     for (const char* name : {"alpha.mdb", "beta.mdb", "gamma.mdb"}) {
@@ -144,6 +145,7 @@ TEST(frmFileDlg, AFileReachedWithTheKeysIsTheOneEnterOpens) {
         {"End", false, {Qt::Key_End}, "gamma.mdb"},
         {"End then Up", false, {Qt::Key_End, Qt::Key_Up}, "beta.mdb"},
         {"Down then Home", false, {Qt::Key_Down, Qt::Key_Home}, "alpha.mdb"},
+        {"Up on the first file", false, {Qt::Key_Up}, "alpha.mdb"},
         {"Page Down", false, {Qt::Key_PageDown}, "gamma.mdb"},
         {"a typed letter", false, {Qt::Key_G}, "gamma.mdb"},
         {"Space on the first file", false, {Qt::Key_Space}, "alpha.mdb"},

@@ -6,6 +6,7 @@
 #include "tests/support/PersonKeys.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTreeWidget>
 #include <QWidget>
@@ -25,8 +26,12 @@ protected:
         list = new KeyList(window.get());
         list->setObjectName("lstTrees");
         list->setGeometry(10, 10, 180, 120);
-        list->addItems({"Alder", "Birch", "Cedar", "Dogwood", "Elm"});
+        list->addItems(Trees);
         list->onSelectionByKeys([this] { clicks.append(chosenText()); });
+        // After the list, so that Tab from it comes into the list.
+        auto* name = new QLineEdit(window.get());
+        name->setObjectName("txtName");
+        name->setGeometry(10, 140, 180, 30);
         window->show();
         QApplication::setActiveWindow(window.get());
     }
@@ -41,6 +46,7 @@ protected:
         return testing_support::clickAsPerson(list->viewport(), list->visualItemRect(list->item(row)).center());
     }
 
+    static inline const QStringList Trees{"Alder", "Birch", "Cedar", "Dogwood", "Elm"};
     std::unique_ptr<QWidget> window;
     KeyList* list = nullptr;
     QStringList clicks;
@@ -75,6 +81,48 @@ TEST_F(SelectionByKeysTest, EveryKeyThatMovesOrChangesTheChoiceClicksOnceWithThe
         clicks.clear();
         ASSERT_TRUE(testing_support::pressAsPerson(c.key, c.modifiers));
         EXPECT_EQ(clicks, c.clicked.isEmpty() ? QStringList() : QStringList{c.clicked});
+    }
+}
+
+// Tabbing into a list that has no current row puts the keys on its first row
+// without choosing it. A key that goes along the rows chooses the row it lands
+// on in a single-choice list, even when it stays on that row.
+TEST_F(SelectionByKeysTest, ARowKeyChoosesTheRowItStaysOnInASingleChoiceList) {
+    const struct {
+        const char* name;
+        QAbstractItemView::SelectionMode mode;
+        int rows;
+        Qt::Key key;
+        QString chosen;  // the choice after the key, which the one click saw; empty: no click
+    } cases[] = {
+        {"Down on the only row", QAbstractItemView::SingleSelection, 1, Qt::Key_Down, "Alder"},
+        {"Up on the only row", QAbstractItemView::SingleSelection, 1, Qt::Key_Up, "Alder"},
+        {"Home on the only row", QAbstractItemView::SingleSelection, 1, Qt::Key_Home, "Alder"},
+        {"End on the only row", QAbstractItemView::SingleSelection, 1, Qt::Key_End, "Alder"},
+        {"Page Up on the only row", QAbstractItemView::SingleSelection, 1, Qt::Key_PageUp, "Alder"},
+        {"Page Down on the only row", QAbstractItemView::SingleSelection, 1, Qt::Key_PageDown, "Alder"},
+        {"Up on the first of five", QAbstractItemView::SingleSelection, 5, Qt::Key_Up, "Alder"},
+        {"Home on the first of five", QAbstractItemView::SingleSelection, 5, Qt::Key_Home, "Alder"},
+        {"Page Up on the first of five", QAbstractItemView::SingleSelection, 5, Qt::Key_PageUp, "Alder"},
+        {"Down on the first of five", QAbstractItemView::SingleSelection, 5, Qt::Key_Down, "Birch"},
+        {"Left, which goes along no rows", QAbstractItemView::SingleSelection, 1, Qt::Key_Left, ""},
+        {"Up in a multiple-choice list", QAbstractItemView::MultiSelection, 5, Qt::Key_Up, ""},
+        {"Up in an extended-choice list", QAbstractItemView::ExtendedSelection, 5, Qt::Key_Up, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        list->setSelectionMode(c.mode);
+        list->clear();
+        list->addItems(Trees.first(c.rows));
+        ASSERT_TRUE(testing_support::tabTo("txtName"));
+        ASSERT_TRUE(testing_support::tabTo("lstTrees"));
+        ASSERT_EQ(list->currentRow(), 0) << "the keys are on the first row";
+        ASSERT_EQ(chosenText().toStdString(), "");
+        clicks.clear();
+        ASSERT_TRUE(testing_support::pressAsPerson(c.key));
+        EXPECT_EQ(chosenText().toStdString(), c.chosen.toStdString());
+        EXPECT_EQ(clicks, c.chosen.isEmpty() ? QStringList() : QStringList{c.chosen})
+            << "clicks: " << clicks.join('|').toStdString();
     }
 }
 
