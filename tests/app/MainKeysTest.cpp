@@ -8,6 +8,7 @@
 #include "tests/app/ModalWatch.h"
 #include "tests/app/ReviewOpening.h"
 #include "tests/app/StartupFixture.h"
+#include "tests/app/WhereTheKeysAre.h"
 #include "tests/session/NotRespondingText.h"
 #include "tests/session/SessionFixture.h"
 #include "tests/support/EventWaits.h"
@@ -67,15 +68,7 @@ protected:
     QWidget* button(const char* key) {
         return window->findChild<QToolBar*>("tlbToolBar")->widgetForAction(window->toolbarButton(key));
     }
-    // Where the keys are: "toolbar <key>" for a toolbar button, else the
-    // focused control's name.
-    std::string keys() {
-        const QString name = focusedName();
-        for (const char* key : {"measure", "open", "print", "export", "demopuff", "tools", "about"})
-            if (QApplication::focusWidget() && QApplication::focusWidget() == button(key))
-                return std::string("toolbar ") + key;
-        return name.toStdString();
-    }
+    std::string keys() { return whereTheKeysAre(*window); }
     // The patient's measures in the review window, the keys on its list.
     [[nodiscard]] bool reviewWithKeysOnTheList() {
         if (!openOnToolbar(*window, measured)) return false;

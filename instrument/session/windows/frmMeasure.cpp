@@ -262,7 +262,6 @@ void frmMeasure::cmdCancel_Click() {
     UnloadSignalWindows();
     unloadPanel();
     if (QAction* print = mainAction(QStringLiteral("print"))) print->setEnabled(false);
-    if (QAction* item = mainAction(QStringLiteral("mnuFilePrint"))) item->setEnabled(false);
 }
 
 // A patient session with readings asks before they are dropped. The system's
