@@ -29,6 +29,12 @@ bool isPointerPress(QEvent::Type type) {
     }
 }
 
+// The modifier keys and pointer buttons a key event says are down; the
+// locks (Caps Lock, Num Lock) are not held.
+constexpr std::uint16_t kHeldMask = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_3 |
+                                    XCB_MOD_MASK_4 | XCB_MOD_MASK_5 | XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 |
+                                    XCB_BUTTON_MASK_3 | XCB_BUTTON_MASK_4 | XCB_BUTTON_MASK_5;
+
 // A grab of the keyboard or the pointer by another client, begun or ended.
 bool isGrab(const xcb_generic_event_t& event) {
     std::uint8_t mode = XCB_NOTIFY_MODE_NORMAL;
@@ -90,27 +96,29 @@ bool AltTap::nativeEventFilter(const QByteArray& eventType, void* message, qintp
     switch (event.response_type & 0x7f) {
     case XCB_KEY_PRESS: {
         const auto& key = reinterpret_cast<const xcb_key_press_event_t&>(event);
-        if (firstKey_ == 0) {
-            firstKey_ = key.detail;
-            firstAlone_ = true;
-        } else if (key.detail != firstKey_) {
-            firstAlone_ = false;  // a held key repeats its own press only
+        // Only a held key repeats its own press. A press with nothing held
+        // starts afresh, even when the window system never showed the last
+        // key let go: a window manager's grab took it (Alt+Tab), or no
+        // window had the keys when it went up (a dialog just gone).
+        const bool nothingHeld = (key.state & kHeldMask) == 0;
+        if (key.detail != lastKey_ || nothingHeld) {
+            lastKey_ = key.detail;
+            lastAlone_ = nothingHeld;
         }
         break;
     }
     case XCB_KEY_RELEASE: {
         const auto& key = reinterpret_cast<const xcb_key_release_event_t&>(event);
-        if (key.detail == firstKey_ && firstAlone_) {
+        if (key.detail == lastKey_ && lastAlone_) {
             aloneReleases_.emplace_back(key.detail, key.time);
             if (aloneReleases_.size() > 8) aloneReleases_.pop_front();
         }
-        if (key.detail == firstKey_) firstKey_ = 0;
-        firstAlone_ = false;
+        lastAlone_ = false;
         break;
     }
-    case XCB_BUTTON_PRESS: firstAlone_ = false; break;
+    case XCB_BUTTON_PRESS: lastAlone_ = false; break;
     default:
-        if (isGrab(event)) firstAlone_ = false;
+        if (isGrab(event)) lastAlone_ = false;
         break;
     }
     return false;

@@ -39,11 +39,11 @@ private:
     QWidget& window_;
     bool onX_ = false;
     bool alone_ = false;  // Alt is down in the window, and nothing else has happened since
-    // What the window system sent: the key first pressed while no other was
-    // down, whether anything came between, and the last keys let go that were
-    // pressed alone (key code, time).
-    std::uint8_t firstKey_ = 0;
-    bool firstAlone_ = false;
+    // What the window system sent: the key last pressed, whether it was
+    // pressed with nothing held and nothing has come since, and the last keys
+    // let go that were pressed alone (key code, time).
+    std::uint8_t lastKey_ = 0;
+    bool lastAlone_ = false;
     std::deque<std::pair<std::uint8_t, std::uint32_t>> aloneReleases_;
 };
 

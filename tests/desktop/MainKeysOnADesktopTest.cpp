@@ -1,7 +1,7 @@
 // The built program on a desktop with a window manager, worked with the
 // keyboard alone: the main window's toolbar reached with F10 or Alt, walked
 // with the arrows and pressed with Enter, and left with Esc; Alt+F4 stays the
-// window manager's.
+// window manager's, and a lone Alt works whatever came before it.
 #include "tests/desktop/ProgramOnADesktop.h"
 
 namespace {
@@ -67,3 +67,79 @@ TEST_F(MainKeysOnADesktop, TheToolbarIsWorkedWithTheKeysAloneAndAltF4StaysTheWin
     ASSERT_TRUE(press({"Alt+Y"}));
     ASSERT_NO_FATAL_FAILURE(waitForTheEnd());
 }
+
+namespace {
+
+class ALoneAlt;
+
+// What the person did in the main window's stead just before a lone Alt.
+struct BeforeTheAlt {
+    const char* name;
+    void (ALoneAlt::*did)();
+};
+void PrintTo(const BeforeTheAlt& before, std::ostream* out) { *out << before.name; }
+
+class ALoneAlt : public MainKeysOnADesktop, public ::testing::WithParamInterface<BeforeTheAlt> {
+public:
+    // The first start's practice prompt, answered with Enter on OK: the
+    // prompt goes with the key still down, and the key is let go while the
+    // window system hands the keys from the prompt to the main window, where
+    // no program sees it.
+    void answeredThePracticePrompt() {
+        setting("Practice Info", "Doctor Name", "");
+        setting("Practice Info", "Practice Name", "");
+        start();
+        ASSERT_TRUE(dialogShown("Practice Info")) << "no practice prompt";
+        ASSERT_TRUE(press({"D", "r", "Tab", "E", "y", "e", "s", "Tab"}));
+        ASSERT_TRUE(desktop_.client().holdKeys("Return"));
+        ASSERT_TRUE(XDesktop::waitFor([this] { return !desktop_.client().dialog("Practice Info"); }))
+            << "Enter on OK left the prompt";
+        desktop_.client().giveTheKeysToNoWindow();
+        ASSERT_TRUE(desktop_.client().letGo("Return"));
+        desktop_.client().activate(mainWindowWhen([](const ShownWindow&) { return true; }).id);
+        ASSERT_TRUE(mainWithTheKeys().found());
+    }
+    // Alt+Tab to another program's window and back: the window manager holds
+    // the keyboard meanwhile, and the program never sees Alt let go.
+    void wentToAnotherProgramAndBack() {
+        start();
+        const ShownWindow main = mainWithTheKeys();
+        ASSERT_TRUE(main.found());
+        const std::uint32_t other = desktop_.client().openAnotherWindow("Another program");
+        ASSERT_TRUE(XDesktop::waitFor([&] { return desktop_.client().activeWindow() == other; }))
+            << "the other program's window never had the keys";
+        desktop_.client().activate(main.id);
+        ASSERT_TRUE(mainWithTheKeys().found());
+        ASSERT_TRUE(press({"Alt+Tab"}));
+        ASSERT_TRUE(XDesktop::waitFor([&] { return desktop_.client().keyboardFocus() == other; }))
+            << "Alt+Tab did not reach the other program";
+        ASSERT_TRUE(press({"Alt+Tab"}));
+        ASSERT_TRUE(mainWithTheKeys().found()) << "Alt+Tab did not bring the main window back";
+    }
+    // Alt+F4, and Esc to the quit question.
+    void keptTheProgram() {
+        preference("Main", "ConfirmExit", "1");
+        start();
+        ASSERT_TRUE(mainWithTheKeys().found());
+        ASSERT_TRUE(press({"Alt+F4"}));
+        ASSERT_TRUE(dialogShown("Veltrano")) << "no quit question";
+        ASSERT_TRUE(press({"Escape"}));
+        ASSERT_TRUE(mainWithTheKeys().found());
+    }
+};
+
+}  // namespace
+
+// Alt pressed and let go with nothing between enters the toolbar at Measure,
+// whatever came before it: the arrows then reach About.
+TEST_P(ALoneAlt, EntersTheToolbarWhateverCameBefore) {
+    ASSERT_NO_FATAL_FAILURE((this->*GetParam().did)());
+    ASSERT_TRUE(press({"Alt", "Right", "Right", "Right", "Right", "Right", "Return"}));
+    ASSERT_NO_FATAL_FAILURE(shownThenClosedWithEsc("About Veltrano"));
+}
+
+INSTANTIATE_TEST_SUITE_P(MainKeysOnADesktop, ALoneAlt,
+                         ::testing::Values(BeforeTheAlt{"PracticePrompt", &ALoneAlt::answeredThePracticePrompt},
+                                           BeforeTheAlt{"AltTab", &ALoneAlt::wentToAnotherProgramAndBack},
+                                           BeforeTheAlt{"QuitQuestionEsc", &ALoneAlt::keptTheProgram}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -386,18 +386,58 @@ void XClient::drag(QPoint from, QPoint to) {
     waitForWindowManager();
 }
 
-bool XClient::pressKeys(const QString& chord) {
-    if (!connection_) return false;
+std::optional<QList<std::uint8_t>> XClient::keycodesOf(const QString& chord) const {
+    if (!connection_) return std::nullopt;
     QList<std::uint8_t> codes;
     for (const QString& name : chord.split('+')) {
         const std::uint8_t code = KeycodeOf(connection_, keysymOf(name));
-        if (code == 0) return false;
+        if (code == 0) return std::nullopt;
         codes.append(code);
     }
-    for (std::uint8_t code : codes) key(code, true);
-    for (auto it = codes.rbegin(); it != codes.rend(); ++it) key(*it, false);
+    return codes;
+}
+
+bool XClient::pressKeys(const QString& chord) { return holdKeys(chord) && letGo(chord); }
+
+bool XClient::holdKeys(const QString& chord) {
+    const auto codes = keycodesOf(chord);
+    if (!codes) return false;
+    for (std::uint8_t code : *codes) key(code, true);
     waitForWindowManager();
     return true;
+}
+
+bool XClient::letGo(const QString& chord) {
+    const auto codes = keycodesOf(chord);
+    if (!codes) return false;
+    for (auto it = codes->rbegin(); it != codes->rend(); ++it) key(*it, false);
+    waitForWindowManager();
+    return true;
+}
+
+void XClient::giveTheKeysToNoWindow() {
+    xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_NONE, XCB_WINDOW_NONE, XCB_CURRENT_TIME);
+    sync();
+}
+
+std::uint32_t XClient::openAnotherWindow(const QString& title) {
+    const std::uint32_t window = xcb_generate_id(connection_);
+    const std::uint32_t white = 0xffffff;
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, root_, 0, 0, std::uint16_t(screen_.width() / 3),
+                      std::uint16_t(screen_.height() / 3), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                      XCB_CW_BACK_PIXEL, &white);
+    const QByteArray name = title.toUtf8();
+    for (std::uint32_t property : {std::uint32_t(XCB_ATOM_WM_NAME), atom("_NET_WM_NAME")})
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, property,
+                            property == XCB_ATOM_WM_NAME ? std::uint32_t(XCB_ATOM_STRING) : atom("UTF8_STRING"), 8,
+                            std::uint32_t(name.size()), name.constData());
+    // Takes the keys as a program's window does when the window manager hands them over.
+    const std::uint32_t hints[9] = {1u /* input */, 1u /* takes them */};
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9,
+                        hints);
+    xcb_map_window(connection_, window);
+    waitForWindowManager();
+    return window;
 }
 
 }  // namespace testing_support

@@ -90,6 +90,17 @@ public:
     // Presses the keys of a chord ("Alt+F4", "Return") and lets them go in
     // the opposite order. False when a key is unknown or not on the keyboard.
     bool pressKeys(const QString& chord);
+    // The two halves of a press: the chord's keys held down, then let go in
+    // the opposite order, with whatever the test does between.
+    bool holdKeys(const QString& chord);
+    bool letGo(const QString& chord);
+    // Hands the keys to no window, as the window system does for a moment
+    // when the window that had them goes; until a window is activated, a key
+    // let go reaches no program.
+    void giveTheKeysToNoWindow();
+    // A plain window of the test's own with that title, shown and managed by
+    // the window manager as another program's window is.
+    std::uint32_t openAnotherWindow(const QString& title);
 
     // The 32-bit values of a window's property; none when it has none.
     QList<std::uint32_t> cardinals(std::uint32_t window, const char* name, std::uint32_t type) const;
@@ -106,6 +117,7 @@ private:
     void sendButton(bool press);  // buffered: goes with the next sync
     void button(bool press);
     void key(std::uint8_t code, bool press);
+    std::optional<QList<std::uint8_t>> keycodesOf(const QString& chord) const;
     void sync();
     void waitForWindowManager();
 
