@@ -63,7 +63,7 @@ protected:
 
 private:
     void fit() {
-        if (!window_->isVisible() || window_->windowState() != Qt::WindowNoState) return;
+        if (!window_->isVisible() || window_->windowState() != Qt::WindowNoState || awaitingTheAskedPlace()) return;
         const QMargins margins = frameMargins(*window_);
         if (margins.isNull()) return;  // not framed yet
         if (window_->geometry().marginsAdded(margins) == outer_ || ++fits_ > MaxFits) {
@@ -71,11 +71,23 @@ private:
             deleteLater();
             return;
         }
-        window_->setGeometry(InnerGeometry(outer_, margins));
+        asked_ = InnerGeometry(outer_, margins);
+        window_->setGeometry(*asked_);
+    }
+    // A window manager moves the frame and the window in two steps: until
+    // the window is at the place last asked for, the frame read may be the
+    // new one around the window's old place (or the old one around the new),
+    // and a fit to it would be off by the difference. A window manager that
+    // puts the window elsewhere keeps it there.
+    bool awaitingTheAskedPlace() const {
+        if (!asked_) return false;
+        const std::optional<QRect> now = ServerPlace(std::uint32_t(window_->winId()));
+        return now && *now != *asked_;
     }
     static constexpr int MaxFits = 3;
     QWidget* window_;
     QRect outer_;
+    std::optional<QRect> asked_;  // the window's own area last asked for
     int fits_ = 0;
 };
 

@@ -120,6 +120,17 @@ std::optional<QMargins> DrawnFrame(std::uint32_t window) {
                        sizeOf(c, root));
 }
 
+std::optional<QRect> ServerPlace(std::uint32_t window) {
+    xcb_connection_t* c = programConnection();
+    if (!c) return std::nullopt;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const Reply<xcb_get_geometry_reply_t> inner(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
+    const Reply<xcb_translate_coordinates_reply_t> at(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, root, 0, 0), nullptr));
+    if (!inner || !at) return std::nullopt;
+    return QRect(at->dst_x, at->dst_y, inner->width, inner->height);
+}
+
 QMargins ExpectedFrame() {
     xcb_connection_t* c = programConnection();
     if (!c) return {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QRect>
 #include <QSize>
 
 #include <chrono>
@@ -34,6 +35,10 @@ std::optional<QMargins> RequestFrameExtents(xcb_connection_t* connection, std::u
 // extents a window manager writes on a window, it is never late: a window
 // manager may draw a window's new frame before it writes its extents.
 std::optional<QMargins> DrawnFrame(std::uint32_t window);
+
+// The window's own area on the screen as the window server holds it now;
+// none off X.
+std::optional<QRect> ServerPlace(std::uint32_t window);
 
 // The frame the window manager draws around an ordinary top-level window,
 // asked of it before the program's windows are shown, so that a window's

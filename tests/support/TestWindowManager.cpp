@@ -6,9 +6,11 @@
 #include <QList>
 #include <QRect>
 
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
 #include <poll.h>
+#include <thread>
 #include <xcb/xcb.h>
 
 namespace testing_support {
@@ -17,6 +19,8 @@ namespace {
 
 constexpr std::uint32_t NormalState = 1;
 constexpr int StaticGravity = 10;
+// Between moving a frame and the window inside it.
+constexpr std::chrono::milliseconds FrameBeforeWindow{30};
 constexpr std::uint32_t WinGravityGiven = 1u << 9;
 constexpr xcb_timestamp_t DoubleClickTime = 400;
 
@@ -143,6 +147,11 @@ private:
                              XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
                                  XCB_CONFIG_WINDOW_HEIGHT,
                              frameValues);
+        // The frame is moved a moment before the window, as a busy window
+        // manager's two requests may come: a program that reads the frame
+        // meanwhile sees the new frame around the window's old place.
+        xcb_flush(connection_);
+        std::this_thread::sleep_for(FrameBeforeWindow);
         const std::uint32_t windowValues[] = {std::uint32_t(m.left()), std::uint32_t(m.top()),
                                               std::uint32_t(c.place.width()), std::uint32_t(c.place.height())};
         xcb_configure_window(connection_, window,

@@ -19,7 +19,8 @@ namespace testing_support {
 // the extents it is told, saying it answers them only when told to. A window
 // it restores learns its new frame late: the frame is drawn at once, but its
 // extents are written on the window only when the window next asks to be
-// moved or resized, as some window managers do.
+// moved or resized, as some window managers do. It moves a frame a moment
+// before the window inside it.
 class TestWindowManager {
 public:
     struct Frames {
