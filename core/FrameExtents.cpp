@@ -95,6 +95,17 @@ std::optional<QMargins> RequestFrameExtents(xcb_connection_t* c, std::uint32_t w
     return std::nullopt;
 }
 
+std::optional<QRect> ServerPlace(std::uint32_t window) {
+    xcb_connection_t* c = programConnection();
+    if (!c) return std::nullopt;
+    const Reply<xcb_get_geometry_reply_t> inner(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
+    if (!inner) return std::nullopt;
+    const Reply<xcb_translate_coordinates_reply_t> at(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, inner->root, 0, 0), nullptr));
+    if (!at) return std::nullopt;
+    return QRect(at->dst_x, at->dst_y, inner->width, inner->height);
+}
+
 std::optional<QMargins> DrawnFrame(std::uint32_t window) {
     xcb_connection_t* c = programConnection();
     if (!c) return std::nullopt;
@@ -109,26 +120,13 @@ std::optional<QMargins> DrawnFrame(std::uint32_t window) {
     }
     if (frame == window) return std::nullopt;
     const Reply<xcb_get_geometry_reply_t> outer(xcb_get_geometry_reply(c, xcb_get_geometry(c, frame), nullptr));
-    const Reply<xcb_get_geometry_reply_t> inner(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
-    const Reply<xcb_translate_coordinates_reply_t> at(
-        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, root, 0, 0), nullptr));
-    if (!outer || !inner || !at) return std::nullopt;
+    const std::optional<QRect> inner = ServerPlace(window);
+    if (!outer || !inner) return std::nullopt;
     const std::int64_t frameRight = std::int64_t(outer->x) + outer->width + 2 * outer->border_width;
     const std::int64_t frameBottom = std::int64_t(outer->y) + outer->height + 2 * outer->border_width;
-    return FrameWithin(at->dst_x - outer->x, frameRight - (std::int64_t(at->dst_x) + inner->width),
-                       at->dst_y - outer->y, frameBottom - (std::int64_t(at->dst_y) + inner->height),
+    return FrameWithin(inner->x() - outer->x, frameRight - (std::int64_t(inner->x()) + inner->width()),
+                       inner->y() - outer->y, frameBottom - (std::int64_t(inner->y()) + inner->height()),
                        sizeOf(c, root));
-}
-
-std::optional<QRect> ServerPlace(std::uint32_t window) {
-    xcb_connection_t* c = programConnection();
-    if (!c) return std::nullopt;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const Reply<xcb_get_geometry_reply_t> inner(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
-    const Reply<xcb_translate_coordinates_reply_t> at(
-        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, root, 0, 0), nullptr));
-    if (!inner || !at) return std::nullopt;
-    return QRect(at->dst_x, at->dst_y, inner->width, inner->height);
 }
 
 QMargins ExpectedFrame() {
