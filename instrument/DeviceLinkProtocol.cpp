@@ -108,7 +108,8 @@ bool DeviceLinkProtocol::SendAndExpect(const QByteArray& command, const QList<QB
     }
     tmrTimeOut_.stop();
     port_.setInBufferCount(0);
-    return found && !bTimedOut_ && !bCancelRequested_;
+    if (found) bTimedOut_ = false;
+    return found && !bCancelRequested_;
 }
 
 QByteArray DeviceLinkProtocol::ReadReply() {
@@ -123,6 +124,7 @@ QByteArray DeviceLinkProtocol::ReadReply() {
         if (!portOk || replyComplete(text) || bTimedOut_ || bCancelRequested_) break;
     }
     tmrTimeOut_.stop();
+    if (replyComplete(text)) bTimedOut_ = false;
     return text;
 }
 

@@ -22,7 +22,9 @@ struct LinkTimings {
 // until it holds "code" (any case) or "?" and then stays quiet for half a
 // second. Every wait lets pending events run, so the user's Stop or Done (which
 // set bCancelRequested) and the reply time-out are seen while a reply is
-// awaited. The owner keeps the port open for the task and the protocol alive
+// awaited. A window opened meanwhile (About) holds the wait in its own loop,
+// where the time-out may pass while the reply comes in: what is waiting is
+// read first, and a reply found there is no time-out. The owner keeps the port open for the task and the protocol alive
 // for the length of a wait; if the protocol is destroyed during a wait, the wait
 // returns at once without touching it.
 class DeviceLinkProtocol : public QObject {

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 
 using instrument::DeviceLinkProtocol;
 using instrument::LinkTimings;
@@ -156,6 +157,39 @@ TEST_F(Conversation, SendAndExpectComparesTheLowerCasedReply) {
         link.setTimeOutInterval(c.found ? kFast.replyTimeOutMs : kTimeOutMs);
         EXPECT_EQ(link.SendAndExpect("?", {"?", "code"}), c.found) << c.reply.toStdString();
         EXPECT_EQ(link.bTimedOut(), !c.found) << c.reply.toStdString();
+    }
+}
+
+// A window opened during a wait (About, from the toolbar) runs its own loop
+// above the wait: the time-out passes there while the instrument answers, and
+// the answer is what counts once the window is closed.
+TEST_F(Conversation, AnAnswerThatCameWhileAWindowHeldTheWaitIsNoTimeOut) {
+    const struct {
+        const char* wait;
+        QByteArray command;
+        std::function<bool(DeviceLinkProtocol&)> answered;
+    } cases[] = {
+        {"ReadReply", "remotemeas",
+         [](DeviceLinkProtocol& l) {
+             l.SendCommand("remotemeas");
+             return l.ReadReply() == "code,62\r";
+         }},
+        {"SendAndExpect", "?", [](DeviceLinkProtocol& l) { return l.SendAndExpect("?", {"?", "code"}); }},
+    };
+    link.setTimeOutInterval(kTimeOutMs);
+    for (const auto& c : cases) {
+        sim.answer(c.command, "code,62\r");
+        sim.holdReply(c.command);
+        OnceDuringWaits window([&] {
+            if (!sim.holdingReply()) return false;
+            sim.releaseHeldReply();
+            EXPECT_TRUE(testing_support::waitUntil([&] { return link.bTimedOut() && port.InBufferCount() >= 8; }))
+                << c.wait;
+            return true;
+        });
+        EXPECT_TRUE(c.answered(link)) << c.wait;
+        EXPECT_TRUE(window.done()) << c.wait;
+        EXPECT_FALSE(link.bTimedOut()) << c.wait;
     }
 }
 
