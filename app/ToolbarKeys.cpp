@@ -1,6 +1,7 @@
 #include "app/ToolbarKeys.h"
 
 #include "app/AltTap.h"
+#include "app/KeysKeptWhileGreyed.h"
 #include "widgets/FocusKeeper.h"
 
 #include <QAction>
@@ -55,6 +56,7 @@ ToolbarKeys::ToolbarKeys(QMainWindow& window, QToolBar& bar) : QObject(&window),
     // were before a command's window takes them.
     connect(&bar, &QToolBar::actionTriggered, this, &ToolbarKeys::leave);
     connect(new AltTap(window), &AltTap::tapped, this, &ToolbarKeys::toggle);
+    greyedKeys_ = new KeysKeptWhileGreyed(window, [this] { toggle(); });
     // The wait ends once the keys go elsewhere than to what holds that control.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && waiting_ && !now->isAncestorOf(waiting_)) waiting_.clear();
@@ -136,7 +138,8 @@ QToolButton* ToolbarKeys::nextPressable(QToolButton* from) const {
 }
 
 void ToolbarKeys::toggle() {
-    if (active()) leave();
+    if (greyedKeys_->greyed()) greyedKeys_->keepToolbarKey();
+    else if (active()) leave();
     else enter();
 }
 

@@ -11,6 +11,8 @@ class QWidget;
 
 namespace app {
 
+class KeysKeptWhileGreyed;
+
 // The main window's toolbar worked with the keys, its menus staying hidden.
 // F10, or Alt pressed and let go with nothing else between, moves the keys to
 // the toolbar's first button that can be pressed; Left and Right (Shift+Tab
@@ -23,6 +25,8 @@ namespace app {
 // one of those keys or click, nothing the program does (a panel back in use,
 // a window shown, the window or the button taken out of use for a while)
 // takes the keys from the toolbar, so no key meant for it lands elsewhere.
+// F10 or Alt pressed while the whole window is out of use for a moment takes
+// the keys to the toolbar once it is back in use.
 class ToolbarKeys : public QObject {
     Q_OBJECT
 public:
@@ -53,6 +57,7 @@ private:
 
     QMainWindow& window_;
     QAction* f10_ = nullptr;
+    KeysKeptWhileGreyed* greyedKeys_ = nullptr;  // F10 or Alt while the window is out of use
     QList<QToolButton*> buttons_;
     QPointer<QWidget> before_;   // where the keys were before the toolbar took them
     QPointer<QWidget> waiting_;  // where they go back once it is in use again
