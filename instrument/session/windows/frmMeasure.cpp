@@ -261,7 +261,6 @@ void frmMeasure::cmdCancel_Click() {
     if (!cancelConfirmed()) return;
     UnloadSignalWindows();
     unloadPanel();
-    if (QAction* print = mainAction(QStringLiteral("print"))) print->setEnabled(false);
 }
 
 // A patient session with readings asks before they are dropped. The system's
@@ -318,6 +317,9 @@ void frmMeasure::unloadSteps() {
     status_.SetStatusText(QString(), 2);
     navigator_.enableMainMenu(true);
     if (QAction* exportButton = mainAction(QStringLiteral("export"))) exportButton->setEnabled(true);
+    // The session's printout goes with the panel; Print stays only for the
+    // review window that shows the session saved.
+    if (QAction* print = mainAction(QStringLiteral("print")); print && !printHandedToReview_) print->setEnabled(false);
     tmrIdle->stop();
     cctBusy_.reset();
     // A wait still under way returns at once.

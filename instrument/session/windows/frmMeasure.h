@@ -198,6 +198,7 @@ private:
     frmPopup* m_frmPopup = nullptr;
     bool ownClose_ = false;
     bool unloading_ = false;
+    bool printHandedToReview_ = false;  // the saved session's review window has Print now
     int systemEndRequests_ = 0;
 
     // The pages and the measure buttons, scrolled above the Done row when the

@@ -255,6 +255,7 @@ void frmMeasure::cmdDone_Click() {
         // The session is over. The review window opens maximised, and takes the
         // main window's caption as it finds it to put back when it closes.
         main_.setWindowTitle(app::ApplicationTitle);
+        printHandedToReview_ = true;
         navigator_.openReview(context_.CurrentPatientID, session_.SessionDate);
         if (!alive(self)) return;
     }
