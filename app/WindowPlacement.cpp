@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 namespace app {
@@ -49,6 +50,9 @@ QMargins frameMargins(const QWidget& window) {
 class FrameFitter : public QObject {
 public:
     FrameFitter(QWidget* window, QRect outer) : QObject(window), window_(window), outer_(outer) {
+        atRest_.setSingleShot(true);
+        atRest_.setInterval(AtRestMs);
+        connect(&atRest_, &QTimer::timeout, this, &FrameFitter::fitWhereTheWindowRests);
         window->installEventFilter(this);
     }
 
@@ -63,7 +67,11 @@ protected:
 
 private:
     void fit() {
-        if (!window_->isVisible() || window_->windowState() != Qt::WindowNoState || awaitingTheAskedPlace()) return;
+        if (!window_->isVisible() || window_->windowState() != Qt::WindowNoState) return;
+        if (awaitingTheAskedPlace()) {
+            atRest_.start();
+            return;
+        }
         const QMargins margins = frameMargins(*window_);
         if (margins.isNull()) return;  // not framed yet
         if (window_->geometry().marginsAdded(margins) == outer_ || ++fits_ > MaxFits) {
@@ -73,6 +81,15 @@ private:
         }
         asked_ = InnerGeometry(outer_, margins);
         window_->setGeometry(*asked_);
+        atRest_.start();
+    }
+    // The place asked for may never come: a window manager held up may answer
+    // with a place of its own. Once the window has stayed there a while, its
+    // frame and itself agree, and it is fitted from there.
+    void fitWhereTheWindowRests() {
+        if (!awaitingTheAskedPlace()) return;
+        asked_.reset();
+        fit();
     }
     // A window manager moves the frame and the window in two steps: until
     // the window is at the place last asked for, the frame read may be the
@@ -85,9 +102,11 @@ private:
         return now && *now != *asked_;
     }
     static constexpr int MaxFits = 3;
+    static constexpr int AtRestMs = 500;  // no move or resize for this long
     QWidget* window_;
     QRect outer_;
     std::optional<QRect> asked_;  // the window's own area last asked for
+    QTimer atRest_;
     int fits_ = 0;
 };
 

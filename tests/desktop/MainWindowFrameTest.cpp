@@ -114,6 +114,14 @@ TEST_P(MainWindowUnderALateFrame, AWindowThatEndedMaximisedRestoresToItsLastNorm
     restoreFromMaximised();
 }
 
+// The window manager, held up, answers the fitter's request with a place of
+// its own: the window as large as the screen, its frame off the screen. The
+// place asked for never comes; the window is fitted again once it is at rest
+// where it was put.
+TEST_P(MainWindowUnderALateFrame, AWindowPutElsewhereThanAskedIsFittedOnceItIsAtRest) {
+    restoreFromMaximised([this] { manager_->misplaceNextRequest(); });
+}
+
 // Start-up that ends before the main window shows (the database's folder is
 // gone and the question about it is answered No) stores the placement it
 // restored unchanged: the next start is where this one would have been.

@@ -178,7 +178,7 @@ void ProgramOnADesktop::closeWithKeys(const ShownWindow& w) {
     EXPECT_EQ(program_.exitCode(), 0);
 }
 
-void ProgramOnADesktop::restoreFromMaximised() {
+void ProgramOnADesktop::restoreFromMaximised(const std::function<void()>& beforeTheRestore) {
     const QRect normal(screen().width() / 8, screen().height() / 10, screen().width() / 2, screen().height() / 2);
     storePlacement(storedFor(normal, 2));
     start();
@@ -186,6 +186,7 @@ void ProgramOnADesktop::restoreFromMaximised() {
     ASSERT_TRUE(maximised.maximised);
     EXPECT_EQ(text(maximised.frame), text(screen()));
 
+    if (beforeTheRestore) beforeTheRestore();
     desktop_.client().doubleClick(titleBar(maximised));
     const ShownWindow restored =
         mainWindowWhen([&](const ShownWindow& w) { return !w.maximised && framedAt(w, normal); });

@@ -80,7 +80,8 @@ protected:
 
     // A window that ended maximised opens maximised, its frame on the screen;
     // a double click on the title bar gives it back its last normal place.
-    void restoreFromMaximised();
+    // beforeTheRestore runs just before the double click.
+    void restoreFromMaximised(const std::function<void()>& beforeTheRestore = {});
 
     XDesktop desktop_;
     QRect screen_;

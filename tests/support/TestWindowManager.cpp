@@ -53,6 +53,8 @@ public:
         answer_ = extents;
     }
 
+    void misplaceNextRequest() { misplaceNext_ = true; }
+
     // Handles what the server sends for a moment.
     void run() {
         pollfd waiting{xcb_get_file_descriptor(connection_), POLLIN, 0};
@@ -286,6 +288,8 @@ private:
             c.frameUntold = false;
         }
         if (!c.maximised) c.place = c.normal = requested(e.window, c.place, e.value_mask, e.x, e.y, e.width, e.height);
+        if (!c.maximised && misplaceNext_.exchange(false))
+            c.place = c.normal = QRect(QPoint(frames_.normal.left(), frames_.normal.top()), screen_.size());
         place(e.window, c);
     }
 
@@ -367,6 +371,7 @@ private:
     bool managing_ = false;
     std::mutex answerLock_;
     Extents answer_{};
+    std::atomic<bool> misplaceNext_ = false;
     QHash<QByteArray, xcb_atom_t> atoms_;
     QHash<xcb_window_t, Client> clients_;
     QList<xcb_window_t> order_;  // managed windows, the newest last
@@ -388,5 +393,7 @@ TestWindowManager::~TestWindowManager() {
 }
 
 void TestWindowManager::answerFrameRequestsWith(Extents extents) { session_->answerWith(extents); }
+
+void TestWindowManager::misplaceNextRequest() { session_->misplaceNextRequest(); }
 
 }  // namespace testing_support

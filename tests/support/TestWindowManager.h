@@ -40,6 +40,11 @@ public:
     // The extents answered to frame requests from now on; at first the
     // normal frame's.
     void answerFrameRequestsWith(Extents extents);
+    // The next request of a window in the normal state to be moved or resized
+    // is answered as a window manager held up may answer it: the window is put
+    // at the top left of the screen, as large as the screen, its frame below
+    // and right of it off the screen, and kept there.
+    void misplaceNextRequest();
 
 private:
     class Session;
