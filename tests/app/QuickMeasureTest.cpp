@@ -498,6 +498,58 @@ TEST_F(QuickMeasureTest, TheToolbarKeepsTheKeysThePersonGaveItWhileThePanelWasOu
     }
 }
 
+// After a run the whole window is greyed while the instrument returns home.
+// F10 or a lone Alt pressed then puts the keys on the toolbar once the window
+// is back in use, and Tab or Shift+Tab moves them on round the panel then:
+// the key after it acts where the person put the keys, never on 1X. A key
+// that would start something does nothing there.
+TEST_F(QuickMeasureTest, KeysThatOnlyMoveTheKeysAreKeptWhileTheWindowIsGreyedForTheReturnHome) {
+    shortenInstrumentWaits();
+    main.menuBar()->setVisible(false);  // as the program runs: Alt is the toolbar's
+    const testing_support::WindowManagerStandIn windowManager;  // the floating message takes no keys
+    const struct {
+        const char* name;
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> greyed;  // pressed in the greyed spell
+        const char* after;                                               // where the keys are once idle
+        Qt::Key next;                                                    // the key pressed then
+        const char* asked;  // the question it brings, if any
+    } cases[] = {
+        {"F10", {{Qt::Key_F10, {}}}, "toolbar export", Qt::Key_Escape, ""},
+        {"Alt", {{Qt::Key_Alt, {}}}, "toolbar export", Qt::Key_Escape, ""},
+        {"F10 and Tab", {{Qt::Key_F10, {}}, {Qt::Key_Tab, {}}}, "toolbar about", Qt::Key_Escape, ""},
+        {"Tab", {{Qt::Key_Tab, {}}}, "cmdDone", Qt::Key_Space, "Do you wish to save this data?"},
+        {"Shift+Tab", {{Qt::Key_Tab, Qt::ShiftModifier}}, "lvwNCTMeasuresLeft", Qt::Key_Space, ""},
+        {"Space", {{Qt::Key_Space, {}}}, "cmdOneMeasure", Qt::Key_Tab, ""},
+        {"Esc", {{Qt::Key_Escape, {}}}, "cmdOneMeasure", Qt::Key_Tab, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(openWithAReadingBySpace());
+        frmMeasure* panel = main.measuringPanel();
+        bool greyedThroughout = true;
+        testing_support::OnceDuringWaits keysWhileGreyed([&] {
+            if (main.isEnabled()) return false;
+            for (const auto& [key, modifiers] : c.greyed) EXPECT_TRUE(testing_support::pressAsPerson(key, modifiers));
+            greyedThroughout = !main.isEnabled();
+            return true;
+        });
+        ASSERT_TRUE(spaceTakesReading(2));
+        ASSERT_TRUE(keysWhileGreyed.done());
+        EXPECT_TRUE(greyedThroughout) << "the keys came while the window was greyed";
+        EXPECT_EQ(main.measuringPanel(), panel) << "nothing pressed in the greyed spell ended the session";
+        EXPECT_EQ(whereTheKeysAre(main), c.after);
+
+        const qsizetype readingsAsked = sim.commands().count("remotemeas");
+        script.clear();
+        script.answer(app::MsgResult::No);  // the quick session's readings are dropped
+        ASSERT_TRUE(testing_support::pressAsPerson(c.next));
+        EXPECT_EQ(script.messages().join(" | ").toStdString(), c.asked);
+        EXPECT_EQ(sim.commands().count("remotemeas"), readingsAsked) << "no reading was started";
+        if (main.measuringPanel()) EXPECT_EQ(main.measuringPanel()->measuringSession().count(), 2);
+        closePanel();
+    }
+}
+
 // A click on the panel where no control takes the keys, after the person put
 // them into a signal window, brings them back to the panel's control that
 // last had them, as a click on a window of its own does: Esc cancels again.
@@ -616,6 +668,94 @@ TEST_F(QuickMeasureTest, ExportDuringTheSessionWritesItsReadings) {
     EXPECT_EQ(panel->measuringSession().count(), 1) << "the session keeps its reading";
     EXPECT_TRUE(main.close());
     db::CloseMeasurementDatabase(db::DBConnection());
+}
+
+// About, opened from the toolbar while the instrument takes a reading and
+// left open past the reply time-out, holds the panel's wait in its own loop.
+// The reading the instrument sent meanwhile is taken once the box is closed,
+// and the instrument is not blamed for a silence it never kept.
+TEST_F(QuickMeasureTest, AReadingSentWhileAboutStayedOpenPastTheTimeOutIsKept) {
+    MeasureTimings timings;
+    timings.link.replyTimeOutMs = testing_support::kBeyondAnyStallMs;
+    timings.link.quietMs = 60;
+    timings.homeWaitSeconds = 0.05f;
+    timings.headrestPauseSeconds = 0.03f;
+    main.setMeasureTimings(timings);
+    const QByteArray record = session_tests::readingRecord("R");
+    sim.actAsFitInstrument(81, record, 60);
+    quickMeasure();
+    frmMeasure* panel = main.measuringPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return panel->bIdle && panel->bDeviceReady; }));
+    const int replyBytes = int(QByteArray("code,62\rcode,64,").size() + record.size());
+    sim.holdReply("remotemeas");
+    ModalWatch about("frmAbout", [&](QWidget* box) {
+        sim.releaseHeldReply();
+        EXPECT_TRUE(testing_support::waitUntil(
+            [&] { return panel->bTimedOut() && main.comDataXfer().InBufferCount() >= replyBytes; }));
+        clickButton(box, "cmdOK");
+    });
+    auto* bar = main.findChild<QToolBar*>("tlbToolBar");
+    testing_support::OnceDuringWaits aboutDuringTheReading([&] {
+        if (!sim.holdingReply()) return false;
+        EXPECT_TRUE(testing_support::clickAsPerson(bar->widgetForAction(main.toolbarButton("about"))));
+        return true;
+    });
+    ASSERT_TRUE(testing_support::clickAsPerson(panel->findChild<QPushButton*>("cmdOneMeasure")));
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        return about.shown == 1 && panel->bIdle &&
+               (panel->measuringSession().count() == 1 || !script.messages().isEmpty());
+    }));
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(" | ").toStdString();
+    EXPECT_EQ(panel->measuringSession().count(), 1);
+    EXPECT_EQ(panel->signalWindows().size(), 1);
+    EXPECT_EQ(sim.commands().count("remotemeas"), 1) << "no second puff";
+}
+
+// Print belongs to a quick session once it has a reading; when the panel
+// goes without a review window to take Print over, nothing is left to print
+// and Print is greyed, whatever ended the session.
+TEST_F(QuickMeasureTest, PrintIsGreyedWhenThePanelGoesWithNothingLeftToPrint) {
+    shortenInstrumentWaits();
+    using testing_support::InstrumentSimulator;
+    const auto panelButton = [this](const char* name) {
+        return testing_support::clickAsPerson(main.measuringPanel()->findChild<QPushButton*>(name));
+    };
+    const struct {
+        const char* name;
+        std::function<bool(InstrumentSimulator&)> end;
+        const char* asked;
+    } cases[] = {
+        {"Done, not saved",
+         [&](InstrumentSimulator&) {
+             script.answer(app::MsgResult::No);
+             return panelButton("cmdDone");
+         },
+         "Do you wish to save this data?"},
+        {"Cancel", [&](InstrumentSimulator&) { return panelButton("cmdCancel"); }, ""},
+        {"the instrument unplugged",
+         [](InstrumentSimulator& instrument) {
+             instrument.hangUp();
+             return true;
+         },
+         "Error while accessing the serial port.\n\nPlease check the serial port connection."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InstrumentSimulator instrument;  // one of its own: the last case unplugs it
+        main.comDataXfer().setPortMap(instrument::ComPortMap([&](const QString& key) {
+            return key == QStringLiteral("COM3") ? instrument.devicePath() : QString();
+        }));
+        instrument.actAsFitInstrument(81, session_tests::readingRecord("R"), 60);
+        ASSERT_TRUE(openQuickSessionByMouse());
+        ASSERT_TRUE(takeReading(1));
+        ASSERT_TRUE(main.toolbarButton("print")->isEnabled()) << "the session has a reading to print";
+        script.clear();
+        ASSERT_TRUE(c.end(instrument));
+        ASSERT_TRUE(testing_support::waitUntil([this] { return main.measuringPanel() == nullptr; }));
+        EXPECT_EQ(script.messages().join(" | ").toStdString(), c.asked);
+        EXPECT_FALSE(main.toolbarButton("print")->isEnabled());
+    }
 }
 
 TEST_F(QuickMeasureTest, ASessionLocksTheMainCommandsButAboutAndKeepsTheWindowFromStayingMinimised) {
