@@ -1,4 +1,5 @@
 #include "PageFixture.h"
+#include "ReportMeasures.h"
 
 #include "core/LocaleFormats.h"
 #include "reports/HistoryReport.h"
@@ -14,20 +15,7 @@ using reports_tests::RecordedPage;
 namespace {
 
 MeasureSummary summary(int id, const QString& eye, double iopg = 15.27) {
-    MeasureSummary m;
-    m.MeasureID = id;
-    m.MeasureNumber = id;
-    m.MeasureDate = QDateTime(QDate(2024, 3, 5), QTime(10, 15 + id));
-    m.Eye = eye;
-    m.IOPg = float(iopg);
-    m.IOPcc = 18.04f;
-    m.CH = 10.5f;
-    m.CRF = 9.5f;
-    m.QualityIndex = 7.5f;
-    QStringList samples;
-    for (int i = 0; i < 400; ++i) samples << QString::number((i * 7) % 900);
-    m.Applanation = samples.join(",").toUtf8();
-    return m;
+    return reports_tests::measureSummary(id, eye, iopg);
 }
 
 struct LocaleScope {
