@@ -181,7 +181,11 @@ TEST(SequentialReport, GridOfThreeColumnsAndFourRowsLeftEyeFirst) {
     EXPECT_EQ(cells[13].page, 3) << "the right eye starts a page of its own";
     const auto left = p.texts("LEFT EYE");
     ASSERT_EQ(left.size(), 2u);
-    EXPECT_EQ(left[0].rect.topLeft(), QPointF(567, 1815));
+    // Not 0.6 cm above the row at the page's top, on the header's data field
+    // value, but just under it: the fields' caption and value lines from 1474.
+    const auto field = p.text("Patient Data Field 1");
+    ASSERT_TRUE(field);
+    EXPECT_EQ(left[0].rect.topLeft(), QPointF(567, 1474 + 2 * field->rect.height()));
     EXPECT_EQ(left[1].page, 2);
     const auto right = p.texts("RIGHT EYE");
     ASSERT_EQ(right.size(), 1u);
