@@ -16,6 +16,24 @@ namespace reports {
 namespace {
 
 constexpr int Margin = 567;  // 1 cm from the left and the right edge
+constexpr int FirstRowTop = 907;   // name, number, birth date, sex, race; a session's date
+constexpr int FieldRowTop = 1474;  // the patient data fields
+
+// Puts the page's font back as it was when it leaves scope.
+class KeptFont {
+public:
+    explicit KeptFont(ReportPage& page)
+        : page_(page), face_(page.fontName()), size_(page.fontSize()), bold_(page.fontBold()) {}
+    ~KeptFont() { page_.setFont(face_, size_, bold_); }
+    KeptFont(const KeptFont&) = delete;
+    KeptFont& operator=(const KeptFont&) = delete;
+
+private:
+    ReportPage& page_;
+    const QString face_;
+    const double size_;
+    const bool bold_;
+};
 
 }  // namespace
 
@@ -72,23 +90,26 @@ void ReportFrame::PrintPageHeader() {
         QString value;
     };
     const Cell cells[] = {
-        {567, 907, "Name", p.Name},           {5670, 907, "Number", QString::number(p.Number)},
-        {6804, 907, "Birth Date", p.BirthDate}, {7938, 907, "Sex", p.Sex},
-        {9072, 907, "Race", p.Race},          {567, 1474, "Patient Data Field 1", p.PF1},
-        {5670, 1474, "Patient Data Field 2", p.PF2},
+        {567, FirstRowTop, "Name", p.Name},
+        {5670, FirstRowTop, "Number", QString::number(p.Number)},
+        {6804, FirstRowTop, "Birth Date", p.BirthDate},
+        {7938, FirstRowTop, "Sex", p.Sex},
+        {9072, FirstRowTop, "Race", p.Race},
+        {567, FieldRowTop, "Patient Data Field 1", p.PF1},
+        {5670, FieldRowTop, "Patient Data Field 2", p.PF2},
     };
     page.setFontBold(true);
     for (const Cell& c : cells) page.printAt(c.x, c.y, QString::fromLatin1(c.caption));
     page.setFontBold(false);
     const double h = page.TextHeight(QStringLiteral("H"));
-    for (const Cell& c : cells) page.printAt(c.x, c.y + h, c.value, c.y == 907);
+    for (const Cell& c : cells) page.printAt(c.x, c.y + h, c.value, c.y == FirstRowTop);
 }
 
 void ReportFrame::PrintSessionPageHeader() {
     printBannerAndPage();
     page.setForeColor(Qt::black);
     page.setFont(QStringLiteral("Arial"), 10, true);
-    printRightAligned(907, QStringLiteral("Measurement Date: ") +
+    printRightAligned(FirstRowTop, QStringLiteral("Measurement Date: ") +
                                app::FormatDate(QDateTime(setup.today, QTime(0, 0)), app::GetShortDatePatternYY()));
     page.setDrawWidth(2);
     page.line(Margin, page.CurrentY, page.ScaleWidth() - 568, page.CurrentY, Qt::black);
@@ -122,12 +143,17 @@ void ReportFrame::PrintUnitsNote() {
 }
 
 double ReportFrame::FooterTop() {
-    const QString face = page.fontName();
-    const double size = page.fontSize();
-    const bool bold = page.fontBold();
-    const double top = std::min(practiceFooterTop(), unitsNoteTop());
-    page.setFont(face, size, bold);
-    return top;
+    const KeptFont kept(page);
+    return std::min(practiceFooterTop(), unitsNoteTop());
+}
+
+double ReportFrame::HeaderBottom() {
+    const KeptFont kept(page);
+    page.setFont(QStringLiteral("Arial"), 10, header_ == Header::Session);
+    const double line = page.TextHeight(QStringLiteral("H"));
+    // The patient block ends with the data fields' caption and value lines;
+    // the session header with its date's one line, the rule along its foot.
+    return header_ == Header::Patient ? FieldRowTop + 2 * line : FirstRowTop + line;
 }
 
 void ReportFrame::printHeader() {

@@ -62,6 +62,9 @@ public:
     // Where the units note and the practice footer begin at the page's
     // bottom, so that a report can keep its last lines above them.
     double FooterTop();
+    // Where the header's last line ends, so that what a report prints at a
+    // page's top can keep below it.
+    double HeaderBottom();
     // The header of this frame's kind.
     void printHeader();
     // Units note, practice footer, a new page and its header.

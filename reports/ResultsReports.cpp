@@ -172,7 +172,7 @@ void PrintSequentialReport(ReportFrame& frame, const std::vector<analysis::Measu
                 headingDue = true;
             }
             if (headingDue) {
-                PrintEyeHeading(frame, rowTop - 340, eye);
+                PrintEyeHeadingOverRow(frame, rowTop, eye);
                 page.setForeColor(Qt::black);
                 page.setFontBold(false);
                 headingDue = false;

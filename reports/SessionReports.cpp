@@ -43,7 +43,7 @@ void printCell(ReportFrame& frame, Grid& g, const session::Reading& r) {
         if (!left) g.headingDue = true;
     }
     if (g.headingDue) {
-        PrintEyeHeading(frame, g.rowTop - 340, r.Eye);
+        PrintEyeHeadingOverRow(frame, g.rowTop, r.Eye);
         g.headingDue = false;
     }
     page.setForeColor(Qt::black);
@@ -78,20 +78,18 @@ analysis::MeasureSummary recordOf(const session::Reading& r) {
 }
 
 // How far below the left eye's row the right eye's row starts: one row of the
-// page's grid, and at least far enough that the "RIGHT EYE" heading, 340
-// twips above the row, clears the left cell's last line of values. Rows are
-// low on landscape paper, where the grid's row alone would put the heading
-// on that line.
+// page's grid, and at least far enough that the "RIGHT EYE" heading above the
+// row clears the left cell's last line of values. Rows are low on landscape
+// paper, where the grid's row alone would put the heading on that line.
 double rightEyeRowOffset(ReportPage& page) {
     constexpr double LastValuesLine = 2608;  // below the cell's top
-    constexpr double HeadingAboveRow = 340;
     constexpr double Clearance = 113;
     const double grid = SequentialRowHeight(page.ScaleHeight(), SequentialColumns(page.ScaleWidth()));
     page.setFont(QStringLiteral("Arial"), 9, false);
     const double cellBottom = LastValuesLine + page.TextHeight(QStringLiteral("H"));
     page.setFont(QStringLiteral("Arial"), 10, false);
     return std::max(static_cast<double>(app::RoundHalfEven(567 * grid)),
-                    std::ceil(cellBottom + Clearance + HeadingAboveRow));
+                    std::ceil(cellBottom + Clearance + EyeHeadingAboveRow));
 }
 
 std::vector<int> tagsOf(const session::LiveReadings& readings) {
@@ -173,7 +171,7 @@ std::vector<int> PrintSessionSequential(ReportFrame& frame, const session::LiveR
         for (const auto& r : best) {
             if (isLeft(*r) != left) continue;
             if (!left && leftPrinted) rowTop += rowOffset;
-            PrintEyeHeading(frame, rowTop - 340, left ? QStringLiteral("L") : QStringLiteral("R"));
+            PrintEyeHeadingOverRow(frame, rowTop, left ? QStringLiteral("L") : QStringLiteral("R"));
             page.setForeColor(Qt::black);
             page.setFontBold(false);
             PrintSequentialCell(frame, X0, rowTop, recordOf(*r), frame.setup.waveform.curves[1].colour);

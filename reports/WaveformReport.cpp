@@ -7,6 +7,8 @@
 #include "reports/ReportPage.h"
 #include "reports/WaveformPicture.h"
 
+#include <algorithm>
+
 namespace reports {
 
 namespace {
@@ -108,6 +110,10 @@ void PrintEyeHeading(ReportFrame& frame, double y, const QString& eye) {
     page.printAt(X0, y, right ? QStringLiteral("RIGHT EYE") : QStringLiteral("LEFT EYE"));
 }
 
+void PrintEyeHeadingOverRow(ReportFrame& frame, double rowTop, const QString& eye) {
+    PrintEyeHeading(frame, std::max(rowTop - EyeHeadingAboveRow, frame.HeaderBottom()), eye);
+}
+
 void PrintWaveformCell(ReportFrame& frame, double x, double rowTop, const WaveformCell& cell) {
     ReportPage& page = frame.page;
     PrintWaveformTitle(page, x, rowTop,
@@ -139,7 +145,7 @@ void PrintWaveformReport(ReportFrame& frame, const std::vector<StoredMeasure>& m
         // A group without a best measure prints its averages empty, never
         // the numbers of the group before.
         if (newSession || newEye) held = i < averages.size() ? averages[i] : std::nullopt;
-        if (l.eyeHeadingDue) PrintEyeHeading(frame, l.rowTop - 340, l.lastEye);
+        if (l.eyeHeadingDue) PrintEyeHeadingOverRow(frame, l.rowTop, l.lastEye);
         page.setForeColor(Qt::black);
         page.setFontBold(false);
         printMeasureCell(frame, l, m);

@@ -55,4 +55,12 @@ void PrintSessionHeading(ReportPage& page, const QDateTime& session);
 // Arial 10 bold, at (1 cm, y).
 void PrintEyeHeading(ReportFrame& frame, double y, const QString& eye);
 
+// How far an eye group's heading stands above the top of the group's row.
+inline constexpr int EyeHeadingAboveRow = 340;
+
+// The eye heading over the row at rowTop, EyeHeadingAboveRow above it; but
+// never above the foot of the page header, which it would reach into over a
+// row at a page's top.
+void PrintEyeHeadingOverRow(ReportFrame& frame, double rowTop, const QString& eye);
+
 }  // namespace reports

@@ -4,12 +4,15 @@
 // overlap, and every caption is on the page.
 #include "KeratoconusFixture.h"
 #include "PrintedPdf.h"
+#include "ReportMeasures.h"
 
 #include "charting/ChartDrawing.h"
 #include "core/LocaleFormats.h"
 #include "reports/HistoryReport.h"
 #include "reports/KeratoconusReport.h"
+#include "reports/ResultsReports.h"
 #include "reports/SessionReports.h"
+#include "reports/WaveformReport.h"
 #include "tests/support/DrawnText.h"
 #include "tests/support/TestFiles.h"
 
@@ -258,4 +261,72 @@ TEST(HistoryPage, OutOfScaleNoteAndEveryWordStandClearOfEachOther) {
             .save(QDir(testing_support::testOutputDir())
                       .filePath("history-note-and-legend-" + QString(paper.name).replace(' ', '-') + ".png"));
     }
+}
+
+namespace {
+
+// A page header as practices mostly print it: both patient data fields
+// filled, the first field's value on the header's last line, at its left.
+constexpr const char* FirstFieldValue = "Dr. Miriam Okafor";
+
+reports::ReportSetup filledHeaderSetup() {
+    reports::ReportSetup s = practiceSetup();
+    s.patient.Name = "Moreau, Lise";
+    s.patient.Number = 4471;
+    s.patient.PF1 = FirstFieldValue;
+    s.patient.PF2 = "Plan 0923-5518";
+    return s;
+}
+
+// Whether a page shows the heading within a line (12 points) under the first
+// field's value: its eye group starts at the top of that page.
+bool headingAtAPageTop(const PrintedPdf& pdf, const QString& heading) {
+    for (int page = 1; page <= pdf.pageCount(); ++page) {
+        const auto eye = pdf.phrase(page, heading);
+        const auto field = pdf.phrase(page, FirstFieldValue);
+        if (eye && field && eye->top() < field->bottom() + 12) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Reports whose eye groups start at the top of a page, the heading over the
+// group's first row, under a header with both patient data fields filled: on
+// every page each word stays on the printable area and clear of every other.
+TEST(EyeGroupsAtThePageTop, StandClearOfAFilledHeader) {
+    LocaleScope locale;
+    // On every paper the right eye's twelve measures run onto a second page,
+    // where the group goes on under its repeated heading, and the left eye's
+    // group starts a page.
+    const QDateTime session(QDate(2024, 3, 5), QTime(10, 15));
+    std::vector<reports::StoredMeasure> stored;
+    std::vector<analysis::MeasureSummary> listed;
+    for (int i = 1; i <= 16; ++i) {
+        const QString eye = i <= 12 ? "R" : "L";
+        stored.push_back(reports_tests::storedMeasure(i, eye, session, i));
+        listed.push_back(reports_tests::measureSummary(i, eye));
+    }
+    const std::vector<std::optional<reports::ResultValues>> averages(stored.size());
+    const struct {
+        const char* name;
+        std::function<void(reports::ReportFrame&)> print;
+    } printed[] = {
+        {"waveform report", [&](reports::ReportFrame& f) { reports::PrintWaveformReport(f, stored, averages, true); }},
+        {"sequential report", [&](reports::ReportFrame& f) { reports::PrintSequentialReport(f, listed); }},
+    };
+    QTemporaryDir dir;
+    for (const auto& report : printed)
+        for (const auto& paper : ReportPapers) {
+            const std::string where = std::string(report.name) + ", " + paper.name;
+            const PrintedPdf pdf = reports_tests::PrintToPdf(paper, dir.path(), filledHeaderSetup(),
+                                                             reports::ReportFrame::Header::Patient, report.print);
+            ASSERT_GE(pdf.pageCount(), 2) << where;
+            EXPECT_TRUE(headingAtAPageTop(pdf, "LEFT EYE")) << where;
+            for (int page = 1; page <= pdf.pageCount(); ++page) {
+                EXPECT_TRUE(pdf.phrase(page, FirstFieldValue)) << where << ", page " << page;
+                for (const QString& fault : reports_tests::WordFaults(pdf, page))
+                    ADD_FAILURE() << where << ", page " << page << ": " << fault.toStdString();
+            }
+        }
 }

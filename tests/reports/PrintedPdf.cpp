@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
 
+#include <algorithm>
+
 namespace reports_tests {
 
 namespace {
@@ -67,6 +69,21 @@ QString describe(const QRectF& r) {
     return QStringLiteral("(%1, %2 - %3, %4)").arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom());
 }
 
+void addWordsOutside(const PrintedPdf& pdf, int page, std::vector<QString>& faults) {
+    for (const PdfWord& w : pdf.words)
+        if (w.page == page && !inside(pdf.printable, w.box))
+            faults.push_back(QStringLiteral("word \"%1\" %2 leaves the printable area").arg(w.text, describe(w.box)));
+}
+
+void addOverlaps(const std::vector<PageBlock>& blocks, std::vector<QString>& faults) {
+    for (size_t i = 0; i < blocks.size(); ++i)
+        for (size_t k = i + 1; k < blocks.size(); ++k)
+            if (overlaps(blocks[i].box, blocks[k].box))
+                faults.push_back(QStringLiteral("%1 %2 overlaps %3 %4")
+                                     .arg(blocks[i].name, describe(blocks[i].box), blocks[k].name,
+                                          describe(blocks[k].box)));
+}
+
 }  // namespace
 
 std::optional<QRectF> PrintedPdf::phrase(int page, const QString& text) const {
@@ -89,6 +106,12 @@ std::vector<QRectF> PrintedPdf::pictures(int page) const {
     for (const auto& item : drawn)
         if (item.page == page && item.kind == reports::PageItem::Kind::Picture) found.push_back(item.rect);
     return found;
+}
+
+int PrintedPdf::pageCount() const {
+    int last = 0;
+    for (const PdfWord& w : words) last = std::max(last, w.page);
+    return last;
 }
 
 QRectF PrintedPdf::headerBox() const {
@@ -137,19 +160,22 @@ PrintedPdf PrintToPdf(const Paper& paper, const QString& folder, const reports::
 
 std::vector<QString> LayoutFaults(const PrintedPdf& pdf, int page, const std::vector<PageBlock>& blocks) {
     std::vector<QString> faults;
-    for (const PdfWord& w : pdf.words)
-        if (w.page == page && !inside(pdf.printable, w.box))
-            faults.push_back(QStringLiteral("word \"%1\" %2 leaves the printable area").arg(w.text, describe(w.box)));
+    addWordsOutside(pdf, page, faults);
     for (const auto& item : pdf.drawn)
         if (item.page == page && item.kind != reports::PageItem::Kind::NewPage &&
             item.kind != reports::PageItem::Kind::Text && !inside(pdf.printable, item.rect))
             faults.push_back(QStringLiteral("a drawing %1 leaves the printable area").arg(describe(item.rect)));
-    for (size_t i = 0; i < blocks.size(); ++i)
-        for (size_t k = i + 1; k < blocks.size(); ++k)
-            if (overlaps(blocks[i].box, blocks[k].box))
-                faults.push_back(QStringLiteral("%1 %2 overlaps %3 %4")
-                                     .arg(blocks[i].name, describe(blocks[i].box), blocks[k].name,
-                                          describe(blocks[k].box)));
+    addOverlaps(blocks, faults);
+    return faults;
+}
+
+std::vector<QString> WordFaults(const PrintedPdf& pdf, int page) {
+    std::vector<QString> faults;
+    addWordsOutside(pdf, page, faults);
+    std::vector<PageBlock> words;
+    for (const PdfWord& w : pdf.words)
+        if (w.page == page) words.push_back({QLatin1Char('"') + w.text + QLatin1Char('"'), w.box});
+    addOverlaps(words, faults);
     return faults;
 }
 

@@ -45,6 +45,8 @@ struct PrintedPdf {
     std::optional<QRectF> phrase(int page, const QString& phrase) const;
     // The report's pictures on a page, in the order drawn.
     std::vector<QRectF> pictures(int page) const;
+    // The last page that shows a word.
+    int pageCount() const;
     // The box around everything the header drew.
     QRectF headerBox() const;
     // The page rendered at dpi, cut to the given rectangle in points.
@@ -66,5 +68,9 @@ struct PageBlock {
 // two blocks that overlap (more than a quarter point, for rounding); empty
 // when the page is laid out right.
 std::vector<QString> LayoutFaults(const PrintedPdf& pdf, int page, const std::vector<PageBlock>& blocks);
+
+// Failures for every word of a page that leaves the printable area or runs
+// into another word; the page's drawings are not looked at.
+std::vector<QString> WordFaults(const PrintedPdf& pdf, int page);
 
 }  // namespace reports_tests

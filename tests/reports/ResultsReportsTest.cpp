@@ -1,4 +1,5 @@
 #include "PageFixture.h"
+#include "ReportMeasures.h"
 
 #include "core/LocaleFormats.h"
 #include "reports/HistoryReport.h"
@@ -14,20 +15,7 @@ using reports_tests::RecordedPage;
 namespace {
 
 MeasureSummary summary(int id, const QString& eye, double iopg = 15.27) {
-    MeasureSummary m;
-    m.MeasureID = id;
-    m.MeasureNumber = id;
-    m.MeasureDate = QDateTime(QDate(2024, 3, 5), QTime(10, 15 + id));
-    m.Eye = eye;
-    m.IOPg = float(iopg);
-    m.IOPcc = 18.04f;
-    m.CH = 10.5f;
-    m.CRF = 9.5f;
-    m.QualityIndex = 7.5f;
-    QStringList samples;
-    for (int i = 0; i < 400; ++i) samples << QString::number((i * 7) % 900);
-    m.Applanation = samples.join(",").toUtf8();
-    return m;
+    return reports_tests::measureSummary(id, eye, iopg);
 }
 
 struct LocaleScope {
@@ -193,7 +181,11 @@ TEST(SequentialReport, GridOfThreeColumnsAndFourRowsLeftEyeFirst) {
     EXPECT_EQ(cells[13].page, 3) << "the right eye starts a page of its own";
     const auto left = p.texts("LEFT EYE");
     ASSERT_EQ(left.size(), 2u);
-    EXPECT_EQ(left[0].rect.topLeft(), QPointF(567, 1815));
+    // Not 0.6 cm above the row at the page's top, on the header's data field
+    // value, but just under it: the fields' caption and value lines from 1474.
+    const auto field = p.text("Patient Data Field 1");
+    ASSERT_TRUE(field);
+    EXPECT_EQ(left[0].rect.topLeft(), QPointF(567, 1474 + 2 * field->rect.height()));
     EXPECT_EQ(left[1].page, 2);
     const auto right = p.texts("RIGHT EYE");
     ASSERT_EQ(right.size(), 1u);

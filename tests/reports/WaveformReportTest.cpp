@@ -1,5 +1,5 @@
 #include "PageFixture.h"
-#include "SessionReadingFixture.h"
+#include "ReportMeasures.h"
 
 #include "core/LocaleFormats.h"
 #include "reports/PrintJob.h"
@@ -26,19 +26,7 @@ namespace {
 QByteArray samples(bool applanation) { return reports_tests::smoothSamples(applanation).toUtf8(); }
 
 StoredMeasure measure(int number, const QString& eye, const QDateTime& session, int minute) {
-    StoredMeasure m;
-    m.MeasureID = number;
-    m.PatientID = 1;
-    m.SessionDate = session;
-    m.Eye = eye;
-    m.MeasureDate = session.addSecs(60 * minute);
-    m.MeasureNumber = number;
-    m.Applanation = samples(true);
-    m.Pressure = samples(false);
-    m.TimeIn = 10.5f;
-    m.TimeOut = 19.5f;
-    m.values = ResultValues{15.27, 16.04, 10.5, 9.75, 7.2, std::nullopt};
-    return m;
+    return reports_tests::storedMeasure(number, eye, session, minute);
 }
 
 const QDateTime Session(QDate(2024, 3, 5), QTime(10, 15, 30));
