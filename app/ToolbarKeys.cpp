@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QToolBar>
@@ -183,7 +184,11 @@ bool ToolbarKeys::buttonKey(QToolButton* button, QEvent* e) {
 
 bool ToolbarKeys::eventFilter(QObject* watched, QEvent* e) {
     const QEvent::Type type = e->type();
-    if (type == QEvent::MouseButtonPress || type == QEvent::NonClientAreaMouseButtonPress) holding_ = false;
+    // A click is the person's choice of where the keys go. The control
+    // clicked takes them before the click itself is seen here.
+    if (type == QEvent::MouseButtonPress || type == QEvent::NonClientAreaMouseButtonPress ||
+        (type == QEvent::FocusIn && static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason))
+        holding_ = false;
     // The window or a button in use again, or the window active again.
     if (holding_ && (type == QEvent::EnabledChange || type == QEvent::WindowActivate) && !current() &&
         (watched == &window_ || buttons_.contains(qobject_cast<QToolButton*>(watched))))

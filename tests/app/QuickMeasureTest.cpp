@@ -550,6 +550,92 @@ TEST_F(QuickMeasureTest, KeysThatOnlyMoveTheKeysAreKeptWhileTheWindowIsGreyedFor
     }
 }
 
+// A click is the person's choice of where the keys go, even after F10 gave
+// them to the toolbar: the list clicked keeps them, also once the panel has
+// been out of use and back for a head-rest report.
+TEST_F(QuickMeasureTest, AClickAfterF10PutsTheKeysWhereThePersonClicked) {
+    shortenInstrumentWaits();
+    main.menuBar()->setVisible(false);
+    const testing_support::WindowManagerStandIn windowManager;  // the floating message takes no keys
+    ASSERT_TRUE(openWithAReadingBySpace());
+    ASSERT_TRUE(testing_support::pressAsPerson(Qt::Key_F10));
+    ASSERT_EQ(whereTheKeysAre(main), "toolbar print");
+    ASSERT_TRUE(testing_support::clickAsPerson(main.measuringPanel()->findChild<QTreeWidget*>("lvwNCTMeasuresRight")));
+    EXPECT_EQ(whereTheKeysAre(main), "lvwNCTMeasuresRight");
+    ASSERT_TRUE(headrestReport("82", "CENTER"));
+    EXPECT_EQ(whereTheKeysAre(main), "lvwNCTMeasuresRight");
+    ASSERT_TRUE(headrestReport("81", "RIGHT EYE"));
+    EXPECT_EQ(whereTheKeysAre(main), "lvwNCTMeasuresRight");
+    closePanel();
+}
+
+// F10 during a reading, then another program's window activated while the
+// reading ends there: the program greys and ungreys the window and moves the
+// keys about meanwhile. Back in the main window, the keys are on the toolbar
+// where the person left them, and Esc gives them back to 1X.
+TEST_F(QuickMeasureTest, TheToolbarKeepsTheKeysWhileAnotherWindowIsActiveDuringAReading) {
+    shortenInstrumentWaits();
+    main.menuBar()->setVisible(false);
+    const testing_support::WindowManagerStandIn windowManager;  // the floating message takes no keys
+    ASSERT_TRUE(openWithAReadingBySpace());
+    QWidget another;
+    another.setWindowTitle(QStringLiteral("Another program"));
+    sim.holdReply("remotemeas");
+    testing_support::OnceDuringWaits elsewhere([&] {
+        if (!sim.holdingReply()) return false;
+        EXPECT_TRUE(testing_support::pressAsPerson(Qt::Key_F10));
+        EXPECT_EQ(whereTheKeysAre(main), "toolbar about");
+        another.show();
+        EXPECT_TRUE(testing_support::waitUntil([&] { return QApplication::activeWindow() == &another; }));
+        sim.releaseHeldReply();
+        return true;
+    });
+    ASSERT_TRUE(spaceTakesReading(2));
+    ASSERT_TRUE(elsewhere.done());
+    ASSERT_EQ(QApplication::activeWindow(), &another) << "the reading ended while the other window was active";
+    main.activateWindow();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return QApplication::activeWindow() == &main; }));
+    EXPECT_EQ(whereTheKeysAre(main), "toolbar about");
+    const qsizetype readingsAsked = sim.commands().count("remotemeas");
+    ASSERT_TRUE(testing_support::pressAsPerson(Qt::Key_Escape));
+    EXPECT_EQ(whereTheKeysAre(main), "cmdOneMeasure");
+    EXPECT_EQ(sim.commands().count("remotemeas"), readingsAsked) << "no reading was started";
+    closePanel();
+}
+
+// A row can be current in a reading list without being chosen (Ctrl and a
+// click on the chosen row takes the choice away). Down on that row, the last,
+// chooses it as a desktop list does, and its window comes to the front; so
+// does Up on the first.
+TEST_F(QuickMeasureTest, ARowKeyChoosesTheCurrentRowItStaysOn) {
+    shortenInstrumentWaits();
+    const testing_support::WindowManagerStandIn windowManager;  // the floating message takes no keys
+    const struct {
+        const char* name;
+        int row;
+        Qt::Key key;
+        SessionScreen screen;
+    } cases[] = {
+        {"Down on the last row", 1, Qt::Key_Down, {"reading 2", "reading 2", {"R2"}, "lvwNCTMeasuresRight"}},
+        {"Up on the first row", 0, Qt::Key_Up, {"reading 1", "reading 1", {"R1"}, "lvwNCTMeasuresRight"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(openRightEyeSession());
+        ASSERT_TRUE(takeReading(1));
+        ASSERT_TRUE(takeReading(2));
+        auto* list = main.measuringPanel()->findChild<QTreeWidget*>("lvwNCTMeasuresRight");
+        const QPoint row = list->visualItemRect(list->topLevelItem(c.row)).center();
+        ASSERT_TRUE(testing_support::clickAsPerson(list->viewport(), row));
+        ASSERT_TRUE(testing_support::clickAsPerson(list->viewport(), row, Qt::LeftButton, Qt::ControlModifier));
+        ASSERT_TRUE(list->selectedItems().isEmpty()) << "Ctrl and a click took the choice away";
+        ASSERT_EQ(list->currentItem(), list->topLevelItem(c.row));
+        ASSERT_TRUE(testing_support::pressAsPerson(c.key));
+        EXPECT_EQ(screenOf(main), c.screen);
+        closePanel();
+    }
+}
+
 // A click on the panel where no control takes the keys, after the person put
 // them into a signal window, brings them back to the panel's control that
 // last had them, as a click on a window of its own does: Esc cancels again.
