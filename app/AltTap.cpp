@@ -116,7 +116,6 @@ bool AltTap::nativeEventFilter(const QByteArray& eventType, void* message, qintp
         lastAlone_ = false;
         break;
     }
-    case XCB_BUTTON_PRESS: lastAlone_ = false; break;
     default:
         if (isGrab(event)) lastAlone_ = false;
         break;

@@ -189,8 +189,9 @@ bool ToolbarKeys::eventFilter(QObject* watched, QEvent* e) {
     if (type == QEvent::MouseButtonPress || type == QEvent::NonClientAreaMouseButtonPress ||
         (type == QEvent::FocusIn && static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason))
         holding_ = false;
-    // The window or a button in use again, or the window active again.
-    if (holding_ && (type == QEvent::EnabledChange || type == QEvent::WindowActivate) && !current() &&
+    // The window or a button in use again. (The window active again gives
+    // the keys to a control of its own, which the change of focus catches.)
+    if (holding_ && type == QEvent::EnabledChange && !current() &&
         (watched == &window_ || buttons_.contains(qobject_cast<QToolButton*>(watched))))
         holdAgain();
     // A command's shortcut (Ctrl+O) pressed on the toolbar is a toolbar command.

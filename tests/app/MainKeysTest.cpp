@@ -24,8 +24,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -282,6 +284,19 @@ TEST_F(MainKeysTest, AltWithAnotherKeyLeavesTheKeysWhereTheyAre) {
         ASSERT_TRUE(pressAsPerson(key, Qt::AltModifier));
         EXPECT_EQ(keys(), "lvwMeasurements");
     }
+}
+
+// Alt pressed, a click on the list, Alt let go: the click was the Alt's, and
+// the keys stay on the list clicked.
+TEST_F(MainKeysTest, AClickWhileAltIsDownLeavesTheKeysWhereTheyAre) {
+    start();
+    ASSERT_TRUE(reviewWithKeysOnTheList());
+    auto* list = window->findChild<QWidget*>("lvwMeasurements");
+    QWindow* focusWindow = window->windowHandle();
+    QTest::keyPress(focusWindow, Qt::Key_Alt);
+    ASSERT_TRUE(testing_support::clickAsPerson(list, Qt::LeftButton, Qt::AltModifier));
+    QTest::keyRelease(focusWindow, Qt::Key_Alt, Qt::AltModifier);
+    EXPECT_EQ(keys(), "lvwMeasurements");
 }
 
 // A measuring session locks Measure, Open and Quick, and Print stays greyed:

@@ -4,9 +4,14 @@
 // window manager's, and a lone Alt works whatever came before it.
 #include "tests/desktop/ProgramOnADesktop.h"
 
+#include <functional>
+#include <ostream>
+#include <string>
+
 namespace {
 
 using namespace desktop_tests;
+using testing_support::XClient;
 
 class MainKeysOnADesktop : public ProgramOnADesktop {
 protected:
@@ -116,13 +121,20 @@ public:
         ASSERT_TRUE(press({"Alt+Tab"}));
         ASSERT_TRUE(mainWithTheKeys().found()) << "Alt+Tab did not bring the main window back";
     }
-    // Alt+F4, and Esc to the quit question.
+    // Alt+F4, and Esc to the quit question. The keys are let go while the
+    // window system hands the keys on to the question, where no program
+    // sees them go up.
     void keptTheProgram() {
         preference("Main", "ConfirmExit", "1");
         start();
         ASSERT_TRUE(mainWithTheKeys().found());
-        ASSERT_TRUE(press({"Alt+F4"}));
-        ASSERT_TRUE(dialogShown("Veltrano")) << "no quit question";
+        ASSERT_TRUE(desktop_.client().holdKeys("Alt+F4"));
+        const std::optional<ShownWindow> question = dialogShown("Veltrano");
+        ASSERT_TRUE(question) << "no quit question";
+        desktop_.client().giveTheKeysToNoWindow();
+        ASSERT_TRUE(desktop_.client().letGo("Alt+F4"));
+        desktop_.client().activate(question->id);
+        ASSERT_TRUE(dialogShown("Veltrano")) << "the question never had the keys again";
         ASSERT_TRUE(press({"Escape"}));
         ASSERT_TRUE(mainWithTheKeys().found());
     }
@@ -143,3 +155,39 @@ INSTANTIATE_TEST_SUITE_P(MainKeysOnADesktop, ALoneAlt,
                                            BeforeTheAlt{"AltTab", &ALoneAlt::wentToAnotherProgramAndBack},
                                            BeforeTheAlt{"QuitQuestionEsc", &ALoneAlt::keptTheProgram}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// What comes between Alt pressed and Alt let go.
+struct BetweenTheAlt {
+    const char* name;
+    std::function<void(XClient&, const ShownWindow&)> happens;
+};
+void PrintTo(const BetweenTheAlt& between, std::ostream* out) { *out << between.name; }
+
+class AnAltWithSomethingBetween : public MainKeysOnADesktop, public ::testing::WithParamInterface<BetweenTheAlt> {};
+
+}  // namespace
+
+// Alt with another key, a click, or the keyboard taken a while by another
+// program (a window manager's binding) is no lone Alt: the toolbar keeps out
+// of it, so F10 then enters the toolbar at Measure and Enter presses it.
+TEST_P(AnAltWithSomethingBetween, LeavesTheToolbarAlone) {
+    start();
+    const ShownWindow main = mainWithTheKeys();
+    ASSERT_TRUE(main.found());
+    ASSERT_TRUE(desktop_.client().holdKeys("Alt"));
+    GetParam().happens(desktop_.client(), main);
+    ASSERT_TRUE(desktop_.client().letGo("Alt"));
+    ASSERT_TRUE(mainWithTheKeys().found());
+    ASSERT_TRUE(press({"F10", "Return"}));
+    ASSERT_NO_FATAL_FAILURE(shownThenClosedWithEsc("Patient Selection"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainKeysOnADesktop, AnAltWithSomethingBetween,
+    ::testing::Values(
+        BetweenTheAlt{"AnotherKey", [](XClient& x, const ShownWindow&) { ASSERT_TRUE(x.pressKeys("Shift")); }},
+        BetweenTheAlt{"AClick", [](XClient& x, const ShownWindow& w) { x.click(w.inner.center()); }},
+        BetweenTheAlt{"AGrab", [](XClient& x, const ShownWindow&) { x.grabTheKeyboardAWhile(); }}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -420,6 +420,14 @@ void XClient::giveTheKeysToNoWindow() {
     sync();
 }
 
+void XClient::grabTheKeyboardAWhile() {
+    std::free(xcb_grab_keyboard_reply(
+        connection_,
+        xcb_grab_keyboard(connection_, 0, root_, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr));
+    xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
+    sync();
+}
+
 std::uint32_t XClient::openAnotherWindow(const QString& title) {
     const std::uint32_t window = xcb_generate_id(connection_);
     const std::uint32_t white = 0xffffff;

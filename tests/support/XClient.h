@@ -98,6 +98,9 @@ public:
     // when the window that had them goes; until a window is activated, a key
     // let go reaches no program.
     void giveTheKeysToNoWindow();
+    // Takes the keyboard and gives it back at once, as another program or the
+    // window manager does for a binding of its own while its keys are down.
+    void grabTheKeyboardAWhile();
     // A plain window of the test's own with that title, shown and managed by
     // the window manager as another program's window is.
     std::uint32_t openAnotherWindow(const QString& title);
