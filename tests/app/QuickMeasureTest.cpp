@@ -109,6 +109,17 @@ protected:
         auto* shown = panel->findChild<QLabel*>("lblHeadRestStatus");
         return testing_support::waitUntil([&] { return shown->text() == label && panel->isEnabled() && panel->bIdle; });
     }
+    // The key pressed as a person presses it, with No ready for the save
+    // question (a quick session's readings dropped): the questions it
+    // brought. A key that starts a reading fails the test.
+    std::string questionsOfAKeyStartingNoReading(Qt::Key key) {
+        script.clear();
+        script.answer(app::MsgResult::No);
+        const qsizetype readingsAsked = sim.commands().count("remotemeas");
+        EXPECT_TRUE(testing_support::pressAsPerson(key));
+        EXPECT_EQ(sim.commands().count("remotemeas"), readingsAsked) << "no reading was started";
+        return script.messages().join(" | ").toStdString();
+    }
     // Space on the control that has the keys, then the wait for the reading.
     [[nodiscard]] bool spaceTakesReading(int count) {
         return testing_support::pressAsPerson(Qt::Key_Space) && testing_support::waitUntil([this, count] {
@@ -402,12 +413,7 @@ TEST_F(QuickMeasureTest, TheKeysStayWhereThePersonPutThemWhile1XIsOutOfUse) {
         ASSERT_TRUE(headrestReport("81", "RIGHT EYE"));
         EXPECT_EQ(testing_support::focusedName().toStdString(), "cmdDone");
 
-        const qsizetype readingsAsked = sim.commands().count("remotemeas");
-        script.clear();
-        script.answer(app::MsgResult::No);  // the quick session's readings are dropped
-        ASSERT_TRUE(testing_support::pressAsPerson(Qt::Key_Space));
-        EXPECT_EQ(script.messages().join(" | ").toStdString(), "Do you wish to save this data?");
-        EXPECT_EQ(sim.commands().count("remotemeas"), readingsAsked) << "no reading was started";
+        EXPECT_EQ(questionsOfAKeyStartingNoReading(Qt::Key_Space), "Do you wish to save this data?");
         closePanel();
     }
 }
@@ -539,12 +545,7 @@ TEST_F(QuickMeasureTest, KeysThatOnlyMoveTheKeysAreKeptWhileTheWindowIsGreyedFor
         EXPECT_EQ(main.measuringPanel(), panel) << "nothing pressed in the greyed spell ended the session";
         EXPECT_EQ(whereTheKeysAre(main), c.after);
 
-        const qsizetype readingsAsked = sim.commands().count("remotemeas");
-        script.clear();
-        script.answer(app::MsgResult::No);  // the quick session's readings are dropped
-        ASSERT_TRUE(testing_support::pressAsPerson(c.next));
-        EXPECT_EQ(script.messages().join(" | ").toStdString(), c.asked);
-        EXPECT_EQ(sim.commands().count("remotemeas"), readingsAsked) << "no reading was started";
+        EXPECT_EQ(questionsOfAKeyStartingNoReading(c.next), c.asked);
         if (main.measuringPanel()) EXPECT_EQ(main.measuringPanel()->measuringSession().count(), 2);
         closePanel();
     }
@@ -596,10 +597,8 @@ TEST_F(QuickMeasureTest, TheToolbarKeepsTheKeysWhileAnotherWindowIsActiveDuringA
     main.activateWindow();
     ASSERT_TRUE(testing_support::waitUntil([&] { return QApplication::activeWindow() == &main; }));
     EXPECT_EQ(whereTheKeysAre(main), "toolbar about");
-    const qsizetype readingsAsked = sim.commands().count("remotemeas");
-    ASSERT_TRUE(testing_support::pressAsPerson(Qt::Key_Escape));
+    EXPECT_EQ(questionsOfAKeyStartingNoReading(Qt::Key_Escape), "");
     EXPECT_EQ(whereTheKeysAre(main), "cmdOneMeasure");
-    EXPECT_EQ(sim.commands().count("remotemeas"), readingsAsked) << "no reading was started";
     closePanel();
 }
 
