@@ -12,10 +12,13 @@ KeysKeptWhileGreyed::KeysKeptWhileGreyed(QWidget& window, std::function<void()> 
     qApp->installEventFilter(this);
 }
 
-bool KeysKeptWhileGreyed::greyed() const {
-    return !window_.isEnabled() && QApplication::activeWindow() == &window_ && !QApplication::activeModalWidget() &&
+// The window is the active one and no dialog or menu stands over it.
+bool KeysKeptWhileGreyed::hasTheKeys() const {
+    return QApplication::activeWindow() == &window_ && !QApplication::activeModalWidget() &&
            !QApplication::activePopupWidget();
 }
+
+bool KeysKeptWhileGreyed::greyed() const { return !window_.isEnabled() && hasTheKeys(); }
 
 void KeysKeptWhileGreyed::keep(Kept key) {
     if (greyed()) kept_.push_back(key);
@@ -51,10 +54,8 @@ void KeysKeptWhileGreyed::doWhatWasKept() {
     due_ = false;
     if (doing_) return;
     doing_ = true;
-    while (!kept_.empty() && window_.isEnabled() && QApplication::activeWindow() == &window_ &&
-           !QApplication::activeModalWidget() && !QApplication::activePopupWidget()) {
+    while (!kept_.empty() && window_.isEnabled() && hasTheKeys())
         if (!doOne(kept_.front())) break;
-    }
     doing_ = false;
 }
 

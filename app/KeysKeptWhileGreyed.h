@@ -35,6 +35,7 @@ protected:
 
 private:
     enum class Kept { Toolbar, Next, Previous };
+    bool hasTheKeys() const;
     void keep(Kept key);
     void doWhatWasKept();
     bool doOne(Kept key);

@@ -5,6 +5,7 @@
 #include "charting/Canvas.h"
 #include "charting/ChartDrawing.h"
 #include "charting/ChartText.h"
+#include "charting/KeptFont.h"
 
 #include <algorithm>
 #include <cmath>
@@ -249,15 +250,10 @@ void DrawGraphAxes(Canvas& c, const ChartFrame& f, const AxesStyle& s) {
 
 int BottomMarginForXTitle(Canvas& c, const AxesStyle& s, int bottom) {
     if (s.xTitleAtBottom || s.xTitle.isEmpty()) return bottom;
-    const QString face = c.fontName();
-    const double points = c.fontSize();
-    const bool bold = c.fontBold();
+    const KeptFont kept(c);
     c.setFontName("Arial");
     setTitleFont(c);
     const double depth = xTitleOffset(c, s) + c.textHeight(s.xTitle);
-    c.setFontName(face);
-    c.setFontSize(points);
-    c.setFontBold(bold);
     return std::max(bottom, static_cast<int>(std::ceil(depth)));
 }
 

@@ -24,9 +24,10 @@ struct LinkTimings {
 // set bCancelRequested) and the reply time-out are seen while a reply is
 // awaited. A window opened meanwhile (About) holds the wait in its own loop,
 // where the time-out may pass while the reply comes in: what is waiting is
-// read first, and a reply found there is no time-out. The owner keeps the port open for the task and the protocol alive
-// for the length of a wait; if the protocol is destroyed during a wait, the wait
-// returns at once without touching it.
+// read first, and a reply found there is no time-out. The owner keeps the
+// port open for the task and the protocol alive for the length of a wait; if
+// the protocol is destroyed during a wait, the wait returns at once without
+// touching it.
 class DeviceLinkProtocol : public QObject {
 public:
     explicit DeviceLinkProtocol(SerialPort& port, LinkTimings timings = {}, QObject* parent = nullptr);

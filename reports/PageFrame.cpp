@@ -19,22 +19,6 @@ constexpr int Margin = 567;  // 1 cm from the left and the right edge
 constexpr int FirstRowTop = 907;   // name, number, birth date, sex, race; a session's date
 constexpr int FieldRowTop = 1474;  // the patient data fields
 
-// Puts the page's font back as it was when it leaves scope.
-class KeptFont {
-public:
-    explicit KeptFont(ReportPage& page)
-        : page_(page), face_(page.fontName()), size_(page.fontSize()), bold_(page.fontBold()) {}
-    ~KeptFont() { page_.setFont(face_, size_, bold_); }
-    KeptFont(const KeptFont&) = delete;
-    KeptFont& operator=(const KeptFont&) = delete;
-
-private:
-    ReportPage& page_;
-    const QString face_;
-    const double size_;
-    const bool bold_;
-};
-
 }  // namespace
 
 db::ReadResult<PatientHeaderData> LoadPatientHeader(db::Database& db, int patientId) {
@@ -143,12 +127,12 @@ void ReportFrame::PrintUnitsNote() {
 }
 
 double ReportFrame::FooterTop() {
-    const KeptFont kept(page);
+    const charting::KeptFont kept = page.keptFont();
     return std::min(practiceFooterTop(), unitsNoteTop());
 }
 
 double ReportFrame::HeaderBottom() {
-    const KeptFont kept(page);
+    const charting::KeptFont kept = page.keptFont();
     page.setFont(QStringLiteral("Arial"), 10, header_ == Header::Session);
     const double line = page.TextHeight(QStringLiteral("H"));
     // The patient block ends with the data fields' caption and value lines;

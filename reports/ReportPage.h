@@ -1,5 +1,7 @@
 #pragma once
 
+#include "charting/KeptFont.h"
+
 #include <QColor>
 #include <QImage>
 #include <QRectF>
@@ -10,8 +12,6 @@
 
 class QPagedPaintDevice;
 class QPainter;
-
-namespace charting { class Canvas; }
 
 namespace reports {
 
@@ -55,6 +55,8 @@ public:
     QString fontName() const;
     double fontSize() const;
     bool fontBold() const;
+    // The font as it is now, put back when the object leaves scope.
+    charting::KeptFont keptFont() { return charting::KeptFont(*canvas_); }
     void setForeColor(const QColor& colour);
     QColor foreColor() const;
     void setDrawWidth(int width);  // the device's own dots (a printer's, not the screen's)
