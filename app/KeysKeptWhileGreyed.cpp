@@ -1,14 +1,47 @@
 #include "app/KeysKeptWhileGreyed.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QWidget>
 #include <QWindow>
 
 namespace app {
 
-KeysKeptWhileGreyed::KeysKeptWhileGreyed(QWidget& window, std::function<void()> toolbarKey)
-    : QObject(&window), window_(window), toolbarKey_(std::move(toolbarKey)) {
+namespace {
+
+bool isModifierKey(int key) {
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock: return true;
+    default: return false;
+    }
+}
+
+// The keys that walk the toolbar or leave it.
+bool isToolbarMove(int key) {
+    switch (key) {
+    case Qt::Key_Escape:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+KeysKeptWhileGreyed::KeysKeptWhileGreyed(QWidget& window, std::function<void()> toolbarKey,
+                                         std::function<bool()> toolbarHolds)
+    : QObject(&window), window_(window), toolbarKey_(std::move(toolbarKey)), toolbarHolds_(std::move(toolbarHolds)) {
     qApp->installEventFilter(this);
 }
 
@@ -18,61 +51,121 @@ bool KeysKeptWhileGreyed::hasTheKeys() const {
            !QApplication::activePopupWidget();
 }
 
-bool KeysKeptWhileGreyed::greyed() const { return !window_.isEnabled() && hasTheKeys(); }
+bool KeysKeptWhileGreyed::outOfUse() const {
+    return !window_.isEnabled() || (controlsOutOfUse_ && controlsOutOfUse_());
+}
 
+bool KeysKeptWhileGreyed::keysWait() const { return !doing_ && hasTheKeys() && (outOfUse() || !kept_.empty()); }
+
+void KeysKeptWhileGreyed::keepToolbarKey() { keep({Qt::Key_F10, Qt::NoModifier, false}); }
+
+// The keys kept so far leave the toolbar with the keys or without; F10 or
+// Alt turns that over, a kept Esc takes them from it.
 void KeysKeptWhileGreyed::keep(Kept key) {
-    if (greyed()) kept_.push_back(key);
+    if (!keysWait()) return;
+    if (kept_.empty()) toolbarWillHold_ = toolbarHolds_();
+    kept_.push_back(key);
+    if (key.key == Qt::Key_F10) toolbarWillHold_ = !toolbarWillHold_;
+    else if (key.key == Qt::Key_Escape) toolbarWillHold_ = false;
+}
+
+// True when the key is kept, or does nothing for keys kept before it.
+bool KeysKeptWhileGreyed::keyPressed(const QKeyEvent& key) {
+    const int code = key.key();
+    if (isModifierKey(code)) return false;
+    const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+    if (!key.isAutoRepeat()) {
+        const bool toolbarWillHold = kept_.empty() ? toolbarHolds_() : toolbarWillHold_;
+        if (code == Qt::Key_F10 && mods == Qt::NoModifier) {
+            keepToolbarKey();
+            return true;
+        }
+        if (code == Qt::Key_Tab && mods == Qt::NoModifier) {
+            keep({Qt::Key_Tab, Qt::NoModifier, false});
+            return true;
+        }
+        if ((code == Qt::Key_Backtab || code == Qt::Key_Tab) && mods == Qt::ShiftModifier) {
+            keep({Qt::Key_Backtab, Qt::ShiftModifier, false});
+            return true;
+        }
+        if (toolbarWillHold && mods == Qt::NoModifier && isToolbarMove(code)) {
+            keep({code, Qt::NoModifier, true});
+            return true;
+        }
+    }
+    return !kept_.empty();
 }
 
 bool KeysKeptWhileGreyed::eventFilter(QObject* watched, QEvent* e) {
-    const QEvent::Type type = e->type();
-    // The window's keys come first to its window-system window, even while
-    // the window is out of use; F10 is no shortcut then.
-    if (type == QEvent::KeyPress && watched == window_.windowHandle() && greyed()) {
-        const auto* key = static_cast<const QKeyEvent*>(e);
-        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-        if (!key->isAutoRepeat()) {
-            if (key->key() == Qt::Key_F10 && mods == Qt::NoModifier) keep(Kept::Toolbar);
-            else if (key->key() == Qt::Key_Tab && mods == Qt::NoModifier) keep(Kept::Next);
-            else if (key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && mods == Qt::ShiftModifier))
-                keep(Kept::Previous);
-        }
-    } else if (type == QEvent::MouseButtonPress && !kept_.empty()) {
-        kept_.clear();
-    } else if ((type == QEvent::EnabledChange || type == QEvent::FocusIn) && !kept_.empty() && !due_) {
+    switch (e->type()) {
+    case QEvent::KeyPress:
+        // The window's keys come first to its window-system window, even
+        // while the window is out of use.
+        return watched == window_.windowHandle() && keysWait() && keyPressed(*static_cast<QKeyEvent*>(e));
+    case QEvent::ShortcutOverride:
+        // A shortcut pressed after kept keys would act before them: it goes
+        // to the window as a key, which does nothing then.
+        if (kept_.empty() || !keysWait() || !watched->isWidgetType() ||
+            static_cast<QWidget*>(watched)->window() != &window_ || isModifierKey(static_cast<QKeyEvent*>(e)->key()))
+            return false;
+        e->accept();
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (!kept_.empty() && !clickSeen_) clickMayPutTheKeys();
+        return false;
+    case QEvent::FocusIn:
+        // A click on a control that takes the keys put them there.
+        if (static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason) kept_.clear();
+        [[fallthrough]];
+    case QEvent::EnabledChange:
         // A window back in use tells each control in turn while the ones
         // after it are still out of use: the kept keys wait until all are told.
-        due_ = true;
-        QMetaObject::invokeMethod(this, &KeysKeptWhileGreyed::doWhatWasKept, Qt::QueuedConnection);
+        if (!kept_.empty() && !due_ && !outOfUse()) {
+            due_ = true;
+            QMetaObject::invokeMethod(this, &KeysKeptWhileGreyed::doWhatWasKept, Qt::QueuedConnection);
+        }
+        return false;
+    default: return false;
     }
-    return false;
 }
 
-// Each kept key in turn, for as long as the window is in use with the keys;
-// a Tab once what has the keys is in use as well.
+// A click whose button, once let go, opens a window (a toolbar button) put
+// the keys there; one on a control out of use, which takes none, leaves what
+// was kept.
+void KeysKeptWhileGreyed::clickMayPutTheKeys() {
+    clickSeen_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            clickSeen_ = false;
+            if (!hasTheKeys()) kept_.clear();
+        },
+        Qt::QueuedConnection);
+}
+
+// Each kept key in turn, for as long as the window is in use with the keys.
 void KeysKeptWhileGreyed::doWhatWasKept() {
     due_ = false;
     if (doing_) return;
     doing_ = true;
-    while (!kept_.empty() && window_.isEnabled() && hasTheKeys())
-        if (!doOne(kept_.front())) break;
+    while (!kept_.empty() && !outOfUse() && hasTheKeys()) {
+        const Kept key = kept_.front();
+        kept_.pop_front();
+        doOne(key);
+    }
     doing_ = false;
 }
 
-bool KeysKeptWhileGreyed::doOne(Kept key) {
-    if (key == Kept::Toolbar) {
-        kept_.pop_front();
+// The key goes where a key pressed now goes: to the window, which hands it
+// to what has the keys.
+void KeysKeptWhileGreyed::doOne(const Kept& key) {
+    if (key.key == Qt::Key_F10) {
         toolbarKey_();
-        return true;
+        return;
     }
-    QWidget* holder = QApplication::focusWidget();
-    if (!holder || holder->window() != &window_ || !holder->isEnabled()) return false;
-    kept_.pop_front();
-    const bool next = key == Kept::Next;
-    QKeyEvent press(QEvent::KeyPress, next ? Qt::Key_Tab : Qt::Key_Backtab,
-                    next ? Qt::NoModifier : Qt::ShiftModifier);
-    QApplication::sendEvent(holder, &press);
-    return true;
+    if (key.toolbarOnly && !toolbarHolds_()) return;
+    QKeyEvent press(QEvent::KeyPress, key.key, key.modifiers);
+    if (QWindow* handle = window_.windowHandle()) QCoreApplication::sendEvent(handle, &press);
 }
 
 }  // namespace app

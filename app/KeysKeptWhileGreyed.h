@@ -5,46 +5,67 @@
 #include <deque>
 #include <functional>
 
+class QKeyEvent;
 class QWidget;
 
 namespace app {
 
-// For a moment the program takes its whole window out of use (greyed while
-// the instrument returns home after a run), and the toolkit drops every key
-// pressed meanwhile. A person who pressed F10, a lone Alt, Tab or Shift+Tab
-// then believes the keys moved, and the next key (Space) would land where
-// they moved them from: on 1X, for an air puff. Those keys only move the
-// keys, so they are kept and done in order as soon as the window is back in
-// use; a Tab waits until what has the keys is in use too. A key that would
-// start something (Space, Enter, Esc, Delete, a shortcut) still does nothing,
-// and a click puts the keys where the person clicked, in place of what was kept.
+// For a while the program takes its window's controls out of use: the whole
+// window greyed while the instrument returns home after a run, or the
+// measuring panel's controls while it takes a reading or reads the head
+// rest. To the person it is one greyed spell, and the keys pressed then
+// would be dropped or land where the keys no longer are: a Tab lost leaves
+// the keys on 1X, and the Space pressed next is an air puff. The keys that
+// only move the keys (Tab and Shift+Tab, F10 or a lone Alt, and Esc, Left,
+// Right, Home and End on the toolbar or after a kept F10 or Alt) are kept and
+// done in the order pressed as soon as the controls are back in use, before
+// any key pressed after them; they end where the same keys would end then.
+// Any other key pressed while keys are kept does nothing; a click that puts
+// the keys somewhere drops what was kept.
 class KeysKeptWhileGreyed : public QObject {
     Q_OBJECT
 public:
     // Watches the window's keys for as long as it lives; toolbarKey is what
-    // F10 or a lone Alt does in the window in use.
-    KeysKeptWhileGreyed(QWidget& window, std::function<void()> toolbarKey);
+    // F10 or a lone Alt does in the window in use, toolbarHolds whether a
+    // toolbar button has the keys.
+    KeysKeptWhileGreyed(QWidget& window, std::function<void()> toolbarKey, std::function<bool()> toolbarHolds);
 
-    // Whether the window with the keys is out of use: a key pressed now would be dropped.
-    bool greyed() const;
-    // F10 or a lone Alt came while the window was greyed.
-    void keepToolbarKey() { keep(Kept::Toolbar); }
+    // Besides the window greyed, the controls are out of use while this holds.
+    void holdWhile(std::function<bool()> controlsOutOfUse) { controlsOutOfUse_ = std::move(controlsOutOfUse); }
+    // The controls are back in use: what was kept is done now.
+    void backInUse() { doWhatWasKept(); }
+
+    // Whether a key that moves the keys is kept now rather than done.
+    bool keysWait() const;
+    // F10 or a lone Alt came while the keys wait.
+    void keepToolbarKey();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    enum class Kept { Toolbar, Next, Previous };
+    struct Kept {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool toolbarOnly;  // a key of the toolbar's, dropped when the toolbar has not the keys then
+    };
     bool hasTheKeys() const;
+    bool outOfUse() const;
+    bool keyPressed(const QKeyEvent& key);
     void keep(Kept key);
+    void clickMayPutTheKeys();
     void doWhatWasKept();
-    bool doOne(Kept key);
+    void doOne(const Kept& key);
 
     QWidget& window_;
     std::function<void()> toolbarKey_;
+    std::function<bool()> toolbarHolds_;
+    std::function<bool()> controlsOutOfUse_;
     std::deque<Kept> kept_;
+    bool toolbarWillHold_ = false;  // where the keys kept so far leave the toolbar
     bool doing_ = false;
-    bool due_ = false;  // a look at the kept keys is queued
+    bool due_ = false;       // a look at the kept keys is queued
+    bool clickSeen_ = false;  // a look at where a click put the keys is queued
 };
 
 }  // namespace app

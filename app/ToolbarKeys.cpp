@@ -56,8 +56,9 @@ ToolbarKeys::ToolbarKeys(QMainWindow& window, QToolBar& bar) : QObject(&window),
     // Connected before the window's own command: the keys are back where they
     // were before a command's window takes them.
     connect(&bar, &QToolBar::actionTriggered, this, &ToolbarKeys::leave);
+    // Made before the Alt watch, which then sees each key before a kept or dropped one goes.
+    greyedKeys_ = new KeysKeptWhileGreyed(window, [this] { toggle(); }, [this] { return active(); });
     connect(new AltTap(window), &AltTap::tapped, this, &ToolbarKeys::toggle);
-    greyedKeys_ = new KeysKeptWhileGreyed(window, [this] { toggle(); });
     // The wait ends once the keys go elsewhere than to what holds that control.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && waiting_ && !now->isAncestorOf(waiting_)) waiting_.clear();
@@ -139,7 +140,7 @@ QToolButton* ToolbarKeys::nextPressable(QToolButton* from) const {
 }
 
 void ToolbarKeys::toggle() {
-    if (greyedKeys_->greyed()) greyedKeys_->keepToolbarKey();
+    if (greyedKeys_->keysWait()) greyedKeys_->keepToolbarKey();
     else if (active()) leave();
     else enter();
 }

@@ -25,8 +25,8 @@ class KeysKeptWhileGreyed;
 // one of those keys or click, nothing the program does (a panel back in use,
 // a window shown, the window or the button taken out of use for a while)
 // takes the keys from the toolbar, so no key meant for it lands elsewhere.
-// F10 or Alt pressed while the whole window is out of use for a moment takes
-// the keys to the toolbar once it is back in use.
+// F10 or Alt pressed while the window's controls are out of use for a moment
+// takes the keys to the toolbar once they are back in use.
 class ToolbarKeys : public QObject {
     Q_OBJECT
 public:
@@ -38,6 +38,8 @@ public:
     bool active() const { return current() != nullptr; }
     void enter();
     void leave();
+    // The keys pressed while the window's controls are out of use.
+    KeysKeptWhileGreyed& keptKeys() { return *greyedKeys_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -57,7 +59,7 @@ private:
 
     QMainWindow& window_;
     QAction* f10_ = nullptr;
-    KeysKeptWhileGreyed* greyedKeys_ = nullptr;  // F10 or Alt while the window is out of use
+    KeysKeptWhileGreyed* greyedKeys_ = nullptr;  // keys pressed while the controls are out of use
     QList<QToolButton*> buttons_;
     QPointer<QWidget> before_;   // where the keys were before the toolbar took them
     QPointer<QWidget> waiting_;  // where they go back once it is in use again

@@ -27,6 +27,7 @@ class QStatusBar;
 class QToolBar;
 class frmSelectPatient;
 class frmViewMeasurements;
+namespace app { class ToolbarKeys; }
 namespace instrument { class SerialPort; }
 namespace options { struct FileProbes; }
 namespace statistics { class frmViewStatistics; }
@@ -170,6 +171,7 @@ private:
     // Shows the patient list modally in a mode; false when the use ended
     // without a choice (its tag is not empty).
     bool showPatientList(widgets::PatientListMode mode);
+    void keepKeysWhileOutOfUse(frmMeasure& panel);
 
     // frmMain.cpp: the window's own events, close and quit.
     void closeEvent(QCloseEvent* e) override;
@@ -199,6 +201,7 @@ private:
 
     QMdiArea* mdiArea_ = nullptr;
     QToolBar* tlbToolBar = nullptr;
+    app::ToolbarKeys* toolbarKeys_ = nullptr;  // the window's child
     std::array<QAction*, ToolbarButtonCount> buttons_{};
     QStatusBar* staStatusBar = nullptr;
     std::array<QLabel*, StatusPanelCount> panels_{};

@@ -84,7 +84,7 @@ void frmMain::createToolbar() {
         buttons_[static_cast<size_t>(i)] = button;
     }
     toolbarButton(QStringLiteral("print"))->setEnabled(false);
-    new app::ToolbarKeys(*this, *tlbToolBar);  // the window's child
+    toolbarKeys_ = new app::ToolbarKeys(*this, *tlbToolBar);
     connect(tlbToolBar, &QToolBar::actionTriggered, this, &frmMain::tlbToolBar_ButtonClick);
 }
 

@@ -4,6 +4,8 @@
 #include "app/frmMain.h"
 
 #include "app/DatabaseConnection.h"
+#include "app/KeysKeptWhileGreyed.h"
+#include "app/ToolbarKeys.h"
 #include "app/frmSplash.h"
 #include "core/AppContext.h"
 #include "core/FormRegistry.h"
@@ -66,6 +68,7 @@ void frmMain::openMeasuringPanel(int patientId) {
     auto* panel = new frmMeasure(*this, *this, *statusWindows_, db::DBConnection(), app::appContext(),
                                  app::prompts(), app::forms(), measureTimings_);
     measuringPanel_ = panel;
+    keepKeysWhileOutOfUse(*panel);
     panel->load();
     panel->InitializeComDataXfer(*comDataXfer_);
     if (panel->OpenRS232(true) != 0) {
@@ -78,6 +81,15 @@ void frmMain::openMeasuringPanel(int patientId) {
     // Its keys work at once (Esc is its Cancel), before a click or a Tab has put the focus there.
     panel->setFocus(Qt::ActiveWindowFocusReason);
     panel->Initialize();
+}
+
+// Keys pressed while the panel takes a reading or reads the head rest wait
+// for its controls, as they do while the whole window is greyed.
+void frmMain::keepKeysWhileOutOfUse(frmMeasure& panel) {
+    app::KeysKeptWhileGreyed& kept = toolbarKeys_->keptKeys();
+    kept.holdWhile([panel = QPointer<frmMeasure>(&panel)] { return panel && panel->controlsOutOfUse(); });
+    connect(&panel, &frmMeasure::controlsBackInUse, &kept, &app::KeysKeptWhileGreyed::backInUse);
+    connect(&panel, &QObject::destroyed, &kept, &app::KeysKeptWhileGreyed::backInUse, Qt::QueuedConnection);
 }
 
 void frmMain::closeAllChildWindows() { mdiArea_->closeAllSubWindows(); }

@@ -31,6 +31,7 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
@@ -120,12 +121,28 @@ protected:
         EXPECT_EQ(sim.commands().count("remotemeas"), readingsAsked) << "no reading was started";
         return script.messages().join(" | ").toStdString();
     }
-    // Space on the control that has the keys, then the wait for the reading.
+    // Space on the control that has the keys, then the wait for the reading;
+    // false at once when the session ended or a key pressed meanwhile took
+    // another reading.
     [[nodiscard]] bool spaceTakesReading(int count) {
-        return testing_support::pressAsPerson(Qt::Key_Space) && testing_support::waitUntil([this, count] {
-                   frmMeasure* panel = main.measuringPanel();
-                   return panel->bIdle && panel->measuringSession().count() == count;
-               });
+        if (!testing_support::pressAsPerson(Qt::Key_Space)) return false;
+        const auto readings = [this] {
+            frmMeasure* panel = main.measuringPanel();
+            return panel && panel->bIdle ? panel->measuringSession().count() : -1;
+        };
+        const bool ended = testing_support::waitUntil([&] { return !main.measuringPanel() || readings() >= count; });
+        EXPECT_TRUE(ended && main.measuringPanel()) << "the session ended";
+        EXPECT_EQ(readings(), count) << "readings taken";
+        return ended && readings() == count;
+    }
+    // The keys pressed as a person presses them at a moment of a wait;
+    // false, and the test fails, when one of them starts a reading.
+    [[nodiscard]] bool pressStartingNoReading(const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>& keys) {
+        const qsizetype readingsAsked = sim.commands().count("remotemeas");
+        for (const auto& [key, modifiers] : keys)
+            if (!testing_support::pressAsPerson(key, modifiers)) return false;
+        EXPECT_EQ(sim.commands().count("remotemeas"), readingsAsked) << "a key pressed then started a reading";
+        return sim.commands().count("remotemeas") == readingsAsked;
     }
 };
 
@@ -418,35 +435,74 @@ TEST_F(QuickMeasureTest, TheKeysStayWhereThePersonPutThemWhile1XIsOutOfUse) {
     }
 }
 
-// For a moment after every reading, while the panel reads the head rest, all
-// its controls are out of use. A Tab or Shift+Tab pressed then stays in the
-// panel: it does not go on to the first signal window, which would come to
-// the front with its row chosen and hide the newest reading.
-TEST_F(QuickMeasureTest, ATabWhileThePanelReadsTheHeadRestAfterAReadingStaysInThePanel) {
+using Keys = std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
+
+// After a run the whole window is greyed while the instrument returns home,
+// and then, for a moment more, the panel reads the head rest with all its
+// controls out of use: to the person one greyed spell. The keys that only
+// move the keys, pressed in either part, are done in the order pressed once
+// the panel is in use again, and end where they would with the panel idle;
+// any other key pressed then does nothing. So the key after them acts where
+// the person put the keys, and never presses 1X for an air puff.
+TEST_F(QuickMeasureTest, KeysPressedAsThePanelComesBackAreDoneInOrderOnceItIsInUse) {
     shortenInstrumentWaits();
+    main.menuBar()->setVisible(false);  // as the program runs: Alt is the toolbar's
     const testing_support::WindowManagerStandIn windowManager;  // the floating message takes no keys
+    const Qt::KeyboardModifiers none = Qt::NoModifier, shift = Qt::ShiftModifier;
     const struct {
-        const char* keys;
-        Qt::KeyboardModifiers modifiers;
-    } cases[] = {{"Tab", Qt::NoModifier}, {"Shift+Tab", Qt::ShiftModifier}};
+        const char* name;
+        Keys greyed;        // pressed while the window is greyed for the return home
+        Keys read;          // pressed while the panel reads the head rest after it
+        const char* after;  // where the keys are once the panel is idle
+        Qt::Key next;       // the key pressed then
+        const char* asked;  // the question it brings, if any
+        bool ends;          // it ends the session
+    } cases[] = {
+        {"Tab in the read", {}, {{Qt::Key_Tab, none}}, "cmdDone", Qt::Key_Space, "Do you wish to save this data?", true},
+        {"Shift+Tab in the read", {}, {{Qt::Key_Tab, shift}}, "lvwNCTMeasuresLeft", Qt::Key_Space, "", false},
+        {"Tab and Tab in the read", {}, {{Qt::Key_Tab, none}, {Qt::Key_Tab, none}}, "cmdCancel", Qt::Key_Space, "",
+         true},
+        {"Tab greyed, Tab in the read", {{Qt::Key_Tab, none}}, {{Qt::Key_Tab, none}}, "cmdCancel", Qt::Key_Tab, "",
+         false},
+        {"Tab greyed, Space in the read", {{Qt::Key_Tab, none}}, {{Qt::Key_Space, none}}, "cmdDone", Qt::Key_Space,
+         "Do you wish to save this data?", true},
+        {"Tab greyed, F10 in the read", {{Qt::Key_Tab, none}}, {{Qt::Key_F10, none}}, "toolbar print", Qt::Key_Escape,
+         "", false},
+        {"F10 greyed, Esc in the read", {{Qt::Key_F10, none}}, {{Qt::Key_Escape, none}}, "cmdOneMeasure", Qt::Key_Tab,
+         "", false},
+        {"F10 and Right in the read", {}, {{Qt::Key_F10, none}, {Qt::Key_Right, none}}, "toolbar export",
+         Qt::Key_Escape, "", false},
+        {"Space in the read", {}, {{Qt::Key_Space, none}}, "cmdOneMeasure", Qt::Key_Tab, "", false},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.keys);
+        SCOPED_TRACE(c.name);
         ASSERT_TRUE(openWithAReadingBySpace());
-        frmMeasure* panel = main.measuringPanel();
-        // The reading's own head-rest question is answered; the report read after it waits for the key.
+        const QPointer<frmMeasure> panel = main.measuringPanel();
+        // The reading's own head-rest question is answered; the read after it waits for the keys.
         sim.holdReply("headrest", 1);
-        bool pressedInUse = true;
-        testing_support::OnceDuringWaits keyDuringTheRead([&] {
-            if (!sim.holdingReply()) return false;
-            pressedInUse = panel->isEnabled();
-            EXPECT_TRUE(testing_support::pressAsPerson(Qt::Key_Tab, c.modifiers));
+        bool inUse = false;  // a key came while the panel was in use
+        testing_support::OnceDuringWaits keysWhileGreyed([&] {
+            if (main.isEnabled()) return false;
+            EXPECT_TRUE(pressStartingNoReading(c.greyed));
+            inUse = inUse || main.isEnabled();
+            return true;
+        });
+        testing_support::OnceDuringWaits keysDuringTheRead([&] {
+            if (!sim.holdingReply() || !main.isEnabled()) return false;
+            EXPECT_TRUE(pressStartingNoReading(c.read));
+            inUse = inUse || !panel || panel->isEnabled();
             sim.releaseHeldReply();
             return true;
         });
         ASSERT_TRUE(spaceTakesReading(2));
-        ASSERT_TRUE(keyDuringTheRead.done());
-        EXPECT_FALSE(pressedInUse) << "the key came while the panel was out of use";
-        EXPECT_EQ(screenOf(main), (SessionScreen{"reading 2", "reading 2", {"R2"}, "cmdOneMeasure"}));
+        ASSERT_TRUE(keysWhileGreyed.done() && keysDuringTheRead.done());
+        EXPECT_FALSE(inUse) << "the keys came while the panel was out of use";
+        EXPECT_EQ(whereTheKeysAre(main), c.after);
+        EXPECT_EQ(screenOf(main).front.toStdString(), "reading 2") << "the newest reading stays in front";
+
+        EXPECT_EQ(questionsOfAKeyStartingNoReading(c.next), c.asked);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(main.measuringPanel() == nullptr, c.ends);
         closePanel();
     }
 }
@@ -467,10 +523,10 @@ TEST_F(QuickMeasureTest, TheToolbarKeepsTheKeysThePersonGaveItWhileThePanelWasOu
         std::vector<Qt::Key> keys;
         const char* after;  // where the keys are once the panel is idle again
     } cases[] = {
-        {"F10 during the head-rest read", "headrest", 1, {Qt::Key_F10}, "toolbar export"},
-        {"Alt during the head-rest read", "headrest", 1, {Qt::Key_Alt}, "toolbar export"},
-        {"F10 during the reading", "remotemeas", 0, {Qt::Key_F10}, "toolbar about"},
-        {"Alt during the reading", "remotemeas", 0, {Qt::Key_Alt}, "toolbar about"},
+        {"F10 during the head-rest read", "headrest", 1, {Qt::Key_F10}, "toolbar print"},
+        {"Alt during the head-rest read", "headrest", 1, {Qt::Key_Alt}, "toolbar print"},
+        {"F10 during the reading", "remotemeas", 0, {Qt::Key_F10}, "toolbar print"},
+        {"Alt during the reading", "remotemeas", 0, {Qt::Key_Alt}, "toolbar print"},
         {"F10 and Esc during the head-rest read", "headrest", 1, {Qt::Key_F10, Qt::Key_Escape}, "cmdOneMeasure"},
         {"F10 and Esc during the reading", "remotemeas", 0, {Qt::Key_F10, Qt::Key_Escape}, "cmdOneMeasure"},
     };
@@ -490,7 +546,7 @@ TEST_F(QuickMeasureTest, TheToolbarKeepsTheKeysThePersonGaveItWhileThePanelWasOu
         });
         ASSERT_TRUE(spaceTakesReading(2));
         ASSERT_TRUE(keysDuringTheWait.done());
-        EXPECT_EQ(during.rfind("toolbar ", 0) == 0, c.keys.size() == 1) << "keys on " << during;
+        EXPECT_EQ(during.rfind("toolbar ", 0), std::string::npos) << "the keys wait for the panel; on " << during;
         const qsizetype readingsAsked = sim.commands().count("remotemeas");
         EXPECT_EQ(whereTheKeysAre(main), c.after);
         if (std::string(c.after).rfind("toolbar ", 0) == 0) {
@@ -520,9 +576,12 @@ TEST_F(QuickMeasureTest, KeysThatOnlyMoveTheKeysAreKeptWhileTheWindowIsGreyedFor
         Qt::Key next;                                                    // the key pressed then
         const char* asked;  // the question it brings, if any
     } cases[] = {
-        {"F10", {{Qt::Key_F10, {}}}, "toolbar export", Qt::Key_Escape, ""},
-        {"Alt", {{Qt::Key_Alt, {}}}, "toolbar export", Qt::Key_Escape, ""},
-        {"F10 and Tab", {{Qt::Key_F10, {}}, {Qt::Key_Tab, {}}}, "toolbar about", Qt::Key_Escape, ""},
+        {"F10", {{Qt::Key_F10, {}}}, "toolbar print", Qt::Key_Escape, ""},
+        {"Alt", {{Qt::Key_Alt, {}}}, "toolbar print", Qt::Key_Escape, ""},
+        {"F10 and Tab", {{Qt::Key_F10, {}}, {Qt::Key_Tab, {}}}, "toolbar export", Qt::Key_Escape, ""},
+        // As the window system names the chord: Shift makes Tab a Backtab.
+        {"Ctrl+Shift+Tab", {{Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier}}, "cmdOneMeasure", Qt::Key_Tab,
+         ""},
         {"Tab", {{Qt::Key_Tab, {}}}, "cmdDone", Qt::Key_Space, "Do you wish to save this data?"},
         {"Shift+Tab", {{Qt::Key_Tab, Qt::ShiftModifier}}, "lvwNCTMeasuresLeft", Qt::Key_Space, ""},
         {"Space", {{Qt::Key_Space, {}}}, "cmdOneMeasure", Qt::Key_Tab, ""},
@@ -535,7 +594,7 @@ TEST_F(QuickMeasureTest, KeysThatOnlyMoveTheKeysAreKeptWhileTheWindowIsGreyedFor
         bool greyedThroughout = true;
         testing_support::OnceDuringWaits keysWhileGreyed([&] {
             if (main.isEnabled()) return false;
-            for (const auto& [key, modifiers] : c.greyed) EXPECT_TRUE(testing_support::pressAsPerson(key, modifiers));
+            EXPECT_TRUE(pressStartingNoReading(c.greyed));
             greyedThroughout = !main.isEnabled();
             return true;
         });
@@ -572,8 +631,8 @@ TEST_F(QuickMeasureTest, AClickAfterF10PutsTheKeysWhereThePersonClicked) {
 
 // F10 during a reading, then another program's window activated while the
 // reading ends there: the program greys and ungreys the window and moves the
-// keys about meanwhile. Back in the main window, the keys are on the toolbar
-// where the person left them, and Esc gives them back to 1X.
+// keys about meanwhile. Back in the main window, the keys go to the toolbar
+// as the F10 asked, and Esc gives them back to 1X.
 TEST_F(QuickMeasureTest, TheToolbarKeepsTheKeysWhileAnotherWindowIsActiveDuringAReading) {
     shortenInstrumentWaits();
     main.menuBar()->setVisible(false);
@@ -585,7 +644,7 @@ TEST_F(QuickMeasureTest, TheToolbarKeepsTheKeysWhileAnotherWindowIsActiveDuringA
     testing_support::OnceDuringWaits elsewhere([&] {
         if (!sim.holdingReply()) return false;
         EXPECT_TRUE(testing_support::pressAsPerson(Qt::Key_F10));
-        EXPECT_EQ(whereTheKeysAre(main), "toolbar about");
+        EXPECT_EQ(whereTheKeysAre(main).rfind("toolbar ", 0), std::string::npos) << "the keys wait for the panel";
         another.show();
         EXPECT_TRUE(testing_support::waitUntil([&] { return QApplication::activeWindow() == &another; }));
         sim.releaseHeldReply();
@@ -596,7 +655,7 @@ TEST_F(QuickMeasureTest, TheToolbarKeepsTheKeysWhileAnotherWindowIsActiveDuringA
     ASSERT_EQ(QApplication::activeWindow(), &another) << "the reading ended while the other window was active";
     main.activateWindow();
     ASSERT_TRUE(testing_support::waitUntil([&] { return QApplication::activeWindow() == &main; }));
-    EXPECT_EQ(whereTheKeysAre(main), "toolbar about");
+    EXPECT_EQ(whereTheKeysAre(main), "toolbar print");
     EXPECT_EQ(questionsOfAKeyStartingNoReading(Qt::Key_Escape), "");
     EXPECT_EQ(whereTheKeysAre(main), "cmdOneMeasure");
     closePanel();

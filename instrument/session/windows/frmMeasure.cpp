@@ -227,6 +227,12 @@ void frmMeasure::PrintMeasurements() { navigator_.openSessionPrintDialog(session
 
 void frmMeasure::UnloadSignalWindows() { signalWindows_.unloadAll(session_); }
 
+frmMeasure::OutOfUseSpan::OutOfUseSpan(frmMeasure& panel) : panel_(&panel) { ++panel.outOfUseSpans_; }
+
+frmMeasure::OutOfUseSpan::~OutOfUseSpan() {
+    if (panel_ && --panel_->outOfUseSpans_ == 0) emit panel_->controlsBackInUse();
+}
+
 void frmMeasure::setCancelRequested(bool on) {
     if (link_) link_->setCancelRequested(on);
 }

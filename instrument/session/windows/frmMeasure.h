@@ -92,6 +92,10 @@ public:
     // The message for an instrument that does not answer (the openers show it too).
     static QString NotRespondingText();
 
+    // A reading or a head-rest read is under way: the panel's controls are
+    // out of use, whichever of them look it.
+    bool controlsOutOfUse() const { return outOfUseSpans_ > 0; }
+
     // The panel's own unload: no question, the signal windows go with it.
     void unloadPanel();
     // The system asks the program to end (a logout, a shutdown). Asked while
@@ -100,6 +104,8 @@ public:
 
 signals:
     void unloaded();
+    // The reading or head-rest read has ended, its effects on the controls done.
+    void controlsBackInUse();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -109,6 +115,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The panel's controls are out of use while one lives.
+    class OutOfUseSpan {
+    public:
+        explicit OutOfUseSpan(frmMeasure& panel);
+        ~OutOfUseSpan();
+        OutOfUseSpan(const OutOfUseSpan&) = delete;
+        OutOfUseSpan& operator=(const OutOfUseSpan&) = delete;
+
+    private:
+        QPointer<frmMeasure> panel_;  // the panel may be gone when the span ends
+    };
+
     // frmMeasure.cpp
     void buildControls();
     void buildPagesArea();
@@ -200,6 +218,7 @@ private:
     bool unloading_ = false;
     bool printHandedToReview_ = false;  // the saved session's review window has Print now
     int systemEndRequests_ = 0;
+    int outOfUseSpans_ = 0;
 
     // The pages and the measure buttons, scrolled above the Done row when the
     // panel is too short to show them whole.

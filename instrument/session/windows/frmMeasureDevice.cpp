@@ -193,6 +193,7 @@ void frmMeasure::tmrIdle_Timer() {
 
 void frmMeasure::ReadHeadrestStatus() {
     const QPointer<frmMeasure> self(this);
+    const OutOfUseSpan outOfUse(*this);
     setEnabled(false);
     QByteArray text;
     QElapsedTimer clock;

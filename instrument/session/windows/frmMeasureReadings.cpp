@@ -25,6 +25,7 @@
 void frmMeasure::TakeMeasurements(int count) {
     const QPointer<frmMeasure> self(this);
     if (!portReady()) return;
+    const OutOfUseSpan outOfUse(*this);
     app::WaitCursor busy;
     setStatusText(QStringLiteral("Sending commands..."));
     status_.ShowStatusMessage(QStringLiteral("Waiting for instrument response. Please wait..."));
