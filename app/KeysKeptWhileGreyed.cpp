@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <utility>
+
 namespace app {
 
 namespace {
@@ -110,11 +112,16 @@ bool KeysKeptWhileGreyed::eventFilter(QObject* watched, QEvent* e) {
             return false;
         e->accept();
         return true;
+    case QEvent::MouseButtonPress:
+        // A click, too, comes first to the window-system window, before a
+        // control is given the keys.
+        if (watched == window_.windowHandle())
+            clickFrom_ = KeysAt{QApplication::focusWidget(), QApplication::activeWindow()};
+        return false;
     case QEvent::MouseButtonRelease:
-        if (!kept_.empty() && !clickSeen_) clickMayPutTheKeys();
+        if (!kept_.empty() && !releaseDue_) clickLetGo();
         return false;
     case QEvent::FocusIn:
-        // A click on a control that takes the keys put them there.
         if (static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason) kept_.clear();
         [[fallthrough]];
     case QEvent::EnabledChange:
@@ -129,16 +136,20 @@ bool KeysKeptWhileGreyed::eventFilter(QObject* watched, QEvent* e) {
     }
 }
 
-// A click whose button, once let go, opens a window (a toolbar button) put
-// the keys there; one on a control out of use, which takes none, leaves what
-// was kept.
-void KeysKeptWhileGreyed::clickMayPutTheKeys() {
-    clickSeen_ = true;
+// A click puts the keys where it is let go, and a button then opens its
+// window (a toolbar button's): what was kept goes once the keys went
+// elsewhere, and stays when the click fell where nothing takes them (a
+// control out of use).
+void KeysKeptWhileGreyed::clickLetGo() {
+    releaseDue_ = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
-            clickSeen_ = false;
-            if (!hasTheKeys()) kept_.clear();
+            releaseDue_ = false;
+            const std::optional<KeysAt> from = std::exchange(clickFrom_, std::nullopt);
+            const bool moved = from && (QApplication::focusWidget() != from->control ||
+                                        QApplication::activeWindow() != from->window);
+            if (moved || !hasTheKeys()) kept_.clear();
         },
         Qt::QueuedConnection);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 #include <deque>
 #include <functional>
+#include <optional>
 
 class QKeyEvent;
 class QWidget;
@@ -53,7 +55,7 @@ private:
     bool outOfUse() const;
     bool keyPressed(const QKeyEvent& key);
     void keep(Kept key);
-    void clickMayPutTheKeys();
+    void clickLetGo();
     void doWhatWasKept();
     void doOne(const Kept& key);
 
@@ -65,7 +67,11 @@ private:
     bool toolbarWillHold_ = false;  // where the keys kept so far leave the toolbar
     bool doing_ = false;
     bool due_ = false;       // a look at the kept keys is queued
-    bool clickSeen_ = false;  // a look at where a click put the keys is queued
+    struct KeysAt {
+        QPointer<QWidget> control, window;
+    };
+    std::optional<KeysAt> clickFrom_;  // where the keys were as the last click came
+    bool releaseDue_ = false;          // a look at where a click put the keys is queued
 };
 
 }  // namespace app

@@ -507,6 +507,57 @@ TEST_F(QuickMeasureTest, KeysPressedAsThePanelComesBackAreDoneInOrderOnceItIsInU
     }
 }
 
+// A click is the person's choice of where the keys go, in place of keys kept
+// while the panel was out of use; one on a control out of use, which takes
+// no keys, leaves them: the F10 kept still takes the keys to the toolbar.
+TEST_F(QuickMeasureTest, AClickDropsTheKeptKeysOnlyWhereItPutsTheKeys) {
+    shortenInstrumentWaits();
+    main.menuBar()->setVisible(false);
+    const testing_support::WindowManagerStandIn windowManager;  // the floating message takes no keys
+    const struct {
+        const char* name;
+        bool greyed;  // clicked in the return home, else in the head-rest read after it
+        std::function<QWidget*(frmMeasure&)> clicked;
+        bool keptKeysGo;
+    } cases[] = {
+        {"the greyed list in the return home", true,
+         [](frmMeasure& panel) { return panel.findChild<QTreeWidget*>("lvwNCTMeasuresRight"); }, false},
+        {"the newest signal window in the head-rest read", false,
+         [](frmMeasure& panel) { return panel.signalWindows().last(); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(openWithAReadingBySpace());
+        frmMeasure* panel = main.measuringPanel();
+        sim.holdReply("headrest", 1);
+        QPointer<QWidget> clicked;
+        testing_support::OnceDuringWaits f10AndClick([&] {
+            if (c.greyed ? main.isEnabled() : !(sim.holdingReply() && main.isEnabled())) return false;
+            EXPECT_TRUE(pressStartingNoReading({{Qt::Key_F10, Qt::NoModifier}}));
+            clicked = c.clicked(*panel);
+            EXPECT_TRUE(testing_support::clickAsPerson(clicked));
+            return true;
+        });
+        testing_support::OnceDuringWaits answer([&] {
+            if (!f10AndClick.done() || !sim.holdingReply()) return false;
+            sim.releaseHeldReply();
+            return true;
+        });
+        ASSERT_TRUE(spaceTakesReading(2));
+        ASSERT_TRUE(f10AndClick.done() && answer.done());
+        const std::string keys = whereTheKeysAre(main);
+        if (c.keptKeysGo) {
+            ASSERT_TRUE(clicked);
+            EXPECT_TRUE(QApplication::focusWidget() == clicked || clicked->isAncestorOf(QApplication::focusWidget()))
+                << "keys on " << keys;
+        } else {
+            EXPECT_EQ(keys, "toolbar print");
+        }
+        EXPECT_EQ(questionsOfAKeyStartingNoReading(Qt::Key_Escape), "");
+        closePanel();
+    }
+}
+
 // F10 or a lone Alt pressed while the panel is out of use (the reading
 // itself, or the head-rest read after it) puts the keys on the toolbar, and
 // nothing the panel does takes them from there: no key meant for the toolbar
