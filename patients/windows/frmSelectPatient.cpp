@@ -256,7 +256,10 @@ void frmSelectPatient::setPatientID(int id) {
     if (row >= 0) selectRow(row);
 }
 
-// Each showing: the quick choice forgotten and the list read afresh.
+// Each showing: the quick choice forgotten, the list read afresh, and the keys
+// in the list, so that a name typed at once searches. Left alone, the window
+// would give them to its first control on the first showing and, later, back
+// to the control that last had them, as the button that closed it.
 void frmSelectPatient::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (e->spontaneous()) return;
@@ -264,6 +267,7 @@ void frmSelectPatient::showEvent(QShowEvent* e) {
     hideSearchBox();
     LoadGroupCombo();
     selectRememberedGroup();
+    lvwPatients->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void frmSelectPatient::changeEvent(QEvent* e) {

@@ -5,7 +5,10 @@
 #include "patients/windows/frmEdit.h"
 #include "patients/windows/frmSelectPatient.h"
 #include "tests/patients/PatientFixture.h"
+#include "tests/support/EventWaits.h"
+#include "tests/support/PersonClick.h"
 #include "tests/support/PersonKeys.h"
+#include "widgets/FocusedButtonEnter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,6 +16,7 @@
 #include <QPushButton>
 #include <QTreeView>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -161,6 +165,95 @@ TEST_F(PatientListKeysTest, TheRowATypedNameFindsIsChosenWithSpaceAfterTheSearch
     }));
     EXPECT_EQ(w->tag().toStdString(), "");
     EXPECT_EQ(w->PatientID(), file.smith);
+}
+
+// How a use of the list ends: false when a person could not do so.
+using Ending = std::function<bool(frmSelectPatient&)>;
+
+// The list as the main window keeps it: its owner, which has the keys
+// whenever the list is not shown.
+class PatientListOpeningTest : public PatientListKeysTest {
+protected:
+    void SetUp() override {
+        PatientListKeysTest::SetUp();
+        mainWindow.show();
+    }
+    // As a window manager does, the keys go back to the main window once the
+    // list has gone; the offscreen platform leaves them with the hidden list.
+    [[nodiscard]] bool backToMainWindow() {
+        mainWindow.activateWindow();
+        return testing_support::waitUntil([this] { return QApplication::activeWindow() == &mainWindow; });
+    }
+    // A person acts once the list shown is on the screen with the keys in it.
+    [[nodiscard]] static bool keysIn(frmSelectPatient& w) {
+        return testing_support::waitUntil([&w] { return w.isAncestorOf(QApplication::focusWidget()); });
+    }
+    // The list in measure mode, already used once and left so when lastUse is
+    // given; none when that use could not be made.
+    std::unique_ptr<frmSelectPatient> listUsedOnce(const Ending& lastUse) {
+        auto w = std::make_unique<frmSelectPatient>(db, context, prompts, forms, cache, &mainWindow);
+        w->load();
+        w->MeasureMode();
+        if (!backToMainWindow()) return nullptr;
+        if (!lastUse) return w;
+        bool ended = false;
+        execWith(*w, [&] {
+            ended = keysIn(*w) && lastUse(*w) && !w->isVisible();
+            if (w->isVisible()) w->close();  // left open, it would hold the test
+        });
+        return ended && backToMainWindow() ? std::move(w) : nullptr;
+    }
+
+    QWidget mainWindow;
+};
+
+Ending clickOn(const char* button) {
+    return [button](frmSelectPatient& w) { return testing_support::clickAsPerson(w.findChild<QPushButton*>(button)); };
+}
+Ending keyOn(const char* control, Qt::Key key) {
+    return [control, key](frmSelectPatient&) { return testing_support::tabTo(control) && pressAsPerson(key); };
+}
+
+// However the last use ended, the list opens with the keys in it: a name typed
+// at once searches, and the row it finds is chosen and confirmed with the keys.
+TEST_F(PatientListOpeningTest, EveryOpeningPutsTheKeysInTheListWhereTypingSearches) {
+    QObject rulesOwner;
+    app::FocusedButtonEnter::install(&rulesOwner);  // the main window's rule for Enter on a focused button
+    const struct {
+        const char* name;
+        Ending lastUse;  // how the use before this opening ended; none: the first use
+    } cases[] = {
+        {"first use", nullptr},
+        {"after Tab to Cancel and Enter", keyOn("cmdCancel", Qt::Key_Return)},
+        {"after Tab to Cancel and Space", keyOn("cmdCancel", Qt::Key_Space)},
+        {"after Esc on the group box", keyOn("cboGroups", Qt::Key_Escape)},
+        {"after Cancel clicked", clickOn("cmdCancel")},
+        {"after Quick Measure clicked", clickOn("cmdQuickMeasure")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = listUsedOnce(c.lastUse);
+        ASSERT_TRUE(w) << "the use before could not be made";
+        bool inList = false;
+        ASSERT_NO_FATAL_FAILURE(execWith(*w, [&] {
+            ASSERT_TRUE(keysIn(*w));
+            inList = focusedName() == "lvwPatients";
+            EXPECT_TRUE(inList) << "the keys are on " << focusedName().toStdString();
+            if (!inList) {
+                ASSERT_TRUE(testing_support::clickAsPerson(w->findChild<QPushButton*>("cmdCancel")));
+                return;
+            }
+            ASSERT_TRUE(testing_support::typeAsPerson("sm"));
+            EXPECT_EQ(focusedName(), "txtSearch");
+            EXPECT_EQ(w->findChild<QLineEdit*>("txtSearch")->text().toStdString(), "sm");
+            EXPECT_EQ(highlighted(*w), file.smith);
+            ASSERT_TRUE(pressAll({Qt::Key_Return, Qt::Key_Space, Qt::Key_Return}));
+            if (w->isVisible()) pressAsPerson(Qt::Key_Escape);
+        }));
+        if (!inList) continue;
+        EXPECT_EQ(w->tag().toStdString(), "") << "Enter confirms the patient found";
+        EXPECT_EQ(w->PatientID(), file.smith);
+    }
 }
 
 }  // namespace
