@@ -507,6 +507,28 @@ TEST_F(QuickMeasureTest, KeysPressedAsThePanelComesBackAreDoneInOrderOnceItIsInU
     }
 }
 
+// The head rest moved to the other eye: the panel reads its report with its
+// controls out of use. A Tab pressed then moves the keys on from 1X once the
+// report has set the measure buttons, as it does with the panel idle.
+TEST_F(QuickMeasureTest, ATabWhileThePanelReadsAHeadRestReportIsDoneOnceItIsInUse) {
+    shortenInstrumentWaits();
+    const testing_support::WindowManagerStandIn windowManager;  // the floating message takes no keys
+    ASSERT_TRUE(openWithAReadingBySpace());
+    const QPointer<frmMeasure> panel = main.measuringPanel();
+    bool pressed = false;
+    testing_support::OnceDuringWaits tabDuringTheRead([&] {
+        if (!panel || panel->isEnabled()) return false;
+        pressed = pressStartingNoReading({{Qt::Key_Tab, Qt::NoModifier}});
+        return true;
+    });
+    sim.send("code,80\r");
+    ASSERT_TRUE(testing_support::waitUntil([&] { return tabDuringTheRead.done() && panel->isEnabled(); }));
+    EXPECT_TRUE(pressed);
+    ASSERT_EQ(panel->findChild<QLabel*>("lblHeadRestStatus")->text().toStdString(), "LEFT EYE");
+    EXPECT_EQ(whereTheKeysAre(main), "cmdMultiMeasure");
+    closePanel();
+}
+
 // A click is the person's choice of where the keys go, in place of keys kept
 // while the panel was out of use; one on a control out of use, which takes
 // no keys, leaves them: the F10 kept still takes the keys to the toolbar.
