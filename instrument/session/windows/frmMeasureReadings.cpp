@@ -120,10 +120,13 @@ bool frmMeasure::withinLimits() {
     return false;
 }
 
+// The record is awaited one time-out from the instrument's last word ("reading
+// started"), however late the panel got round to reading that word.
 frmMeasure::ReadingEnd frmMeasure::awaitRecord(QByteArray& message) {
     const QPointer<frmMeasure> self(this);
+    link_->beginReplySeries();
     for (;;) {
-        QByteArray text = link_->ReadReply();
+        QByteArray text = link_->ReadSeriesReply();
         if (!alive(self)) return ReadingEnd::Unloaded;
         if (bCancelRequested())
             return readingFailed(QStringLiteral("Measurement cancelled by the user."), app::MsgIcon::Information);
