@@ -818,10 +818,12 @@ TEST_F(QuickMeasureTest, PrintIsGreyedWhenThePanelGoesWithNothingLeftToPrint) {
          },
          "Do you wish to save this data?"},
         {"Cancel", [&](InstrumentSimulator&) { return panelButton("cmdCancel"); }, ""},
-        {"the instrument unplugged",
-         [](InstrumentSimulator& instrument) {
+        {"the instrument unplugged, then Cancel",
+         [&](InstrumentSimulator& instrument) {
              instrument.hangUp();
-             return true;
+             // The reading outlives the instrument, and Print with it, until Cancel.
+             return testing_support::waitUntil([&] { return !script.messages().isEmpty(); }) &&
+                    main.toolbarButton("print")->isEnabled() && panelButton("cmdCancel");
          },
          "Error while accessing the serial port.\n\nPlease check the serial port connection."},
     };

@@ -40,7 +40,7 @@ void frmMeasure::TakeMeasurements(int count) {
 void frmMeasure::endExchange(bool startIdlePoll) {
     EnableControls(true);
     bIdle = true;
-    if (startIdlePoll) tmrIdle->start();
+    if (startIdlePoll) startIdle();
 }
 
 frmMeasure::ReadingEnd frmMeasure::takeOneReading(int i, int count) {
@@ -69,8 +69,9 @@ bool frmMeasure::headrestForReading() {
         setStatusText(QString());
         prompts_.message(QStringLiteral("ERROR: Veltrano not responding."), app::MsgButtons::OK,
                          app::MsgIcon::Critical);
-        endExchange(true);
-        unloadPanel();
+        if (!alive(self)) return false;
+        endExchange(false);
+        instrumentLost();
         return false;
     }
     HeadrestCode = instrument::ParseReplyCodes(text, false);
@@ -174,6 +175,12 @@ void frmMeasure::failReading() {
     const QPointer<frmMeasure> self(this);
     undoCount();
     if (!alive(self)) return;
+    if (!CheckRS232()) {
+        // The port went during the reading: there is no instrument to send home.
+        endExchange(false);
+        instrumentLost();
+        return;
+    }
     link_->SendCommand(instrument::commands::HomePosition);
     if (!alive(self)) return;
     link_->SendCommand(instrument::commands::Headrest);
