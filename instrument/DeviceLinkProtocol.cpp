@@ -28,7 +28,7 @@ DeviceLinkProtocol::DeviceLinkProtocol(SerialPort& port, LinkTimings timings, QO
     : QObject(parent), port_(port), timings_(timings) {
     tmrTimeOut_.setSingleShot(true);
     tmrTimeOut_.setTimerType(Qt::PreciseTimer);
-    tmrTimeOut_.setInterval(timings_.replyTimeOutMs);
+    timeOutMs_ = timings_.replyTimeOutMs;
     connect(&tmrTimeOut_, &QTimer::timeout, this, &DeviceLinkProtocol::tmrTimeOut_Timer);
 }
 
@@ -50,9 +50,18 @@ void DeviceLinkProtocol::letEventsRun() const {
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
-void DeviceLinkProtocol::startWait() {
+// The time-out runs from `since`; a wait whose time has already passed still
+// reads what is waiting once before it gives up.
+void DeviceLinkProtocol::startWait(Moment since) {
     bTimedOut_ = false;
-    tmrTimeOut_.start();
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since);
+    const auto left = std::chrono::milliseconds(timeOutMs_) - spent;
+    if (left.count() <= 0) {
+        tmrTimeOut_.stop();
+        bTimedOut_ = true;
+        return;
+    }
+    tmrTimeOut_.start(static_cast<int>(left.count()));
 }
 
 bool DeviceLinkProtocol::writeCommand(const QByteArray& command) {
@@ -66,7 +75,7 @@ bool DeviceLinkProtocol::writeCommand(const QByteArray& command) {
     for (;;) {
         const int waiting = port_.OutBufferCount();
         if (waiting < 0) return false;
-        if (waiting == 0 || clock.elapsed() >= tmrTimeOut_.interval()) return true;
+        if (waiting == 0 || clock.elapsed() >= timeOutMs_) return true;
         letEventsRun();
         if (!self) return false;
     }
@@ -82,6 +91,7 @@ bool DeviceLinkProtocol::gatherWaiting(QByteArray& text, bool lowerCase) {
         if (waiting == 0) return true;
         const QByteArray chunk = port_.Input();
         if (port_.error() != 0) return false;
+        if (!chunk.isEmpty()) replyArrival_ = port_.lastArrival().value_or(std::chrono::steady_clock::now());
         text += lowerCase ? chunk.toLower() : chunk;
         app::WaitSeconds(static_cast<float>(timings_.quietMs) / 1000.0f);
         if (!self) return false;
@@ -93,7 +103,7 @@ void DeviceLinkProtocol::SendCommand(const QByteArray& command) { writeCommand(c
 bool DeviceLinkProtocol::SendAndExpect(const QByteArray& command, const QList<QByteArray>& expected) {
     QPointer<DeviceLinkProtocol> self(this);
     if (!writeCommand(command)) return false;
-    startWait();
+    startWait(std::chrono::steady_clock::now());
     QByteArray text;
     bool found = false;
     for (;;) {
@@ -112,9 +122,21 @@ bool DeviceLinkProtocol::SendAndExpect(const QByteArray& command, const QList<QB
     return found && !bCancelRequested_;
 }
 
-QByteArray DeviceLinkProtocol::ReadReply() {
+QByteArray DeviceLinkProtocol::ReadReply() { return readReplySince(std::chrono::steady_clock::now()); }
+
+void DeviceLinkProtocol::beginReplySeries() { seriesFrom_ = std::chrono::steady_clock::now(); }
+
+QByteArray DeviceLinkProtocol::ReadSeriesReply() {
     QPointer<DeviceLinkProtocol> self(this);
-    startWait();
+    QByteArray text = readReplySince(seriesFrom_);
+    if (self && replyArrival_) seriesFrom_ = *replyArrival_;
+    return text;
+}
+
+QByteArray DeviceLinkProtocol::readReplySince(Moment since) {
+    QPointer<DeviceLinkProtocol> self(this);
+    replyArrival_.reset();
+    startWait(since);
     QByteArray text;
     for (;;) {
         letEventsRun();

@@ -5,6 +5,9 @@
 #include <QObject>
 #include <QTimer>
 
+#include <chrono>
+#include <optional>
+
 namespace instrument {
 
 class SerialPort;
@@ -41,10 +44,16 @@ public:
     // Gathers one reply and returns it as it arrived; empty or partial after a
     // time-out, a cancel or a port error. Leaves the input buffer alone.
     QByteArray ReadReply();
+    // The replies of a command that answers in steps (a reading: started, then
+    // its record): each is given up one time-out after the instrument's word
+    // before it came in, or, for the first, after the series began. A window
+    // that held the program meanwhile (About) gives the instrument no more time.
+    void beginReplySeries();
+    QByteArray ReadSeriesReply();
 
     // The reply time-out (tmrTimeOut): its interval, and the flag it sets.
-    int timeOutInterval() const { return tmrTimeOut_.interval(); }
-    void setTimeOutInterval(int ms) { tmrTimeOut_.setInterval(ms); }
+    int timeOutInterval() const { return timeOutMs_; }
+    void setTimeOutInterval(int ms) { timeOutMs_ = ms; }
     bool bTimedOut() const { return bTimedOut_; }
     void setTimedOut(bool on) { bTimedOut_ = on; }
     // Set by Stop or Done; while on, each wait returns after one pass.
@@ -55,16 +64,21 @@ public:
     const LinkTimings& timings() const { return timings_; }
 
 private:
+    using Moment = std::chrono::steady_clock::time_point;
+    QByteArray readReplySince(Moment since);
     bool writeCommand(const QByteArray& command);
     bool gatherWaiting(QByteArray& text, bool lowerCase);
-    void startWait();
+    void startWait(Moment since);
     void letEventsRun() const;
     void tmrTimeOut_Timer();
 
     SerialPort& port_;
     LinkTimings timings_;
     QTimer tmrTimeOut_;
+    int timeOutMs_ = 0;
     bool bTimedOut_ = false;
+    std::optional<Moment> replyArrival_;  // of the newest bytes the reply being gathered holds
+    Moment seriesFrom_{};
     bool bCancelRequested_ = false;
 };
 

@@ -47,7 +47,11 @@ bool parseSettings(const QString& text, LineSettings& line) {
 
 }  // namespace
 
-SerialPort::SerialPort(ComPortMap map) : map_(std::move(map)) {}
+SerialPort::SerialPort(ComPortMap map) : map_(std::move(map)) {
+    // The device's bytes are taken in by whatever event loop runs, and by each poll.
+    QObject::connect(&port_, &QSerialPort::readyRead, &port_,
+                     [this] { lastArrival_ = std::chrono::steady_clock::now(); });
+}
 
 bool SerialPort::setSettings(const QString& text) {
     LineSettings line;

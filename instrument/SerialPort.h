@@ -6,10 +6,15 @@
 #include <QSerialPort>
 #include <QString>
 
+#include <chrono>
+#include <optional>
+
 namespace instrument {
 
 // The program's serial control: one port chosen by its COM number, opened for a
-// task and closed after it, polled for input (no notifications are used).
+// task and closed after it, polled for input. It notes when bytes come in,
+// also while the program is busy elsewhere (a window's own loop), so a wait
+// can count from the instrument's word rather than from the program's reading it.
 // Operations that fail "raise" an error: they return -1 or false and error()
 // gives its number; error() is 0 after an operation that succeeded. Bytes pass
 // unchanged in both directions; the receive buffer has no limit, so a whole
@@ -61,6 +66,9 @@ public:
     bool Output(const QByteArray& bytes);
     // All waiting bytes; the waiting count drops to 0.
     QByteArray Input();
+    // When the newest bytes received so far came in; none before the first.
+    using Moment = std::chrono::steady_clock::time_point;
+    std::optional<Moment> lastArrival() const { return lastArrival_; }
 
     // The last communication event or device error seen (0, 8020, 8021...).
     int CommEvent() const { return commEvent_; }
@@ -80,6 +88,7 @@ private:
     QString settings_ = QStringLiteral("9600,n,8,1");
     int error_ = NoError;
     int commEvent_ = EventNone;
+    std::optional<Moment> lastArrival_;
 };
 
 }  // namespace instrument

@@ -9,6 +9,7 @@
 #include "instrument/SerialPort.h"
 #include "instrument/session/Reading.h"
 #include "instrument/session/windows/frmViewSignal.h"
+#include "tests/app/ModalSteps.h"
 #include "tests/app/ModalWatch.h"
 #include "tests/app/PatientListSteps.h"
 #include "tests/session/NotRespondingText.h"
@@ -839,6 +840,38 @@ TEST_F(QuickMeasureTest, AfterDoneTheCaptionIsTheProgramsTitle) {
     db::CloseMeasurementDatabase(db::DBConnection());
 }
 
+// Done hands Print over to the review window of the session it has just
+// saved: Print on the toolbar and Ctrl+P are in use there and print it.
+TEST_F(QuickMeasureTest, TheReviewOfTheSessionDoneSavedPrintsByCtrlPAndTheToolbar) {
+    testing_db::Folder files;
+    testing_db::createSeeded(files.file("vtn.mdb"), db::DBConnection());
+    const int patient = testing_db::addPatient(db::DBConnection(), "Doe, Jane");
+    shortenInstrumentWaits();
+    sim.actAsFitInstrument(81, session_tests::readingRecord("R"), 60);
+    ASSERT_TRUE(openSessionByMouse(openPatientFromList(patient)));
+    ASSERT_TRUE(takeReading(1));
+    ASSERT_TRUE(takeReading(2));
+    EXPECT_FALSE(main.toolbarButton("print")->isEnabled()) << "a patient's session does not print";
+    ASSERT_TRUE(testing_support::clickAsPerson(main.measuringPanel()->findChild<QPushButton*>("cmdDone")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(main.measuringPanel(), nullptr);
+    const QList<QMdiSubWindow*> children = main.mdiArea()->subWindowList();
+    ASSERT_EQ(children.size(), 1);
+    ASSERT_EQ(children[0]->widget()->objectName().toStdString(), "frmViewMeasurements");
+    EXPECT_TRUE(main.toolbarButton("print")->isEnabled());
+    EXPECT_TRUE(main.menuItem("mnuFilePrint")->isEnabled());
+
+    ModalSteps modals;
+    ASSERT_TRUE(testing_support::pressAsPerson(Qt::Key_P, Qt::ControlModifier));
+    EXPECT_EQ(modals.shown.join(", ").toStdString(), "frmPrint") << "Ctrl+P";
+    auto* bar = main.findChild<QToolBar*>("tlbToolBar");
+    ASSERT_TRUE(testing_support::clickAsPerson(bar->widgetForAction(main.toolbarButton("print"))));
+    EXPECT_EQ(modals.shown.join(", ").toStdString(), "frmPrint, frmPrint") << "the toolbar's Print";
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(" | ").toStdString();
+    EXPECT_TRUE(main.close());
+    db::CloseMeasurementDatabase(db::DBConnection());
+}
+
 TEST_F(QuickMeasureTest, AnInstrumentThatDoesNotAnswerShowsItsMessageAndNoPanel) {
     main.comDataXfer().setCommPort(9);  // no device behind it
     quickMeasure();
@@ -950,10 +983,12 @@ TEST_F(QuickMeasureTest, PrintIsGreyedWhenThePanelGoesWithNothingLeftToPrint) {
          },
          "Do you wish to save this data?"},
         {"Cancel", [&](InstrumentSimulator&) { return panelButton("cmdCancel"); }, ""},
-        {"the instrument unplugged",
-         [](InstrumentSimulator& instrument) {
+        {"the instrument unplugged, then Cancel",
+         [&](InstrumentSimulator& instrument) {
              instrument.hangUp();
-             return true;
+             // The reading outlives the instrument, and Print with it, until Cancel.
+             return testing_support::waitUntil([&] { return !script.messages().isEmpty(); }) &&
+                    main.toolbarButton("print")->isEnabled() && panelButton("cmdCancel");
          },
          "Error while accessing the serial port.\n\nPlease check the serial port connection."},
     };

@@ -125,7 +125,8 @@ protected:
     // Opens the panel the way the main window does; true when it is idle afterwards.
     bool open(int patientId) {
         app::appContext().CurrentPatientID = patientId;
-        panel = new frmMeasure(main, main, status, db, app::appContext(), prompts, forms, timings);
+        panel = new frmMeasure(main, main, status, db, app::appContext(),
+                               panelPrompts ? *panelPrompts : static_cast<app::Prompts&>(prompts), forms, timings);
         panel->load();
         panel->InitializeComDataXfer(port);
         if (panel->OpenRS232(true) != 0) return false;
@@ -159,6 +160,7 @@ protected:
     instrument::SerialPort port{instrument::ComPortMap(
         [this](const QString& key) { return key == QStringLiteral("COM3") ? sim.devicePath() : QString(); })};
     testing_support::ScriptedPrompts prompts;
+    app::Prompts* panelPrompts = nullptr;  // what the panel opened next shows its messages with; prompts when null
     testing_support::RecordingStatusDisplay status;
     app::FormRegistry forms;
     MeasureTimings timings;

@@ -146,6 +146,8 @@ private:
 
     // frmMeasureDevice.cpp
     void notResponding();
+    // After the message of a fault that puts the instrument out of reach.
+    void instrumentLost();
     // The port can be read before an exchange starts; if not, the user is told and the panel closes.
     bool portReady();
     bool deviceStatus();
@@ -217,6 +219,7 @@ private:
     bool ownClose_ = false;
     bool unloading_ = false;
     bool printHandedToReview_ = false;  // the saved session's review window has Print now
+    bool linkLost_ = false;  // the session goes on without the instrument
     int systemEndRequests_ = 0;
     int outOfUseSpans_ = 0;
 

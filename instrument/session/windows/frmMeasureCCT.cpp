@@ -246,13 +246,15 @@ void frmMeasure::MeasureCCT() {
     cctBusy_.reset();
 }
 
-// The replies of a running reading, up to its record or its end. After Stop the
+// The replies of a running reading, up to its record or its end, each awaited
+// one probe time-out from the instrument's word before it. After Stop the
 // instrument's 52 is awaited no longer than a reply's time-out.
 frmMeasure::PachyEnd frmMeasure::awaitPachyRecord(QByteArray& message) {
     const QPointer<frmMeasure> self(this);
     QElapsedTimer sinceStop;
+    link_->beginReplySeries();
     for (;;) {
-        QByteArray text = link_->ReadReply();
+        QByteArray text = link_->ReadSeriesReply();
         if (!alive(self)) return PachyEnd::Unloaded;
         switch (instrument::ParseReplyCodes(text, false)) {
         case instrument::PachyReadingStarted:

@@ -45,11 +45,31 @@ bool frmMeasure::CheckRS232() { return comDataXfer && comDataXfer->InBufferCount
 
 bool frmMeasure::portReady() {
     if (CheckRS232() && link_) return true;
+    const QPointer<frmMeasure> self(this);
     prompts_.message(QStringLiteral("ERROR: While accessing the serial port.\n\nPlease, check the serial port "
                                     "connection."),
                      app::MsgButtons::OK, app::MsgIcon::Critical);
-    unloadPanel();
+    if (alive(self)) instrumentLost();
     return false;
+}
+
+// The readings taken are sound, and each cost the patient a puff: a session
+// that holds some stays open on them without the instrument, for Done to save
+// or Cancel to drop as ever. Nothing talks to the port again, so the fault is
+// told once. A session without readings has nothing to keep and closes.
+void frmMeasure::instrumentLost() {
+    if (session_.count() == 0) {
+        unloadPanel();
+        return;
+    }
+    linkLost_ = true;
+    tmrIdle->stop();
+    if (comDataXfer && comDataXfer->PortOpen()) comDataXfer->setPortOpen(false);
+    status_.HideStatusMessage();
+    setStatusText(QString());
+    EnableControls(true);
+    bIdle = true;
+    for (QPushButton* b : {cmdOneMeasure, cmdMultiMeasure, cmdNCTMeasure, cmdCCTMeasure}) b->setEnabled(false);
 }
 
 QString frmMeasure::NotRespondingText() {
@@ -172,18 +192,23 @@ void frmMeasure::applyInitialHeadrest() {
 
 void frmMeasure::startIdle() {
     bIdle = true;
-    tmrIdle->start();
+    if (!linkLost_) tmrIdle->start();
 }
 
 void frmMeasure::tmrIdle_Timer() {
+    if (linkLost_) {  // no instrument is left to report
+        tmrIdle->stop();
+        return;
+    }
     const int waiting = comDataXfer ? comDataXfer->InBufferCount() : -1;
     if (waiting == 0) return;
     tmrIdle->stop();
     if (waiting < 0) {
+        const QPointer<frmMeasure> self(this);
         prompts_.message(QStringLiteral("Error while accessing the serial port.\n\nPlease check the serial port "
                                         "connection."),
                          app::MsgButtons::OK, app::MsgIcon::Critical);
-        unloadPanel();
+        if (alive(self)) instrumentLost();
         return;
     }
     const QPointer<frmMeasure> self(this);

@@ -41,7 +41,7 @@ void frmMeasure::TakeMeasurements(int count) {
 void frmMeasure::endExchange(bool startIdlePoll) {
     EnableControls(true);
     bIdle = true;
-    if (startIdlePoll) tmrIdle->start();
+    if (startIdlePoll) startIdle();
 }
 
 frmMeasure::ReadingEnd frmMeasure::takeOneReading(int i, int count) {
@@ -70,8 +70,9 @@ bool frmMeasure::headrestForReading() {
         setStatusText(QString());
         prompts_.message(QStringLiteral("ERROR: Veltrano not responding."), app::MsgButtons::OK,
                          app::MsgIcon::Critical);
-        endExchange(true);
-        unloadPanel();
+        if (!alive(self)) return false;
+        endExchange(false);
+        instrumentLost();
         return false;
     }
     HeadrestCode = instrument::ParseReplyCodes(text, false);
@@ -121,10 +122,13 @@ bool frmMeasure::withinLimits() {
     return false;
 }
 
+// The record is awaited one time-out from the instrument's last word ("reading
+// started"), however late the panel got round to reading that word.
 frmMeasure::ReadingEnd frmMeasure::awaitRecord(QByteArray& message) {
     const QPointer<frmMeasure> self(this);
+    link_->beginReplySeries();
     for (;;) {
-        QByteArray text = link_->ReadReply();
+        QByteArray text = link_->ReadSeriesReply();
         if (!alive(self)) return ReadingEnd::Unloaded;
         if (bCancelRequested())
             return readingFailed(QStringLiteral("Measurement cancelled by the user."), app::MsgIcon::Information);
@@ -172,6 +176,12 @@ void frmMeasure::failReading() {
     const QPointer<frmMeasure> self(this);
     undoCount();
     if (!alive(self)) return;
+    if (!CheckRS232()) {
+        // The port went during the reading: there is no instrument to send home.
+        endExchange(false);
+        instrumentLost();
+        return;
+    }
     link_->SendCommand(instrument::commands::HomePosition);
     if (!alive(self)) return;
     link_->SendCommand(instrument::commands::Headrest);

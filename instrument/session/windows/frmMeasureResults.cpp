@@ -210,6 +210,7 @@ void frmMeasure::deleteReading(const QString& eye) {
 
 // The measure buttons follow the head rest, as its next report would set them.
 void frmMeasure::afterDelete(const QString&) {
+    if (linkLost_) return;  // no reading can be taken any more
     const int code = HeadrestCode;
     applyHeadrestReport(code);
 }

@@ -1,0 +1,193 @@
+// The instrument lost in the middle of a session (the cable pulled, the
+// instrument switched off or silent): once its message is answered, the
+// readings already taken stay in the panel for Done to store, measuring is out
+// of use, and the port is left alone; a session without readings closes.
+#include "tests/session/SessionFixture.h"
+#include "tests/support/PersonKeys.h"
+
+#include "database/engine/Statement.h"
+#include "widgets/WindowPrompts.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <functional>
+#include <memory>
+
+using namespace session_tests;
+using testing_support::InstrumentSimulator;
+
+namespace {
+
+const QString PortError = QStringLiteral("Error while accessing the serial port.\n\nPlease check the serial port connection.");
+const QString NotAnswering = QStringLiteral("ERROR: Veltrano not responding.");
+const QString SaveQuestion = QStringLiteral("Do you wish to save this data?");
+
+// Every message window that comes on the screen is noted and answered with
+// Enter, as a person presses it on the window's default button.
+class AnsweredByEnter : public QObject {
+public:
+    AnsweredByEnter() { qApp->installEventFilter(this); }
+    ~AnsweredByEnter() override { qApp->removeEventFilter(this); }
+    QStringList texts;
+    bool anyOpen() const {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QMessageBox*>(w) && w->isVisible()) return true;
+        return false;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (!box || e->type() != QEvent::Show) return false;
+        texts.append(box->text());
+        QTimer::singleShot(0, box, [] { EXPECT_TRUE(testing_support::pressAsPerson(Qt::Key_Return)); });
+        return false;
+    }
+};
+
+}  // namespace
+
+class InstrumentFaultTest : public PanelTest {
+protected:
+    void SetUp() override {
+        PanelTest::SetUp();
+        panelPrompts = &windows;
+    }
+    // The panel on a stand-in instrument of its own (a case may unplug it), at
+    // the right eye; true when it is idle.
+    [[nodiscard]] bool openOn(InstrumentSimulator& instrument, int patientId) {
+        port.setPortMap(instrument::ComPortMap([&instrument](const QString& key) {
+            return key == QStringLiteral("COM3") ? instrument.devicePath() : QString();
+        }));
+        instrument.actAsFitInstrument(81, readingRecord("R"), 60);
+        return open(patientId);
+    }
+    [[nodiscard]] bool takeReadings(int count) {
+        for (int n = 1; n <= count; ++n) {
+            if (!click("cmdOneMeasure")) return false;
+            if (!waitFor([&] { return panel->bIdle && panel->measuringSession().count() == n; })) return false;
+        }
+        return true;
+    }
+    // Once the fault's message is answered: the readings are there for Done
+    // and Cancel, nothing starts a reading, the port is closed, and no second
+    // message comes while the idle poll would have run many times.
+    void expectKeptWithoutTheInstrument(int readings) {
+        ASSERT_FALSE(panel.isNull());
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_EQ(rows("lvwNCTMeasuresRight"), readings);
+        EXPECT_EQ(panel->signalWindows().size(), readings);
+        for (const char* name : {"cmdOneMeasure", "cmdMultiMeasure", "cmdCCTMeasure"})
+            EXPECT_FALSE(control(name)->isEnabled()) << name;
+        EXPECT_TRUE(control("cmdDone")->isEnabled());
+        EXPECT_TRUE(control("cmdCancel")->isEnabled());
+        EXPECT_TRUE(control("cmdNCTMeasuresRightDelete")->isEnabled());
+        EXPECT_FALSE(port.PortOpen());
+        const qsizetype told = boxes.texts.size();
+        testing_support::letTimersDueWithin(timings.idleIntervalMs * 10);
+        EXPECT_EQ(boxes.texts.size(), told) << "the fault is told once";
+    }
+    // Done with the keys: Tab to it, then Space.
+    [[nodiscard]] bool doneByKeys() {
+        QApplication::setActiveWindow(&main);
+        return testing_support::tabTo("cmdDone") && testing_support::pressAsPerson(Qt::Key_Space);
+    }
+    int storedReadings() {
+        db::Statement st(db, "SELECT COUNT(*) FROM Measures WHERE PatientID = ?");
+        st.bind(1, patient);
+        return st.next() ? st.value(0).toInt() : -1;
+    }
+
+    app::WindowPrompts windows{forms};
+    AnsweredByEnter boxes;
+    std::unique_ptr<testing_support::OnceDuringWaits> unplugOnceStarted;
+};
+
+// The idle poll finds the port gone. A patient's session and a quick one keep
+// their two readings, and Done stores them as it always does (a quick session
+// asks first and takes the patient from the list); with no reading yet the
+// session closes on the message.
+TEST_F(InstrumentFaultTest, ReadingsOutliveAnUnpluggedInstrumentAndDoneStoresThem) {
+    const struct {
+        const char* what;
+        bool quick;
+        int readings;
+        QStringList messages;
+    } cases[] = {
+        {"a patient's session", false, 2, {PortError}},
+        {"a quick session", true, 2, {PortError, SaveQuestion}},
+        {"a session without readings", false, 0, {PortError}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        InstrumentSimulator instrument;
+        ASSERT_TRUE(openOn(instrument, c.quick ? 0 : patient));
+        main.patientAnswer = patient;
+        main.reviews.clear();
+        boxes.texts.clear();
+        ASSERT_TRUE(takeReadings(c.readings));
+
+        instrument.hangUp();
+        ASSERT_TRUE(waitFor([&] { return !boxes.texts.isEmpty() && !boxes.anyOpen(); }));
+        if (c.readings == 0) {
+            EXPECT_TRUE(panel.isNull() || !panel->isVisible());
+            EXPECT_TRUE(main.mainMenuEnabled);
+        } else {
+            expectKeptWithoutTheInstrument(c.readings);
+            ASSERT_TRUE(doneByKeys());
+            ASSERT_TRUE(waitFor([&] { return (panel.isNull() || !panel->isVisible()) && !boxes.anyOpen(); }));
+            ASSERT_EQ(main.reviews.size(), 1);
+            EXPECT_EQ(main.reviews[0].first, patient);
+        }
+        EXPECT_EQ(boxes.texts, c.messages);
+        EXPECT_EQ(storedReadings(), c.readings);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(db.Execute("DELETE FROM Measures"), 0);
+    }
+}
+
+// The instrument falls silent after a reading: asked for its head rest before
+// the next, or while it takes one (its link gone after "reading started").
+// The not-responding message comes after the reply time-out, and the reading
+// taken before stays for Done.
+TEST_F(InstrumentFaultTest, AReadingOutlivesAnInstrumentThatFallsSilent) {
+    timings.link.replyTimeOutMs = kSilenceTimeOutMs;
+    const struct {
+        const char* what;
+        std::function<void(InstrumentSimulator&)> fault;
+    } cases[] = {
+        {"no answer to the head-rest question",
+         [](InstrumentSimulator& instrument) { instrument.setStandingAnswer("headrest", {}); }},
+        {"the link gone during the reading",
+         [this](InstrumentSimulator& instrument) {
+             instrument.setStandingAnswer("remotemeas", {{10, "code,62\r"}});
+             unplugOnceStarted = std::make_unique<testing_support::OnceDuringWaits>([this, &instrument] {
+                 if (status.panels.value(1) != "Reading started...") return false;
+                 instrument.hangUp();
+                 return true;
+             });
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        InstrumentSimulator instrument;
+        ASSERT_TRUE(openOn(instrument, patient));
+        main.reviews.clear();
+        boxes.texts.clear();
+        ASSERT_TRUE(takeReadings(1));
+        c.fault(instrument);
+        ASSERT_TRUE(click("cmdOneMeasure"));
+        ASSERT_TRUE(waitFor([&] { return !boxes.texts.isEmpty() && !boxes.anyOpen() && panel && panel->bIdle; }));
+        EXPECT_EQ(boxes.texts, QStringList{NotAnswering});
+        expectKeptWithoutTheInstrument(1);
+        EXPECT_EQ(panel->RightCount, 1) << "the reading that was not taken is not counted";
+
+        ASSERT_TRUE(doneByKeys());
+        ASSERT_TRUE(waitFor([&] { return panel.isNull() || !panel->isVisible(); }));
+        EXPECT_EQ(main.reviews.size(), 1);
+        EXPECT_EQ(storedReadings(), 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(db.Execute("DELETE FROM Measures"), 0);
+        unplugOnceStarted.reset();
+    }
+}
