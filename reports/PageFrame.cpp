@@ -35,6 +35,20 @@ double valueEnd(std::span<const HeaderCell> cells, size_t i, double scaleWidth) 
     return lastOfRow ? scaleWidth - Margin : cells[i + 1].x - ColumnGap;
 }
 
+// Prints text at (x, y) within width: where it is too wide in the page's
+// size, in a smaller one, down to the units note's 8 points, and past that
+// cut with an ellipsis. A birth date a little wider than its column stays
+// whole; only a name or race far too long loses its end. The font is as it
+// was afterwards.
+void printWithin(ReportPage& page, double x, double y, const QString& text, double width, bool lineEnd) {
+    constexpr double SmallestSize = 8;
+    constexpr double SizeStep = 0.5;
+    const charting::KeptFont kept = page.keptFont();
+    while (page.fontSize() > SmallestSize && page.TextWidth(text) > width)
+        page.setFontSize(std::max(SmallestSize, page.fontSize() - SizeStep));
+    page.printAt(x, y, page.ElidedText(text, width), lineEnd);
+}
+
 }  // namespace
 
 db::ReadResult<PatientHeaderData> LoadPatientHeader(db::Database& db, int patientId) {
@@ -98,12 +112,10 @@ void ReportFrame::PrintPageHeader() {
     page.setFontBold(false);
     const double h = page.TextHeight(QStringLiteral("H"));
     // A value wider than its column (a long name, a long race on upright
-    // paper) is cut with an ellipsis rather than printed over its neighbour
-    // or off the paper.
+    // paper) must not be printed over its neighbour or off the paper.
     for (size_t i = 0; i < std::size(cells); ++i) {
         const HeaderCell& c = cells[i];
-        const QString shown = page.ElidedText(c.value, valueEnd(cells, i, page.ScaleWidth()) - c.x);
-        page.printAt(c.x, c.y + h, shown, c.y == FirstRowTop);
+        printWithin(page, c.x, c.y + h, c.value, valueEnd(cells, i, page.ScaleWidth()) - c.x, c.y == FirstRowTop);
     }
 }
 

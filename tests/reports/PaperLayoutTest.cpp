@@ -358,9 +358,9 @@ std::vector<reports_tests::PdfWord> wordsUnder(const PrintedPdf& pdf, const QRec
     return found;
 }
 
-std::optional<QRectF> headerText(const PrintedPdf& pdf, const QString& text) {
+std::optional<reports::PageItem> headerText(const PrintedPdf& pdf, const QString& text) {
     for (const auto& item : pdf.header)
-        if (item.kind == reports::PageItem::Kind::Text && item.text == text) return item.rect;
+        if (item.kind == reports::PageItem::Kind::Text && item.text == text) return item;
     return std::nullopt;
 }
 
@@ -376,7 +376,7 @@ void expectValuesInColumns(const PrintedPdf& pdf, const std::vector<HeaderValue>
     };
     std::vector<QStringList> shown(line.size());
     std::vector<double> starts(line.size(), -1);
-    for (const auto& word : wordsUnder(pdf, *caption)) {
+    for (const auto& word : wordsUnder(pdf, caption->rect)) {
         size_t column = 0;
         while (column + 1 < line.size() && columnX(column + 1) <= word.box.left() + 0.5) ++column;
         EXPECT_LE(word.box.right(), columnEnd(column) + 0.25)
@@ -399,28 +399,29 @@ void expectValuesInColumns(const PrintedPdf& pdf, const std::vector<HeaderValue>
 }  // namespace
 
 // The patient block with the longest name the patient editor takes (100
-// characters of last name, 100 of first name) and the longest race: every
-// value keeps to its column and the page, the number, birth date and sex stay
-// whole and readable, and a name or race too wide is cut with an ellipsis.
+// characters of last name, 100 of first name), the longest race and a birth
+// date a little wider than its column: every value keeps to its column and the
+// page; a value that fits keeps the header's size, a wider one is printed
+// smaller, and only a name or race too long for that is cut with an ellipsis.
 TEST(PatientHeaderValues, KeepToTheirColumnsAndThePageOnEveryPaper) {
     LocaleScope locale;
     const struct {
         const char* kind;
-        QString name, race;
+        QString name, birthDate, race;
     } patients[] = {
-        {"widest letters", QString(100, 'W') + ", " + QString(100, 'M'), QString(50, 'W')},
+        {"widest letters", QString(100, 'W') + ", " + QString(100, 'M'), "12/31/1961", QString(50, 'W')},
         {"long words",
          "Featherstonehaugh-Wolfeschlegelsteinhausenbergerdorff Cholmondeley-Marjoribanks Worthington-Smithson, "
          "Maximiliana Theodora Evangeline Wilhelmina Bartholomea Konstantina Alexandrovna Gwendolyn Rosamunden",
-         "Native Hawaiian or Other Pacific Islander"},
-        {"a short name", "Moreau, Lise", "Native Hawaiian or Other Pacific Islander"},
+         "07. 11. 1929.", "Native Hawaiian or Other Pacific Islander"},
+        {"a short name", "Moreau, Lise", "12/31/1961", "Native Hawaiian or Other Pacific Islander"},
     };
     QTemporaryDir dir;
     for (const auto& patient : patients)
         for (const auto& paper : ReportPapers) {
             const std::string where = std::string(patient.kind) + ", " + paper.name;
             reports::ReportSetup setup = practiceSetup();
-            setup.patient = {patient.name, 12345, "12/31/1961", "Female", patient.race,
+            setup.patient = {patient.name, 12345, patient.birthDate, "Female", patient.race,
                              QString(20, 'W'), "Plan 0923-5518 MMMMM"};
             const PrintedPdf pdf = reports_tests::PrintToPdf(paper, dir.path(), setup,
                                                              reports::ReportFrame::Header::Patient,
@@ -429,7 +430,7 @@ TEST(PatientHeaderValues, KeepToTheirColumnsAndThePageOnEveryPaper) {
             expectValuesInColumns(pdf,
                                   {{"Name", 567, patient.name, true},
                                    {"Number", 5670, "12345", false},
-                                   {"Birth Date", 6804, "12/31/1961", false},
+                                   {"Birth Date", 6804, patient.birthDate, false},
                                    {"Sex", 7938, "Female", false},
                                    {"Race", 9072, patient.race, true}},
                                   where);
@@ -439,6 +440,12 @@ TEST(PatientHeaderValues, KeepToTheirColumnsAndThePageOnEveryPaper) {
                                   where);
             for (const QString& fault : reports_tests::WordFaults(pdf, 1))
                 ADD_FAILURE() << where << ": " << fault.toStdString();
+            for (const char* fits : {"12345", "Female"}) {
+                const auto item = headerText(pdf, fits);
+                ASSERT_TRUE(item) << where << ": " << fits;
+                EXPECT_EQ(item->size, 10) << where << ": " << fits;
+            }
+            for (const auto& item : pdf.header) EXPECT_GE(item.size, 8) << where << ": " << item.text.toStdString();
             // Landscape paper has room for a real race whole.
             if (paper.orientation == 2 && patient.race.contains(' ')) {
                 EXPECT_TRUE(pdf.phrase(1, patient.race)) << where;
