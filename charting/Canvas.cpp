@@ -215,6 +215,10 @@ double Canvas::textHeight(const QString& text) const {
     return lines * QFontMetricsF(font_, painter_->device()).height() / sy_;
 }
 
+QString Canvas::elidedText(const QString& text, double width) const {
+    return QFontMetricsF(font_, painter_->device()).elidedText(text, Qt::ElideRight, width * sx_);
+}
+
 void Canvas::polygon(std::span<const QPointF> corners, FillStyle fill) {
     QPolygon device;
     for (const QPointF& p : corners) device << toDevice(p);

@@ -101,6 +101,9 @@ public:
                       const QString& text);
     double textWidth(const QString& text) const;
     double textHeight(const QString& text) const;
+    // The text as far as it fits in width (scale units), cut with an ellipsis
+    // where it would pass; whole when it fits.
+    QString elidedText(const QString& text, double width) const;
     // A polygon outlined in the fore colour; filled with the fill colour unless
     // fill is Transparent, which leaves its inside as it was.
     void polygon(std::span<const QPointF> corners, FillStyle fill = FillStyle::Solid);

@@ -10,6 +10,8 @@
 #include "resources/ScenePictures.h"
 
 #include <algorithm>
+#include <iterator>
+#include <span>
 
 namespace reports {
 
@@ -18,6 +20,34 @@ namespace {
 constexpr int Margin = 567;  // 1 cm from the left and the right edge
 constexpr int FirstRowTop = 907;   // name, number, birth date, sex, race; a session's date
 constexpr int FieldRowTop = 1474;  // the patient data fields
+
+struct HeaderCell {
+    int x, y;
+    const char* caption;
+    QString value;
+};
+
+// Where the value of cells[i] must end: a little before the next column of
+// its row, or at the right margin for the row's last.
+double valueEnd(std::span<const HeaderCell> cells, size_t i, double scaleWidth) {
+    constexpr int ColumnGap = 57;  // 1 mm, so that neighbouring values never touch
+    const bool lastOfRow = i + 1 == cells.size() || cells[i + 1].y != cells[i].y;
+    return lastOfRow ? scaleWidth - Margin : cells[i + 1].x - ColumnGap;
+}
+
+// Prints text at (x, y) within width: where it is too wide in the page's
+// size, in a smaller one, down to the units note's 8 points, and past that
+// cut with an ellipsis. A birth date a little wider than its column stays
+// whole; only a name or race far too long loses its end. The font is as it
+// was afterwards.
+void printWithin(ReportPage& page, double x, double y, const QString& text, double width, bool lineEnd) {
+    constexpr double SmallestSize = 8;
+    constexpr double SizeStep = 0.5;
+    const charting::KeptFont kept = page.keptFont();
+    while (page.fontSize() > SmallestSize && page.TextWidth(text) > width)
+        page.setFontSize(std::max(SmallestSize, page.fontSize() - SizeStep));
+    page.printAt(x, y, page.ElidedText(text, width), lineEnd);
+}
 
 }  // namespace
 
@@ -68,12 +98,7 @@ void ReportFrame::printBannerAndPage() {
 void ReportFrame::PrintPageHeader() {
     printBannerAndPage();
     const PatientHeaderData& p = setup.patient;
-    struct Cell {
-        int x, y;
-        const char* caption;
-        QString value;
-    };
-    const Cell cells[] = {
+    const HeaderCell cells[] = {
         {567, FirstRowTop, "Name", p.Name},
         {5670, FirstRowTop, "Number", QString::number(p.Number)},
         {6804, FirstRowTop, "Birth Date", p.BirthDate},
@@ -83,10 +108,15 @@ void ReportFrame::PrintPageHeader() {
         {5670, FieldRowTop, "Patient Data Field 2", p.PF2},
     };
     page.setFontBold(true);
-    for (const Cell& c : cells) page.printAt(c.x, c.y, QString::fromLatin1(c.caption));
+    for (const HeaderCell& c : cells) page.printAt(c.x, c.y, QString::fromLatin1(c.caption));
     page.setFontBold(false);
     const double h = page.TextHeight(QStringLiteral("H"));
-    for (const Cell& c : cells) page.printAt(c.x, c.y + h, c.value, c.y == FirstRowTop);
+    // A value wider than its column (a long name, a long race on upright
+    // paper) must not be printed over its neighbour or off the paper.
+    for (size_t i = 0; i < std::size(cells); ++i) {
+        const HeaderCell& c = cells[i];
+        printWithin(page, c.x, c.y + h, c.value, valueEnd(cells, i, page.ScaleWidth()) - c.x, c.y == FirstRowTop);
+    }
 }
 
 void ReportFrame::PrintSessionPageHeader() {

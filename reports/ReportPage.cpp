@@ -66,6 +66,9 @@ void ReportPage::printAt(double x, double y, const QString& text, bool lineEnd) 
 
 double ReportPage::TextWidth(const QString& text) const { return canvas_->textWidth(text) * Unit; }
 double ReportPage::TextHeight(const QString& text) const { return canvas_->textHeight(text) * Unit; }
+QString ReportPage::ElidedText(const QString& text, double width) const {
+    return canvas_->elidedText(text, width / Unit);
+}
 
 void ReportPage::line(double x1, double y1, double x2, double y2, const QColor& colour) {
     canvas_->line(at(x1, y1), at(x2, y2), colour);

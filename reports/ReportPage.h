@@ -70,6 +70,8 @@ public:
     void printAt(double x, double y, const QString& text, bool lineEnd = true);
     double TextWidth(const QString& text) const;
     double TextHeight(const QString& text) const;
+    // The text cut with an ellipsis where it would be wider than width.
+    QString ElidedText(const QString& text, double width) const;
 
     void line(double x1, double y1, double x2, double y2, const QColor& colour);
     void box(double x1, double y1, double x2, double y2, const QColor& colour, bool filled);

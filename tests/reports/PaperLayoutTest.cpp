@@ -20,6 +20,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 using reports_tests::PageBlock;
 using reports_tests::PrintedPdf;
 using reports_tests::ReportPapers;
@@ -327,6 +330,125 @@ TEST(EyeGroupsAtThePageTop, StandClearOfAFilledHeader) {
                 EXPECT_TRUE(pdf.phrase(page, FirstFieldValue)) << where << ", page " << page;
                 for (const QString& fault : reports_tests::WordFaults(pdf, page))
                     ADD_FAILURE() << where << ", page " << page << ": " << fault.toStdString();
+            }
+        }
+}
+
+namespace {
+
+// A value of the header's patient block: its caption, where the column starts
+// (twips from the printable area's left), the value printed there, and
+// whether it may be cut when it is wider than its column.
+struct HeaderValue {
+    const char* caption;
+    int x;
+    QString value;
+    bool mayBeCut;
+};
+
+// The words of a page on the line under a caption, left to right.
+std::vector<reports_tests::PdfWord> wordsUnder(const PrintedPdf& pdf, const QRectF& caption) {
+    std::vector<reports_tests::PdfWord> found;
+    for (const auto& w : pdf.words) {
+        const double middle = w.box.center().y();
+        if (w.page == 1 && middle > caption.bottom() && middle < caption.bottom() + caption.height())
+            found.push_back(w);
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.box.left() < b.box.left(); });
+    return found;
+}
+
+std::optional<reports::PageItem> headerText(const PrintedPdf& pdf, const QString& text) {
+    for (const auto& item : pdf.header)
+        if (item.kind == reports::PageItem::Kind::Text && item.text == text) return item;
+    return std::nullopt;
+}
+
+// Checks one line of values: every word stays left of the next column (the
+// line's last inside the right margin), and each column shows its value
+// from the column's start, whole or cut with an ellipsis where allowed.
+void expectValuesInColumns(const PrintedPdf& pdf, const std::vector<HeaderValue>& line, const std::string& where) {
+    const auto caption = headerText(pdf, QString::fromLatin1(line.front().caption));
+    ASSERT_TRUE(caption) << where;
+    const auto columnX = [&](size_t i) { return pdf.printable.left() + line[i].x / 20.0; };
+    const auto columnEnd = [&](size_t i) {
+        return i + 1 < line.size() ? columnX(i + 1) : pdf.printable.right() - 567 / 20.0;
+    };
+    std::vector<QStringList> shown(line.size());
+    std::vector<double> starts(line.size(), -1);
+    for (const auto& word : wordsUnder(pdf, caption->rect)) {
+        size_t column = 0;
+        while (column + 1 < line.size() && columnX(column + 1) <= word.box.left() + 0.5) ++column;
+        EXPECT_LE(word.box.right(), columnEnd(column) + 0.25)
+            << where << ": \"" << word.text.toStdString() << "\" of " << line[column].caption << " runs to "
+            << word.box.right() << ", past " << columnEnd(column);
+        if (shown[column].isEmpty()) starts[column] = word.box.left();
+        shown[column] << word.text;
+    }
+    for (size_t i = 0; i < line.size(); ++i) {
+        const HeaderValue& v = line[i];
+        const QString text = shown[i].join(' ');
+        EXPECT_NEAR(starts[i], columnX(i), 1.0) << where << ": " << v.caption << " does not start at its column";
+        const bool cut = text.size() > 1 && text.endsWith(QChar(0x2026)) && v.value.startsWith(text.chopped(1));
+        if (text != v.value) {
+            EXPECT_TRUE(v.mayBeCut && cut) << where << ": " << v.caption << " shows \"" << text.toStdString() << "\"";
+        }
+    }
+}
+
+}  // namespace
+
+// The patient block with the longest name the patient editor takes (100
+// characters of last name, 100 of first name), the longest race and a birth
+// date a little wider than its column: every value keeps to its column and the
+// page; a value that fits keeps the header's size, a wider one is printed
+// smaller, and only a name or race too long for that is cut with an ellipsis.
+TEST(PatientHeaderValues, KeepToTheirColumnsAndThePageOnEveryPaper) {
+    LocaleScope locale;
+    const struct {
+        const char* kind;
+        QString name, birthDate, race;
+    } patients[] = {
+        {"widest letters", QString(100, 'W') + ", " + QString(100, 'M'), "12/31/1961", QString(50, 'W')},
+        {"long words",
+         "Featherstonehaugh-Wolfeschlegelsteinhausenbergerdorff Cholmondeley-Marjoribanks Worthington-Smithson, "
+         "Maximiliana Theodora Evangeline Wilhelmina Bartholomea Konstantina Alexandrovna Gwendolyn Rosamunden",
+         "07. 11. 1929.", "Native Hawaiian or Other Pacific Islander"},
+        {"a short name", "Moreau, Lise", "12/31/1961", "Native Hawaiian or Other Pacific Islander"},
+    };
+    QTemporaryDir dir;
+    for (const auto& patient : patients)
+        for (const auto& paper : ReportPapers) {
+            const std::string where = std::string(patient.kind) + ", " + paper.name;
+            reports::ReportSetup setup = practiceSetup();
+            setup.patient = {patient.name, 12345, patient.birthDate, "Female", patient.race,
+                             QString(20, 'W'), "Plan 0923-5518 MMMMM"};
+            const PrintedPdf pdf = reports_tests::PrintToPdf(paper, dir.path(), setup,
+                                                             reports::ReportFrame::Header::Patient,
+                                                             [](reports::ReportFrame&) {});
+            ASSERT_GE(pdf.pageCount(), 1) << where;
+            expectValuesInColumns(pdf,
+                                  {{"Name", 567, patient.name, true},
+                                   {"Number", 5670, "12345", false},
+                                   {"Birth Date", 6804, patient.birthDate, false},
+                                   {"Sex", 7938, "Female", false},
+                                   {"Race", 9072, patient.race, true}},
+                                  where);
+            expectValuesInColumns(pdf,
+                                  {{"Patient Data Field 1", 567, setup.patient.PF1, false},
+                                   {"Patient Data Field 2", 5670, setup.patient.PF2, false}},
+                                  where);
+            for (const QString& fault : reports_tests::WordFaults(pdf, 1))
+                ADD_FAILURE() << where << ": " << fault.toStdString();
+            for (const char* fits : {"12345", "Female"}) {
+                const auto item = headerText(pdf, fits);
+                ASSERT_TRUE(item) << where << ": " << fits;
+                EXPECT_EQ(item->size, 10) << where << ": " << fits;
+            }
+            for (const auto& item : pdf.header) EXPECT_GE(item.size, 8) << where << ": " << item.text.toStdString();
+            // Landscape paper has room for a real race whole.
+            if (paper.orientation == 2 && patient.race.contains(' ')) {
+                EXPECT_TRUE(pdf.phrase(1, patient.race)) << where;
             }
         }
 }

@@ -139,9 +139,16 @@ bool PrivatePrintSystem::start(int printerCount) {
     // The scheduler goes when the test program goes, however it ends.
     scheduler_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     scheduler_.start(program, {"-f", "-c", path("cupsd.conf"), "-s", path("cups-files.conf")});
+    const int guard = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(StartGuard).count());
+    // Until Qt has seen the scheduler start, its state stays Starting, and a
+    // starved test may see that only after the scheduler already answers:
+    // only from then on does the state tell whether it runs.
+    if (!scheduler_.waitForStarted(guard)) {
+        failure_ = QStringLiteral("the print system's scheduler did not start: ") + scheduler_.errorString();
+        return false;
+    }
     const bool listed = QTest::qWaitFor(
-        [&] { return scheduler_.state() == QProcess::NotRunning || printersListed() == printerCount; },
-        std::chrono::duration_cast<std::chrono::milliseconds>(StartGuard).count());
+        [&] { return scheduler_.state() == QProcess::NotRunning || printersListed() == printerCount; }, guard);
     if (listed && scheduler_.state() == QProcess::Running) return true;
     failure_ = QStringLiteral("the print system did not start with its %1 printers:\n%2").arg(printerCount).arg(log());
     return false;
