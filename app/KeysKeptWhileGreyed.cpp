@@ -71,29 +71,25 @@ void KeysKeptWhileGreyed::keep(Kept key) {
     else if (key.key == Qt::Key_Escape) toolbarWillHold_ = false;
 }
 
+// The key as kept when it only moves the keys: Tab, Shift+Tab and F10
+// anywhere, the toolbar's own keys while the toolbar will hold the keys.
+std::optional<KeysKeptWhileGreyed::Kept> KeysKeptWhileGreyed::keptFor(const QKeyEvent& key) const {
+    const int code = key.key();
+    const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::NoModifier && (code == Qt::Key_F10 || code == Qt::Key_Tab)) return Kept{code, mods, false};
+    if ((code == Qt::Key_Backtab || code == Qt::Key_Tab) && mods == Qt::ShiftModifier)
+        return Kept{Qt::Key_Backtab, mods, false};
+    const bool toolbarWillHold = kept_.empty() ? toolbarHolds_() : toolbarWillHold_;
+    if (toolbarWillHold && mods == Qt::NoModifier && isToolbarMove(code)) return Kept{code, mods, true};
+    return std::nullopt;
+}
+
 // True when the key is kept, or does nothing for keys kept before it.
 bool KeysKeptWhileGreyed::keyPressed(const QKeyEvent& key) {
-    const int code = key.key();
-    if (isModifierKey(code)) return false;
-    const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
-    if (!key.isAutoRepeat()) {
-        const bool toolbarWillHold = kept_.empty() ? toolbarHolds_() : toolbarWillHold_;
-        if (code == Qt::Key_F10 && mods == Qt::NoModifier) {
-            keepToolbarKey();
-            return true;
-        }
-        if (code == Qt::Key_Tab && mods == Qt::NoModifier) {
-            keep({Qt::Key_Tab, Qt::NoModifier, false});
-            return true;
-        }
-        if ((code == Qt::Key_Backtab || code == Qt::Key_Tab) && mods == Qt::ShiftModifier) {
-            keep({Qt::Key_Backtab, Qt::ShiftModifier, false});
-            return true;
-        }
-        if (toolbarWillHold && mods == Qt::NoModifier && isToolbarMove(code)) {
-            keep({code, Qt::NoModifier, true});
-            return true;
-        }
+    if (isModifierKey(key.key())) return false;
+    if (const std::optional<Kept> kept = key.isAutoRepeat() ? std::nullopt : keptFor(key)) {
+        keep(*kept);
+        return true;
     }
     return !kept_.empty();
 }

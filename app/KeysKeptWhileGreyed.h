@@ -53,6 +53,7 @@ private:
     };
     bool hasTheKeys() const;
     bool outOfUse() const;
+    std::optional<Kept> keptFor(const QKeyEvent& key) const;
     bool keyPressed(const QKeyEvent& key);
     void keep(Kept key);
     void clickLetGo();
