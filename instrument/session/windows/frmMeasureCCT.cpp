@@ -242,7 +242,7 @@ void frmMeasure::MeasureCCT() {
     cmdCCTMeasureTag_.clear();
     cmdOneMeasure->setEnabled(oneEnabled);
     cmdMultiMeasure->setEnabled(multiEnabled);
-    tmrIdle->start();
+    startIdle();
     cctBusy_.reset();
 }
 

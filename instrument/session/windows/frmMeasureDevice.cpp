@@ -190,16 +190,13 @@ void frmMeasure::applyInitialHeadrest() {
     status_.HideStatusMessage();
 }
 
+// Every start of the idle poll comes here: once the instrument is lost it stays stopped.
 void frmMeasure::startIdle() {
     bIdle = true;
     if (!linkLost_) tmrIdle->start();
 }
 
 void frmMeasure::tmrIdle_Timer() {
-    if (linkLost_) {  // no instrument is left to report
-        tmrIdle->stop();
-        return;
-    }
     const int waiting = comDataXfer ? comDataXfer->InBufferCount() : -1;
     if (waiting == 0) return;
     tmrIdle->stop();
@@ -213,7 +210,7 @@ void frmMeasure::tmrIdle_Timer() {
     }
     const QPointer<frmMeasure> self(this);
     ReadHeadrestStatus();
-    if (alive(self) && bIdle) tmrIdle->start();
+    if (alive(self) && bIdle) startIdle();
 }
 
 void frmMeasure::ReadHeadrestStatus() {

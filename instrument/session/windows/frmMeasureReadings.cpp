@@ -96,7 +96,7 @@ bool frmMeasure::headrestForReading() {
     bIdle = true;
     // Its answer is read by the idle poll as a head-rest report.
     link_->SendCommand(instrument::commands::Headrest);
-    if (alive(self)) tmrIdle->start();
+    if (alive(self)) startIdle();
     return false;
 }
 
