@@ -74,7 +74,7 @@ protected:
     // message comes while the idle poll would have run many times.
     void expectKeptWithoutTheInstrument(int readings) {
         ASSERT_FALSE(panel.isNull());
-        EXPECT_TRUE(panel->isVisible());
+        ASSERT_TRUE(panel->isVisible()) << "the panel stays open";
         EXPECT_EQ(rows("lvwNCTMeasuresRight"), readings);
         EXPECT_EQ(panel->signalWindows().size(), readings);
         for (const char* name : {"cmdOneMeasure", "cmdMultiMeasure", "cmdCCTMeasure"})
@@ -133,7 +133,7 @@ TEST_F(InstrumentFaultTest, ReadingsOutliveAnUnpluggedInstrumentAndDoneStoresThe
             EXPECT_TRUE(panel.isNull() || !panel->isVisible());
             EXPECT_TRUE(main.mainMenuEnabled);
         } else {
-            expectKeptWithoutTheInstrument(c.readings);
+            ASSERT_NO_FATAL_FAILURE(expectKeptWithoutTheInstrument(c.readings));
             ASSERT_TRUE(doneByKeys());
             ASSERT_TRUE(waitFor([&] { return (panel.isNull() || !panel->isVisible()) && !boxes.anyOpen(); }));
             ASSERT_EQ(main.reviews.size(), 1);
@@ -179,7 +179,7 @@ TEST_F(InstrumentFaultTest, AReadingOutlivesAnInstrumentThatFallsSilent) {
         ASSERT_TRUE(click("cmdOneMeasure"));
         ASSERT_TRUE(waitFor([&] { return !boxes.texts.isEmpty() && !boxes.anyOpen() && panel && panel->bIdle; }));
         EXPECT_EQ(boxes.texts, QStringList{NotAnswering});
-        expectKeptWithoutTheInstrument(1);
+        ASSERT_NO_FATAL_FAILURE(expectKeptWithoutTheInstrument(1));
         EXPECT_EQ(panel->RightCount, 1) << "the reading that was not taken is not counted";
 
         ASSERT_TRUE(doneByKeys());
