@@ -21,6 +21,7 @@
 #include "resources/ScenePictures.h"
 #include "widgets/AppServices.h"
 #include "widgets/FocusedButtonEnter.h"
+#include "widgets/HeldKeyRepeats.h"
 #include "widgets/MinimiseRefusal.h"
 #include "widgets/OptionGroupKeys.h"
 
@@ -46,6 +47,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     app::FocusedButtonEnter::install(this);
     app::MinimiseRefusal::install(this);
     app::OptionGroupKeys::install(this);
+    // Last, so that it sees each key before the rules above and the toolbar's.
+    app::HeldKeyRepeats::install(this);
     app::forms().add(this);
 }
 

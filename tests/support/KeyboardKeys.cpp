@@ -1,0 +1,60 @@
+#include "tests/support/KeyboardKeys.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+#include <QtGui/qpa/qwindowsysteminterface.h>
+#include <gtest/gtest.h>
+
+namespace testing_support {
+
+namespace {
+
+// The window system's clock: a key repeats 25 times a second.
+constexpr ulong kRepeatIntervalMs = 40;
+ulong clock() {
+    static ulong now = 1000;
+    return now += kRepeatIntervalMs;
+}
+
+QWindow* keyWindow() {
+    QWindow* window = QGuiApplication::focusWindow();
+    if (!window && QApplication::activeWindow()) window = QApplication::activeWindow()->windowHandle();
+    if (!window) ADD_FAILURE() << "no window has the focus to take the key";
+    return window;
+}
+
+void send(QEvent::Type type, const KeyboardKey& key, ulong time, bool repeat) {
+    QWindow* window = keyWindow();
+    if (!window) return;
+    QWindowSystemInterface::handleExtendedKeyEvent(window, time, type, key.key, Qt::NoModifier, key.keyCode, 0, 0,
+                                                   key.text, repeat);
+}
+
+void settle(const std::function<void()>& meanwhile) {
+    QWindowSystemInterface::flushWindowSystemEvents();
+    QApplication::processEvents();
+    if (meanwhile) meanwhile();
+}
+
+}  // namespace
+
+void holdKey(const KeyboardKey& key, int repeats, Repeats how, const std::function<void()>& meanwhile) {
+    send(QEvent::KeyPress, key, clock(), false);
+    settle(meanwhile);
+    const bool marked = how == Repeats::Marked;
+    for (int r = 0; r < repeats; ++r) {
+        // The release and the press of a repeat come together, in one batch.
+        const ulong time = clock();
+        send(QEvent::KeyRelease, key, time, marked);
+        send(QEvent::KeyPress, key, time, marked);
+        settle(meanwhile);
+    }
+    send(QEvent::KeyRelease, key, clock(), false);
+    settle({});
+}
+
+void pressKey(const KeyboardKey& key) { holdKey(key, 0, Repeats::Marked); }
+
+}  // namespace testing_support
