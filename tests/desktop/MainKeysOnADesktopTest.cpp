@@ -17,12 +17,6 @@ class MainKeysOnADesktop : public ProgramOnADesktop {
 protected:
     MainKeysOnADesktop() : ProgramOnADesktop(QSize(1024, 768)) {}
 
-    // The main window once it has the keys again.
-    ShownWindow mainWithTheKeys() {
-        return mainWindowWhen([this](const ShownWindow& w) {
-            return desktop_.client().activeWindow() == w.id && desktop_.client().keyboardFocus() == w.id;
-        });
-    }
     // Presses each chord in turn; false when one is not on the keyboard.
     bool press(std::initializer_list<const char*> chords) {
         for (const char* chord : chords)

@@ -83,9 +83,12 @@ StoredPlacement ProgramOnADesktop::storedPlacement() const {
     return {read("Left"), read("Top"), read("Width"), read("Height"), read("WindowState")};
 }
 
-void ProgramOnADesktop::start() {
+void ProgramOnADesktop::start(const std::function<void(testing_support::InstrumentSimulator&)>& instrument) {
     instrument_.reset();
-    instrument_.emplace([](testing_support::InstrumentSimulator& s) { s.actAsHandshakingInstrument("UnitCode: 1\r"); });
+    instrument_.emplace([instrument](testing_support::InstrumentSimulator& s) {
+        s.actAsHandshakingInstrument("UnitCode: 1\r");
+        if (instrument) instrument(s);
+    });
     ASSERT_FALSE(instrument_->devicePath().isEmpty());
     setting("Device", "COM1", instrument_->devicePath());
     QProcessEnvironment env = desktop_.environment();
@@ -106,6 +109,12 @@ void ProgramOnADesktop::start() {
 void ProgramOnADesktop::waitForTheEnd() {
     XDesktop::waitFor([this] { return program_.state() == QProcess::NotRunning; });
     ASSERT_EQ(program_.state(), QProcess::NotRunning) << "the program did not end";
+}
+
+ShownWindow ProgramOnADesktop::mainWithTheKeys() {
+    return mainWindowWhen([this](const ShownWindow& w) {
+        return desktop_.client().activeWindow() == w.id && desktop_.client().keyboardFocus() == w.id;
+    });
 }
 
 ShownWindow ProgramOnADesktop::mainWindowWhen(const std::function<bool(const ShownWindow&)>& done) {

@@ -57,14 +57,19 @@ protected:
     StoredPlacement storedPlacement() const;
 
     // Starts the program with an instrument that answers its start-up
-    // handshake, so that no message stands before the main window.
-    void start();
+    // handshake, so that no message stands before the main window, and then
+    // as `instrument` sets it up to answer.
+    void start(const std::function<void(testing_support::InstrumentSimulator&)>& instrument = {});
+    // The commands the instrument has received so far, in order.
+    QList<QByteArray> instrumentCommands() { return instrument_ ? instrument_->commandsSoFar() : QList<QByteArray>{}; }
     // Waits for the program to end by itself.
     void waitForTheEnd();
 
     // The program's main window once `done` holds for it (or as last seen,
     // when it never did).
     ShownWindow mainWindowWhen(const std::function<bool(const ShownWindow&)>& done);
+    // The main window once it has the keys (or as last seen, when it never had).
+    ShownWindow mainWithTheKeys();
     // The program's dialog of that title once it shows with the keys, or nothing.
     std::optional<ShownWindow> dialogShown(const QString& title);
 

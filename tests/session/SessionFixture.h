@@ -4,7 +4,7 @@
 // simulator over a pseudo-terminal, with a real database file and scripted
 // prompts. The main window's roads to other subsystems are recorded.
 
-#include "tests/analysis/SyntheticReading.h"
+#include "tests/session/ReadingRecord.h"
 #include "tests/support/PersonClick.h"
 #include "tests/support/DatabaseFiles.h"
 #include "tests/support/EventWaits.h"
@@ -71,23 +71,6 @@ public:
     bool mainMenuEnabled = true;
     QList<QList<int>> sessionPrints;  // the Tags each session print dialog was given
 };
-
-// A record of the synthetic reading for one eye, as the instrument sends it.
-inline QByteArray readingRecord(const QByteArray& eye, const analysis::Calibration* calibration = nullptr) {
-    const auto reading = testing_support::syntheticReading();
-    const analysis::Calibration c = calibration ? *calibration : reading.calibration;
-    testing_support::RecordBuilder record;
-    record.eye = eye;
-    auto text = [](double v) { return QByteArray::number(v, 'g', 17); };
-    record.coefficients = {text(c.m_K6),        text(c.b_K6),  text(c.m_K7),  text(c.b_K7),
-                           text(c.iop_cc_coef), text(c.crf_coef), text(c.m_ABC), text(c.b_ABC),
-                           text(c.m_ABC_Out),   text(c.b_ABC_Out), text(c.b_PP)};
-    instrument::SampleBlock block;
-    block.pressure = reading.pressure;
-    block.applanation = reading.applanation;
-    record.block = testing_support::packSamples(block);
-    return record.message();
-}
 
 class PanelTest : public SettingsFolderTest {
 protected:

@@ -19,6 +19,19 @@ QList<QByteArray> SimulatorThread::stop() {
     return commands_;
 }
 
+QList<QByteArray> SimulatorThread::commandsSoFar() {
+    QList<QByteArray> commands;
+    if (isRunning() && sim_)
+        QMetaObject::invokeMethod(
+            sim_,
+            [this, &commands] {
+                sim_->catchUp();
+                commands = sim_->commands();
+            },
+            Qt::BlockingQueuedConnection);
+    return commands;
+}
+
 void SimulatorThread::run() {
     InstrumentSimulator sim;
     sim_ = &sim;

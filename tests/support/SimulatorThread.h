@@ -25,6 +25,9 @@ public:
     // simulator and gives the commands it received, in order, without carriage
     // returns.
     QList<QByteArray> stop();
+    // The commands received so far, once every command written so far has
+    // come in, without stopping the simulator.
+    QList<QByteArray> commandsSoFar();
 
 private:
     void run() override;

@@ -160,6 +160,16 @@ QList<ShownWindow> XClient::mainWindows(const QString& title) const {
     return found;
 }
 
+QList<ShownWindow> XClient::toolWindows() const {
+    QList<ShownWindow> found;
+    if (!connection_) return found;
+    const std::uint32_t utility = atom("_NET_WM_WINDOW_TYPE_UTILITY");
+    for (std::uint32_t window : cardinals(root_, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW))
+        if (cardinals(window, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM).value(0) == utility && isShown(window))
+            found.append(shown(window));
+    return found;
+}
+
 std::optional<ShownWindow> XClient::dialog(const QString& title) const {
     if (!connection_) return std::nullopt;
     const std::uint32_t dialogType = atom("_NET_WM_WINDOW_TYPE_DIALOG");

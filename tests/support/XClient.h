@@ -58,6 +58,9 @@ public:
     // The managed window of that title shown now that belongs to another
     // window (a dialog), when there is one.
     std::optional<ShownWindow> dialog(const QString& title) const;
+    // The small windows the window manager keeps beside the others (a
+    // floating message) shown now.
+    QList<ShownWindow> toolWindows() const;
     // Whether the window is on the screen: mapped, not minimised.
     bool isShown(std::uint32_t window) const;
     // The window the window manager says has the keys.
