@@ -4,6 +4,7 @@
 #include "core/LocaleFormats.h"
 #include "core/Numbers.h"
 #include "core/SettingsCatalog.h"
+#include "core/TextRoutines.h"
 #include "database/engine/Database.h"
 #include "database/engine/Statement.h"
 #include "reports/ReportPage.h"
@@ -63,8 +64,8 @@ db::ReadResult<PatientHeaderData> LoadPatientHeader(db::Database& db, int patien
     const QDateTime birth = st.value(2).toDateTime();
     if (birth.isValid()) header.BirthDate = app::FormatDate(birth, app::GetShortDatePattern());
     header.Sex = st.value(3).toBool() ? QStringLiteral("Male") : QStringLiteral("Female");
-    header.PF1 = st.value(4).toString().left(20);
-    header.PF2 = st.value(5).toString().left(20);
+    header.PF1 = app::FirstCharacters(st.value(4).toString(), 20);
+    header.PF2 = app::FirstCharacters(st.value(5).toString(), 20);
     header.Race = st.value(6).toString();
     return db::ResultOf(st, header);
 }
