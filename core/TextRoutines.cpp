@@ -1,5 +1,7 @@
 #include "core/TextRoutines.h"
 
+#include <QTextBoundaryFinder>
+
 namespace app {
 
 QString TrimBlanks(const QString& text) {
@@ -25,6 +27,13 @@ QString ReplaceText(const QString& text, const QString& replacement, const QStri
     if (search.isEmpty()) return text;
     QString result = text;
     return result.replace(search, replacement, Qt::CaseInsensitive);
+}
+
+QString FirstCharacters(const QString& text, qsizetype count) {
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    for (qsizetype taken = 0; taken < count && end < text.size(); ++taken) end = characters.toNextBoundary();
+    return text.left(end);
 }
 
 }  // namespace app

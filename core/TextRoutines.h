@@ -19,6 +19,11 @@ QStringList SplitTrim(const QString& text, const QString& delimiter);
 // `replacement`. An empty search text leaves the text unchanged.
 QString ReplaceText(const QString& text, const QString& replacement, const QString& search);
 
+// The first count characters of the text as a reader counts them: a
+// character outside the basic plane (two 16-bit units) and a letter with its
+// combining accents count as one each, so a cut never splits them.
+QString FirstCharacters(const QString& text, qsizetype count);
+
 // True when the text has no characters (a blank is a character).
 inline bool IsEmptyText(const QString& text) { return text.isEmpty(); }
 

@@ -4,6 +4,7 @@
 #include "core/LocaleFormats.h"
 #include "core/Numbers.h"
 #include "core/SettingsCatalog.h"
+#include "core/TextRoutines.h"
 #include "database/engine/Database.h"
 #include "database/engine/Statement.h"
 #include "reports/ReportPage.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr int Margin = 567;  // 1 cm from the left and the right edge
 constexpr int FirstRowTop = 907;   // name, number, birth date, sex, race; a session's date
 constexpr int FieldRowTop = 1474;  // the patient data fields
+constexpr int TextGap = 57;  // 1 mm, so that texts side by side never touch
 
 struct HeaderCell {
     int x, y;
@@ -30,23 +32,31 @@ struct HeaderCell {
 // Where the value of cells[i] must end: a little before the next column of
 // its row, or at the right margin for the row's last.
 double valueEnd(std::span<const HeaderCell> cells, size_t i, double scaleWidth) {
-    constexpr int ColumnGap = 57;  // 1 mm, so that neighbouring values never touch
     const bool lastOfRow = i + 1 == cells.size() || cells[i + 1].y != cells[i].y;
-    return lastOfRow ? scaleWidth - Margin : cells[i + 1].x - ColumnGap;
+    return lastOfRow ? scaleWidth - Margin : cells[i + 1].x - TextGap;
 }
 
 // Prints text at (x, y) within width: where it is too wide in the page's
 // size, in a smaller one, down to the units note's 8 points, and past that
 // cut with an ellipsis. A birth date a little wider than its column stays
-// whole; only a name or race far too long loses its end. The font is as it
-// was afterwards.
+// whole; only a race or a name (a patient's, a doctor's, a practice's) far
+// too long loses its end. The font is as it was afterwards, and a line end
+// moves down by the font's own line, so that the next line stands where it
+// would after a text that fits.
 void printWithin(ReportPage& page, double x, double y, const QString& text, double width, bool lineEnd) {
     constexpr double SmallestSize = 8;
     constexpr double SizeStep = 0.5;
-    const charting::KeptFont kept = page.keptFont();
-    while (page.fontSize() > SmallestSize && page.TextWidth(text) > width)
-        page.setFontSize(std::max(SmallestSize, page.fontSize() - SizeStep));
-    page.printAt(x, y, page.ElidedText(text, width), lineEnd);
+    const double line = page.TextHeight(QStringLiteral("H"));
+    {
+        const charting::KeptFont kept = page.keptFont();
+        while (page.fontSize() > SmallestSize && page.TextWidth(text) > width)
+            page.setFontSize(std::max(SmallestSize, page.fontSize() - SizeStep));
+        page.printAt(x, y, page.ElidedText(text, width), false);
+    }
+    if (lineEnd) {
+        page.CurrentX = 0;
+        page.CurrentY = y + line;
+    }
 }
 
 }  // namespace
@@ -63,8 +73,8 @@ db::ReadResult<PatientHeaderData> LoadPatientHeader(db::Database& db, int patien
     const QDateTime birth = st.value(2).toDateTime();
     if (birth.isValid()) header.BirthDate = app::FormatDate(birth, app::GetShortDatePattern());
     header.Sex = st.value(3).toBool() ? QStringLiteral("Male") : QStringLiteral("Female");
-    header.PF1 = st.value(4).toString().left(20);
-    header.PF2 = st.value(5).toString().left(20);
+    header.PF1 = app::FirstCharacters(st.value(4).toString(), 20);
+    header.PF2 = app::FirstCharacters(st.value(5).toString(), 20);
     header.Race = st.value(6).toString();
     return db::ResultOf(st, header);
 }
@@ -83,10 +93,11 @@ ReportSetup LoadReportSetup(const app::AppContext& ctx, bool noPachymeter) {
 ReportFrame::ReportFrame(ReportPage& page, ReportSetup setup, Header header)
     : page(page), setup(std::move(setup)), header_(header) {}
 
-void ReportFrame::printRightAligned(double y, const QString& text) {
-    page.printAt(static_cast<double>(app::RoundHalfEven(page.ScaleWidth() - page.TextWidth(text) - Margin)), y,
-                 text);
+double ReportFrame::rightAlignedX(const QString& text) const {
+    return static_cast<double>(app::RoundHalfEven(page.ScaleWidth() - page.TextWidth(text) - Margin));
 }
+
+void ReportFrame::printRightAligned(double y, const QString& text) { page.printAt(rightAlignedX(text), y, text); }
 
 void ReportFrame::printBannerAndPage() {
     page.setForeColor(Qt::black);
@@ -141,19 +152,38 @@ double ReportFrame::unitsNoteTop() {
     return page.ScaleHeight() - 567 - (setup.bNoPachymeter ? 0 : page.TextHeight(QStringLiteral("H")));
 }
 
+QString ReportFrame::unitsNote() const {
+    return setup.bNoPachymeter ? QStringLiteral("IOPg, IOPcc, CH and CRF values are expressed in mmHg.")
+                               : QStringLiteral("IOPg, IOPcc, CH and CRF values are expressed in mmHg. "
+                                                "CCT values are expressed in \u00b5m.");
+}
+
+QRectF ReportFrame::unitsNoteBox() {
+    const charting::KeptFont kept = page.keptFont();
+    const double top = unitsNoteTop();
+    return QRectF(rightAlignedX(unitsNote()), top, page.TextWidth(unitsNote()), page.TextHeight(QStringLiteral("H")));
+}
+
 void ReportFrame::PrintPracticeFooter() {
+    // A name as long as the options take would run into the units note on
+    // its line, or off the paper.
+    const QRectF note = unitsNoteBox();
     const double top = practiceFooterTop();
     page.setForeColor(Qt::black);
-    page.printAt(Margin, top, setup.DoctorName);
-    page.printAt(Margin, page.CurrentY, setup.PracticeName);
+    const double line = page.TextHeight(QStringLiteral("H"));
+    const auto printName = [&](double y, const QString& name) {
+        const bool besideNote = y < note.bottom() && y + line > note.top();
+        const double end = besideNote ? note.left() - TextGap : page.ScaleWidth() - Margin;
+        printWithin(page, Margin, y, name, end - Margin, true);
+    };
+    printName(top, setup.DoctorName);
+    printName(page.CurrentY, setup.PracticeName);
 }
 
 void ReportFrame::PrintUnitsNote() {
     page.setForeColor(Qt::black);
     const double top = unitsNoteTop();
-    printRightAligned(top, setup.bNoPachymeter ? QStringLiteral("IOPg, IOPcc, CH and CRF values are expressed in mmHg.")
-                                               : QStringLiteral("IOPg, IOPcc, CH and CRF values are expressed in mmHg. "
-                                                                "CCT values are expressed in \u00b5m."));
+    printRightAligned(top, unitsNote());
 }
 
 double ReportFrame::FooterTop() {

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QRectF>
 #include <QString>
 
 namespace app { struct AppContext; }
@@ -72,10 +73,15 @@ public:
 
 private:
     void printBannerAndPage();
+    // Where text starts whose right end keeps the margin from the right edge.
+    double rightAlignedX(const QString& text) const;
     void printRightAligned(double y, const QString& text);
     // The tops of the footer's two parts; each sets the font it is printed in.
     double practiceFooterTop();
     double unitsNoteTop();
+    QString unitsNote() const;
+    // Where the units note stands; the font is as it was afterwards.
+    QRectF unitsNoteBox();
     const Header header_;
 };
 

@@ -187,3 +187,30 @@ TEST_F(PatientHeader, ReadsThePatientWithRaceCutsFieldsAndKeepsNullsEmpty) {
     EXPECT_EQ(none.Number, 0);
     EXPECT_TRUE(none.Name.isEmpty());
 }
+
+// The data fields print their first 20 characters as a reader counts them: a
+// character outside the basic plane and a letter with its accent each count
+// once and are never split.
+TEST_F(PatientHeader, CutsTheDataFieldsAfterTwentyWholeCharacters) {
+    const struct {
+        const char* kind;
+        QString stored, printed;
+    } cases[] = {
+        {"an emoji in 20th place", QStringLiteral("Plan 0923-5518 ABCD\U0001F600XYZ"),
+         QStringLiteral("Plan 0923-5518 ABCD\U0001F600")},
+        {"an accent after the 20th letter", QStringLiteral("Plan 0923-5518 ABCDe\u0301XYZ"),
+         QStringLiteral("Plan 0923-5518 ABCDe\u0301")},
+        {"an accented letter earlier", QStringLiteral("Ame\u0301lie Dubois-Martin, Lyon"),
+         QStringLiteral("Ame\u0301lie Dubois-Martin")},
+        {"plain letters", "123456789012345678901234567890", "12345678901234567890"},
+        {"exactly 20", "ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRST"},
+        {"fewer than 20", "Plan 0923", "Plan 0923"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(db.Execute("UPDATE Patients SET PF1 = ?, PF2 = ? WHERE PatientID = ?", {c.stored, c.stored, patient}),
+                  0);
+        const reports::PatientHeaderData h = reports::LoadPatientHeader(db, patient).value;
+        EXPECT_EQ(h.PF1.toStdString(), c.printed.toStdString()) << c.kind;
+        EXPECT_EQ(h.PF2.toStdString(), c.printed.toStdString()) << c.kind;
+    }
+}

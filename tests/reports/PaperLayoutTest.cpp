@@ -452,3 +452,100 @@ TEST(PatientHeaderValues, KeepToTheirColumnsAndThePageOnEveryPaper) {
             }
         }
 }
+
+namespace {
+
+// The texts drawn on a page, in the order drawn.
+std::vector<reports::PageItem> textsOn(const PrintedPdf& pdf, int page) {
+    std::vector<reports::PageItem> found;
+    for (const auto& item : pdf.drawn)
+        if (item.page == page && item.kind == reports::PageItem::Kind::Text) found.push_back(item);
+    return found;
+}
+
+// Checks a name the footer drew: whole, or at the smallest size cut with an
+// ellipsis, and shown so on the paper; returns its box on the paper.
+QRectF fittedName(const PrintedPdf& pdf, const reports::PageItem& drawn, const QString& name,
+                  const std::string& where) {
+    if (drawn.text != name) {
+        EXPECT_TRUE(drawn.text.endsWith(QChar(0x2026)) && name.startsWith(drawn.text.chopped(1)))
+            << where << ": \"" << drawn.text.toStdString() << "\" for \"" << name.toStdString() << "\"";
+        EXPECT_EQ(drawn.size, 8) << where << ": cut before it was printed smallest";
+    }
+    EXPECT_GE(drawn.size, 8) << where;
+    const auto shown = pdf.phrase(1, drawn.text);
+    EXPECT_TRUE(shown) << where << ": \"" << drawn.text.toStdString() << "\" is not on the paper";
+    return shown.value_or(QRectF());
+}
+
+}  // namespace
+
+// The doctor's and the practice's names at the longest the options take (100
+// characters each) keep clear of the units note and on the paper, with and
+// without the pachymeter's note: printed smaller down to 8 points, past that
+// cut with an ellipsis, each where a short name stands. Short names print
+// whole at the footer's 10 points.
+TEST(PracticeFooterNames, KeepClearOfTheUnitsNoteAndOnThePageOnEveryPaper) {
+    LocaleScope locale;
+    const struct {
+        const char* kind;
+        QString doctor, practice;
+    } names[] = {
+        {"short names", "Dr. Hale", "Hale Eye Care"},  // first: where every name stands
+        {"widest letters", QString(100, 'W'), QString(100, 'M')},
+        {"long words",
+         "Prof. Dr. med. Maximiliana Theodora Evangeline Featherstonehaugh-Wolfeschlegelsteinhausenbergerdorff",
+         "Augenheilkunde und Kontaktlinsenzentrum am Marienplatz Gemeinschaftspraxis Featherstonehaugh-Smither"},
+    };
+    QTemporaryDir dir;
+    for (const bool noPachymeter : {true, false})
+        for (const auto& paper : ReportPapers) {
+            std::vector<QPointF> shortAt;
+            for (const auto& n : names) {
+                const std::string where = std::string(n.kind) + ", " + paper.name +
+                                          (noPachymeter ? "" : ", with the pachymeter's note");
+                reports::ReportSetup setup = practiceSetup();
+                setup.DoctorName = n.doctor;
+                setup.PracticeName = n.practice;
+                setup.bNoPachymeter = noPachymeter;
+                // A page break closes the first page with the footer, as a long report's does.
+                const PrintedPdf pdf = reports_tests::PrintToPdf(
+                    paper, dir.path(), setup, reports::ReportFrame::Header::Patient,
+                    [](reports::ReportFrame& frame) { frame.NewReportPage(); });
+                const auto drawn = textsOn(pdf, 1);
+                ASSERT_EQ(drawn.size(), 3u) << where << ": the units note, the doctor and the practice";
+                const QString note = drawn[0].text;
+                ASSERT_TRUE(note.startsWith(UnitsNote)) << where;
+                const std::vector<PageBlock> blocks = {
+                    {"page header", pdf.headerBox()},
+                    {"units note", pdf.phrase(1, note).value_or(QRectF())},
+                    {"doctor's name", fittedName(pdf, drawn[1], n.doctor, where + ", doctor")},
+                    {"practice name", fittedName(pdf, drawn[2], n.practice, where + ", practice")},
+                };
+                EXPECT_FALSE(blocks[1].box.isNull()) << where << ": no units note";
+                expectLaidOut(pdf, 1, blocks, where.c_str());
+                if (shortAt.empty()) {
+                    for (size_t i : {1u, 2u}) {
+                        EXPECT_EQ(drawn[i].text, i == 1 ? n.doctor : n.practice) << where;
+                        EXPECT_EQ(drawn[i].size, 10) << where;
+                    }
+                    shortAt = {drawn[1].rect.topLeft(), drawn[2].rect.topLeft()};
+                }
+                // Where the line has room, names of words print whole: on
+                // landscape paper, and on the practice's line, which the
+                // pachymeter's note, a line higher, leaves free to the margin.
+                if (n.doctor.contains(' ') && (paper.orientation == 2 || !noPachymeter)) {
+                    EXPECT_EQ(drawn[2].text.toStdString(), n.practice.toStdString()) << where;
+                    if (noPachymeter) {
+                        EXPECT_EQ(drawn[1].text.toStdString(), n.doctor.toStdString()) << where;
+                    }
+                }
+                for (size_t i : {1u, 2u}) {
+                    const QPointF at = drawn[i].rect.topLeft(), expected = shortAt[i - 1];
+                    EXPECT_TRUE(at == expected) << where << ": \"" << drawn[i].text.toStdString() << "\" stands at ("
+                                                << at.x() << ", " << at.y() << "), not at (" << expected.x() << ", "
+                                                << expected.y() << ")";
+                }
+            }
+        }
+}
