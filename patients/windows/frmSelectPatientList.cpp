@@ -137,8 +137,8 @@ void frmSelectPatient::lvwPatients_ItemClick() {
 // A click anywhere on the list, on a row or beside the rows.
 void frmSelectPatient::lvwPatients_Click() { enableOpen(selectedRow() >= 0 && !rowReadOnly(selectedRow())); }
 
-// A row reached with the keys (an arrow, Home/End, a Page key, Space) is
-// chosen as a click on it chooses it.
+// A row reached with the keys (an arrow, Home/End, a Page key, Space, a typed
+// name or number) is chosen as a click on it chooses it.
 void frmSelectPatient::lvwPatients_ClickByKeys() {
     lvwPatients_ItemClick();
     lvwPatients_Click();
@@ -189,8 +189,8 @@ bool frmSelectPatient::lvwPatients_KeyDown(int key, Qt::KeyboardModifiers modifi
         runCommand(commands_.newPatient);
         return true;
     }
-    // Space chooses the row the keys are on, also the one a search found and
-    // left highlighted but not chosen.
+    // Space chooses the row the keys are on, also the first row, where the
+    // keys come in without choosing it.
     if (key == Qt::Key_Space && modifiers == Qt::NoModifier && lvwPatients->currentIndex().isValid()) {
         selectRow(lvwPatients->currentIndex().row());
         lvwPatients_ClickByKeys();
@@ -242,7 +242,9 @@ void frmSelectPatient::hideSearchBox() {
     txtSearch->clear();
 }
 
-// Selects the first row, in the order shown, that the search box's text finds.
+// Chooses the first row, in the order shown, that the search box's text finds,
+// as the arrows choose the row they reach: a name typed, then Enter to end the
+// search and Enter again, opens that patient.
 void frmSelectPatient::txtSearch_Change() {
     const QString wanted = txtSearch->text();
     if (wanted.isEmpty()) return;
@@ -255,6 +257,7 @@ void frmSelectPatient::txtSearch_Change() {
                 : model_->text(row, PatientTableModel::ColName).startsWith(wanted, Qt::CaseInsensitive);
         if (match) {
             selectRow(row);
+            lvwPatients_ClickByKeys();
             return;
         }
     }

@@ -4,13 +4,17 @@
 #include "app/DatabaseConnection.h"
 #include "app/frmMain.h"
 #include "core/AppContext.h"
+#include "instrument/session/windows/frmMeasure.h"
 #include "patients/windows/frmSelectPatient.h"
 #include "tests/app/MainWithoutInstrument.h"
 #include "tests/app/ModalWatch.h"
 #include "tests/app/StartupFixture.h"
 #include "tests/session/NotRespondingText.h"
 #include "tests/support/DatabaseFiles.h"
+#include "tests/support/EventWaits.h"
+#include "tests/support/InstrumentSimulator.h"
 #include "tests/support/PersonKeys.h"
+#include "tests/support/RecordBuilder.h"
 
 #include <QApplication>
 #include <QKeySequence>
@@ -20,6 +24,7 @@
 #include <QToolBar>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -33,22 +38,37 @@ protected:
         StartupTest::SetUp();
         patients = useTwoPatientDatabase();
     }
-    void start() {
-        ASSERT_TRUE(window.load());
-        window.show();
+    void TearDown() override {
+        owned_.reset();
+        StartupTest::TearDown();
+    }
+    // The main window made on this test's folders, so that it finds its ports
+    // in this test's settings, loaded and shown.
+    void start(const MeasureTimings& timings = {}) {
+        owned_ = std::make_unique<MainWithoutInstrument>();
+        window = owned_.get();
+        window->setMeasureTimings(timings);
+        ASSERT_TRUE(window->load());
+        window->show();
         script.clear();
     }
     // The toolbar command pressed with the keys (F10, Right until its button
     // has them, Enter), then the steps on the patient list it shows; the steps
-    // start with the keys in the list.
-    void onPatientList(const char* command, const std::function<void(QWidget*)>& steps) {
+    // start with the keys in the list, tabbed there unless the list is to put
+    // them there itself.
+    void onPatientList(const char* command, const std::function<void(QWidget*)>& steps, bool tabIn = true) {
         ModalWatch list("frmSelectPatient", [&](QWidget* w) {
-            ASSERT_TRUE(testing_support::tabTo("lvwPatients"));
+            if (tabIn) {
+                ASSERT_TRUE(testing_support::tabTo("lvwPatients"));
+            } else {
+                ASSERT_TRUE(testing_support::waitUntil([w] { return w->isAncestorOf(QApplication::focusWidget()); }));
+                ASSERT_EQ(testing_support::focusedName(), "lvwPatients") << "the list opens with the keys in it";
+            }
             steps(w);
             if (w->isVisible()) pressAsPerson(Qt::Key_Escape);
         });
-        auto* bar = window.findChild<QToolBar*>("tlbToolBar");
-        const QWidget* button = bar->widgetForAction(window.toolbarButton(command));
+        auto* bar = window->findChild<QToolBar*>("tlbToolBar");
+        const QWidget* button = bar->widgetForAction(window->toolbarButton(command));
         ASSERT_TRUE(pressAsPerson(Qt::Key_F10));
         for (int press = 0; press < 8 && QApplication::focusWidget() != button; ++press)
             ASSERT_TRUE(pressAsPerson(Qt::Key_Right));
@@ -61,7 +81,8 @@ protected:
         return row.isEOF() ? QStringLiteral("(deleted)") : row.field("Name").toString();
     }
 
-    MainWithoutInstrument window;
+    std::unique_ptr<MainWithoutInstrument> owned_;
+    MainWithoutInstrument* window = nullptr;
     TwoPatients patients;  // the list: "Doe, Jane", then "Roe, John"
 };
 
@@ -74,7 +95,7 @@ TEST_F(PatientListByKeys, DownAndEnterOpenTheMeasuresOfThePatientReached) {
     };
     ASSERT_NO_FATAL_FAILURE(onPatientList("open", downAndEnter));
     QApplication::processEvents();
-    const auto children = window.mdiArea()->subWindowList();
+    const auto children = window->mdiArea()->subWindowList();
     ASSERT_EQ(children.size(), 1);
     EXPECT_EQ(children.front()->widget()->objectName(), "frmViewMeasurements");
     EXPECT_EQ(app::appContext().CurrentPatientID, patients.measured);
@@ -90,8 +111,7 @@ TEST_F(PatientListByKeys, F2DeleteAndEnterEditDeleteAndMeasureThePatientsReached
     MeasureTimings timings;
     timings.link.replyTimeOutMs = 300;
     timings.link.quietMs = 50;
-    window.setMeasureTimings(timings);
-    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(start(timings));
     script.answer(app::MsgResult::Yes);  // to the delete's question
     const auto editDeleteAndMeasure = [](QWidget* list) {
         ModalWatch editor("frmEdit", [](QWidget*) {
@@ -177,5 +197,51 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RowKeyCase>& info) {
         return std::string(info.param.command) + QKeySequence(info.param.key).toString().toStdString();
     });
+
+// The list's first use, no patient chosen before: the keys are in the list
+// as it opens, a name typed at once chooses the row it finds, Enter ends the
+// search and Enter opens that patient, with a fit instrument at the port.
+class TypedNameListByKeys : public PatientListByKeys, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        PatientListByKeys::SetUp();
+        ASSERT_TRUE(instrument.isOpen());
+        instrument.actAsFitInstrument(81, testing_support::RecordBuilder().message());
+        mapPort(3, instrument.devicePath());
+        setSetting("Device", "Port", "3");
+    }
+    testing_support::InstrumentSimulator instrument;
+};
+
+TEST_P(TypedNameListByKeys, ANameTypedThenEnterAndEnterOpenThePatientFound) {
+    MeasureTimings timings;
+    timings.link.replyTimeOutMs = static_cast<int>(testing_support::kHangGuard.count());
+    timings.link.quietMs = 60;
+    ASSERT_NO_FATAL_FAILURE(start(timings));
+    const std::string command = GetParam();
+    ASSERT_NO_FATAL_FAILURE(onPatientList(
+        command.c_str(),
+        [](QWidget*) {
+            ASSERT_TRUE(testing_support::typeAsPerson("ro"));
+            ASSERT_TRUE(pressAsPerson(Qt::Key_Return));
+            ASSERT_TRUE(pressAsPerson(Qt::Key_Return));
+        },
+        false));
+    EXPECT_EQ(app::appContext().CurrentPatientID, patients.measured);
+    if (command == "open") {
+        QApplication::processEvents();
+        const auto children = window->mdiArea()->subWindowList();
+        ASSERT_EQ(children.size(), 1);
+        EXPECT_EQ(children.front()->widget()->objectName(), "frmViewMeasurements");
+    } else {
+        frmMeasure* panel = window->measuringPanel();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->PatientName.toStdString(), "Roe, John");
+    }
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(" | ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(OpenAndMeasure, TypedNameListByKeys, ::testing::Values("open", "measure"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

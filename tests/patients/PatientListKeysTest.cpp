@@ -1,6 +1,6 @@
 // The patient list worked with the keys alone: a row reached with the keys is
-// chosen as a click chooses it, the keys staying in the list, and the row a
-// typed name finds is chosen with the keys once the search ends.
+// chosen as a click chooses it, the keys staying in the list, and so is the
+// row a typed name finds.
 #include "patients/windows/PatientTableModel.h"
 #include "patients/windows/frmEdit.h"
 #include "patients/windows/frmSelectPatient.h"
@@ -140,31 +140,55 @@ TEST_F(PatientListKeysTest, F2DeleteAndEnterActOnTheRowTheKeysChose) {
     }
 }
 
-// Typing on the list finds a row without choosing it (the chosen patient is
-// the one last chosen); once Enter has ended the search, Space chooses it and
-// Enter confirms it.
-TEST_F(PatientListKeysTest, TheRowATypedNameFindsIsChosenWithSpaceAfterTheSearch) {
-    auto w = makeWindow();
-    w->OpenMode();
-    ASSERT_NO_FATAL_FAILURE(execWith(*w, [&] {
-        ASSERT_TRUE(testing_support::tabTo("lvwPatients"));
-        ASSERT_TRUE(pressAsPerson(Qt::Key_Down));
-        ASSERT_EQ(w->PatientID(), file.adams);
-        ASSERT_TRUE(testing_support::typeAsPerson("sm"));
-        EXPECT_EQ(focusedName(), "txtSearch");
-        EXPECT_EQ(highlighted(*w), file.smith);
-        ASSERT_TRUE(pressAsPerson(Qt::Key_Return));
-        EXPECT_EQ(focusedName(), "lvwPatients");
-        EXPECT_EQ(w->PatientID(), file.adams) << "a search's match is no choice";
-        ASSERT_TRUE(pressAsPerson(Qt::Key_Space));
-        EXPECT_EQ(w->PatientID(), file.smith);
-        EXPECT_TRUE(openOn(*w));
-        ASSERT_TRUE(pressAsPerson(Qt::Key_Return));
-        EXPECT_FALSE(w->isVisible()) << "Enter confirms";
-        if (w->isVisible()) pressAsPerson(Qt::Key_Escape);
-    }));
-    EXPECT_EQ(w->tag().toStdString(), "");
-    EXPECT_EQ(w->PatientID(), file.smith);
+// A name or number typed on the list chooses the row it finds as the arrows
+// choose theirs: the patient, Open and the row's commands follow that row, and
+// Enter, once it has ended the search, confirms it. A search that finds
+// nothing leaves the choice as it was.
+TEST_F(PatientListKeysTest, TheRowATypedNameFindsIsChosenAsARowReachedWithTheKeys) {
+    enum Mode { Open, Measure, Select };
+    const struct {
+        const char* name;
+        Mode mode;
+        int groupEntry;               // 0 All, 1 the read-only Archive
+        std::vector<Qt::Key> before;  // keys pressed on the list before typing
+        const char* typed;
+        int PatientFile::*patient;  // the row highlighted and chosen; nullptr: none
+        bool commandsOn;
+    } cases[] = {
+        {"a name at the first use, Open", Open, 0, {}, "sm", &PatientFile::smith, true},
+        {"a name at the first use, Measure", Measure, 0, {}, "ZE", &PatientFile::zed, true},
+        {"a name at the first use, Select", Select, 0, {}, "b", &PatientFile::brown, true},
+        {"a number", Measure, 0, {}, "7", &PatientFile::brown, true},
+        {"a name after Down chose another", Open, 0, {Qt::Key_Down}, "sm", &PatientFile::smith, true},
+        {"a name in a read-only group", Measure, 1, {}, "ol", &PatientFile::olga, false},
+        {"a name found nowhere at the first use", Measure, 0, {}, "q", nullptr, false},
+        {"a name found nowhere after Down", Open, 0, {Qt::Key_Down}, "q", &PatientFile::adams, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int patient = c.patient ? file.*c.patient : 0;
+        auto w = makeWindow(c.groupEntry);
+        if (c.mode == Open) w->OpenMode();
+        else if (c.mode == Measure) w->MeasureMode();
+        else w->SelectMode();
+        ASSERT_NO_FATAL_FAILURE(execWith(*w, [&] {
+            ASSERT_TRUE(testing_support::tabTo("lvwPatients"));
+            ASSERT_TRUE(pressAll(c.before));
+            ASSERT_TRUE(testing_support::typeAsPerson(QString::fromLatin1(c.typed)));
+            EXPECT_EQ(focusedName(), "txtSearch");
+            EXPECT_EQ(highlighted(*w), patient);
+            EXPECT_EQ(w->PatientID(), patient) << "the row found is the chosen patient";
+            EXPECT_EQ(openOn(*w), c.commandsOn);
+            EXPECT_EQ(rowCommandsOn(*w), c.commandsOn);
+            ASSERT_TRUE(pressAsPerson(Qt::Key_Return));
+            EXPECT_EQ(focusedName(), "lvwPatients") << "the first Enter ends the search";
+            EXPECT_TRUE(w->isVisible());
+            ASSERT_TRUE(pressAsPerson(Qt::Key_Return));
+            if (w->isVisible()) pressAsPerson(Qt::Key_Escape);
+        }));
+        EXPECT_EQ(w->tag().toStdString(), c.commandsOn ? "" : "cancel") << "the second Enter confirms";
+        EXPECT_EQ(w->PatientID(), patient);
+    }
 }
 
 // How a use of the list ends: false when a person could not do so.
@@ -215,7 +239,7 @@ Ending keyOn(const char* control, Qt::Key key) {
 }
 
 // However the last use ended, the list opens with the keys in it: a name typed
-// at once searches, and the row it finds is chosen and confirmed with the keys.
+// at once chooses the row it finds, Enter ends the search and Enter confirms.
 TEST_F(PatientListOpeningTest, EveryOpeningPutsTheKeysInTheListWhereTypingSearches) {
     QObject rulesOwner;
     app::FocusedButtonEnter::install(&rulesOwner);  // the main window's rule for Enter on a focused button
@@ -247,7 +271,7 @@ TEST_F(PatientListOpeningTest, EveryOpeningPutsTheKeysInTheListWhereTypingSearch
             EXPECT_EQ(focusedName(), "txtSearch");
             EXPECT_EQ(w->findChild<QLineEdit*>("txtSearch")->text().toStdString(), "sm");
             EXPECT_EQ(highlighted(*w), file.smith);
-            ASSERT_TRUE(pressAll({Qt::Key_Return, Qt::Key_Space, Qt::Key_Return}));
+            ASSERT_TRUE(pressAll({Qt::Key_Return, Qt::Key_Return}));
             if (w->isVisible()) pressAsPerson(Qt::Key_Escape);
         }));
         if (!inList) continue;

@@ -168,7 +168,8 @@ TEST_F(PatientListWindowTest, DatabaseHeadersShareOneDirectionFlagAndTextHeaders
 }
 
 // A person clicks a row (or the toolbar's Search) and types: every key lands in
-// the search box, the first one included, and the box finds as it fills.
+// the search box, the first one included, and the box finds as it fills; the
+// row found is the chosen patient, in place of the one clicked.
 TEST_F(PatientListWindowTest, TypingOnTheListOrAfterSearchFindsThePatientByNameOrNumber) {
     const int nelson = file.addPatient(db, "Nelson, Ned", 88, PatientFile::Default, QDate(1975, 1, 1), true);
     const int one = file.addPatient(db, "One, Olive", 99, PatientFile::Default, QDate(1976, 1, 1), false);
@@ -194,13 +195,12 @@ TEST_F(PatientListWindowTest, TypingOnTheListOrAfterSearchFindsThePatientByNameO
         EXPECT_EQ(box->text().toStdString(), c.typed);
         EXPECT_EQ(box->cursorPosition(), typed.size()) << c.typed;
         EXPECT_EQ(nameOfRow(*w, w->selectedRow()), nameOfRow(*w, rowOf(*w, c.patient))) << c.typed;
+        EXPECT_EQ(w->PatientID(), c.patient) << c.typed;
         testing_support::pressAsPerson(Qt::Key_Return);
         EXPECT_FALSE(box->isVisible()) << c.typed;
         EXPECT_TRUE(box->text().isEmpty()) << c.typed;
         EXPECT_EQ(testing_support::focusedName(), "lvwPatients") << c.typed;
     }
-    // A match only selects: the chosen patient stays the one last clicked.
-    EXPECT_EQ(w->PatientID(), file.smith);
 }
 
 // Esc in the box, like Enter, puts the keys back on the list, so a new letter
