@@ -9,6 +9,7 @@
 #include "widgets/WindowPrompts.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <functional>
 #include <memory>
@@ -49,6 +50,9 @@ protected:
 
 class InstrumentFaultTest : public PanelTest {
 protected:
+    // Far beyond a silent instrument's time-out and any stall of a busy machine.
+    static constexpr int kEndlessAfterMs = 10 * kSilenceTimeOutMs;
+
     void SetUp() override {
         PanelTest::SetUp();
         panelPrompts = &windows;
@@ -176,7 +180,19 @@ TEST_F(InstrumentFaultTest, AReadingOutlivesAnInstrumentThatFallsSilent) {
         boxes.texts.clear();
         ASSERT_TRUE(takeReadings(1));
         c.fault(instrument);
+        // A wait that never ends would hold the click, and the test, until
+        // ctest's limit: one still running far beyond its time-out is ended
+        // as the main window's close ends it, and the test fails there.
+        QElapsedTimer sincePress;
+        sincePress.start();
+        const testing_support::OnceDuringWaits endless([&] {
+            if (panel.isNull() || panel->bIdle || sincePress.elapsed() < kEndlessAfterMs) return false;
+            panel->close();
+            return true;
+        });
         ASSERT_TRUE(click("cmdOneMeasure"));
+        ASSERT_FALSE(endless.done()) << "the wait went on " << kEndlessAfterMs
+                                     << " ms, far beyond its time-out, and was ended by closing the panel";
         ASSERT_TRUE(waitFor([&] { return !boxes.texts.isEmpty() && !boxes.anyOpen() && panel && panel->bIdle; }));
         EXPECT_EQ(boxes.texts, QStringList{NotAnswering});
         ASSERT_NO_FATAL_FAILURE(expectKeptWithoutTheInstrument(1));
