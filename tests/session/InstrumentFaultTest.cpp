@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMap>
 #include <QMessageBox>
 #include <functional>
 #include <memory>
@@ -22,13 +23,18 @@ namespace {
 const QString PortError = QStringLiteral("Error while accessing the serial port.\n\nPlease check the serial port connection.");
 const QString NotAnswering = QStringLiteral("ERROR: Veltrano not responding.");
 const QString SaveQuestion = QStringLiteral("Do you wish to save this data?");
+// The check of the port before a reading has its own text.
+const QString PortCheckError =
+    QStringLiteral("ERROR: While accessing the serial port.\n\nPlease, check the serial port connection.");
 
-// Every message window that comes on the screen is noted and answered with
-// Enter, as a person presses it on the window's default button.
-class AnsweredByEnter : public QObject {
+// Every message window that comes on the screen is noted and answered as a
+// person answers it: with Enter on its default button, or with a click on the
+// button a test chose for its text.
+class AnsweredAsAPerson : public QObject {
 public:
-    AnsweredByEnter() { qApp->installEventFilter(this); }
-    ~AnsweredByEnter() override { qApp->removeEventFilter(this); }
+    AnsweredAsAPerson() { qApp->installEventFilter(this); }
+    ~AnsweredAsAPerson() override { qApp->removeEventFilter(this); }
+    void clickFor(const QString& text, QMessageBox::StandardButton button) { clicks_[text] = button; }
     QStringList texts;
     bool anyOpen() const {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -41,9 +47,18 @@ protected:
         auto* box = qobject_cast<QMessageBox*>(watched);
         if (!box || e->type() != QEvent::Show) return false;
         texts.append(box->text());
-        QTimer::singleShot(0, box, [] { EXPECT_TRUE(testing_support::pressAsPerson(Qt::Key_Return)); });
+        const QMessageBox::StandardButton chosen = clicks_.value(box->text(), QMessageBox::NoButton);
+        QTimer::singleShot(0, box, [box, chosen] {
+            if (chosen == QMessageBox::NoButton)
+                EXPECT_TRUE(testing_support::pressAsPerson(Qt::Key_Return));
+            else
+                EXPECT_TRUE(testing_support::clickAsPerson(box->button(chosen)));
+        });
         return false;
     }
+
+private:
+    QMap<QString, QMessageBox::StandardButton> clicks_;
 };
 
 }  // namespace
@@ -103,7 +118,7 @@ protected:
     }
 
     app::WindowPrompts windows{forms};
-    AnsweredByEnter boxes;
+    AnsweredAsAPerson boxes;
     std::unique_ptr<testing_support::OnceDuringWaits> unplugOnceStarted;
 };
 
@@ -205,5 +220,50 @@ TEST_F(InstrumentFaultTest, AReadingOutlivesAnInstrumentThatFallsSilent) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_EQ(db.Execute("DELETE FROM Measures"), 0);
         unplugOnceStarted.reset();
+    }
+}
+
+// The cable pulled a moment before the person presses 1X or CCT Measure,
+// before the idle poll has looked: the port check before the reading finds
+// it. The session goes on as after the idle poll's message (its readings
+// stay for Done, no probe reading runs); one without readings closes.
+TEST_F(InstrumentFaultTest, APortGoneAsAReadingStartsKeepsTheReadingsTaken) {
+    app::appContext().bNoPachymeter = false;
+    const struct {
+        const char* what;
+        const char* button;
+        int readings;
+    } cases[] = {
+        {"1X after two readings", "cmdOneMeasure", 2},
+        {"CCT Measure after two readings", "cmdCCTMeasure", 2},
+        {"1X with no reading yet", "cmdOneMeasure", 0},
+        {"CCT Measure with no reading yet", "cmdCCTMeasure", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        InstrumentSimulator instrument;
+        ASSERT_TRUE(openOn(instrument, patient));
+        main.reviews.clear();
+        boxes.texts.clear();
+        ASSERT_TRUE(takeReadings(c.readings));
+
+        // Pulled and pressed with no event run between: the idle poll cannot look first.
+        instrument.hangUp();
+        ASSERT_TRUE(click(c.button));
+        ASSERT_TRUE(waitFor([&] { return !boxes.texts.isEmpty() && !boxes.anyOpen(); }));
+        EXPECT_EQ(boxes.texts, QStringList{PortCheckError});
+        if (c.readings == 0) {
+            EXPECT_TRUE(panel.isNull() || !panel->isVisible());
+            EXPECT_TRUE(main.mainMenuEnabled);
+        } else {
+            ASSERT_NO_FATAL_FAILURE(expectKeptWithoutTheInstrument(c.readings));
+            EXPECT_EQ(control("cmdCCTMeasure")->text().toStdString(), "Measure CCT") << "no probe reading runs";
+            ASSERT_TRUE(doneByKeys());
+            ASSERT_TRUE(waitFor([&] { return panel.isNull() || !panel->isVisible(); }));
+            EXPECT_EQ(main.reviews.size(), 1);
+        }
+        EXPECT_EQ(storedReadings(), c.readings);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(db.Execute("DELETE FROM Measures"), 0);
     }
 }
