@@ -267,3 +267,44 @@ TEST_F(InstrumentFaultTest, APortGoneAsAReadingStartsKeepsTheReadingsTaken) {
         ASSERT_EQ(db.Execute("DELETE FROM Measures"), 0);
     }
 }
+
+// After the fault a reading deleted as a person deletes one (its row
+// clicked, then the X button or the Delete key, the question answered Yes)
+// takes no measuring button back into use: there is no instrument to measure
+// with. The last one deleted leaves the eye without readings, where 3X too
+// would come back.
+TEST_F(InstrumentFaultTest, DeletingAReadingAfterTheFaultKeepsMeasuringOutOfUse) {
+    InstrumentSimulator instrument;
+    ASSERT_TRUE(openOn(instrument, patient));
+    ASSERT_TRUE(takeReadings(2));
+    instrument.hangUp();
+    ASSERT_TRUE(waitFor([&] { return !boxes.texts.isEmpty() && !boxes.anyOpen(); }));
+    ASSERT_NO_FATAL_FAILURE(expectKeptWithoutTheInstrument(2));
+
+    auto* list = control<QTreeWidget>("lvwNCTMeasuresRight");
+    const struct {
+        const char* what;
+        QString question;
+        std::function<bool()> remove;
+    } cases[] = {
+        {"the X button", "Are you sure you want to delete measurement 1 from the RIGHT eye?",
+         [this] { return click("cmdNCTMeasuresRightDelete"); }},
+        {"the Delete key", "Are you sure you want to delete measurement 2 from the RIGHT eye?",
+         [] { return testing_support::pressAsPerson(Qt::Key_Delete); }},
+    };
+    int left = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.texts.clear();
+        boxes.clickFor(c.question, QMessageBox::Yes);
+        const QPoint firstRow = list->visualItemRect(list->topLevelItem(0)).center();
+        ASSERT_TRUE(testing_support::clickAsPerson(list->viewport(), firstRow));
+        ASSERT_TRUE(c.remove());
+        ASSERT_TRUE(waitFor([&] { return rows("lvwNCTMeasuresRight") == left - 1 && !boxes.anyOpen(); }));
+        --left;
+        EXPECT_EQ(boxes.texts, QStringList{c.question});
+        EXPECT_FALSE(control("cmdOneMeasure")->isEnabled());
+        EXPECT_FALSE(control("cmdMultiMeasure")->isEnabled());
+        EXPECT_EQ(panel->measuringSession().count(), left);
+    }
+}
