@@ -9,6 +9,8 @@
 #include "widgets/WindowPrompts.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QMap>
 #include <QMessageBox>
 #include <functional>
 #include <memory>
@@ -21,13 +23,18 @@ namespace {
 const QString PortError = QStringLiteral("Error while accessing the serial port.\n\nPlease check the serial port connection.");
 const QString NotAnswering = QStringLiteral("ERROR: Veltrano not responding.");
 const QString SaveQuestion = QStringLiteral("Do you wish to save this data?");
+// The check of the port before a reading has its own text.
+const QString PortCheckError =
+    QStringLiteral("ERROR: While accessing the serial port.\n\nPlease, check the serial port connection.");
 
-// Every message window that comes on the screen is noted and answered with
-// Enter, as a person presses it on the window's default button.
-class AnsweredByEnter : public QObject {
+// Every message window that comes on the screen is noted and answered as a
+// person answers it: with Enter on its default button, or with a click on the
+// button a test chose for its text.
+class AnsweredAsAPerson : public QObject {
 public:
-    AnsweredByEnter() { qApp->installEventFilter(this); }
-    ~AnsweredByEnter() override { qApp->removeEventFilter(this); }
+    AnsweredAsAPerson() { qApp->installEventFilter(this); }
+    ~AnsweredAsAPerson() override { qApp->removeEventFilter(this); }
+    void clickFor(const QString& text, QMessageBox::StandardButton button) { clicks_[text] = button; }
     QStringList texts;
     bool anyOpen() const {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -40,15 +47,27 @@ protected:
         auto* box = qobject_cast<QMessageBox*>(watched);
         if (!box || e->type() != QEvent::Show) return false;
         texts.append(box->text());
-        QTimer::singleShot(0, box, [] { EXPECT_TRUE(testing_support::pressAsPerson(Qt::Key_Return)); });
+        const QMessageBox::StandardButton chosen = clicks_.value(box->text(), QMessageBox::NoButton);
+        QTimer::singleShot(0, box, [box, chosen] {
+            if (chosen == QMessageBox::NoButton)
+                EXPECT_TRUE(testing_support::pressAsPerson(Qt::Key_Return));
+            else
+                EXPECT_TRUE(testing_support::clickAsPerson(box->button(chosen)));
+        });
         return false;
     }
+
+private:
+    QMap<QString, QMessageBox::StandardButton> clicks_;
 };
 
 }  // namespace
 
 class InstrumentFaultTest : public PanelTest {
 protected:
+    // Far beyond a silent instrument's time-out and any stall of a busy machine.
+    static constexpr int kEndlessAfterMs = 10 * kSilenceTimeOutMs;
+
     void SetUp() override {
         PanelTest::SetUp();
         panelPrompts = &windows;
@@ -99,7 +118,7 @@ protected:
     }
 
     app::WindowPrompts windows{forms};
-    AnsweredByEnter boxes;
+    AnsweredAsAPerson boxes;
     std::unique_ptr<testing_support::OnceDuringWaits> unplugOnceStarted;
 };
 
@@ -176,7 +195,19 @@ TEST_F(InstrumentFaultTest, AReadingOutlivesAnInstrumentThatFallsSilent) {
         boxes.texts.clear();
         ASSERT_TRUE(takeReadings(1));
         c.fault(instrument);
+        // A wait that never ends would hold the click, and the test, until
+        // ctest's limit: one still running far beyond its time-out is ended
+        // as the main window's close ends it, and the test fails there.
+        QElapsedTimer sincePress;
+        sincePress.start();
+        const testing_support::OnceDuringWaits endless([&] {
+            if (panel.isNull() || panel->bIdle || sincePress.elapsed() < kEndlessAfterMs) return false;
+            panel->close();
+            return true;
+        });
         ASSERT_TRUE(click("cmdOneMeasure"));
+        ASSERT_FALSE(endless.done()) << "the wait went on " << kEndlessAfterMs
+                                     << " ms, far beyond its time-out, and was ended by closing the panel";
         ASSERT_TRUE(waitFor([&] { return !boxes.texts.isEmpty() && !boxes.anyOpen() && panel && panel->bIdle; }));
         EXPECT_EQ(boxes.texts, QStringList{NotAnswering});
         ASSERT_NO_FATAL_FAILURE(expectKeptWithoutTheInstrument(1));
@@ -189,5 +220,91 @@ TEST_F(InstrumentFaultTest, AReadingOutlivesAnInstrumentThatFallsSilent) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_EQ(db.Execute("DELETE FROM Measures"), 0);
         unplugOnceStarted.reset();
+    }
+}
+
+// The cable pulled a moment before the person presses 1X or CCT Measure,
+// before the idle poll has looked: the port check before the reading finds
+// it. The session goes on as after the idle poll's message (its readings
+// stay for Done, no probe reading runs); one without readings closes.
+TEST_F(InstrumentFaultTest, APortGoneAsAReadingStartsKeepsTheReadingsTaken) {
+    app::appContext().bNoPachymeter = false;
+    const struct {
+        const char* what;
+        const char* button;
+        int readings;
+    } cases[] = {
+        {"1X after two readings", "cmdOneMeasure", 2},
+        {"CCT Measure after two readings", "cmdCCTMeasure", 2},
+        {"1X with no reading yet", "cmdOneMeasure", 0},
+        {"CCT Measure with no reading yet", "cmdCCTMeasure", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        InstrumentSimulator instrument;
+        ASSERT_TRUE(openOn(instrument, patient));
+        main.reviews.clear();
+        boxes.texts.clear();
+        ASSERT_TRUE(takeReadings(c.readings));
+
+        // Pulled and pressed with no event run between: the idle poll cannot look first.
+        instrument.hangUp();
+        ASSERT_TRUE(click(c.button));
+        ASSERT_TRUE(waitFor([&] { return !boxes.texts.isEmpty() && !boxes.anyOpen(); }));
+        EXPECT_EQ(boxes.texts, QStringList{PortCheckError});
+        if (c.readings == 0) {
+            EXPECT_TRUE(panel.isNull() || !panel->isVisible());
+            EXPECT_TRUE(main.mainMenuEnabled);
+        } else {
+            ASSERT_NO_FATAL_FAILURE(expectKeptWithoutTheInstrument(c.readings));
+            EXPECT_EQ(control("cmdCCTMeasure")->text().toStdString(), "Measure CCT") << "no probe reading runs";
+            ASSERT_TRUE(doneByKeys());
+            ASSERT_TRUE(waitFor([&] { return panel.isNull() || !panel->isVisible(); }));
+            EXPECT_EQ(main.reviews.size(), 1);
+        }
+        EXPECT_EQ(storedReadings(), c.readings);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(db.Execute("DELETE FROM Measures"), 0);
+    }
+}
+
+// After the fault a reading deleted as a person deletes one (its row
+// clicked, then the X button or the Delete key, the question answered Yes)
+// takes no measuring button back into use: there is no instrument to measure
+// with. The last one deleted leaves the eye without readings, where 3X too
+// would come back.
+TEST_F(InstrumentFaultTest, DeletingAReadingAfterTheFaultKeepsMeasuringOutOfUse) {
+    InstrumentSimulator instrument;
+    ASSERT_TRUE(openOn(instrument, patient));
+    ASSERT_TRUE(takeReadings(2));
+    instrument.hangUp();
+    ASSERT_TRUE(waitFor([&] { return !boxes.texts.isEmpty() && !boxes.anyOpen(); }));
+    ASSERT_NO_FATAL_FAILURE(expectKeptWithoutTheInstrument(2));
+
+    auto* list = control<QTreeWidget>("lvwNCTMeasuresRight");
+    const struct {
+        const char* what;
+        QString question;
+        std::function<bool()> remove;
+    } cases[] = {
+        {"the X button", "Are you sure you want to delete measurement 1 from the RIGHT eye?",
+         [this] { return click("cmdNCTMeasuresRightDelete"); }},
+        {"the Delete key", "Are you sure you want to delete measurement 2 from the RIGHT eye?",
+         [] { return testing_support::pressAsPerson(Qt::Key_Delete); }},
+    };
+    int left = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.texts.clear();
+        boxes.clickFor(c.question, QMessageBox::Yes);
+        const QPoint firstRow = list->visualItemRect(list->topLevelItem(0)).center();
+        ASSERT_TRUE(testing_support::clickAsPerson(list->viewport(), firstRow));
+        ASSERT_TRUE(c.remove());
+        ASSERT_TRUE(waitFor([&] { return rows("lvwNCTMeasuresRight") == left - 1 && !boxes.anyOpen(); }));
+        --left;
+        EXPECT_EQ(boxes.texts, QStringList{c.question});
+        EXPECT_FALSE(control("cmdOneMeasure")->isEnabled());
+        EXPECT_FALSE(control("cmdMultiMeasure")->isEnabled());
+        EXPECT_EQ(panel->measuringSession().count(), left);
     }
 }

@@ -129,6 +129,8 @@ void frmMeasure::LoadLastValues() {
 
 void frmMeasure::cmdCCTMeasure_Click() {
     if (cmdCCTMeasureTag_.isEmpty()) {
+        // The button reads Stop only once a reading can start.
+        if (!portReady()) return;
         cmdCCTMeasureTag_ = QStringLiteral("*");
         cmdCCTMeasure->setText(QStringLiteral("Stop"));
         MeasureCCT();
@@ -198,7 +200,6 @@ int frmMeasure::probeReadingTimeOut() const {
 
 void frmMeasure::MeasureCCT() {
     const QPointer<frmMeasure> self(this);
-    if (!portReady()) return;
     cctBusy_ = std::make_unique<app::WaitCursor>();
     tmrIdle->stop();
     bIdle = false;
