@@ -3,7 +3,7 @@
 // and pressed with Enter or Space.
 #include "app/frmMain.h"
 #include "instrument/session/windows/frmMeasure.h"
-#include "tests/app/MainWithoutInstrument.h"
+#include "tests/app/MainOnTestFolders.h"
 #include "tests/app/ModalSteps.h"
 #include "tests/app/ModalWatch.h"
 #include "tests/app/ReviewOpening.h"
@@ -39,25 +39,16 @@ namespace {
 using testing_support::focusedName;
 using testing_support::pressAsPerson;
 
-class MainKeysTest : public StartupTest {
+class MainKeysTest : public MainOnTestFolders {
 protected:
     void SetUp() override {
-        StartupTest::SetUp();
+        MainOnTestFolders::SetUp();
         measured = useTwoPatientDatabase().measured;
-    }
-    void TearDown() override {
-        owned_.reset();
-        StartupTest::TearDown();
     }
     // The main window made on this test's folders, loaded and shown with the keys.
     void start(const MeasureTimings& timings = {}) {
-        owned_ = std::make_unique<MainWithoutInstrument>();
-        window = owned_.get();
-        window->setMeasureTimings(timings);
-        ASSERT_TRUE(window->load());
-        window->show();
+        MainOnTestFolders::start(timings);
         ASSERT_TRUE(testing_support::waitUntil([this] { return QApplication::activeWindow() == window; }));
-        script.clear();
     }
     // What the window manager does once a dialog has gone, and the offscreen
     // platform leaves out: the main window is the active one again.
@@ -114,8 +105,6 @@ protected:
     }
 
     testing_support::InstrumentSimulator sim;
-    std::unique_ptr<MainWithoutInstrument> owned_;
-    frmMain* window = nullptr;
     int measured = 0;
 };
 

@@ -6,7 +6,7 @@
 #include "core/AppContext.h"
 #include "instrument/session/windows/frmMeasure.h"
 #include "patients/windows/frmSelectPatient.h"
-#include "tests/app/MainWithoutInstrument.h"
+#include "tests/app/MainOnTestFolders.h"
 #include "tests/app/ModalWatch.h"
 #include "tests/app/StartupFixture.h"
 #include "tests/session/NotRespondingText.h"
@@ -32,25 +32,11 @@ namespace {
 
 using testing_support::pressAsPerson;
 
-class PatientListByKeys : public StartupTest {
+class PatientListByKeys : public MainOnTestFolders {
 protected:
     void SetUp() override {
-        StartupTest::SetUp();
+        MainOnTestFolders::SetUp();
         patients = useTwoPatientDatabase();
-    }
-    void TearDown() override {
-        owned_.reset();
-        StartupTest::TearDown();
-    }
-    // The main window made on this test's folders, so that it finds its ports
-    // in this test's settings, loaded and shown.
-    void start(const MeasureTimings& timings = {}) {
-        owned_ = std::make_unique<MainWithoutInstrument>();
-        window = owned_.get();
-        window->setMeasureTimings(timings);
-        ASSERT_TRUE(window->load());
-        window->show();
-        script.clear();
     }
     // The toolbar command pressed with the keys (F10, Right until its button
     // has them, Enter), then the steps on the patient list it shows; the steps
@@ -81,8 +67,6 @@ protected:
         return row.isEOF() ? QStringLiteral("(deleted)") : row.field("Name").toString();
     }
 
-    std::unique_ptr<MainWithoutInstrument> owned_;
-    MainWithoutInstrument* window = nullptr;
     TwoPatients patients;  // the list: "Doe, Jane", then "Roe, John"
 };
 

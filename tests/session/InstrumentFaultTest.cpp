@@ -81,6 +81,14 @@ protected:
         instrument.actAsFitInstrument(81, readingRecord("R"), 60);
         return open(patientId);
     }
+    // A case's start: the panel open on its own instrument with that many
+    // readings, nothing yet said or reviewed.
+    [[nodiscard]] bool openWithReadings(InstrumentSimulator& instrument, int readings) {
+        if (!openOn(instrument, patient)) return false;
+        main.reviews.clear();
+        boxes.texts.clear();
+        return takeReadings(readings);
+    }
     [[nodiscard]] bool takeReadings(int count) {
         for (int n = 1; n <= count; ++n) {
             if (!click("cmdOneMeasure")) return false;
@@ -190,10 +198,7 @@ TEST_F(InstrumentFaultTest, AReadingOutlivesAnInstrumentThatFallsSilent) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         InstrumentSimulator instrument;
-        ASSERT_TRUE(openOn(instrument, patient));
-        main.reviews.clear();
-        boxes.texts.clear();
-        ASSERT_TRUE(takeReadings(1));
+        ASSERT_TRUE(openWithReadings(instrument, 1));
         c.fault(instrument);
         // A wait that never ends would hold the click, and the test, until
         // ctest's limit: one still running far beyond its time-out is ended
@@ -242,10 +247,7 @@ TEST_F(InstrumentFaultTest, APortGoneAsAReadingStartsKeepsTheReadingsTaken) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         InstrumentSimulator instrument;
-        ASSERT_TRUE(openOn(instrument, patient));
-        main.reviews.clear();
-        boxes.texts.clear();
-        ASSERT_TRUE(takeReadings(c.readings));
+        ASSERT_TRUE(openWithReadings(instrument, c.readings));
 
         // Pulled and pressed with no event run between: the idle poll cannot look first.
         instrument.hangUp();
