@@ -11,7 +11,6 @@
 #include "instrument/session/windows/frmViewSignal.h"
 #include "widgets/FocusKeeper.h"
 #include "widgets/StatusDisplay.h"
-#include "widgets/TabRing.h"
 #include "widgets/LocaleFont.h"
 #include "widgets/Navigator.h"
 #include "widgets/WaitCursor.h"
@@ -22,7 +21,6 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -227,40 +225,8 @@ void frmMeasure::PrintMeasurements() { navigator_.openSessionPrintDialog(session
 
 void frmMeasure::UnloadSignalWindows() { signalWindows_.unloadAll(session_); }
 
-frmMeasure::OutOfUseSpan::OutOfUseSpan(frmMeasure& panel) : panel_(&panel) { ++panel.outOfUseSpans_; }
-
-frmMeasure::OutOfUseSpan::~OutOfUseSpan() {
-    if (panel_ && --panel_->outOfUseSpans_ == 0) emit panel_->controlsBackInUse();
-}
-
 void frmMeasure::setCancelRequested(bool on) {
     if (link_) link_->setCancelRequested(on);
-}
-
-// To the keys the panel is a window of its own: Tab and Shift+Tab go round
-// its controls and never on into the signal windows beside it, which would
-// come to the front and choose their rows in the lists (and whose own Tab
-// stays in them). A control of the panel taken out of use while it has the
-// keys hands them on the same way, inside the panel, and the focus keeper
-// gives them back once it is in use again. A person's Tab into a list reaches
-// its chosen row, which then does what a click on the list does.
-bool frmMeasure::focusNextPrevChild(bool next) {
-    QWidget* from = window()->focusWidget();
-    QWidget* to = app::NextInTabRing(this, from, next);
-    if (!to) return true;  // a Tab with nowhere to go stays here, not in the main window
-    to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    if (app::KeysHandedOn(from)) return true;
-    for (const QString& eye : {QStringLiteral("R"), QStringLiteral("L")})
-        if (to == listOf(eye)) list_Click(eye);
-    return true;
-}
-
-void frmMeasure::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape && cmdCancel->isEnabled()) {
-        cmdCancel_Click();
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }
 
 void frmMeasure::cmdCancel_Click() {
