@@ -148,7 +148,8 @@ private:
     void notResponding();
     // After the message of a fault that puts the instrument out of reach.
     void instrumentLost();
-    // The port can be read before an exchange starts; if not, the user is told and the panel closes.
+    // The port can be read before an exchange starts; if not, the user is told and the instrument is
+    // lost to the session (one without readings closes).
     bool portReady();
     bool deviceStatus();
     void applyInitialHeadrest();
