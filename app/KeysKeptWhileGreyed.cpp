@@ -87,6 +87,7 @@ std::optional<KeysKeptWhileGreyed::Kept> KeysKeptWhileGreyed::keptFor(const QKey
 // True when the key is kept, or does nothing for keys kept before it.
 bool KeysKeptWhileGreyed::keyPressed(const QKeyEvent& key) {
     if (isModifierKey(key.key())) return false;
+    if (keptKeysDueFirst()) return false;
     if (const std::optional<Kept> kept = key.isAutoRepeat() ? std::nullopt : keptFor(key)) {
         keep(*kept);
         return true;
@@ -101,11 +102,13 @@ bool KeysKeptWhileGreyed::eventFilter(QObject* watched, QEvent* e) {
         // while the window is out of use.
         return watched == window_.windowHandle() && keysWait() && keyPressed(*static_cast<QKeyEvent*>(e));
     case QEvent::ShortcutOverride:
-        // A shortcut pressed after kept keys would act before them: it goes
-        // to the window as a key, which does nothing then.
+        // A shortcut pressed after kept keys would act before them: it acts
+        // after them, or, while they still wait, goes to the window as a
+        // key, which does nothing then.
         if (kept_.empty() || !keysWait() || !watched->isWidgetType() ||
             static_cast<QWidget*>(watched)->window() != &window_ || isModifierKey(static_cast<QKeyEvent*>(e)->key()))
             return false;
+        if (keptKeysDueFirst()) return false;
         e->accept();
         return true;
     case QEvent::MouseButtonPress:
@@ -132,10 +135,12 @@ bool KeysKeptWhileGreyed::eventFilter(QObject* watched, QEvent* e) {
     }
 }
 
-// A click puts the keys where it is let go, and a button then opens its
-// window (a toolbar button's): what was kept goes once the keys went
-// elsewhere, and stays when the click fell where nothing takes them (a
-// control out of use).
+// A click in the window puts the keys where it is let go, and a button then
+// opens its window (a toolbar button's): what was kept goes once the keys
+// went elsewhere, and stays when the click fell where nothing takes them (a
+// control out of use). A click elsewhere (the button of a message over the
+// window) puts no keys in the window: once the message is gone they are back
+// where they were, and what was kept is done there.
 void KeysKeptWhileGreyed::clickLetGo() {
     releaseDue_ = true;
     QMetaObject::invokeMethod(
@@ -143,11 +148,20 @@ void KeysKeptWhileGreyed::clickLetGo() {
         [this] {
             releaseDue_ = false;
             const std::optional<KeysAt> from = std::exchange(clickFrom_, std::nullopt);
-            const bool moved = from && (QApplication::focusWidget() != from->control ||
-                                        QApplication::activeWindow() != from->window);
+            if (!from) return;
+            const bool moved = QApplication::focusWidget() != from->control || QApplication::activeWindow() != from->window;
             if (moved || !hasTheKeys()) kept_.clear();
         },
         Qt::QueuedConnection);
+}
+
+// The controls are in use and the window has the keys again, while the look
+// at what was kept is still to come (the window got the keys back with this
+// key right behind): what was kept is done now, and the key after it.
+bool KeysKeptWhileGreyed::keptKeysDueFirst() {
+    if (outOfUse()) return false;
+    doWhatWasKept();
+    return kept_.empty();
 }
 
 // Each kept key in turn, for as long as the window is in use with the keys.

@@ -20,10 +20,11 @@ namespace app {
 // the keys on 1X, and the Space pressed next is an air puff. The keys that
 // only move the keys (Tab and Shift+Tab, F10 or a lone Alt, and Esc, Left,
 // Right, Home and End on the toolbar or after a kept F10 or Alt) are kept and
-// done in the order pressed as soon as the controls are back in use, before
-// any key pressed after them; they end where the same keys would end then.
-// Any other key pressed while keys are kept does nothing; a click that puts
-// the keys somewhere drops what was kept.
+// done in the order pressed as soon as the controls are back in use and the
+// window has the keys, before any key pressed after them, which then goes its
+// way at once; they end where the same keys would end then. Any other key
+// pressed while the kept keys wait does nothing; a click that puts the keys
+// somewhere drops what was kept.
 class KeysKeptWhileGreyed : public QObject {
     Q_OBJECT
 public:
@@ -55,6 +56,7 @@ private:
     bool outOfUse() const;
     std::optional<Kept> keptFor(const QKeyEvent& key) const;
     bool keyPressed(const QKeyEvent& key);
+    bool keptKeysDueFirst();
     void keep(Kept key);
     void clickLetGo();
     void doWhatWasKept();

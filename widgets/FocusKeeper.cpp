@@ -47,6 +47,17 @@ bool FocusKeeper::giveKeysBackTo(QWidget* control) {
     return false;
 }
 
+QWidget* FocusKeeper::lastChosenIn(const QWidget* panel) {
+    for (const FocusKeeper* keeper : keepers())
+        if (keeper->panel_ == panel) return keeper->panelKeys_;
+    return nullptr;
+}
+
+void FocusKeeper::outOfUseForGood(QWidget* control) {
+    for (FocusKeeper* keeper : keepers())
+        if (keeper->inPanel(control) && !keeper->forGood_.contains(control)) keeper->forGood_.append(control);
+}
+
 bool FocusKeeper::inPanel(const QWidget* w) const { return w && (w == panel_ || panel_->isAncestorOf(w)); }
 
 // The user moves the keys with the mouse, Tab and shortcuts, and the window
@@ -108,6 +119,8 @@ bool FocusKeeper::eventFilter(QObject* watched, QEvent* e) {
 void FocusKeeper::giveKeysBack() {
     if (!keys_ || !panel_->isEnabled() || !panel_->isVisible()) return;
     if (!inPanel(keys_)) return;  // the user put them elsewhere
+    if (forGood_.contains(keys_))
+        if (QWidget* next = NextInTabRing(panel_, keys_, true)) remember(next);
     QWidget* focus = panel_->window()->focusWidget();
     QWidget* to = keys_->isEnabled() && keys_->isVisible() ? keys_.data() : panel_;
     if (focus == to) return;

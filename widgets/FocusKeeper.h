@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -35,6 +36,15 @@ public:
     // (the panel itself has them while only it is in use); false when no
     // panel holds the control.
     static bool giveKeysBackTo(QWidget* control);
+    // The control of the panel where the user last put the keys, or the
+    // panel itself: while the panel holds them for that control out of use,
+    // a Tab goes on from there.
+    static QWidget* lastChosenIn(const QWidget* panel);
+    // The panel's control stays out of use for the rest of the panel's life
+    // (measuring, once the instrument is lost): keys given back to it go on
+    // to the next control in use, as a Tab from it would, for nothing would
+    // ever show them on the panel.
+    static void outOfUseForGood(QWidget* control);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -52,6 +62,7 @@ private:
     QPointer<QWidget> keys_;       // where the user last put the keys in the panel's window
     QPointer<QWidget> panelKeys_;  // the last of those places in the panel
     QPointer<QWidget> leaving_;    // the control the keys are leaving, while they move
+    QList<QPointer<QWidget>> forGood_;  // controls out of use for good
 };
 
 }  // namespace app

@@ -46,23 +46,6 @@
 
 class QuickMeasureTest : public QuickSessionTest {
 protected:
-    // Measure, then Quick Measure on the patient list, with the mouse. The
-    // window manager gives the main window back its activation once the list
-    // has gone, while the panel is opening. True when the panel is up.
-    [[nodiscard]] bool openQuickSessionByMouse() {
-        return openSessionByMouse([](QWidget* list) { clickButton(list, "cmdQuickMeasure"); });
-    }
-    // Measure, then the steps on the patient list, which open a session.
-    [[nodiscard]] bool openSessionByMouse(const std::function<void(QWidget*)>& onList) {
-        ModalWatch list("frmSelectPatient", [this, onList](QWidget* w) {
-            QTimer::singleShot(0, &main, [this] { QApplication::setActiveWindow(&main); });
-            onList(w);
-        });
-        auto* bar = main.findChild<QToolBar*>("tlbToolBar");
-        if (!testing_support::clickAsPerson(bar->widgetForAction(main.toolbarButton("measure")))) return false;
-        EXPECT_EQ(list.shown, 1);
-        return list.shown == 1 && main.measuringPanel() != nullptr;
-    }
     // A quick session opened by the mouse on a fit instrument whose head rest
     // stands at the right eye; true when the panel is up.
     [[nodiscard]] bool openRightEyeSession() {
@@ -93,15 +76,6 @@ protected:
         if (!testing_support::pressAsPerson(Qt::Key_Escape)) return false;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return main.measuringPanel() == nullptr && main.toolbarButton("measure")->isEnabled();
-    }
-    // The instrument's waits cut short: the return home, the pause in a head-rest report.
-    void shortenInstrumentWaits() {
-        MeasureTimings timings;
-        timings.link.replyTimeOutMs = static_cast<int>(testing_support::kHangGuard.count());
-        timings.link.quietMs = 60;
-        timings.homeWaitSeconds = 0.05f;
-        timings.headrestPauseSeconds = 0.03f;
-        main.setMeasureTimings(timings);
     }
     // The instrument reports its head rest of its own accord; true once the
     // panel shows the label and is idle again.

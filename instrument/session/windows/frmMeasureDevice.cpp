@@ -10,6 +10,7 @@
 #include "instrument/DeviceFaults.h"
 #include "instrument/ReplyCodes.h"
 #include "instrument/SerialPort.h"
+#include "widgets/FocusKeeper.h"
 #include "widgets/StatusDisplay.h"
 #include "widgets/WaitCursor.h"
 #include "widgets/frmDSAMsgBox.h"
@@ -69,7 +70,10 @@ void frmMeasure::instrumentLost() {
     setStatusText(QString());
     EnableControls(true);
     bIdle = true;
-    for (QPushButton* b : {cmdOneMeasure, cmdMultiMeasure, cmdNCTMeasure, cmdCCTMeasure}) b->setEnabled(false);
+    for (QPushButton* b : {cmdOneMeasure, cmdMultiMeasure, cmdNCTMeasure, cmdCCTMeasure}) {
+        b->setEnabled(false);
+        app::FocusKeeper::outOfUseForGood(b);
+    }
 }
 
 QString frmMeasure::NotRespondingText() {

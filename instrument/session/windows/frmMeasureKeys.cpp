@@ -3,6 +3,7 @@
 // window watches to keep the keys pressed meanwhile.
 #include "instrument/session/windows/frmMeasure.h"
 
+#include "widgets/FocusKeeper.h"
 #include "widgets/TabRing.h"
 
 #include <QKeyEvent>
@@ -19,11 +20,15 @@ frmMeasure::OutOfUseSpan::~OutOfUseSpan() {
 // come to the front and choose their rows in the lists (and whose own Tab
 // stays in them). A control of the panel taken out of use while it has the
 // keys hands them on the same way, inside the panel, and the focus keeper
-// gives them back once it is in use again. A person's Tab into a list reaches
+// gives them back once it is in use again. Meanwhile the panel itself holds
+// them, and a Tab goes on from that control's place as it would from the
+// control (1X waiting for a head-rest answer that comes late, or out of use
+// for good once the instrument is lost). A person's Tab into a list reaches
 // its chosen row, which then does what a click on the list does.
 bool frmMeasure::focusNextPrevChild(bool next) {
     QWidget* from = window()->focusWidget();
-    QWidget* to = app::NextInTabRing(this, from, next);
+    const QWidget* place = from && from != this ? from : app::FocusKeeper::lastChosenIn(this);
+    QWidget* to = app::NextInTabRing(this, place, next);
     if (!to) return true;  // a Tab with nowhere to go stays here, not in the main window
     to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     if (app::KeysHandedOn(from)) return true;
