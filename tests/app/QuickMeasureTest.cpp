@@ -653,7 +653,9 @@ TEST_F(QuickMeasureTest, KeysThatOnlyMoveTheKeysAreKeptWhileTheWindowIsGreyedFor
         EXPECT_EQ(whereTheKeysAre(main), c.after);
 
         EXPECT_EQ(questionsOfAKeyStartingNoReading(c.next), c.asked);
-        if (main.measuringPanel()) EXPECT_EQ(main.measuringPanel()->measuringSession().count(), 2);
+        if (main.measuringPanel()) {
+            EXPECT_EQ(main.measuringPanel()->measuringSession().count(), 2);
+        }
         closePanel();
     }
 }
