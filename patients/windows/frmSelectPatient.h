@@ -105,7 +105,9 @@ private:
     void tlbCtxMenu_ButtonClick(QAction* button);
     void showSearchBox(bool byNumber, const QString& text);
     void hideSearchBox();
+    int rowFound(const QString& wanted) const;
     void txtSearch_Change();
+    void chooseNobody();
     void PopupSearch();
     void cmdQuickMeasure_Click();
     void cmdOpen_Click();

@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolBar>
 #include <QTreeView>
 
@@ -242,12 +243,8 @@ void frmSelectPatient::hideSearchBox() {
     txtSearch->clear();
 }
 
-// Chooses the first row, in the order shown, that the search box's text finds,
-// as the arrows choose the row they reach: a name typed, then Enter to end the
-// search and Enter again, opens that patient.
-void frmSelectPatient::txtSearch_Change() {
-    const QString wanted = txtSearch->text();
-    if (wanted.isEmpty()) return;
+// The first row, in the order shown, that the search box's text finds; -1 when none.
+int frmSelectPatient::rowFound(const QString& wanted) const {
     const double wantedNumber = app::ParseLeadingNumber(wanted);
     for (int row = 0; row < model_->rowCount(); ++row) {
         const bool match =
@@ -255,12 +252,36 @@ void frmSelectPatient::txtSearch_Change() {
                 ? app::ParseLeadingNumber(model_->text(row, PatientTableModel::ColNumber).left(wanted.size())) ==
                       wantedNumber
                 : model_->text(row, PatientTableModel::ColName).startsWith(wanted, Qt::CaseInsensitive);
-        if (match) {
-            selectRow(row);
-            lvwPatients_ClickByKeys();
-            return;
-        }
+        if (match) return row;
     }
+    return -1;
+}
+
+// Chooses the row the search box's text finds, as the arrows choose the row
+// they reach: a name typed, then Enter to end the search and Enter again,
+// opens that patient. A text that finds nobody chooses nobody, for it is
+// often the name of a new patient: the row its first letters found, or the
+// patient chosen before, would otherwise be measured under that name.
+void frmSelectPatient::txtSearch_Change() {
+    const QString wanted = txtSearch->text();
+    if (wanted.isEmpty()) return;
+    const int row = rowFound(wanted);
+    if (row < 0) {
+        chooseNobody();
+        return;
+    }
+    selectRow(row);
+    lvwPatients_ClickByKeys();
+}
+
+// No row highlighted, none of the row's commands in use, and no patient
+// remembered, so that neither a reload of the list nor its next use brings
+// the earlier choice back.
+void frmSelectPatient::chooseNobody() {
+    lvwPatients->selectionModel()->clear();
+    patientId_ = 0;
+    enableRowCommands(false);
+    enableOpen(false);
 }
 
 void frmSelectPatient::PopupSearch() {
@@ -273,6 +294,8 @@ void frmSelectPatient::PopupSearch() {
         hideSearchBox();
         return;
     }
+    // The prompt is no search: the choice stands until a typed letter replaces it.
+    const QSignalBlocker noSearch(txtSearch);
     txtSearch->setText(QStringLiteral("---Type a Name Search---"));
     txtSearch->setSelection(0, 50);
 }

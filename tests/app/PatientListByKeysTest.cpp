@@ -225,6 +225,35 @@ TEST_P(TypedNameListByKeys, ANameTypedThenEnterAndEnterOpenThePatientFound) {
     EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(" | ").toStdString();
 }
 
+// A name that finds nobody, as a new patient's does, though its first letters
+// found Smith: Enter ends the search and Enter then opens nothing, neither
+// Smith's measures nor a session under his name; the list waits.
+TEST_P(TypedNameListByKeys, ANameThatFindsNobodyThenEnterAndEnterOpenNothing) {
+    MeasureTimings timings;
+    timings.link.replyTimeOutMs = static_cast<int>(testing_support::kHangGuard.count());
+    timings.link.quietMs = 60;
+    ASSERT_NO_FATAL_FAILURE(start(timings));
+    testing_db::addPatient(db::DBConnection(), "Smith, John");
+    bool listWaits = false;
+    ASSERT_NO_FATAL_FAILURE(onPatientList(
+        GetParam(),
+        [&listWaits](QWidget* list) {
+            ASSERT_TRUE(testing_support::typeAsPerson("smx"));
+            ASSERT_TRUE(pressAsPerson(Qt::Key_Return));
+            ASSERT_TRUE(pressAsPerson(Qt::Key_Return));
+            listWaits = list->isVisible();
+        },
+        false));
+    EXPECT_TRUE(listWaits) << "Enter, Enter ended the list";
+    QApplication::processEvents();
+    if (const frmMeasure* panel = window->measuringPanel()) {
+        ADD_FAILURE() << "a session opened under " << panel->PatientName.toStdString();
+    }
+    EXPECT_TRUE(window->mdiArea()->subWindowList().isEmpty()) << "a window opened";
+    EXPECT_EQ(app::appContext().CurrentPatientID, 0);
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(" | ").toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(OpenAndMeasure, TypedNameListByKeys, ::testing::Values("open", "measure"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 

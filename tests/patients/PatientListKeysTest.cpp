@@ -1,6 +1,6 @@
 // The patient list worked with the keys alone: a row reached with the keys is
 // chosen as a click chooses it, the keys staying in the list, and so is the
-// row a typed name finds.
+// row a typed name finds; a name that finds nobody chooses nobody.
 #include "patients/windows/PatientTableModel.h"
 #include "patients/windows/frmEdit.h"
 #include "patients/windows/frmSelectPatient.h"
@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolBar>
 #include <QTreeView>
 
 #include <functional>
@@ -23,6 +24,14 @@ namespace {
 
 using testing_support::focusedName;
 using testing_support::pressAsPerson;
+
+// The list's three uses: the mode its caller sets before showing it.
+enum Mode { Open, Measure, Select };
+void setMode(frmSelectPatient& w, Mode mode) {
+    if (mode == Open) w.OpenMode();
+    else if (mode == Measure) w.MeasureMode();
+    else w.SelectMode();
+}
 
 class PatientListKeysTest : public PatientTest {
 protected:
@@ -143,9 +152,8 @@ TEST_F(PatientListKeysTest, F2DeleteAndEnterActOnTheRowTheKeysChose) {
 // A name or number typed on the list chooses the row it finds as the arrows
 // choose theirs: the patient, Open and the row's commands follow that row, and
 // Enter, once it has ended the search, confirms it. A search that finds
-// nothing leaves the choice as it was.
+// nothing chooses nobody.
 TEST_F(PatientListKeysTest, TheRowATypedNameFindsIsChosenAsARowReachedWithTheKeys) {
-    enum Mode { Open, Measure, Select };
     const struct {
         const char* name;
         Mode mode;
@@ -162,15 +170,13 @@ TEST_F(PatientListKeysTest, TheRowATypedNameFindsIsChosenAsARowReachedWithTheKey
         {"a name after Down chose another", Open, 0, {Qt::Key_Down}, "sm", &PatientFile::smith, true},
         {"a name in a read-only group", Measure, 1, {}, "ol", &PatientFile::olga, false},
         {"a name found nowhere at the first use", Measure, 0, {}, "q", nullptr, false},
-        {"a name found nowhere after Down", Open, 0, {Qt::Key_Down}, "q", &PatientFile::adams, true},
+        {"a name found nowhere after Down", Open, 0, {Qt::Key_Down}, "q", nullptr, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const int patient = c.patient ? file.*c.patient : 0;
         auto w = makeWindow(c.groupEntry);
-        if (c.mode == Open) w->OpenMode();
-        else if (c.mode == Measure) w->MeasureMode();
-        else w->SelectMode();
+        setMode(*w, c.mode);
         ASSERT_NO_FATAL_FAILURE(execWith(*w, [&] {
             ASSERT_TRUE(testing_support::tabTo("lvwPatients"));
             ASSERT_TRUE(pressAll(c.before));
@@ -277,6 +283,106 @@ TEST_F(PatientListOpeningTest, EveryOpeningPutsTheKeysInTheListWhereTypingSearch
         if (!inList) continue;
         EXPECT_EQ(w->tag().toStdString(), "") << "Enter confirms the patient found";
         EXPECT_EQ(w->PatientID(), file.smith);
+    }
+}
+
+// A name or number that finds nobody, often a new patient's, chooses nobody,
+// whatever its first letters, a key or an earlier use chose: no row
+// highlighted, the confirm button and the row's commands greyed, Enter ends
+// the search and Enter then does nothing. Letters taken back to a match
+// choose its row again; the list's next use opens with nobody chosen.
+TEST_F(PatientListOpeningTest, ATextThatFindsNobodyChoosesNobodyNowAndAtTheNextOpening) {
+    const int moss = file.addPatient(db, "Moss, Mia", 45, PatientFile::Default, QDate(1985, 6, 7), false);
+    // The list: "", "adams, Carl" 120, "Brown, Bob" 7, "Moss, Mia" 45, "Smith, Anna" 12, "Zed, Zoe" 1234.
+    enum Before { InThisUse, InAnEarlierUse };  // when the keys before the search were pressed
+    const struct {
+        const char* name;
+        Mode mode;
+        std::vector<Qt::Key> keys;  // pressed on the list before the search
+        Before before;
+        int chosenBefore;
+        bool byToolbar;     // the search opened with the toolbar's Search, else typed on the list
+        const char* typed;  // finds nobody
+        int takenBack;      // Backspaces that bring it back to a text finding...
+        int found;          // ...this patient
+    } cases[] = {
+        {"a name whose first letters found Smith, Open", Open, {}, InThisUse, 0, false, "smx", 1, file.smith},
+        {"a name after Down chose Adams, Measure", Measure, {Qt::Key_Down}, InThisUse, file.adams, false, "mox", 1,
+         moss},
+        {"a name after an earlier use chose Adams, Measure", Measure, {Qt::Key_Down}, InAnEarlierUse, file.adams,
+         false, "mox", 1, moss},
+        {"a name after End chose Zed, Select", Select, {Qt::Key_End}, InThisUse, file.zed, false, "zzq", 2, file.zed},
+        {"a number after Down chose Adams, Open", Open, {Qt::Key_Down}, InThisUse, file.adams, false, "79", 1,
+         file.brown},
+        {"a number after End chose Zed, Measure", Measure, {Qt::Key_End}, InAnEarlierUse, file.zed, false, "129", 1,
+         file.adams},
+        {"a number at the first use, Select", Select, {}, InThisUse, 0, false, "79", 1, file.brown},
+        {"a name in the toolbar's search, Measure", Measure, {Qt::Key_Down}, InThisUse, file.adams, true, "mox", 1,
+         moss},
+        {"a name in the toolbar's search, Select", Select, {Qt::Key_End}, InAnEarlierUse, file.zed, true, "smx", 1,
+         file.smith},
+    };
+    const auto expectNobodyChosen = [](frmSelectPatient& w, const char* when) {
+        EXPECT_EQ(highlighted(w), 0) << when;
+        EXPECT_EQ(w.PatientID(), 0) << when;
+        EXPECT_FALSE(openOn(w)) << when;
+        EXPECT_FALSE(rowCommandsOn(w)) << when;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = listUsedOnce(nullptr);
+        ASSERT_TRUE(w);
+        setMode(*w, c.mode);
+        if (c.before == InAnEarlierUse) {
+            ASSERT_NO_FATAL_FAILURE(execWith(*w, [&] {
+                ASSERT_TRUE(keysIn(*w));
+                ASSERT_TRUE(pressAll(c.keys));
+                ASSERT_TRUE(pressAsPerson(Qt::Key_Escape));
+            }));
+            ASSERT_TRUE(backToMainWindow());
+        }
+        ASSERT_NO_FATAL_FAILURE(execWith(*w, [&] {
+            ASSERT_TRUE(keysIn(*w));
+            if (c.before == InThisUse) {
+                ASSERT_TRUE(pressAll(c.keys));
+            }
+            ASSERT_EQ(focusedName(), "lvwPatients");
+            ASSERT_EQ(highlighted(*w), c.chosenBefore);
+            if (c.byToolbar) {
+                auto* bar = w->findChild<QToolBar*>("tlbCtxMenu");
+                ASSERT_TRUE(testing_support::clickAsPerson(bar->widgetForAction(w->findChild<QAction*>("search"))));
+                EXPECT_EQ(highlighted(*w), c.chosenBefore) << "the search's prompt chooses nobody else";
+            }
+            const QString typed = QString::fromLatin1(c.typed);
+            ASSERT_TRUE(testing_support::typeAsPerson(typed));
+            EXPECT_EQ(focusedName(), "txtSearch");
+            expectNobodyChosen(*w, "typed");
+            for (int press = 0; press < c.takenBack; ++press) ASSERT_TRUE(pressAsPerson(Qt::Key_Backspace));
+            EXPECT_EQ(highlighted(*w), c.found) << "taken back to a match";
+            EXPECT_EQ(w->PatientID(), c.found);
+            EXPECT_TRUE(openOn(*w));
+            EXPECT_TRUE(rowCommandsOn(*w));
+            ASSERT_TRUE(testing_support::typeAsPerson(typed.right(c.takenBack)));
+            expectNobodyChosen(*w, "typed again");
+            ASSERT_TRUE(pressAsPerson(Qt::Key_Return));
+            EXPECT_EQ(focusedName(), "lvwPatients") << "the first Enter ends the search";
+            expectNobodyChosen(*w, "after the search");
+            ASSERT_TRUE(pressAsPerson(Qt::Key_Return));
+            EXPECT_TRUE(w->isVisible()) << "the second Enter confirms nobody";
+            if (w->isVisible()) pressAsPerson(Qt::Key_Escape);
+        }));
+        EXPECT_EQ(w->tag().toStdString(), "cancel");
+        EXPECT_EQ(w->PatientID(), 0);
+        ASSERT_TRUE(backToMainWindow());
+        ASSERT_NO_FATAL_FAILURE(execWith(*w, [&] {
+            ASSERT_TRUE(keysIn(*w));
+            ASSERT_EQ(focusedName(), "lvwPatients");
+            expectNobodyChosen(*w, "at the next use");
+            ASSERT_TRUE(pressAsPerson(Qt::Key_Return));
+            EXPECT_TRUE(w->isVisible()) << "Enter at the next use confirms nobody";
+            if (w->isVisible()) pressAsPerson(Qt::Key_Escape);
+        }));
+        EXPECT_EQ(w->tag().toStdString(), "cancel");
     }
 }
 
