@@ -118,7 +118,12 @@ bool KeysKeptWhileGreyed::eventFilter(QObject* watched, QEvent* e) {
             clickFrom_ = KeysAt{QApplication::focusWidget(), QApplication::activeWindow()};
         return false;
     case QEvent::MouseButtonRelease:
-        if (!kept_.empty() && !releaseDue_) clickLetGo();
+        // Where the keys were belongs to the click that noted it, keys kept
+        // then or not. Left over, it would pass for the press of a later
+        // click elsewhere (a message's OK), looked at before the window
+        // manager has given the window its keys back: gone, it seems.
+        if (const std::optional<KeysAt> from = std::exchange(clickFrom_, std::nullopt); from && !kept_.empty())
+            clickLetGo(*from);
         return false;
     case QEvent::FocusIn:
         if (static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason) kept_.clear();
@@ -141,15 +146,11 @@ bool KeysKeptWhileGreyed::eventFilter(QObject* watched, QEvent* e) {
 // control out of use). A click elsewhere (the button of a message over the
 // window) puts no keys in the window: once the message is gone they are back
 // where they were, and what was kept is done there.
-void KeysKeptWhileGreyed::clickLetGo() {
-    releaseDue_ = true;
+void KeysKeptWhileGreyed::clickLetGo(KeysAt from) {
     QMetaObject::invokeMethod(
         this,
-        [this] {
-            releaseDue_ = false;
-            const std::optional<KeysAt> from = std::exchange(clickFrom_, std::nullopt);
-            if (!from) return;
-            const bool moved = QApplication::focusWidget() != from->control || QApplication::activeWindow() != from->window;
+        [this, from] {
+            const bool moved = QApplication::focusWidget() != from.control || QApplication::activeWindow() != from.window;
             if (moved || !hasTheKeys()) kept_.clear();
         },
         Qt::QueuedConnection);

@@ -58,7 +58,10 @@ private:
     bool keyPressed(const QKeyEvent& key);
     bool keptKeysDueFirst();
     void keep(Kept key);
-    void clickLetGo();
+    struct KeysAt {
+        QPointer<QWidget> control, window;
+    };
+    void clickLetGo(KeysAt from);
     void doWhatWasKept();
     void doOne(const Kept& key);
 
@@ -70,11 +73,7 @@ private:
     bool toolbarWillHold_ = false;  // where the keys kept so far leave the toolbar
     bool doing_ = false;
     bool due_ = false;       // a look at the kept keys is queued
-    struct KeysAt {
-        QPointer<QWidget> control, window;
-    };
-    std::optional<KeysAt> clickFrom_;  // where the keys were as the last click came
-    bool releaseDue_ = false;          // a look at where a click put the keys is queued
+    std::optional<KeysAt> clickFrom_;  // where the keys were as the click now down came
 };
 
 }  // namespace app

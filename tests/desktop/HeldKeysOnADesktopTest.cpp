@@ -49,23 +49,6 @@ constexpr unsigned long kHeldOnMs = 3000;
 class HeldKeysOnADesktop : public ProgramOnADesktop, public ::testing::WithParamInterface<const char*> {
 protected:
     HeldKeysOnADesktop() : ProgramOnADesktop(QSize(1024, 768)) {}
-
-    bool titled(const QString& title) {
-        return XDesktop::waitFor([&] { return desktop_.client().mainWindows(title).size() == 1; });
-    }
-    qsizetype readingsAsked() {
-        const QList<QByteArray> commands = instrumentCommands();
-        return commands.count("remotemeas") + commands.count("remotemeasnohome");
-    }
-    // The instrument was asked for the head rest after the command given:
-    // what the panel does once it is done with it.
-    bool headrestAskedAfter(const QByteArray& command) {
-        return XDesktop::waitFor([&] {
-            const QList<QByteArray> commands = instrumentCommands();
-            const qsizetype at = commands.lastIndexOf(command);
-            return at >= 0 && commands.indexOf("headrest", at) > at;
-        });
-    }
 };
 
 }  // namespace

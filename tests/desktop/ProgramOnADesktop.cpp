@@ -106,6 +106,23 @@ void ProgramOnADesktop::start(const std::function<void(testing_support::Instrume
         << program_.errorString().toStdString();
 }
 
+qsizetype ProgramOnADesktop::readingsAsked() {
+    const QList<QByteArray> commands = instrumentCommands();
+    return commands.count("remotemeas") + commands.count("remotemeasnohome");
+}
+
+bool ProgramOnADesktop::headrestAskedAfter(const QByteArray& command) {
+    return XDesktop::waitFor([&] {
+        const QList<QByteArray> commands = instrumentCommands();
+        const qsizetype at = commands.lastIndexOf(command);
+        return at >= 0 && commands.indexOf("headrest", at) > at;
+    });
+}
+
+bool ProgramOnADesktop::titled(const QString& title) {
+    return XDesktop::waitFor([&] { return desktop_.client().mainWindows(title).size() == 1; });
+}
+
 void ProgramOnADesktop::waitForTheEnd() {
     XDesktop::waitFor([this] { return program_.state() == QProcess::NotRunning; });
     ASSERT_EQ(program_.state(), QProcess::NotRunning) << "the program did not end";
@@ -160,15 +177,14 @@ bool showsAt(const QImage& screen, const QImage& picture, QPoint at) {
     return true;
 }
 
-}  // namespace
-
-std::optional<QPoint> ProgramOnADesktop::toolbarButton(const ShownWindow& main, int picture) {
+// Where the toolbar shows the picture in one of the looks asked for.
+std::optional<QPoint> pictureOnToolbar(XDesktop& desktop, const ShownWindow& main, int picture,
+                                       std::initializer_list<bool> looks) {
     // The toolbar is the top of the window's own area: the menus are hidden.
     const QRect strip(main.inner.topLeft(), QSize(main.inner.width(), 60));
-    const QImage shown = desktop_.client().grab(strip);
+    const QImage shown = desktop.client().grab(strip);
     if (shown.isNull()) return std::nullopt;
-    // The picture as drawn, or brighter under the pointer.
-    for (bool hot : {false, true}) {
+    for (bool hot : looks) {
         const QImage sought = resources::ToolbarImage(picture, hot).convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y + sought.height() <= shown.height(); ++y)
             for (int x = 0; x + sought.width() <= shown.width(); ++x)
@@ -176,6 +192,17 @@ std::optional<QPoint> ProgramOnADesktop::toolbarButton(const ShownWindow& main, 
                     return strip.topLeft() + QPoint(x, y) + sought.rect().center();
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<QPoint> ProgramOnADesktop::toolbarButton(const ShownWindow& main, int picture) {
+    // The picture as drawn, or brighter under the pointer.
+    return pictureOnToolbar(desktop_, main, picture, {false, true});
+}
+
+bool ProgramOnADesktop::toolbarButtonHot(const ShownWindow& main, int picture) {
+    return pictureOnToolbar(desktop_, main, picture, {true}).has_value();
 }
 
 void ProgramOnADesktop::closeWithKeys(const ShownWindow& w) {

@@ -62,6 +62,13 @@ protected:
     void start(const std::function<void(testing_support::InstrumentSimulator&)>& instrument = {});
     // The commands the instrument has received so far, in order.
     QList<QByteArray> instrumentCommands() { return instrument_ ? instrument_->commandsSoFar() : QList<QByteArray>{}; }
+    // The readings the instrument has been asked for so far.
+    qsizetype readingsAsked();
+    // Waits until the instrument is asked for the head rest after the command
+    // given: what the measuring panel does once it is done with it. Whether it was.
+    bool headrestAskedAfter(const QByteArray& command);
+    // Waits until the one main window bears that title; whether it did.
+    bool titled(const QString& title);
     // Waits for the program to end by itself.
     void waitForTheEnd();
 
@@ -78,6 +85,10 @@ protected:
     // Where the main window's toolbar shows the button with that picture
     // (1 measure, 2 open, 3 print, 4 export, 5 demonstration puff, 6 options).
     std::optional<QPoint> toolbarButton(const ShownWindow& main, int picture);
+    // Whether that button shows brighter, as under the pointer: the program
+    // has taken in every key and pointer move that came before the pointer
+    // reached it.
+    bool toolbarButtonHot(const ShownWindow& main, int picture);
 
     // A click on the title bar to be sure the window has the focus, then
     // Alt+F4; the program ends through its shutdown.

@@ -32,6 +32,10 @@ QList<QByteArray> SimulatorThread::commandsSoFar() {
     return commands;
 }
 
+void SimulatorThread::onInstrument(const std::function<void(InstrumentSimulator&)>& work) {
+    if (isRunning() && sim_) QMetaObject::invokeMethod(sim_, [this, &work] { work(*sim_); }, Qt::BlockingQueuedConnection);
+}
+
 void SimulatorThread::run() {
     InstrumentSimulator sim;
     sim_ = &sim;

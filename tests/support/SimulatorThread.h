@@ -28,6 +28,9 @@ public:
     // The commands received so far, once every command written so far has
     // come in, without stopping the simulator.
     QList<QByteArray> commandsSoFar();
+    // Runs the work on the simulator's thread and waits for it: a reply held
+    // or let go while the program waits, say.
+    void onInstrument(const std::function<void(InstrumentSimulator&)>& work);
 
 private:
     void run() override;

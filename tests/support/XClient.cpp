@@ -368,6 +368,12 @@ void XClient::click(QPoint at) {
     waitForWindowManager();
 }
 
+void XClient::pointAt(QPoint at) {
+    if (!connection_) return;
+    moveTo(at);
+    waitForWindowManager();
+}
+
 // Both clicks go to the server in one write: the window manager tells a
 // double click by the time the server stamps between them, which a stall of
 // this process between the presses would stretch.

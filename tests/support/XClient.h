@@ -87,6 +87,8 @@ public:
     // Each of these returns once the window manager has handled the presses
     // (the program they reach may still be at work on them).
     void click(QPoint at);
+    // Moves the pointer there without a press, as a hand that rests it over a control.
+    void pointAt(QPoint at);
     void doubleClick(QPoint at);
     // Presses the left button at `from`, moves in steps to `to` and lets go.
     void drag(QPoint from, QPoint to);
