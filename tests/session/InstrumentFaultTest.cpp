@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QMap>
 #include <QMessageBox>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -28,11 +29,14 @@ const QString PortCheckError =
     QStringLiteral("ERROR: While accessing the serial port.\n\nPlease, check the serial port connection.");
 
 // Every message window that comes on the screen is noted and answered as a
-// person answers it: with Enter on its default button, or with a click on the
-// button a test chose for its text.
+// person answers it, who reads it first: with Enter on its default button once
+// it has the keys, or with a click on the button a test chose for its text.
+// Whatever the program's timers do while a message is read (the idle poll
+// would look twice) is done before the answer, however idle or busy the
+// machine.
 class AnsweredAsAPerson : public QObject {
 public:
-    AnsweredAsAPerson() { qApp->installEventFilter(this); }
+    explicit AnsweredAsAPerson(int readingMs) : readingMs_(readingMs) { qApp->installEventFilter(this); }
     ~AnsweredAsAPerson() override { qApp->removeEventFilter(this); }
     void clickFor(const QString& text, QMessageBox::StandardButton button) { clicks_[text] = button; }
     QStringList texts;
@@ -47,17 +51,27 @@ protected:
         auto* box = qobject_cast<QMessageBox*>(watched);
         if (!box || e->type() != QEvent::Show) return false;
         texts.append(box->text());
-        const QMessageBox::StandardButton chosen = clicks_.value(box->text(), QMessageBox::NoButton);
-        QTimer::singleShot(0, box, [box, chosen] {
-            if (chosen == QMessageBox::NoButton)
-                EXPECT_TRUE(testing_support::pressAsPerson(Qt::Key_Return));
-            else
-                EXPECT_TRUE(testing_support::clickAsPerson(box->button(chosen)));
-        });
+        QTimer::singleShot(0, box, [this, box] { answer(box); });
         return false;
     }
 
 private:
+    void answer(QMessageBox* box) {
+        const QPointer<QMessageBox> shown(box);
+        testing_support::letTimersDueWithin(readingMs_);
+        if (!shown || !shown->isVisible()) return;
+        const QString text = shown->text();
+        const QMessageBox::StandardButton chosen = clicks_.value(text, QMessageBox::NoButton);
+        const bool answered = chosen == QMessageBox::NoButton
+                                  ? testing_support::pressAsPersonIn(shown, Qt::Key_Return)
+                                  : testing_support::clickAsPerson(shown->button(chosen));
+        EXPECT_TRUE(answered) << "the message \"" << text.toStdString() << "\" could not be answered";
+        // The program waits in the message's loop: closed, it goes on, and the
+        // test ends on that failure instead of waiting out the click's guard.
+        if (!answered && shown && shown->isVisible()) shown->done(QMessageBox::NoButton);
+    }
+
+    int readingMs_;
     QMap<QString, QMessageBox::StandardButton> clicks_;
 };
 
@@ -126,7 +140,7 @@ protected:
     }
 
     app::WindowPrompts windows{forms};
-    AnsweredAsAPerson boxes;
+    AnsweredAsAPerson boxes{2 * timings.idleIntervalMs};
     std::unique_ptr<testing_support::OnceDuringWaits> unplugOnceStarted;
 };
 

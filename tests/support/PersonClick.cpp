@@ -1,5 +1,7 @@
 #include "tests/support/PersonClick.h"
 
+#include "tests/support/UnansweredWindowGuard.h"
+
 #include <QApplication>
 #include <QTabBar>
 #include <QTest>
@@ -80,6 +82,7 @@ bool clickAsPerson(QWidget* control, QPoint at, Qt::MouseButton button, Qt::Keyb
     }
     activateWindowOf(control);
     QWidget* hit = widgetAt(control, at);
+    const UnansweredWindowGuard guard(QStringLiteral("the click on %1").arg(describe(control)));
     QTest::mouseClick(hit, button, modifiers, hit->mapFrom(control->window(), control->mapTo(control->window(), at)));
     return true;
 }

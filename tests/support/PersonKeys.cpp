@@ -1,6 +1,10 @@
 #include "tests/support/PersonKeys.h"
 
+#include "tests/support/EventWaits.h"
+#include "tests/support/UnansweredWindowGuard.h"
+
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -15,8 +19,13 @@ namespace {
 // window just shown has become the active one with its first control focused.
 // Work queued by that work runs too: the window system's activation gives the
 // focus, which then queues the select-all for the next round of the loop.
+// A window closed over a modal one (a message over a message) leaves the
+// offscreen platform with no active window at all, where a window manager
+// gives the keys to the modal window left on top: that one is activated then.
 QWidget* focusNow() {
     for (int round = 0; round < 3; ++round) QApplication::processEvents();
+    if (!QGuiApplication::focusWindow() && !QApplication::activeWindow())
+        if (QWidget* modal = QApplication::activeModalWidget()) QApplication::setActiveWindow(modal);
     return QApplication::focusWidget();
 }
 
@@ -25,13 +34,19 @@ QWidget* focusNow() {
 // when none of its controls holds the keys. A closed popup leaves the
 // offscreen platform with no focus window, where a window manager gives the
 // keys back to the active window: that one then.
+QWindow* keyWindow() {
+    if (QWindow* focused = QGuiApplication::focusWindow()) return focused;
+    return QApplication::activeWindow() ? QApplication::activeWindow()->windowHandle() : nullptr;
+}
+
 QWindow* keyWindowOrFail(const QString& what) {
     focusNow();
-    QWindow* target = QGuiApplication::focusWindow();
-    if (!target && QApplication::activeWindow()) target = QApplication::activeWindow()->windowHandle();
+    QWindow* target = keyWindow();
     if (!target) ADD_FAILURE() << "no window has the focus to take " << what.toStdString();
     return target;
 }
+
+QString keyName(Qt::Key key) { return QStringLiteral("key %1").arg(int(key), 0, 16); }
 
 }  // namespace
 
@@ -39,6 +54,7 @@ bool typeAsPerson(const QString& text) {
     for (const QChar ch : text) {
         QWindow* target = keyWindowOrFail(QStringLiteral("\"%1\"").arg(ch));
         if (!target) return false;
+        const UnansweredWindowGuard guard(QStringLiteral("typing \"%1\"").arg(ch));
         if (ch.unicode() < 0x80)
             QTest::keyClick(target, char(ch.unicode()));
         else
@@ -49,11 +65,32 @@ bool typeAsPerson(const QString& text) {
 }
 
 bool pressAsPerson(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-    QWindow* target = keyWindowOrFail(QStringLiteral("key %1").arg(int(key), 0, 16));
+    QWindow* target = keyWindowOrFail(keyName(key));
     if (!target) return false;
+    const UnansweredWindowGuard guard(QStringLiteral("the press of ") + keyName(key));
     QTest::keyClick(target, key, modifiers);
     QApplication::processEvents();
     return true;
+}
+
+bool pressAsPersonIn(const QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    const QPointer<const QWidget> shown(window);
+    const auto gone = [&shown] { return shown.isNull() || !shown->isVisible(); };
+    const bool hasKeys = waitUntil([&] {
+        focusNow();
+        return gone() || keyWindow() == shown->windowHandle();
+    });
+    if (gone()) {
+        ADD_FAILURE() << "the window for " << keyName(key).toStdString() << " closed before it had the keys";
+        return false;
+    }
+    if (!hasKeys) {
+        ADD_FAILURE() << shown->metaObject()->className() << " \"" << shown->objectName().toStdString()
+                      << "\" never had the keys for " << keyName(key).toStdString() << "; they are with "
+                      << focusedName().toStdString();
+        return false;
+    }
+    return pressAsPerson(key, modifiers);
 }
 
 bool tabTo(const QString& name, bool backwards) {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <Qt>
 
+class QWidget;
+
 namespace testing_support {
 
 // Types the text as a person at the keyboard does: each key goes through the
@@ -16,6 +18,13 @@ bool typeAsPerson(const QString& text);
 
 // Presses one key (Tab, Return, an arrow, Esc…), with its modifiers, the same way.
 bool pressAsPerson(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
+
+// Presses the key once that window has the keys, as a person waits for a
+// message to come up before answering it: a window just shown gets them a
+// moment later, when the window system has activated it, and until then the
+// key would reach the window behind it. Fails the test, pressing nothing, when
+// the window closes first or still lacks the keys after the hang guard.
+bool pressAsPersonIn(const QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = {});
 
 // Presses Tab (Shift+Tab when backwards) until the control of that name has the
 // focus, as a person tabs to a button; false, and the test fails, when a whole

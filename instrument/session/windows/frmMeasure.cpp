@@ -313,7 +313,5 @@ void frmMeasure::ReportCommEvent() {
     else if (event == 8020 || event == 8021)
         text = QStringLiteral("ERROR: While accessing the serial port.\n\nPlease, check the serial port connection.");
     if (text.isEmpty()) return;
-    const QPointer<frmMeasure> self(this);
-    prompts_.message(text, app::MsgButtons::OK, app::MsgIcon::Critical);
-    if (alive(self)) instrumentLost();
+    linkFault(text);
 }

@@ -151,6 +151,8 @@ private:
     // The port can be read before an exchange starts; if not, the user is told and the instrument is
     // lost to the session (one without readings closes).
     bool portReady();
+    // Tells a fault of the port or its settings, then the instrument is lost to the session.
+    void linkFault(const QString& text);
     bool deviceStatus();
     void applyInitialHeadrest();
     void ReadHeadrestStatus();

@@ -46,12 +46,17 @@ bool frmMeasure::CheckRS232() { return comDataXfer && comDataXfer->InBufferCount
 
 bool frmMeasure::portReady() {
     if (CheckRS232() && link_) return true;
-    const QPointer<frmMeasure> self(this);
-    prompts_.message(QStringLiteral("ERROR: While accessing the serial port.\n\nPlease, check the serial port "
-                                    "connection."),
-                     app::MsgButtons::OK, app::MsgIcon::Critical);
-    if (alive(self)) instrumentLost();
+    linkFault(QStringLiteral("ERROR: While accessing the serial port.\n\nPlease, check the serial port connection."));
     return false;
+}
+
+// The idle poll stops before the message: it would find the same fault while
+// the message waits for its answer and tell it again over it.
+void frmMeasure::linkFault(const QString& text) {
+    tmrIdle->stop();
+    const QPointer<frmMeasure> self(this);
+    prompts_.message(text, app::MsgButtons::OK, app::MsgIcon::Critical);
+    if (alive(self)) instrumentLost();
 }
 
 // The readings taken are sound, and each cost the patient a puff: a session
@@ -205,11 +210,7 @@ void frmMeasure::tmrIdle_Timer() {
     if (waiting == 0) return;
     tmrIdle->stop();
     if (waiting < 0) {
-        const QPointer<frmMeasure> self(this);
-        prompts_.message(QStringLiteral("Error while accessing the serial port.\n\nPlease check the serial port "
-                                        "connection."),
-                         app::MsgButtons::OK, app::MsgIcon::Critical);
-        if (alive(self)) instrumentLost();
+        linkFault(QStringLiteral("Error while accessing the serial port.\n\nPlease check the serial port connection."));
         return;
     }
     const QPointer<frmMeasure> self(this);
