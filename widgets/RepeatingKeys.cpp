@@ -12,26 +12,6 @@ namespace app {
 
 namespace {
 
-// Shift, Ctrl, Alt and the like do nothing held alone; the rules that watch
-// them (a lone Alt to the toolbar) see them as before.
-bool isModifierKey(int key) {
-    switch (key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Meta:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Hyper_L:
-    case Qt::Key_Hyper_R:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-    case Qt::Key_ScrollLock: return true;
-    default: return false;
-    }
-}
-
 bool movesOrDeletesBack(int key) {
     switch (key) {
     case Qt::Key_Up:
@@ -72,9 +52,29 @@ bool isPrintable(const QString& text) {
 
 }  // namespace
 
+bool IsModifierKey(int key) {
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock: return true;
+    default: return false;
+    }
+}
+
 bool RepeatsAt(const QKeyEvent& key, const QWidget* focus) {
     const int code = key.key();
-    if (isModifierKey(code)) return true;
+    // Held alone they act on nothing; the rules that watch them (a lone Alt
+    // to the toolbar) see them as before.
+    if (IsModifierKey(code)) return true;
     const Qt::KeyboardModifiers mods = key.modifiers();
     if (mods & Qt::AltModifier) return false;  // Alt with a key is a command
     if (movesOrDeletesBack(code)) return true;

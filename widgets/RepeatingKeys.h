@@ -14,4 +14,8 @@ namespace app {
 // `focus` is the control with the keys, or the window when none has them.
 bool RepeatsAt(const QKeyEvent& key, const QWidget* focus);
 
+// Shift, Ctrl, Alt and the like, and the locks: keys that do nothing pressed
+// alone but change the keys pressed with them.
+bool IsModifierKey(int key);
+
 }  // namespace app
