@@ -78,14 +78,10 @@ bool RepeatsAt(const QKeyEvent& key, const QWidget* focus) {
     const Qt::KeyboardModifiers mods = key.modifiers();
     if (mods & Qt::AltModifier) return false;  // Alt with a key is a command
     if (movesOrDeletesBack(code)) return true;
+    if (code == Qt::Key_Delete) return takesTyping(focus);
     if (mods & (Qt::ControlModifier | Qt::MetaModifier)) return false;  // a command's shortcut
-    switch (code) {
-    case Qt::Key_Space:
-    case Qt::Key_Delete: return takesTyping(focus);
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return severalLinesOfText(focus);
-    default: break;
-    }
+    if (code == Qt::Key_Space) return takesTyping(focus);
+    if (code == Qt::Key_Return || code == Qt::Key_Enter) return severalLinesOfText(focus);
     // A message box presses the button of a letter typed there.
     return isPrintable(key.text()) && !(focus && qobject_cast<const QMessageBox*>(focus->window()));
 }
