@@ -1,5 +1,7 @@
 #include "app/KeysKeptWhileGreyed.h"
 
+#include "widgets/RepeatingKeys.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -11,21 +13,6 @@
 namespace app {
 
 namespace {
-
-bool isModifierKey(int key) {
-    switch (key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock: return true;
-    default: return false;
-    }
-}
 
 // The keys that walk the toolbar or leave it.
 bool isToolbarMove(int key) {
@@ -86,7 +73,7 @@ std::optional<KeysKeptWhileGreyed::Kept> KeysKeptWhileGreyed::keptFor(const QKey
 
 // True when the key is kept, or does nothing for keys kept before it.
 bool KeysKeptWhileGreyed::keyPressed(const QKeyEvent& key) {
-    if (isModifierKey(key.key())) return false;
+    if (IsModifierKey(key.key())) return false;
     if (keptKeysDueFirst()) return false;
     if (const std::optional<Kept> kept = key.isAutoRepeat() ? std::nullopt : keptFor(key)) {
         keep(*kept);
@@ -106,7 +93,7 @@ bool KeysKeptWhileGreyed::eventFilter(QObject* watched, QEvent* e) {
         // after them, or, while they still wait, goes to the window as a
         // key, which does nothing then.
         if (kept_.empty() || !keysWait() || !watched->isWidgetType() ||
-            static_cast<QWidget*>(watched)->window() != &window_ || isModifierKey(static_cast<QKeyEvent*>(e)->key()))
+            static_cast<QWidget*>(watched)->window() != &window_ || IsModifierKey(static_cast<QKeyEvent*>(e)->key()))
             return false;
         if (keptKeysDueFirst()) return false;
         e->accept();

@@ -1,5 +1,7 @@
 #include "widgets/HeldKeyRepeats.h"
 
+#include "widgets/RepeatingKeys.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
@@ -14,14 +16,31 @@ namespace {
 // the button's click coming later.
 constexpr int kRepeatPressWaitMs = 60;
 
-// A key of the keyboard the toolkit has not marked as a repeat. The keys the
-// program sends itself carry no key code.
-bool unmarkedFromKeyboard(const QKeyEvent& key) { return key.nativeScanCode() != 0 && !key.isAutoRepeat(); }
-
 // Space (or Select) let go on a button is a click.
 bool clicksAsReleased(const QKeyEvent& key) {
     return (key.key() == Qt::Key_Space || key.key() == Qt::Key_Select) &&
            qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+}
+
+// What the person does with the pointer: each comes first to the
+// window-system window, before any control sees it.
+bool isPointerPress(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress: return true;
+    default: return false;
+    }
+}
+
+// The control a key sent to the window reaches: the one with its keys, or
+// the window itself.
+const QWidget* keysOf(const QWindow& window) {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == &window) return top->focusWidget() ? top->focusWidget() : top;
+    return QApplication::focusWidget();
 }
 
 std::unique_ptr<QKeyEvent> copyOf(const QKeyEvent& key, bool repeat) {
@@ -41,26 +60,45 @@ HeldKeyRepeats::HeldKeyRepeats(QObject* owner) : ApplicationFilter(owner) {
 }
 
 bool HeldKeyRepeats::eventFilter(QObject* watched, QEvent* e) {
-    const QEvent::Type type = e->type();
-    // Each key comes first to the window-system window, which hands it to the
-    // control with the keys: a key marked there is marked for all.
-    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWindowType()) return false;
-    const auto* key = static_cast<const QKeyEvent*>(e);
-    if (key == sending_ || !unmarkedFromKeyboard(*key)) return false;
+    // Each key comes first to the window-system window, which hands it to its
+    // shortcuts (a ShortcutOverride) and then to the control with the keys: a
+    // key dropped or marked there is dropped or marked for all.
+    if (!watched->isWindowType()) return false;
     auto& window = *static_cast<QWindow*>(watched);
-    return type == QEvent::KeyPress ? pressed(window, *key) : released(window, *key);
+    const QEvent::Type type = e->type();
+    if (isPointerPress(type)) {
+        releaseHeldKey();
+        return false;
+    }
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::KeyRelease) return false;
+    auto* key = static_cast<QKeyEvent*>(e);
+    // The program's own keys carry no key code of the keyboard.
+    if (key == sending_ || key->nativeScanCode() == 0) return false;
+    return type == QEvent::KeyRelease ? released(window, *key) : pressed(window, *key);
 }
 
-bool HeldKeyRepeats::pressed(QWindow& window, const QKeyEvent& key) {
-    const bool repeat =
-        lastRelease_ && lastRelease_->scanCode == key.nativeScanCode() && lastRelease_->time == key.timestamp();
-    if (!repeat) {
+bool HeldKeyRepeats::foundRepeat(const QKeyEvent& press) const {
+    return lastRelease_ && lastRelease_->scanCode == press.nativeScanCode() && lastRelease_->time == press.timestamp();
+}
+
+// The press comes twice: first as a ShortcutOverride, for the window's
+// shortcuts, then as the key itself.
+bool HeldKeyRepeats::pressed(QWindow& window, QKeyEvent& key) {
+    const bool found = !key.isAutoRepeat() && foundRepeat(key);
+    if (!key.isAutoRepeat() && !found) {
         releaseHeldKey();  // a key let go comes before the next one pressed
         return false;
     }
-    // The release just before was the repeat's too: the key was never let go.
-    heldWait_.stop();
-    held_.reset();
+    if (found) {
+        // The release just before was the repeat's too: the key was never let go.
+        heldWait_.stop();
+        held_.reset();
+    }
+    if (!RepeatsAt(key, keysOf(window))) {
+        if (key.type() == QEvent::ShortcutOverride) key.accept();  // no shortcut takes it either
+        return true;
+    }
+    if (!found || key.type() == QEvent::ShortcutOverride) return false;
     const std::unique_ptr<QKeyEvent> marked = copyOf(key, true);
     send(window, *marked);
     return true;
@@ -68,6 +106,7 @@ bool HeldKeyRepeats::pressed(QWindow& window, const QKeyEvent& key) {
 
 bool HeldKeyRepeats::released(QWindow& window, const QKeyEvent& key) {
     releaseHeldKey();
+    if (key.isAutoRepeat()) return false;  // the toolkit saw the key go down again
     lastRelease_ = Release{key.nativeScanCode(), key.timestamp()};
     if (!clicksAsReleased(key)) return false;
     heldFor_ = &window;

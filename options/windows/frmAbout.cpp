@@ -73,6 +73,10 @@ frmAbout::frmAbout(app::Prompts& prompts, QWidget* parent, UrlOpener urlOpener)
     cmdSysInfo = makeControl<QPushButton>(this, "cmdSysInfo", QStringLiteral("&System Info..."));
     place(cmdSysInfo, 4080, 3600, 1665, 435);
     cmdSysInfo->setAutoDefault(false);
+    // The keys start on OK, the button the box is answered with, not on the
+    // warning before it; Tab goes on to System Info, then to the warning, to
+    // scroll it.
+    cmdOK->setFocus();
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::cmdSysInfo_Click);
     app::ApplyLocaleFont(this);

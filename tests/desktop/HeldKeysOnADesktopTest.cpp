@@ -1,10 +1,13 @@
-// The built program on a desktop, its measuring panel's 1X pressed with a key
-// held for seconds while every core of the machine is hard at work: the
-// window system sends the key's repeats as a release and a press with one time
-// stamp, and however many of them the toolkit fails to mark, the key takes one
-// reading.
+// The built program on a desktop, keys held for seconds while every core of
+// the machine is hard at work: the window system sends a key's repeats as a
+// release and a press with one time stamp, and however many of them the
+// toolkit fails to mark, the key acts once: 1X takes one reading, and Enter
+// held on a button that opens a window (a question, a list, the about box)
+// leaves that window waiting for the person, whatever was chosen there before.
+#include "database/engine/Database.h"
 #include "tests/desktop/ProgramOnADesktop.h"
 #include "tests/session/ReadingRecord.h"
+#include "tests/support/DatabaseFiles.h"
 
 #include <QThread>
 
@@ -46,10 +49,13 @@ private:
 // the repeats of those seconds come to the panel back in use.
 constexpr unsigned long kHeldOnMs = 3000;
 
-class HeldKeysOnADesktop : public ProgramOnADesktop, public ::testing::WithParamInterface<const char*> {
+// The program on a desktop with its instrument, worked with the keys.
+class ProgramWithHeldKeys : public ProgramOnADesktop {
 protected:
-    HeldKeysOnADesktop() : ProgramOnADesktop(QSize(1024, 768)) {}
+    ProgramWithHeldKeys() : ProgramOnADesktop(QSize(1024, 768)) {}
 };
+
+class HeldKeysOnADesktop : public ProgramWithHeldKeys, public ::testing::WithParamInterface<const char*> {};
 
 }  // namespace
 
@@ -89,3 +95,153 @@ TEST_P(HeldKeysOnADesktop, AKeyHeldOn1XTakesOneReading) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EnterAndSpace, HeldKeysOnADesktop, ::testing::Values("Return", "space"));
+
+namespace {
+
+// The program on a file holding one patient, whom the patient list has
+// chosen before: a list that takes a repeat of Enter as a choice would take
+// that patient.
+class EnterHeldAcrossWindows : public ProgramWithHeldKeys {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ProgramWithHeldKeys::SetUp());
+        db::Database database;
+        ASSERT_NO_FATAL_FAILURE(testing_db::createSeeded(databaseFile(), database));
+        testing_db::addPatient(database, "Roe, John");
+        database.Close();
+        setting("Main", "DBFileName", databaseFile());
+    }
+
+    QString databaseFile() const { return sharedFolder() + "/vtn.mdb"; }
+
+    bool press(std::initializer_list<const char*> chords) {
+        for (const char* chord : chords)
+            if (!desktop_.client().pressKeys(QString::fromLatin1(chord))) return false;
+        return true;
+    }
+    // The main window with the keys and its toolbar shown: start-up is over
+    // (a backup of the file at start shows a window of its own first).
+    ShownWindow mainReady() {
+        return mainWindowWhen([this](const ShownWindow& w) {
+            return desktop_.client().activeWindow() == w.id && desktop_.client().keyboardFocus() == w.id &&
+                   toolbarButton(w, 1).has_value();
+        });
+    }
+    // The program with the keys on its main window, the patient chosen on
+    // the list with the keys and the list left with Esc: the list keeps its
+    // choice for its next use.
+    void startWithThePatientChosenOnTheList() {
+        start([](testing_support::InstrumentSimulator& s) {
+            s.actAsFitInstrument(81, session_tests::readingRecord("R"), 100);
+        });
+        ASSERT_TRUE(mainReady().found()) << "the main window never had the keys";
+        ASSERT_TRUE(press({"Ctrl+M"}));
+        ASSERT_TRUE(dialogShown("Patient Selection")) << "Ctrl+M opened no patient list";
+        ASSERT_TRUE(press({"Down", "Escape"}));
+        ASSERT_TRUE(mainWithTheKeys().found()) << "Esc did not leave the list";
+    }
+    // Enter held down on what has the keys, the machine hard at work, with
+    // `pressed` waiting for what its first press opens.
+    void holdEnter(const std::function<bool()>& pressed) {
+        const BusyMachine busy;
+        ASSERT_TRUE(desktop_.client().holdKeys("Return"));
+        EXPECT_TRUE(pressed()) << "Enter opened nothing";
+        QThread::msleep(kHeldOnMs);
+        ASSERT_TRUE(desktop_.client().letGo("Return"));
+    }
+    // The dialog shows with the keys once the key is let go: its repeats
+    // pressed nothing there. (Were they to, it would be gone by now.)
+    // Where the measuring panel shows Done: at the foot of the panel, on the
+    // left of the window's area below the toolbar.
+    static QPoint doneOf(const ShownWindow& main) { return {main.inner.left() + 68, main.inner.bottom() - 28}; }
+    bool hasTheKeys(const QString& title) {
+        const std::optional<ShownWindow> shown = desktop_.client().dialog(title);
+        return shown && desktop_.client().activeWindow() == shown->id;
+    }
+    bool instrumentTold(const QByteArray& command) { return instrumentCommands().contains(command); }
+};
+
+}  // namespace
+
+// Enter held on the toolbar's Measure: the patient list opens and waits; no
+// session starts for the patient it chose before.
+TEST_F(EnterHeldAcrossWindows, OnMeasureTheListWaits) {
+    ASSERT_NO_FATAL_FAILURE(startWithThePatientChosenOnTheList());
+    ASSERT_TRUE(press({"F10"}));
+    ASSERT_NO_FATAL_FAILURE(holdEnter([this] { return dialogShown("Patient Selection").has_value(); }));
+    EXPECT_TRUE(hasTheKeys("Patient Selection")) << "the list did not wait";
+    ASSERT_TRUE(press({"Escape"}));
+    const ShownWindow main = mainWithTheKeys();
+    ASSERT_TRUE(main.found());
+    EXPECT_TRUE(desktop_.client().mainWindows("Veltrano").size() == 1) << "a session opened";
+    EXPECT_FALSE(instrumentTold("status")) << "a measuring panel tested the instrument";
+}
+
+// Enter held on the about box's toolbar button: the box opens and waits;
+// Enter then closes it, and nothing else happens.
+TEST_F(EnterHeldAcrossWindows, OnAboutTheBoxWaits) {
+    start();
+    ASSERT_TRUE(mainReady().found()) << "the main window never had the keys";
+    ASSERT_TRUE(press({"F10", "Right", "Right", "Right", "Right", "Right"}));
+    ASSERT_NO_FATAL_FAILURE(holdEnter([this] { return dialogShown("About Veltrano").has_value(); }));
+    EXPECT_TRUE(hasTheKeys("About Veltrano")) << "the about box did not wait";
+    ASSERT_TRUE(press({"Return"}));
+    ASSERT_TRUE(mainWithTheKeys().found()) << "Enter left the about box open";
+    EXPECT_FALSE(desktop_.client().dialog("About Veltrano")) << "the about box opened again";
+}
+
+// Enter held on the quick session's "Do you wish to save this data?": its
+// Yes opens the patient list, which waits; left with Esc, it chose no one,
+// and the session keeps its readings until it is cancelled, unstored.
+TEST_F(EnterHeldAcrossWindows, OnTheSaveQuestionTheListWaits) {
+    ASSERT_NO_FATAL_FAILURE(startWithThePatientChosenOnTheList());
+    ASSERT_TRUE(press({"Ctrl+Q"}));
+    ASSERT_TRUE(titled("Veltrano - Quick mode")) << "no quick session";
+    ASSERT_TRUE(headrestAskedAfter("status")) << "the panel never tested the instrument";
+    ASSERT_TRUE(XDesktop::waitFor([this] { return desktop_.client().toolWindows().isEmpty(); }))
+        << "the panel never finished testing the instrument";
+    // The right eye's list, the left eye's, 1X: a reading.
+    ASSERT_TRUE(press({"Tab", "Tab", "Tab", "Return"}));
+    ASSERT_TRUE(headrestAskedAfter("remotemeas")) << "Enter on 1X took no reading";
+    // Done, clicked once the panel is back in use.
+    ASSERT_TRUE(XDesktop::waitFor([this] {
+        if (hasTheKeys("Veltrano")) return true;
+        const QList<ShownWindow> session = desktop_.client().mainWindows("Veltrano - Quick mode");
+        if (session.size() == 1) desktop_.client().click(doneOf(session.first()));
+        return false;
+    })) << "Done never asked to save";
+    ASSERT_NO_FATAL_FAILURE(holdEnter([this] { return dialogShown("Patient Selection").has_value(); }));
+    EXPECT_TRUE(hasTheKeys("Patient Selection")) << "the list did not wait";
+    ASSERT_TRUE(press({"Escape"}));
+    EXPECT_TRUE(XDesktop::waitFor([this] {
+        const QList<ShownWindow> session = desktop_.client().mainWindows("Veltrano - Quick mode");
+        return session.size() == 1 && desktop_.client().activeWindow() == session.first().id;
+    })) << "the session did not keep its readings";
+    ASSERT_TRUE(press({"Escape"}));  // the session's Cancel
+    const ShownWindow main = mainReady();
+    ASSERT_TRUE(main.found()) << "Esc did not cancel the session";
+    ASSERT_NO_FATAL_FAILURE(closeWithKeys(main));
+    // The file's check, its patients and its measures.
+    EXPECT_EQ(testing_db::fileState(databaseFile()).join(' ').toStdString(), "ok 1 0") << "readings were stored";
+}
+
+// Enter held on the Demo Puff dialog's Demo: one puff.
+TEST_F(EnterHeldAcrossWindows, OnDemoOnePuff) {
+    start([](testing_support::InstrumentSimulator& s) {
+        s.actAsFitInstrument(81, session_tests::readingRecord("R"), 100);
+    });
+    ASSERT_TRUE(mainReady().found()) << "the main window never had the keys";
+    ASSERT_TRUE(press({"F10", "Right", "Right", "Right", "Return"}));
+    const std::optional<ShownWindow> dialog = dialogShown("Demo Puff");
+    ASSERT_TRUE(dialog) << "no Demo Puff dialog";
+    ASSERT_NO_FATAL_FAILURE(holdEnter([this] { return XDesktop::waitFor([this] { return instrumentTold("demopuff"); }); }));
+    // Close, clicked once the puff is over (it is out of use meanwhile),
+    // comes after every repeat of the key.
+    const QPoint close(dialog->inner.right() - 40, dialog->inner.bottom() - 20);
+    ASSERT_TRUE(XDesktop::waitFor([&] {
+        if (!desktop_.client().dialog("Demo Puff")) return true;
+        desktop_.client().click(close);
+        return false;
+    })) << "Close did not close the dialog";
+    EXPECT_EQ(instrumentCommands().count("demopuff"), 1);
+}

@@ -43,6 +43,15 @@ void settle(const std::function<void()>& meanwhile) {
 void holdKey(const KeyboardKey& key, int repeats, Repeats how, const std::function<void()>& meanwhile) {
     send(QEvent::KeyPress, key, clock(), false);
     settle(meanwhile);
+    repeatAndLetGo(key, repeats, how, meanwhile);
+}
+
+void keyDown(const KeyboardKey& key) {
+    send(QEvent::KeyPress, key, clock(), false);
+    settle({});
+}
+
+void repeatAndLetGo(const KeyboardKey& key, int repeats, Repeats how, const std::function<void()>& meanwhile) {
     const bool marked = how == Repeats::Marked;
     for (int r = 0; r < repeats; ++r) {
         // The release and the press of a repeat come together, in one batch.

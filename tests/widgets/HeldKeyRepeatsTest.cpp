@@ -1,20 +1,33 @@
-// A key held down presses a button once, whether or not the toolkit marks its
-// repeats, and still repeats where repeating is the point: a held letter types,
-// a held arrow walks a list.
-#include "widgets/HeldKeyRepeats.h"
+// A key held down acts once, whether or not the toolkit marks its repeats, in
+// every window they reach: the repeats press no button, focused or default,
+// confirm no list and close no dialog, also in a window the first press
+// opened; they still repeat where repeating is the point: a held letter
+// types, a held arrow walks a list. A Space let go on a button clicks before
+// whatever the person does next.
 #include "widgets/FocusedButtonEnter.h"
+#include "widgets/HeldKeyRepeats.h"
+#include "widgets/WindowPrompts.h"
 
+#include "core/FormRegistry.h"
 #include "tests/support/EventWaits.h"
 #include "tests/support/KeyboardKeys.h"
 #include "tests/support/PersonClick.h"
+#include "tests/support/PersonKeys.h"
+#include "tests/support/WindowSystemClick.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -22,6 +35,17 @@ namespace {
 using testing_support::holdKey;
 using testing_support::KeyboardKey;
 using testing_support::Repeats;
+
+const KeyboardKey kEscapeKey{Qt::Key_Escape, 9, QStringLiteral("\x1b")};
+const KeyboardKey kBackspaceKey{Qt::Key_Backspace, 22, QStringLiteral("\b")};
+const KeyboardKey kTabKey{Qt::Key_Tab, 23, QStringLiteral("\t")};
+const KeyboardKey kF5Key{Qt::Key_F5, 71, QString()};
+const KeyboardKey kHomeKey{Qt::Key_Home, 110, QString()};
+const KeyboardKey kDeleteKey{Qt::Key_Delete, 119, QStringLiteral("\x7f")};
+
+constexpr int kRepeats = 6;
+
+const char* nameOf(Repeats how) { return how == Repeats::Marked ? "repeats marked" : "repeats unmarked"; }
 
 class HeldKeyRepeatsTest : public ::testing::Test {
 protected:
@@ -37,6 +61,7 @@ protected:
         button->setGeometry(10, 10, 120, 30);
         QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
         box = new QLineEdit(window.get());
+        box->setObjectName("txtBox");
         box->setGeometry(10, 50, 200, 25);
         list = new QListWidget(window.get());
         list->setGeometry(10, 90, 200, 140);
@@ -90,17 +115,256 @@ TEST_F(HeldKeyRepeatsTest, AHeldKeyPressesTheFocusedButtonOnceAndTwoPressesTwice
     }
 }
 
+// Each held down for kRepeats repeats where it was pressed.
 TEST_F(HeldKeyRepeatsTest, HeldKeysStillRepeatWhereRepeatingIsThePoint) {
+    auto* text = new QPlainTextEdit(window.get());
+    text->setObjectName("txtLines");
+    text->setGeometry(220, 10, 70, 220);
+    text->show();
+    const struct {
+        const char* what;
+        QWidget* where;
+        const char* typedFirst;
+        bool home;  // then the caret goes to the start of the text with Home
+        KeyboardKey key;
+        const char* text;  // what the box holds then, with an "x" typed after the key
+        int row;           // the list's row then
+    } cases[] = {
+        {"a letter in a box", box, "", false, testing_support::kLetterAKey, "aaaaaaax", -1},
+        {"Space in a box", box, "", false, testing_support::kSpaceKey, "       x", -1},
+        {"Backspace in a box", box, "abcdefghi", false, kBackspaceKey, "abx", -1},
+        {"Delete in a box", box, "abcdefghi", true, kDeleteKey, "xhi", -1},
+        {"Enter in text of several lines", text, "", false, testing_support::kReturnKey, "\n\n\n\n\n\n\nx", -1},
+        {"Down in a list", list, "", false, testing_support::kDownKey, "", 7},
+    };
     for (const Repeats how : {Repeats::Unmarked, Repeats::Marked}) {
-        SCOPED_TRACE(how == Repeats::Marked ? "marked" : "unmarked");
-        box->clear();
-        ASSERT_TRUE(testing_support::clickAsPerson(box));
-        holdKey(testing_support::kLetterAKey, 4, how);
-        EXPECT_EQ(box->text(), QStringLiteral("aaaaa"));
-        ASSERT_TRUE(testing_support::clickAsPerson(list, list->visualItemRect(list->item(0)).center()));
-        ASSERT_EQ(list->currentRow(), 0);
-        holdKey(testing_support::kDownKey, 4, how);
-        EXPECT_EQ(list->currentRow(), 5);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", " + nameOf(how));
+            box->clear();
+            text->clear();
+            if (c.where == list) {
+                ASSERT_TRUE(testing_support::clickAsPerson(list, list->visualItemRect(list->item(0)).center()));
+                ASSERT_EQ(list->currentRow(), 0);
+            } else {
+                ASSERT_TRUE(testing_support::clickAsPerson(c.where, QPoint(5, 5)));
+                ASSERT_TRUE(testing_support::typeAsPerson(QString::fromLatin1(c.typedFirst)));
+                if (c.home) testing_support::pressKey(kHomeKey);
+            }
+            holdKey(c.key, kRepeats, how);
+            if (c.where == list) {
+                EXPECT_EQ(list->currentRow(), c.row);
+                continue;
+            }
+            ASSERT_TRUE(testing_support::typeAsPerson(QStringLiteral("x")));
+            EXPECT_EQ(c.where == box ? box->text() : text->toPlainText(), QString::fromLatin1(c.text));
+        }
+    }
+}
+
+
+// A Space let go on a check box clicks it before whatever comes next, though
+// the release waits a moment for a repeat's press: a click on another control,
+// a key that moves the keys, a command's shortcut, each within that moment.
+TEST_F(HeldKeyRepeatsTest, WhatFollowsASpaceLetGoComesAfterItsClick) {
+    auto* first = new QCheckBox(QStringLiteral("Confirm on exit"), window.get());
+    first->setObjectName("chkFirst");
+    first->setGeometry(140, 10, 150, 25);
+    auto* second = new QCheckBox(QStringLiteral("Second"), window.get());
+    second->setObjectName("chkSecond");
+    second->setGeometry(140, 40, 150, 25);
+    auto* command = new QAction(window.get());
+    command->setShortcut(QKeySequence(Qt::Key_F5));
+    window->addAction(command);
+    for (QCheckBox* box : {first, second}) {
+        box->adjustSize();  // a check box takes clicks on its box and its text only
+        box->show();
+    }
+    QStringList seen;  // what happened, in order
+    QObject::connect(first, &QCheckBox::toggled, [&seen] { seen << "first clicked"; });
+    QObject::connect(second, &QCheckBox::toggled, [&seen] { seen << "second clicked"; });
+    QObject::connect(command, &QAction::triggered, [&] {
+        seen << (first->isChecked() ? "command, first checked" : "command, first unchecked");
+    });
+    const struct {
+        const char* what;
+        std::function<void()> next;
+        const char* seen;
+    } cases[] = {
+        {"a click on the second check box",
+         [&] { ASSERT_TRUE(testing_support::clickThroughTheWindowSystem(second)); },
+         "first clicked, second clicked"},
+        {"Tab", [] { testing_support::pressKey(kTabKey); }, "first clicked"},
+        {"a command's shortcut", [] { testing_support::pressKey(kF5Key); }, "first clicked, command, first checked"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        first->setChecked(false);
+        second->setChecked(false);
+        ASSERT_TRUE(testing_support::tabTo("chkFirst"));
+        seen.clear();
+        testing_support::pressKey(testing_support::kSpaceKey);
+        c.next();
+        testing_support::letTimersDueWithin(200);
+        EXPECT_EQ(seen.join(", ").toStdString(), c.seen);
+        EXPECT_TRUE(first->isChecked());
+    }
+}
+
+// A list to confirm, as the patient list is: the keys on its rows, the first
+// chosen, and a default button that confirms it.
+struct ListToConfirm : QDialog {
+    ListToConfirm() {
+        setObjectName("dlgList");
+        rows = new QListWidget(this);
+        rows->addItems({QStringLiteral("Roe, John"), QStringLiteral("Moss, Mia")});
+        rows->setCurrentRow(0);
+        auto* confirm = new QPushButton(QStringLiteral("Select"), this);
+        confirm->setDefault(true);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(rows);
+        layout->addWidget(confirm);
+        connect(confirm, &QPushButton::clicked, this, &QDialog::accept);
+        rows->setFocus();
+    }
+    QListWidget* rows = nullptr;
+};
+
+// A scene: a window, a key held in it with its repeats, and what the person
+// saw. The first press of the key may open a window with a loop of its own,
+// where the repeats then go.
+class HeldKeyScenes : public HeldKeyRepeatsTest {
+protected:
+    // What a window manager does for a window shown: it gets the keys.
+    [[nodiscard]] static bool shownWithTheKeys(QWidget& w) {
+        w.show();
+        w.activateWindow();
+        return testing_support::waitUntil([&w] {
+            return QApplication::activeWindow() == &w && QGuiApplication::focusWindow() == w.windowHandle();
+        });
+    }
+    // Once `dialog` is the modal window with the keys, does `act` from within
+    // its loop.
+    static std::unique_ptr<testing_support::OnceDuringWaits> whenUp(const QWidget& dialog, std::function<void()> act) {
+        return std::make_unique<testing_support::OnceDuringWaits>([&dialog, act] {
+            if (QApplication::activeModalWidget() != &dialog || !dialog.isActiveWindow()) return false;
+            act();
+            return true;
+        });
+    }
+    // The rest of the key held down in the window its press opened: the list
+    // is still there, waiting, once the key is let go; Esc then leaves it.
+    std::unique_ptr<testing_support::OnceDuringWaits> heldOnInto(ListToConfirm& list, const KeyboardKey& key,
+                                                                  Repeats how) {
+        return whenUp(list, [&list, key, how, this] {
+            testing_support::repeatAndLetGo(key, kRepeats, how);
+            listWaited = list.isVisible();
+            testing_support::pressAsPerson(Qt::Key_Escape);
+        });
+    }
+
+    bool listWaited = false;
+};
+
+TEST_F(HeldKeyScenes, AHeldKeysRepeatsPressNothingInAnyWindowTheyReach) {
+    const struct {
+        const char* what;
+        std::function<void(Repeats)> scene;
+    } cases[] = {
+        {"Enter on a dialog's default button, the keys in a box",
+         [this](Repeats how) {
+             QDialog dialog;
+             auto* box = new QLineEdit(&dialog);
+             box->setObjectName("txtName");
+             auto* demo = new QPushButton(QStringLiteral("Demo"), &dialog);
+             demo->setDefault(true);
+             auto* layout = new QVBoxLayout(&dialog);
+             layout->addWidget(box);
+             layout->addWidget(demo);
+             int demos = 0;
+             QObject::connect(demo, &QPushButton::clicked, [&demos] { ++demos; });
+             ASSERT_TRUE(shownWithTheKeys(dialog));
+             ASSERT_TRUE(testing_support::clickAsPerson(box));
+             holdKey(testing_support::kReturnKey, kRepeats, how);
+             EXPECT_EQ(demos, 1);
+         }},
+        {"Enter on a button that opens a list",
+         [this](Repeats how) {
+             ListToConfirm list;
+             int chosen = -1;
+             QObject::connect(button, &QPushButton::clicked, &list, [&] { chosen = list.exec(); });
+             ASSERT_TRUE(testing_support::tabTo("cmdGo"));
+             const auto inList = heldOnInto(list, testing_support::kReturnKey, how);
+             testing_support::keyDown(testing_support::kReturnKey);
+             ASSERT_TRUE(inList->done()) << "no list opened";
+             EXPECT_TRUE(listWaited);
+             EXPECT_EQ(chosen, QDialog::Rejected);
+         }},
+        {"Enter on a message's default Yes, which opens a list",
+         [this](Repeats how) {
+             app::FormRegistry forms;
+             app::WindowPrompts prompts(forms);
+             ListToConfirm list;
+             int chosen = -1;
+             QObject::connect(button, &QPushButton::clicked, &list, [&] {
+                 if (prompts.message(QStringLiteral("Do you wish to save this data?"), app::MsgButtons::YesNo,
+                                     app::MsgIcon::Question) == app::MsgResult::Yes)
+                     chosen = list.exec();
+             });
+             const auto inList = heldOnInto(list, testing_support::kReturnKey, how);
+             bool asked = false;
+             testing_support::OnceDuringWaits onTheQuestion([&] {
+                 QWidget* box = QApplication::activeModalWidget();
+                 if (!box || box == &list || !box->isActiveWindow()) return false;
+                 asked = true;
+                 testing_support::keyDown(testing_support::kReturnKey);
+                 return true;
+             });
+             ASSERT_TRUE(testing_support::clickAsPerson(button));
+             ASSERT_TRUE(asked) << "no question";
+             ASSERT_TRUE(inList->done()) << "Enter on Yes opened no list";
+             EXPECT_TRUE(listWaited);
+             EXPECT_EQ(chosen, QDialog::Rejected);
+         }},
+        {"Esc on a dialog over another",
+         [this](Repeats how) {
+             QDialog outer, inner;
+             auto* more = new QPushButton(QStringLiteral("More"), &outer);
+             QObject::connect(more, &QPushButton::clicked, &inner, [&] { inner.exec(); });
+             QObject::connect(button, &QPushButton::clicked, &outer, [&] { outer.exec(); });
+             bool outerWaited = false;
+             const auto inInner = whenUp(inner, [&] {
+                 testing_support::keyDown(kEscapeKey);
+                 // The window manager gives the keys to the dialog below.
+                 if (outer.isVisible()) QApplication::setActiveWindow(&outer);
+                 testing_support::repeatAndLetGo(kEscapeKey, kRepeats, how);
+                 outerWaited = outer.isVisible();
+                 testing_support::pressAsPerson(Qt::Key_Escape);
+             });
+             const auto inOuter = whenUp(outer, [&] { ASSERT_TRUE(testing_support::clickAsPerson(more)); });
+             ASSERT_TRUE(testing_support::clickAsPerson(button));
+             ASSERT_TRUE(inInner->done()) << "no dialog over the dialog";
+             EXPECT_TRUE(outerWaited);
+         }},
+        {"a command's shortcut",
+         [this](Repeats how) {
+             auto* command = new QAction(window.get());
+             command->setShortcut(QKeySequence(Qt::Key_F5));
+             window->addAction(command);
+             int done = 0;
+             QObject::connect(command, &QAction::triggered, [&done] { ++done; });
+             holdKey(kF5Key, kRepeats, how);
+             EXPECT_EQ(done, 1);
+             delete command;
+         }},
+    };
+    for (const Repeats how : {Repeats::Unmarked, Repeats::Marked}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", " + nameOf(how));
+            ASSERT_TRUE(shownWithTheKeys(*window));
+            c.scene(how);
+            QObject::disconnect(button, &QPushButton::clicked, nullptr, nullptr);
+            testing_support::letTimersDueWithin(100);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "instrument/DeviceCommands.h"
 #include "instrument/ReplyCodes.h"
 #include "instrument/session/windows/frmMeasure.h"
+#include "widgets/FocusKeeper.h"
 #include "widgets/LocaleFont.h"
 
 #include <QHBoxLayout>
@@ -37,6 +38,10 @@ frmPuff::frmPuff(app::Prompts& prompts, QWidget* owner, instrument::CodedReplySe
     connect(cmdClose, &QPushButton::clicked, this, [this] { QDialog::reject(); });
     app::ApplyLocaleFont(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // While a puff runs both buttons are out of use, and taking a control out
+    // of use gives the keys to nothing: they come back to their control once
+    // it is in use again.
+    app::FocusKeeper::install(this);
 }
 
 frmPuff::~frmPuff() { closePort(); }
@@ -53,6 +58,9 @@ void frmPuff::done(int result) {
 void frmPuff::cmdDemo_Click() {
     const QPointer<frmPuff> self(this);
     lblStatus->setText(QStringLiteral("Sending command..."));
+    // The keys are where the person put them, or where the dialog gave them
+    // as it opened: there they come back after the puff.
+    app::FocusKeeper::giveKeysBackTo(focusWidget());
     cmdDemo->setEnabled(false);
     cmdClose->setEnabled(false);
     const instrument::ExchangeOutcome outcome =
