@@ -2,9 +2,12 @@
 #include "tests/session/CodedReplyWaits.h"
 #include "tests/session/NotRespondingText.h"
 #include "tests/support/PersonClick.h"
+#include "tests/support/PersonKeys.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SimulatedLink.h"
+#include "widgets/FocusedButtonEnter.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
@@ -129,4 +132,29 @@ TEST(CleanMessagePlacement, CentresAcrossAndSitsAboveTheMiddle) {
     // Owner at (1000, 500), 12000 x 9000 outside, 11880 x 8400 inside; dialog 9600 x 7200.
     const QPoint at = frmCleanMessage::Placement(QRect(1000, 500, 12000, 9000), QSize(11880, 8400), QSize(9600, 7200));
     EXPECT_EQ(at, QPoint(1000 + 1140, 500 + 600 - 180 + 600));
+}
+
+// Each exchange takes the buttons out of use, and taking a control out of use
+// gives the keys to nothing. Once the instrument has answered they are back on
+// the button that had them: Enter puffs again. After Cleaning Position, which
+// stays out of use, a Tab goes on from its place to Puff.
+TEST_F(CleanMessageTest, AfterEachExchangeTheKeysAreBackWhereTheyWere) {
+    QObject owner;
+    app::FocusedButtonEnter::install(&owner);  // as in every window of the program
+    sim.actAsFitInstrument(82, {});
+    dialog->activateWindow();
+    ASSERT_TRUE(testing_support::waitUntil([this] { return QApplication::activeWindow() == dialog.get(); }));
+    ASSERT_TRUE(click("cmdCleaningPosition"));
+    ASSERT_TRUE(dialog->InCleaningPosition());
+    ASSERT_TRUE(testing_support::pressAsPerson(Qt::Key_Tab));
+    EXPECT_EQ(testing_support::focusedName().toStdString(), "cmdPuff");
+    for (int puffs = 1; puffs <= 2; ++puffs) {
+        SCOPED_TRACE(puffs);
+        ASSERT_TRUE(testing_support::pressAsPerson(Qt::Key_Return));
+        ASSERT_TRUE(sim.catchUp());
+        EXPECT_EQ(sim.commands().count("demopuff"), puffs);
+        EXPECT_EQ(testing_support::focusedName().toStdString(), "cmdPuff");
+    }
+    ASSERT_TRUE(testing_support::pressAsPerson(Qt::Key_Tab));
+    EXPECT_EQ(testing_support::focusedName().toStdString(), "cmdDone");
 }

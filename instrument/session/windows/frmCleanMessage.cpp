@@ -4,6 +4,7 @@
 #include "instrument/DeviceCommands.h"
 #include "instrument/ReplyCodes.h"
 #include "instrument/session/windows/frmMeasure.h"
+#include "widgets/FocusKeeper.h"
 #include "widgets/LocaleFont.h"
 #include "widgets/WaitCursor.h"
 
@@ -66,6 +67,7 @@ frmCleanMessage::frmCleanMessage(app::Prompts& prompts, QWidget* owner, instrume
     connect(cmdPuff, &QPushButton::clicked, this, &frmCleanMessage::cmdPuff_Click);
     connect(cmdDone, &QPushButton::clicked, this, &frmCleanMessage::cmdDone_Click);
     app::ApplyLocaleFont(this);
+    app::FocusKeeper::install(this);
     if (owner) {
         const QWidget* top = owner->window();
         const QRect outer = top->frameGeometry();
@@ -106,12 +108,20 @@ instrument::ExchangeOutcome frmCleanMessage::exchange(const char* command, int a
     return instrument::RunCodedReplyExchange(*comDataXfer_, command, awaitedCode, settings_);
 }
 
+// Taking the control that has the keys out of use gives them to nothing: they
+// come back to it once the instrument has answered and it is in use again
+// (to the dialog, for a Tab to go on from its place, while it stays out of use).
+void frmCleanMessage::buttonsOutOfUse(std::initializer_list<QPushButton*> buttons) {
+    app::FocusKeeper::giveKeysBackTo(focusWidget());
+    for (QPushButton* button : buttons) button->setEnabled(false);
+}
+
 void frmCleanMessage::cmdCleaningPosition_Click() {
     const QPointer<frmCleanMessage> self(this);
     instrument::ExchangeOutcome outcome;
     {
         app::WaitCursor busy;
-        for (QPushButton* button : {cmdCleaningPosition, cmdPuff, cmdDone}) button->setEnabled(false);
+        buttonsOutOfUse({cmdCleaningPosition, cmdPuff, cmdDone});
         outcome = exchange(instrument::commands::CleaningPosition, instrument::CleaningPositionReached);
     }
     if (!self) return;
@@ -130,7 +140,7 @@ void frmCleanMessage::cmdPuff_Click() {
     instrument::ExchangeOutcome outcome;
     {
         app::WaitCursor busy;
-        for (QPushButton* button : {cmdCleaningPosition, cmdPuff, cmdDone}) button->setEnabled(false);
+        buttonsOutOfUse({cmdCleaningPosition, cmdPuff, cmdDone});
         outcome = exchange(instrument::commands::DemoPuff, instrument::PuffDone);
     }
     if (!self) return;
@@ -148,8 +158,7 @@ void frmCleanMessage::cmdDone_Click() {
     instrument::ExchangeOutcome outcome;
     {
         app::WaitCursor busy;
-        cmdPuff->setEnabled(false);
-        cmdDone->setEnabled(false);
+        buttonsOutOfUse({cmdPuff, cmdDone});
         outcome = exchange(instrument::commands::HomePosition, instrument::HomePositionReached);
     }
     if (!self) return;

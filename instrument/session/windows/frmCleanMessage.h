@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QRect>
 
+#include <initializer_list>
+
 class QPushButton;
 
 // The cleaning dialog: a borderless picture of the cleaning steps with three
@@ -33,6 +35,7 @@ private:
     void cmdCleaningPosition_Click();
     void cmdPuff_Click();
     void cmdDone_Click();
+    void buttonsOutOfUse(std::initializer_list<QPushButton*> buttons);
     instrument::ExchangeOutcome exchange(const char* command, int awaitedCode);
     void failAndUnload(const QString& text);
     void unloadDialog();
