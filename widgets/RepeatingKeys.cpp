@@ -12,6 +12,8 @@ namespace app {
 
 namespace {
 
+constexpr char kTypesTheKeys[] = "typesTheKeys";
+
 bool movesOrDeletesBack(int key) {
     switch (key) {
     case Qt::Key_Up:
@@ -37,6 +39,7 @@ bool severalLinesOfText(const QWidget* w) {
 
 // A box the keys type into.
 bool takesTyping(const QWidget* w) {
+    if (w && w->window()->property(kTypesTheKeys).toBool()) return true;
     if (const auto* line = qobject_cast<const QLineEdit*>(w)) return !line->isReadOnly();
     if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w)) return !spin->isReadOnly();
     if (const auto* combo = qobject_cast<const QComboBox*>(w)) return combo->isEditable();
@@ -51,6 +54,8 @@ bool isPrintable(const QString& text) {
 }
 
 }  // namespace
+
+void TypesTheKeys(QWidget* window) { window->setProperty(kTypesTheKeys, true); }
 
 bool IsModifierKey(int key) {
     switch (key) {

@@ -14,6 +14,10 @@ namespace app {
 // `focus` is the control with the keys, or the window when none has them.
 bool RepeatsAt(const QKeyEvent& key, const QWidget* focus);
 
+// A window that types every key it is given into a box of another window (the
+// on-screen keyboard): there Space and Delete repeat as in the box itself.
+void TypesTheKeys(QWidget* window);
+
 // Shift, Ctrl, Alt and the like, and the locks: keys that do nothing pressed
 // alone but change the keys pressed with them.
 bool IsModifierKey(int key);

@@ -3,6 +3,7 @@
 #include "touchui/Placement.h"
 #include "touchui/TouchTiming.h"
 #include "touchui/windows/TouchPictures.h"
+#include "widgets/RepeatingKeys.h"
 #include "widgets/WindowLayout.h"
 
 #include <QApplication>
@@ -51,6 +52,7 @@ frmKeyboard::frmKeyboard(QWidget* parent)
     setFont(QFont(QStringLiteral("Segoe UI"), 9));
     app::setFixedSizeTwips(this, 8040, 3000);
     setFocusPolicy(Qt::StrongFocus);
+    app::TypesTheKeys(this);
     tmrKey = new QTimer(this);
     tmrKey->setObjectName("tmrKey");
     connect(tmrKey, &QTimer::timeout, this, &frmKeyboard::tmrKey_Timer);
