@@ -1,0 +1,139 @@
+// The built program on a desktop, a patient session ended by a double click
+// on the measuring panel's Done, its clicks as far apart as a person's double
+// click may be. The first click stores the session and opens the review
+// window, whose New Measure stands where Done stood; the second click waits
+// in the window system's queue meanwhile and must not press New Measure (the
+// review window would close and a new session open and test the instrument).
+// The session itself is opened by a double click on the patient's row, which
+// still opens it.
+#include "database/engine/Database.h"
+#include "tests/desktop/ProgramOnADesktop.h"
+#include "tests/session/ReadingRecord.h"
+#include "tests/support/DatabaseFiles.h"
+
+#include <QImage>
+
+#include <chrono>
+
+namespace {
+
+using namespace desktop_tests;
+using std::chrono::milliseconds;
+
+constexpr char kPatient[] = "Roe, John";
+
+class StraySecondClickOnADesktop : public ProgramOnADesktop {
+protected:
+    StraySecondClickOnADesktop() : ProgramOnADesktop(QSize(1024, 768)) {}
+
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ProgramOnADesktop::SetUp());
+        db::Database database;
+        ASSERT_NO_FATAL_FAILURE(testing_db::createSeeded(databaseFile(), database));
+        testing_db::addPatient(database, QString::fromLatin1(kPatient));
+        database.Close();
+        setting("Main", "DBFileName", databaseFile());
+        // Maximised, as at the practice: the panel and the review window take
+        // the whole height, so Done and New Measure share one place.
+        storePlacement(storedFor(QRect(100, 100, 600, 400), 2));
+        // For the print dialog that tells the review window is open.
+        preference("Main", "PrinterName", "PDF file");
+    }
+
+    QString databaseFile() const { return sharedFolder() + "/vtn.mdb"; }
+
+    // The instrument was asked for the head rest after the n-th such command:
+    // what the panel does once it is done with it.
+    bool headrestAskedAfter(const QByteArray& command, qsizetype n) {
+        return XDesktop::waitFor([&] {
+            const QList<QByteArray> commands = instrumentCommands();
+            qsizetype at = -1;
+            for (qsizetype i = 0; i < n; ++i)
+                if ((at = commands.indexOf(command, at + 1)) < 0) return false;
+            return commands.indexOf("headrest", at) > at;
+        });
+    }
+
+    // Done: 120 twips in from the panel's left, its foot 120 twips above the
+    // panel's, which is the window's.
+    static QPoint done(const ShownWindow& main) {
+        return {main.inner.left() + 8 + 60, main.inner.bottom() - 8 - 20};
+    }
+    // Whether Done is drawn in use: its caption in the window-text colour,
+    // not greyed.
+    bool doneInUse(const ShownWindow& main) {
+        const QImage shown = desktop_.client().grab(QRect(done(main) - QPoint(50, 15), QSize(100, 30)));
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (qGray(shown.pixel(x, y)) < 64) return true;
+        return false;
+    }
+
+    // Opens the patient list with the keys and the patient's session with a
+    // double click on the row; waits for the panel to have tested the
+    // instrument (the session's n-th test) and takes one reading with 1X.
+    void sessionWithOneReading(const ShownWindow& main, qsizetype n) {
+        ASSERT_TRUE(desktop_.client().pressKeys("Ctrl+M"));
+        const std::optional<ShownWindow> patients = dialogShown("Patient Selection");
+        ASSERT_TRUE(patients) << "no patient list";
+        desktop_.client().doubleClick(patients->inner.topLeft() + QPoint(60, 110));
+        ASSERT_TRUE(XDesktop::waitFor([this] {
+            return desktop_.client().mainWindows(QStringLiteral("Veltrano - Measuring %1").arg(kPatient)).size() == 1;
+        })) << "the double click on the patient's row opened no session";
+        ASSERT_TRUE(headrestAskedAfter("status", n)) << "the panel never tested the instrument";
+        ASSERT_TRUE(XDesktop::waitFor([this] { return desktop_.client().toolWindows().isEmpty(); }))
+            << "the panel never finished testing the instrument";
+        // The panel opens with the keys on itself: the right eye's list, the
+        // left eye's, then 1X.
+        for (const char* key : {"Tab", "Tab", "Tab", "Return"}) ASSERT_TRUE(desktop_.client().pressKeys(key));
+        ASSERT_TRUE(headrestAskedAfter("remotemeas", n)) << "1X took no reading";
+        ASSERT_TRUE(XDesktop::waitFor([&] { return doneInUse(main); })) << "Done never came into use";
+    }
+};
+
+}  // namespace
+
+TEST_F(StraySecondClickOnADesktop, ADoubleClickOnDoneStoresTheSessionOnceAndLeavesTheReviewWindowOpen) {
+    start([](testing_support::InstrumentSimulator& s) {
+        s.actAsFitInstrument(81, session_tests::readingRecord("R"), 100);
+    });
+    const ShownWindow main = mainWindowWhen([this](const ShownWindow& w) {
+        return w.maximised && desktop_.client().activeWindow() == w.id && desktop_.client().keyboardFocus() == w.id;
+    });
+    ASSERT_TRUE(main.maximised) << "the main window never showed maximised with the keys";
+    // From clicks at once to just under the toolkit's double-click time, 400 ms.
+    const milliseconds spacings[] = {milliseconds(0), milliseconds(100), milliseconds(200), milliseconds(300),
+                                     milliseconds(350)};
+    qsizetype sessions = 0;
+    for (const milliseconds apart : spacings) {
+        SCOPED_TRACE(testing::Message() << "clicks " << apart.count() << " ms apart");
+        ASSERT_NO_FATAL_FAILURE(sessionWithOneReading(main, ++sessions));
+        const qsizetype known = instrumentCommands().size();
+        const auto sinceDone = [&] { return instrumentCommands().mid(known); };
+        const auto newSession = [&] {
+            return sinceDone().contains("status") ||
+                   desktop_.client().mainWindows(QStringLiteral("Veltrano - Measuring %1").arg(kPatient)).size() == 1;
+        };
+        desktop_.client().doubleClick(done(main), apart);
+        ASSERT_TRUE(XDesktop::waitFor([&] {
+            return desktop_.client().mainWindows("Veltrano").size() == 1 || sinceDone().contains("status");
+        })) << "Done did not end the session";
+        // Print comes after both clicks; it opens its dialog only while the
+        // review window is open and no session runs.
+        ASSERT_TRUE(desktop_.client().pressKeys("Ctrl+P"));
+        ASSERT_TRUE(XDesktop::waitFor([&] { return desktop_.client().dialog("Print").has_value() || newSession(); }));
+        ASSERT_FALSE(newSession()) << "a new session opened; the instrument was asked since Done: "
+                                   << sinceDone().join(' ').toStdString();
+        const std::optional<ShownWindow> print = dialogShown("Print");
+        ASSERT_TRUE(print) << "the review window is not open";
+        ASSERT_TRUE(desktop_.client().pressKeys("Escape"));
+        ASSERT_TRUE(XDesktop::waitFor([&] {
+            return !desktop_.client().isShown(print->id) && desktop_.client().activeWindow() == main.id &&
+                   desktop_.client().keyboardFocus() == main.id;
+        })) << "the main window did not get the keys back from the print dialog";
+    }
+    closeWithKeys(main);
+    // One reading a session, each stored once.
+    EXPECT_EQ(testing_db::fileState(databaseFile()),
+              QStringList({"ok", "1", QString::number(std::size(spacings))}));
+}
