@@ -17,13 +17,13 @@ namespace app {
 // closes a window or opens one takes a moment, and the second click of a
 // double click made on it waits meanwhile in the window system's queue; it
 // then lands on whatever came under the pointer (the review window's New
-// Measure stands where the measuring panel's Done stood, a message's OK where
-// the dialog's OK was) and would press that. So a press that the toolkit
-// would pair with the one before into a double click (same button, within the
-// double-click time and distance), which lands on another control than that
-// press did while that control no longer stands at its place, is dropped with
-// its double click and its release. A double click on one control
-// (a list's row) and clicks further apart go on as ever.
+// Measure stands where the measuring panel's Done stood, the patient list's
+// rows where the New Patient dialog's OK stood) and would press that. So a
+// press that the toolkit pairs with the one before into a double click (same
+// button, within the double-click time and distance), which lands on another
+// control than that press did while that control no longer stands at its
+// place, is dropped with its double click and its release. A double click on
+// one control (a list's row) and clicks further apart go on as ever.
 class StraySecondClick : public ApplicationFilter<StraySecondClick> {
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -1,11 +1,14 @@
-// The built program on a desktop, a patient session ended by a double click
-// on the measuring panel's Done, its clicks as far apart as a person's double
-// click may be. The first click stores the session and opens the review
-// window, whose New Measure stands where Done stood; the second click waits
-// in the window system's queue meanwhile and must not press New Measure (the
-// review window would close and a new session open and test the instrument).
-// The session itself is opened by a double click on the patient's row, which
-// still opens it.
+// The built program on a desktop, its buttons double clicked where the first
+// click opens or closes a window and the second click waits in the window
+// system's queue meanwhile: the second must not press what then lies under
+// the pointer. A patient session ended by a double click on the measuring
+// panel's Done, its clicks as far apart as a person's double click may be:
+// the first click stores the session and opens the review window, whose New
+// Measure stands where Done stood (it would close the review window and open
+// a new session that tests the instrument). The session itself is opened by
+// a double click on the patient's row, which still opens it. And a double
+// click on the New Patient dialog's OK, which stands over the patient list's
+// rows: the new patient stays chosen.
 #include "database/engine/Database.h"
 #include "tests/desktop/ProgramOnADesktop.h"
 #include "tests/session/ReadingRecord.h"
@@ -20,7 +23,9 @@ namespace {
 using namespace desktop_tests;
 using std::chrono::milliseconds;
 
-constexpr char kPatient[] = "Roe, John";
+// First on the list, with a list's worth of others after it.
+constexpr char kPatient[] = "Aaron, Al";
+constexpr int kOthers = 30;
 
 class StraySecondClickOnADesktop : public ProgramOnADesktop {
 protected:
@@ -31,6 +36,8 @@ protected:
         db::Database database;
         ASSERT_NO_FATAL_FAILURE(testing_db::createSeeded(databaseFile(), database));
         testing_db::addPatient(database, QString::fromLatin1(kPatient));
+        for (int i = 1; i <= kOthers; ++i)
+            testing_db::addPatient(database, QStringLiteral("Pat %1").arg(i, 2, 10, QChar('0')));
         database.Close();
         setting("Main", "DBFileName", databaseFile());
         // Maximised, as at the practice: the panel and the review window take
@@ -41,6 +48,22 @@ protected:
     }
 
     QString databaseFile() const { return sharedFolder() + "/vtn.mdb"; }
+
+    // Starts the program with an instrument that takes readings of the right
+    // eye; the main window, maximised with the keys.
+    ShownWindow startMaximised() {
+        start([](testing_support::InstrumentSimulator& s) {
+            s.actAsFitInstrument(81, session_tests::readingRecord("R"), 100);
+        });
+        const ShownWindow main = mainWindowWhen([this](const ShownWindow& w) {
+            return w.maximised && desktop_.client().activeWindow() == w.id && desktop_.client().keyboardFocus() == w.id;
+        });
+        EXPECT_TRUE(main.maximised) << "the main window never showed maximised with the keys";
+        return main;
+    }
+    bool measuring(const QString& patient) {
+        return desktop_.client().mainWindows(QStringLiteral("Veltrano - Measuring ") + patient).size() == 1;
+    }
 
     // The instrument was asked for the head rest after the n-th such command:
     // what the panel does once it is done with it.
@@ -77,9 +100,8 @@ protected:
         const std::optional<ShownWindow> patients = dialogShown("Patient Selection");
         ASSERT_TRUE(patients) << "no patient list";
         desktop_.client().doubleClick(patients->inner.topLeft() + QPoint(60, 110));
-        ASSERT_TRUE(XDesktop::waitFor([this] {
-            return desktop_.client().mainWindows(QStringLiteral("Veltrano - Measuring %1").arg(kPatient)).size() == 1;
-        })) << "the double click on the patient's row opened no session";
+        ASSERT_TRUE(XDesktop::waitFor([this] { return measuring(kPatient); }))
+            << "the double click on the patient's row opened no session";
         ASSERT_TRUE(headrestAskedAfter("status", n)) << "the panel never tested the instrument";
         ASSERT_TRUE(XDesktop::waitFor([this] { return desktop_.client().toolWindows().isEmpty(); }))
             << "the panel never finished testing the instrument";
@@ -94,13 +116,8 @@ protected:
 }  // namespace
 
 TEST_F(StraySecondClickOnADesktop, ADoubleClickOnDoneStoresTheSessionOnceAndLeavesTheReviewWindowOpen) {
-    start([](testing_support::InstrumentSimulator& s) {
-        s.actAsFitInstrument(81, session_tests::readingRecord("R"), 100);
-    });
-    const ShownWindow main = mainWindowWhen([this](const ShownWindow& w) {
-        return w.maximised && desktop_.client().activeWindow() == w.id && desktop_.client().keyboardFocus() == w.id;
-    });
-    ASSERT_TRUE(main.maximised) << "the main window never showed maximised with the keys";
+    const ShownWindow main = startMaximised();
+    ASSERT_TRUE(main.maximised);
     // From clicks at once to just under the toolkit's double-click time, 400 ms.
     const milliseconds spacings[] = {milliseconds(0), milliseconds(100), milliseconds(200), milliseconds(300),
                                      milliseconds(350)};
@@ -111,8 +128,7 @@ TEST_F(StraySecondClickOnADesktop, ADoubleClickOnDoneStoresTheSessionOnceAndLeav
         const qsizetype known = instrumentCommands().size();
         const auto sinceDone = [&] { return instrumentCommands().mid(known); };
         const auto newSession = [&] {
-            return sinceDone().contains("status") ||
-                   desktop_.client().mainWindows(QStringLiteral("Veltrano - Measuring %1").arg(kPatient)).size() == 1;
+            return sinceDone().contains("status") || measuring(kPatient);
         };
         desktop_.client().doubleClick(done(main), apart);
         ASSERT_TRUE(XDesktop::waitFor([&] {
@@ -135,5 +151,32 @@ TEST_F(StraySecondClickOnADesktop, ADoubleClickOnDoneStoresTheSessionOnceAndLeav
     closeWithKeys(main);
     // One reading a session, each stored once.
     EXPECT_EQ(testing_db::fileState(databaseFile()),
-              QStringList({"ok", "1", QString::number(std::size(spacings))}));
+              QStringList({"ok", QString::number(1 + kOthers), QString::number(std::size(spacings))}));
+}
+
+TEST_F(StraySecondClickOnADesktop, ADoubleClickOnTheNewPatientsOKLeavesTheNewPatientChosen) {
+    const ShownWindow main = startMaximised();
+    ASSERT_TRUE(main.maximised);
+    ASSERT_TRUE(desktop_.client().pressKeys("Ctrl+M"));
+    std::optional<ShownWindow> patients = dialogShown("Patient Selection");
+    ASSERT_TRUE(patients) << "no patient list";
+    // New Patient, the last of the list's toolbar (4425 twips in, 600 down).
+    desktop_.client().click(patients->inner.topLeft() + QPoint(521, 58));
+    const std::optional<ShownWindow> editor = dialogShown("New Patient");
+    ASSERT_TRUE(editor) << "no patient editor";
+    for (const char* key : {"z", "e", "d", "Tab", "a", "l"}) ASSERT_TRUE(desktop_.client().pressKeys(key));
+    // OK (3480, 4920 twips), over the list's rows once the editor is gone.
+    desktop_.client().doubleClick(editor->inner.topLeft() + QPoint(232 + 60, 328 + 16), milliseconds(100));
+    patients = dialogShown("Patient Selection");
+    ASSERT_TRUE(patients) << "the list did not come back";
+    // Measure (6600, 6825 twips): a session for the patient chosen.
+    desktop_.client().click(patients->inner.topLeft() + QPoint(440 + 60, 455 + 20));
+    const QString others = QStringLiteral("Pat %1");
+    ASSERT_TRUE(XDesktop::waitFor([&] {
+        if (measuring("Zed, Al")) return true;
+        for (int i = 1; i <= kOthers; ++i)
+            if (measuring(others.arg(i, 2, 10, QChar('0')))) return true;
+        return false;
+    })) << "no session opened";
+    EXPECT_TRUE(measuring("Zed, Al")) << "a session for another patient opened";
 }
