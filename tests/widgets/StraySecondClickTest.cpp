@@ -134,32 +134,23 @@ protected:
     int secondPressed = 0;
 };
 
-TEST_F(StraySecondClickTest, TheSecondClickOfADoubleClickPressesNothingThatCameUnderThePointer) {
+// Up to just under the double-click time the second click is a double
+// click's and presses nothing; from then on it is a click of its own.
+TEST_F(StraySecondClickTest, OnlyASecondClickFurtherApartThanADoubleClickPressesWhatCameUnderThePointer) {
     for (const Opens opens : {Opens::ControlInItsPlace, Opens::DialogOverIt, Opens::ListInADialogOverIt}) {
-        for (const int apart : {0, 100, 250, doubleClickMs() - 1}) {
+        for (const int apart : {0, 100, 250, doubleClickMs() - 1, doubleClickMs(), doubleClickMs() + 300}) {
             SCOPED_TRACE(testing::Message() << nameOf(opens) << ", clicks " << apart << " ms apart");
+            const bool doubleClick = apart < doubleClickMs();
             ASSERT_NO_FATAL_FAILURE(build());
             whenDoneOpens(opens);
             mouse.doubleClick(middleOf(done), apart);
             EXPECT_EQ(firstPressed, 1);
-            EXPECT_EQ(secondPressed, 0);
+            EXPECT_EQ(secondPressed, doubleClick ? 0 : 1);
+            if (!doubleClick) continue;
             // Its release was the last of it: a click now is a click.
             mouse.pause();
             mouse.click(middleOf(done));
             EXPECT_EQ(secondPressed, 1) << "the next click was lost";
-        }
-    }
-}
-
-TEST_F(StraySecondClickTest, ClicksFurtherApartThanADoubleClickPressWhatIsUnderThePointer) {
-    for (const Opens opens : {Opens::ControlInItsPlace, Opens::DialogOverIt}) {
-        for (const int apart : {doubleClickMs(), doubleClickMs() + 300}) {
-            SCOPED_TRACE(testing::Message() << nameOf(opens) << ", clicks " << apart << " ms apart");
-            ASSERT_NO_FATAL_FAILURE(build());
-            whenDoneOpens(opens);
-            mouse.doubleClick(middleOf(done), apart);
-            EXPECT_EQ(firstPressed, 1);
-            EXPECT_EQ(secondPressed, 1);
         }
     }
 }
