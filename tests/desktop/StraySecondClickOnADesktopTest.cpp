@@ -2,13 +2,13 @@
 // click opens or closes a window and the second click waits in the window
 // system's queue meanwhile: the second must not press what then lies under
 // the pointer. A patient session ended by a double click on the measuring
-// panel's Done, its clicks as far apart as a person's double click may be:
-// the first click stores the session and opens the review window, whose New
-// Measure stands where Done stood (it would close the review window and open
-// a new session that tests the instrument). The session itself is opened by
-// a double click on the patient's row, which still opens it. And a double
-// click on the New Patient dialog's OK, which stands over the patient list's
-// rows: the new patient stays chosen.
+// panel's Done, its clicks 0 to 300 ms apart: the first click stores the
+// session and opens the review window, whose New Measure stands where Done
+// stood (it would close the review window and open a new session that tests
+// the instrument). The session itself is opened by a double click on the
+// patient's row, which still opens it. And a double click on the New Patient
+// dialog's OK, which stands over the patient list's rows: the new patient
+// stays chosen.
 #include "database/engine/Database.h"
 #include "tests/desktop/ProgramOnADesktop.h"
 #include "tests/session/ReadingRecord.h"
@@ -118,9 +118,10 @@ protected:
 TEST_F(StraySecondClickOnADesktop, ADoubleClickOnDoneStoresTheSessionOnceAndLeavesTheReviewWindowOpen) {
     const ShownWindow main = startMaximised();
     ASSERT_TRUE(main.maximised);
-    // From clicks at once to just under the toolkit's double-click time, 400 ms.
-    const milliseconds spacings[] = {milliseconds(0), milliseconds(100), milliseconds(200), milliseconds(300),
-                                     milliseconds(350)};
+    // From clicks at once to well within the toolkit's double-click time,
+    // 400 ms: a server kept waiting on a busy machine may part them by more
+    // than asked. tests/widgets holds the spacings up to the last millisecond.
+    const milliseconds spacings[] = {milliseconds(0), milliseconds(100), milliseconds(200), milliseconds(300)};
     qsizetype sessions = 0;
     for (const milliseconds apart : spacings) {
         SCOPED_TRACE(testing::Message() << "clicks " << apart.count() << " ms apart");
