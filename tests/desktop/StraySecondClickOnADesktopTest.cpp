@@ -61,20 +61,14 @@ protected:
         EXPECT_TRUE(main.maximised) << "the main window never showed maximised with the keys";
         return main;
     }
+    static QString measuringTitle(const QString& patient) { return QStringLiteral("Veltrano - Measuring ") + patient; }
     bool measuring(const QString& patient) {
-        return desktop_.client().mainWindows(QStringLiteral("Veltrano - Measuring ") + patient).size() == 1;
+        return desktop_.client().mainWindows(measuringTitle(patient)).size() == 1;
     }
-
-    // The instrument was asked for the head rest after the n-th such command:
-    // what the panel does once it is done with it.
-    bool headrestAskedAfter(const QByteArray& command, qsizetype n) {
-        return XDesktop::waitFor([&] {
-            const QList<QByteArray> commands = instrumentCommands();
-            qsizetype at = -1;
-            for (qsizetype i = 0; i < n; ++i)
-                if ((at = commands.indexOf(command, at + 1)) < 0) return false;
-            return commands.indexOf("headrest", at) > at;
-        });
+    // Waits until the instrument has tested n times (a session's panel
+    // tests it as it opens).
+    bool testedTimes(qsizetype n) {
+        return XDesktop::waitFor([&] { return instrumentCommands().count("status") >= n; });
     }
 
     // Done: 120 twips in from the panel's left, its foot 120 twips above the
@@ -100,15 +94,15 @@ protected:
         const std::optional<ShownWindow> patients = dialogShown("Patient Selection");
         ASSERT_TRUE(patients) << "no patient list";
         desktop_.client().doubleClick(patients->inner.topLeft() + QPoint(60, 110));
-        ASSERT_TRUE(XDesktop::waitFor([this] { return measuring(kPatient); }))
-            << "the double click on the patient's row opened no session";
-        ASSERT_TRUE(headrestAskedAfter("status", n)) << "the panel never tested the instrument";
+        ASSERT_TRUE(titled(measuringTitle(kPatient))) << "the double click on the patient's row opened no session";
+        ASSERT_TRUE(testedTimes(n) && headrestAskedAfter("status")) << "the panel never tested the instrument";
         ASSERT_TRUE(XDesktop::waitFor([this] { return desktop_.client().toolWindows().isEmpty(); }))
             << "the panel never finished testing the instrument";
         // The panel opens with the keys on itself: the right eye's list, the
         // left eye's, then 1X.
         for (const char* key : {"Tab", "Tab", "Tab", "Return"}) ASSERT_TRUE(desktop_.client().pressKeys(key));
-        ASSERT_TRUE(headrestAskedAfter("remotemeas", n)) << "1X took no reading";
+        ASSERT_TRUE(XDesktop::waitFor([&] { return readingsAsked() >= n; }) && headrestAskedAfter("remotemeas"))
+            << "1X took no reading";
         ASSERT_TRUE(XDesktop::waitFor([&] { return doneInUse(main); })) << "Done never came into use";
     }
 };
