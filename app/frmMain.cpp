@@ -24,6 +24,7 @@
 #include "widgets/HeldKeyRepeats.h"
 #include "widgets/MinimiseRefusal.h"
 #include "widgets/OptionGroupKeys.h"
+#include "widgets/StraySecondClick.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -47,6 +48,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     app::FocusedButtonEnter::install(this);
     app::MinimiseRefusal::install(this);
     app::OptionGroupKeys::install(this);
+    app::StraySecondClick::install(this);
     // Last, so that it sees each key before the rules above and the toolbar's.
     app::HeldKeyRepeats::install(this);
     app::forms().add(this);

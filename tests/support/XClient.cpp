@@ -344,9 +344,9 @@ void XClient::moveTo(QPoint at) {
     sync();
 }
 
-void XClient::sendButton(bool press) {
-    xcb_test_fake_input(connection_, press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0,
-                        0, 0);
+void XClient::sendButton(bool press, std::chrono::milliseconds delay) {
+    xcb_test_fake_input(connection_, press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, 1, std::uint32_t(delay.count()),
+                        XCB_NONE, 0, 0, 0);
 }
 
 void XClient::button(bool press) {
@@ -374,16 +374,16 @@ void XClient::pointAt(QPoint at) {
     waitForWindowManager();
 }
 
-// Both clicks go to the server in one write: the window manager tells a
-// double click by the time the server stamps between them, which a stall of
-// this process between the presses would stretch.
-void XClient::doubleClick(QPoint at) {
+// Both clicks go to the server in one write: the window manager and the
+// program tell a double click by the time the server stamps between them,
+// which a stall of this process between the presses would stretch.
+void XClient::doubleClick(QPoint at, std::chrono::milliseconds apart) {
     if (!connection_) return;
     moveTo(at);
-    for (int i = 0; i < 2; ++i) {
-        sendButton(true);
-        sendButton(false);
-    }
+    sendButton(true);
+    sendButton(false);
+    sendButton(true, apart);
+    sendButton(false);
     sync();
     waitForWindowManager();
 }

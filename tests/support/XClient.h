@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -89,7 +90,9 @@ public:
     void click(QPoint at);
     // Moves the pointer there without a press, as a hand that rests it over a control.
     void pointAt(QPoint at);
-    void doubleClick(QPoint at);
+    // The second click comes `apart` after the first, as the server counts
+    // time: the server holds it back that long.
+    void doubleClick(QPoint at, std::chrono::milliseconds apart = {});
     // Presses the left button at `from`, moves in steps to `to` and lets go.
     void drag(QPoint from, QPoint to);
     // Presses the keys of a chord ("Alt+F4", "Return") and lets them go in
@@ -122,7 +125,9 @@ private:
     void readFrameEvents();
     ShownWindow shown(std::uint32_t window) const;
     void moveTo(QPoint at);
-    void sendButton(bool press);  // buffered: goes with the next sync
+    // Buffered: goes with the next sync; the server takes it `delay` after
+    // the request before it.
+    void sendButton(bool press, std::chrono::milliseconds delay = {});
     void button(bool press);
     void key(std::uint8_t code, bool press);
     std::optional<QList<std::uint8_t>> keycodesOf(const QString& chord) const;

@@ -1,0 +1,177 @@
+// The built program on a desktop, its buttons double clicked where the first
+// click opens or closes a window and the second click waits in the window
+// system's queue meanwhile: the second must not press what then lies under
+// the pointer. A patient session ended by a double click on the measuring
+// panel's Done, its clicks 0 to 300 ms apart: the first click stores the
+// session and opens the review window, whose New Measure stands where Done
+// stood (it would close the review window and open a new session that tests
+// the instrument). The session itself is opened by a double click on the
+// patient's row, which still opens it. And a double click on the New Patient
+// dialog's OK, which stands over the patient list's rows: the new patient
+// stays chosen.
+#include "database/engine/Database.h"
+#include "tests/desktop/ProgramOnADesktop.h"
+#include "tests/session/ReadingRecord.h"
+#include "tests/support/DatabaseFiles.h"
+
+#include <QImage>
+
+#include <chrono>
+
+namespace {
+
+using namespace desktop_tests;
+using std::chrono::milliseconds;
+
+// First on the list, with a list's worth of others after it.
+constexpr char kPatient[] = "Aaron, Al";
+constexpr int kOthers = 30;
+
+class StraySecondClickOnADesktop : public ProgramOnADesktop {
+protected:
+    StraySecondClickOnADesktop() : ProgramOnADesktop(QSize(1024, 768)) {}
+
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ProgramOnADesktop::SetUp());
+        db::Database database;
+        ASSERT_NO_FATAL_FAILURE(testing_db::createSeeded(databaseFile(), database));
+        testing_db::addPatient(database, QString::fromLatin1(kPatient));
+        for (int i = 1; i <= kOthers; ++i)
+            testing_db::addPatient(database, QStringLiteral("Pat %1").arg(i, 2, 10, QChar('0')));
+        database.Close();
+        setting("Main", "DBFileName", databaseFile());
+        // Maximised, as at the practice: the panel and the review window take
+        // the whole height, so Done and New Measure share one place.
+        storePlacement(storedFor(QRect(100, 100, 600, 400), 2));
+        // For the print dialog that tells the review window is open.
+        preference("Main", "PrinterName", "PDF file");
+    }
+
+    QString databaseFile() const { return sharedFolder() + "/vtn.mdb"; }
+
+    // Starts the program with an instrument that takes readings of the right
+    // eye; the main window, maximised with the keys.
+    ShownWindow startMaximised() {
+        start([](testing_support::InstrumentSimulator& s) {
+            s.actAsFitInstrument(81, session_tests::readingRecord("R"), 100);
+        });
+        const ShownWindow main = mainWindowWhen([this](const ShownWindow& w) {
+            return w.maximised && desktop_.client().activeWindow() == w.id && desktop_.client().keyboardFocus() == w.id;
+        });
+        EXPECT_TRUE(main.maximised) << "the main window never showed maximised with the keys";
+        return main;
+    }
+    static QString measuringTitle(const QString& patient) { return QStringLiteral("Veltrano - Measuring ") + patient; }
+    bool measuring(const QString& patient) {
+        return desktop_.client().mainWindows(measuringTitle(patient)).size() == 1;
+    }
+    // Waits until the instrument has tested n times (a session's panel
+    // tests it as it opens).
+    bool testedTimes(qsizetype n) {
+        return XDesktop::waitFor([&] { return instrumentCommands().count("status") >= n; });
+    }
+
+    // Done: 120 twips in from the panel's left, its foot 120 twips above the
+    // panel's, which is the window's.
+    static QPoint done(const ShownWindow& main) {
+        return {main.inner.left() + 8 + 60, main.inner.bottom() - 8 - 20};
+    }
+    // Whether Done is drawn in use: its caption in the window-text colour,
+    // not greyed.
+    bool doneInUse(const ShownWindow& main) {
+        const QImage shown = desktop_.client().grab(QRect(done(main) - QPoint(50, 15), QSize(100, 30)));
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (qGray(shown.pixel(x, y)) < 64) return true;
+        return false;
+    }
+
+    // Opens the patient list with the keys and the patient's session with a
+    // double click on the row; waits for the panel to have tested the
+    // instrument (the session's n-th test) and takes one reading with 1X.
+    void sessionWithOneReading(const ShownWindow& main, qsizetype n) {
+        ASSERT_TRUE(desktop_.client().pressKeys("Ctrl+M"));
+        const std::optional<ShownWindow> patients = dialogShown("Patient Selection");
+        ASSERT_TRUE(patients) << "no patient list";
+        desktop_.client().doubleClick(patients->inner.topLeft() + QPoint(60, 110));
+        ASSERT_TRUE(titled(measuringTitle(kPatient))) << "the double click on the patient's row opened no session";
+        ASSERT_TRUE(testedTimes(n) && headrestAskedAfter("status")) << "the panel never tested the instrument";
+        ASSERT_TRUE(XDesktop::waitFor([this] { return desktop_.client().toolWindows().isEmpty(); }))
+            << "the panel never finished testing the instrument";
+        // The panel opens with the keys on itself: the right eye's list, the
+        // left eye's, then 1X.
+        for (const char* key : {"Tab", "Tab", "Tab", "Return"}) ASSERT_TRUE(desktop_.client().pressKeys(key));
+        ASSERT_TRUE(XDesktop::waitFor([&] { return readingsAsked() >= n; }) && headrestAskedAfter("remotemeas"))
+            << "1X took no reading";
+        ASSERT_TRUE(XDesktop::waitFor([&] { return doneInUse(main); })) << "Done never came into use";
+    }
+};
+
+}  // namespace
+
+TEST_F(StraySecondClickOnADesktop, ADoubleClickOnDoneStoresTheSessionOnceAndLeavesTheReviewWindowOpen) {
+    const ShownWindow main = startMaximised();
+    ASSERT_TRUE(main.maximised);
+    // From clicks at once to well within the toolkit's double-click time,
+    // 400 ms: a server kept waiting on a busy machine may part them by more
+    // than asked. tests/widgets holds the spacings up to the last millisecond.
+    const milliseconds spacings[] = {milliseconds(0), milliseconds(100), milliseconds(200), milliseconds(300)};
+    qsizetype sessions = 0;
+    for (const milliseconds apart : spacings) {
+        SCOPED_TRACE(testing::Message() << "clicks " << apart.count() << " ms apart");
+        ASSERT_NO_FATAL_FAILURE(sessionWithOneReading(main, ++sessions));
+        const qsizetype known = instrumentCommands().size();
+        const auto sinceDone = [&] { return instrumentCommands().mid(known); };
+        const auto newSession = [&] {
+            return sinceDone().contains("status") || measuring(kPatient);
+        };
+        desktop_.client().doubleClick(done(main), apart);
+        ASSERT_TRUE(XDesktop::waitFor([&] {
+            return desktop_.client().mainWindows("Veltrano").size() == 1 || sinceDone().contains("status");
+        })) << "Done did not end the session";
+        // Print comes after both clicks; it opens its dialog only while the
+        // review window is open and no session runs.
+        ASSERT_TRUE(desktop_.client().pressKeys("Ctrl+P"));
+        ASSERT_TRUE(XDesktop::waitFor([&] { return desktop_.client().dialog("Print").has_value() || newSession(); }));
+        ASSERT_FALSE(newSession()) << "a new session opened; the instrument was asked since Done: "
+                                   << sinceDone().join(' ').toStdString();
+        const std::optional<ShownWindow> print = dialogShown("Print");
+        ASSERT_TRUE(print) << "the review window is not open";
+        ASSERT_TRUE(desktop_.client().pressKeys("Escape"));
+        ASSERT_TRUE(XDesktop::waitFor([&] {
+            return !desktop_.client().isShown(print->id) && desktop_.client().activeWindow() == main.id &&
+                   desktop_.client().keyboardFocus() == main.id;
+        })) << "the main window did not get the keys back from the print dialog";
+    }
+    closeWithKeys(main);
+    // One reading a session, each stored once.
+    EXPECT_EQ(testing_db::fileState(databaseFile()),
+              QStringList({"ok", QString::number(1 + kOthers), QString::number(std::size(spacings))}));
+}
+
+TEST_F(StraySecondClickOnADesktop, ADoubleClickOnTheNewPatientsOKLeavesTheNewPatientChosen) {
+    const ShownWindow main = startMaximised();
+    ASSERT_TRUE(main.maximised);
+    ASSERT_TRUE(desktop_.client().pressKeys("Ctrl+M"));
+    std::optional<ShownWindow> patients = dialogShown("Patient Selection");
+    ASSERT_TRUE(patients) << "no patient list";
+    // New Patient, the last of the list's toolbar (4425 twips in, 600 down).
+    desktop_.client().click(patients->inner.topLeft() + QPoint(521, 58));
+    const std::optional<ShownWindow> editor = dialogShown("New Patient");
+    ASSERT_TRUE(editor) << "no patient editor";
+    for (const char* key : {"z", "e", "d", "Tab", "a", "l"}) ASSERT_TRUE(desktop_.client().pressKeys(key));
+    // OK (3480, 4920 twips), over the list's rows once the editor is gone.
+    desktop_.client().doubleClick(editor->inner.topLeft() + QPoint(232 + 60, 328 + 16), milliseconds(100));
+    patients = dialogShown("Patient Selection");
+    ASSERT_TRUE(patients) << "the list did not come back";
+    // Measure (6600, 6825 twips): a session for the patient chosen.
+    desktop_.client().click(patients->inner.topLeft() + QPoint(440 + 60, 455 + 20));
+    const QString others = QStringLiteral("Pat %1");
+    ASSERT_TRUE(XDesktop::waitFor([&] {
+        if (measuring("Zed, Al")) return true;
+        for (int i = 1; i <= kOthers; ++i)
+            if (measuring(others.arg(i, 2, 10, QChar('0')))) return true;
+        return false;
+    })) << "no session opened";
+    EXPECT_TRUE(measuring("Zed, Al")) << "a session for another patient opened";
+}

@@ -1,0 +1,185 @@
+// A double click's second click presses nothing that came under the pointer
+// with the first click, while a double click on one control and clicks
+// further apart act as ever. The clicks go in through the window system's
+// interface with the time stamps a person's clicks carry, so the toolkit
+// pairs them into double clicks as it pairs a person's.
+#include "widgets/StraySecondClick.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyleHints>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A mouse whose clicks the window system hands on with the time of its own
+// clock: each press and release goes to the top-level window under the
+// pointer at that moment, as the window system sends it.
+class PersonsMouse {
+public:
+    void click(QPoint global) {
+        send(global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+        send(global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+    }
+    // A click `apartMs` after the one before.
+    void clickAfter(int apartMs, QPoint global) {
+        time_ += apartMs;
+        click(global);
+    }
+    void doubleClick(QPoint global, int apartMs) {
+        click(global);
+        clickAfter(apartMs, global);
+    }
+    // Long enough for the next click to start anew.
+    void pause() { time_ += 10000; }
+
+private:
+    void send(QPoint global, Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type) {
+        QWindow* window = QGuiApplication::topLevelAt(global);
+        ASSERT_NE(window, nullptr) << "no window under the pointer";
+        qt_handleMouseEvent(window, window->mapFromGlobal(global), global, state, button, type, Qt::NoModifier,
+                            time_);
+    }
+    int time_ = 100000;
+};
+
+int doubleClickMs() { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); }
+
+// What opens under the pointer as Done is clicked.
+enum class Opens { ControlInItsPlace, DialogOverIt, ListInADialogOverIt };
+
+const char* nameOf(Opens opens) {
+    switch (opens) {
+    case Opens::ControlInItsPlace: return "a button shown in its place";
+    case Opens::DialogOverIt: return "a dialog's button over it";
+    case Opens::ListInADialogOverIt: return "a dialog's list over it";
+    }
+    return "";
+}
+
+class StraySecondClickTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app::StraySecondClick::install(&owner);
+        ASSERT_NO_FATAL_FAILURE(build());
+    }
+    // A window with Done, and New Measure hidden in its place.
+    void build() {
+        dialog.reset();
+        mouse.pause();
+        firstPressed = secondPressed = 0;
+        window = std::make_unique<QWidget>();
+        window->setGeometry(100, 100, 400, 300);
+        done = button(window.get(), "cmdDone", {10, 250, 120, 40});
+        newMeasure = button(window.get(), "cmdNewMeasure", {10, 250, 120, 40});
+        newMeasure->hide();
+        QObject::connect(newMeasure, &QPushButton::clicked, [this] { ++secondPressed; });
+        left = button(window.get(), "cmdLeft", {200, 250, 80, 40});
+        right = button(window.get(), "cmdRight", {280, 250, 80, 40});
+        QObject::connect(right, &QPushButton::clicked, [this] { ++secondPressed; });
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    static QPushButton* button(QWidget* parent, const char* name, QRect place) {
+        auto* b = new QPushButton(QString::fromLatin1(name), parent);
+        b->setObjectName(name);
+        b->setGeometry(place);
+        return b;
+    }
+    // Done's click opens `opens` with its control right under Done.
+    void whenDoneOpens(Opens opens) {
+        QObject::connect(done, &QPushButton::clicked, [this, opens] {
+            ++firstPressed;
+            if (opens == Opens::ControlInItsPlace) {
+                done->hide();
+                newMeasure->show();
+                return;
+            }
+            dialog = std::make_unique<QWidget>(window.get(), Qt::Dialog);
+            dialog->setWindowModality(Qt::ApplicationModal);
+            dialog->setGeometry(QRect(done->mapToGlobal(QPoint(-20, -20)), QSize(200, 120)));
+            if (opens == Opens::DialogOverIt) {
+                auto* yes = button(dialog.get(), "cmdYes", {0, 0, 200, 120});
+                QObject::connect(yes, &QPushButton::clicked, [this] { ++secondPressed; });
+            } else {
+                list = new QListWidget(dialog.get());
+                list->setGeometry(0, 0, 200, 120);
+                for (int row = 0; row < 6; ++row) list->addItem(QStringLiteral("Row %1").arg(row));
+                list->setCurrentRow(-1);
+                QObject::connect(list, &QListWidget::itemSelectionChanged, [this] { ++secondPressed; });
+            }
+            dialog->show();
+        });
+    }
+    QPoint middleOf(QWidget* w) const { return w->mapToGlobal(w->rect().center()); }
+
+    QObject owner;
+    std::unique_ptr<QWidget> window;
+    std::unique_ptr<QWidget> dialog;
+    QPushButton* done = nullptr;
+    QPushButton* newMeasure = nullptr;
+    QPushButton* left = nullptr;
+    QPushButton* right = nullptr;
+    QPointer<QListWidget> list;
+    PersonsMouse mouse;
+    int firstPressed = 0;
+    int secondPressed = 0;
+};
+
+// Up to just under the double-click time the second click is a double
+// click's and presses nothing; from then on it is a click of its own.
+TEST_F(StraySecondClickTest, OnlyASecondClickFurtherApartThanADoubleClickPressesWhatCameUnderThePointer) {
+    for (const Opens opens : {Opens::ControlInItsPlace, Opens::DialogOverIt, Opens::ListInADialogOverIt}) {
+        for (const int apart : {0, 100, 250, doubleClickMs() - 1, doubleClickMs(), doubleClickMs() + 300}) {
+            SCOPED_TRACE(testing::Message() << nameOf(opens) << ", clicks " << apart << " ms apart");
+            const bool doubleClick = apart < doubleClickMs();
+            ASSERT_NO_FATAL_FAILURE(build());
+            whenDoneOpens(opens);
+            mouse.doubleClick(middleOf(done), apart);
+            EXPECT_EQ(firstPressed, 1);
+            EXPECT_EQ(secondPressed, doubleClick ? 0 : 1);
+            if (!doubleClick) continue;
+            // Its release was the last of it: a click now is a click.
+            mouse.pause();
+            mouse.click(middleOf(done));
+            EXPECT_EQ(secondPressed, 1) << "the next click was lost";
+        }
+    }
+}
+
+TEST_F(StraySecondClickTest, ADoubleClickOnOneControlOrOnANeighbourActsAsEver) {
+    int doneClicks = 0;
+    QObject::connect(done, &QPushButton::clicked, [&] { ++doneClicks; });
+    mouse.doubleClick(middleOf(done), 100);
+    EXPECT_EQ(doneClicks, 2) << "a double click on a button is two clicks";
+
+    auto* rows = new QListWidget(window.get());
+    rows->setGeometry(10, 10, 200, 150);
+    for (int row = 0; row < 5; ++row) rows->addItem(QStringLiteral("Row %1").arg(row));
+    rows->show();
+    int opened = -1;
+    QObject::connect(rows, &QListWidget::itemDoubleClicked, [&](QListWidgetItem* item) { opened = rows->row(item); });
+    mouse.pause();
+    mouse.doubleClick(rows->viewport()->mapToGlobal(rows->visualItemRect(rows->item(2)).center()), 100);
+    EXPECT_EQ(opened, 2);
+
+    // Left and right touch: a double click across their edge, nothing
+    // having changed under the pointer, presses each.
+    int leftClicks = 0;
+    QObject::connect(left, &QPushButton::clicked, [&] { ++leftClicks; });
+    mouse.pause();
+    mouse.click(left->mapToGlobal(QPoint(left->width() - 2, 20)));
+    mouse.clickAfter(50, right->mapToGlobal(QPoint(1, 20)));
+    EXPECT_EQ(leftClicks, 1);
+    EXPECT_EQ(secondPressed, 1);
+}
+
+}  // namespace

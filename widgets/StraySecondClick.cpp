@@ -1,0 +1,75 @@
+#include "widgets/StraySecondClick.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QStyleHints>
+#include <QWidget>
+#include <QWindow>
+
+namespace app {
+
+namespace {
+
+// The control a press at that point of the screen reaches in a top-level
+// widget: the deepest child there, as the toolkit hands presses on.
+QWidget* controlIn(QWidget& top, QPoint global) {
+    QWidget* child = top.childAt(top.mapFromGlobal(global));
+    return child ? child : &top;
+}
+
+// The control a press the window system gave that window reaches; an open
+// pop-up takes every press.
+QWidget* controlAt(const QWindow& window, QPoint global) {
+    if (QWidget* popup = QApplication::activePopupWidget()) return controlIn(*popup, global);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == &window) return controlIn(*top, global);
+    return nullptr;
+}
+
+// Whether the control is still what a press at that point reaches in the
+// window `other` lies in: nothing opened over it, nothing took it away.
+bool standsAt(const QWidget* control, QPoint global, const QWidget& other) {
+    return control && control->isVisible() && control->window() == other.window() &&
+           controlIn(*control->window(), global) == control;
+}
+
+}  // namespace
+
+bool StraySecondClick::eventFilter(QObject* watched, QEvent* e) {
+    const QEvent::Type type = e->type();
+    // Each press comes first to the window-system window, before any control
+    // is chosen for it.
+    if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+         type != QEvent::MouseButtonRelease) ||
+        !watched->isWindowType())
+        return false;
+    const auto& mouse = *static_cast<const QMouseEvent*>(e);
+    if (type == QEvent::MouseButtonPress) return pressed(*static_cast<QWindow*>(watched), mouse);
+    if (dropping_ == Qt::NoButton || mouse.button() != dropping_) return false;
+    if (type == QEvent::MouseButtonRelease) dropping_ = Qt::NoButton;
+    return true;
+}
+
+bool StraySecondClick::pressed(QWindow& window, const QMouseEvent& press) {
+    dropping_ = Qt::NoButton;
+    const QPoint global = press.globalPosition().toPoint();
+    QWidget* control = controlAt(window, global);
+    if (strays(press, control)) {
+        dropping_ = press.button();
+        return true;
+    }
+    lastPress_ = Press{control, global, press.button(), press.timestamp()};
+    return false;
+}
+
+bool StraySecondClick::strays(const QMouseEvent& press, const QWidget* control) const {
+    if (!lastPress_ || !control || control == lastPress_->control || press.button() != lastPress_->button) return false;
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    // A press the toolkit pairs with the one before into a double click.
+    const bool doubleClick =
+        press.timestamp() - lastPress_->time < quint64(hints->mouseDoubleClickInterval()) &&
+        (press.globalPosition().toPoint() - lastPress_->global).manhattanLength() <= hints->mouseDoubleClickDistance();
+    return doubleClick && !standsAt(lastPress_->control, lastPress_->global, *control);
+}
+
+}  // namespace app

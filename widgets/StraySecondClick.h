@@ -1,0 +1,48 @@
+#pragma once
+
+#include "widgets/ApplicationFilter.h"
+
+#include <QPoint>
+#include <QPointer>
+
+#include <optional>
+
+class QMouseEvent;
+class QWidget;
+class QWindow;
+
+namespace app {
+
+// A double click's second click stays where the person meant it. A click that
+// closes a window or opens one takes a moment, and the second click of a
+// double click made on it waits meanwhile in the window system's queue; it
+// then lands on whatever came under the pointer (the review window's New
+// Measure stands where the measuring panel's Done stood, the patient list's
+// rows where the New Patient dialog's OK stood) and would press that. So a
+// press that the toolkit pairs with the one before into a double click (same
+// button, within the double-click time and distance), which lands on another
+// control than that press did while that control no longer stands at its
+// place, is dropped with its double click and its release. A double click on
+// one control (a list's row) and clicks further apart go on as ever.
+class StraySecondClick : public ApplicationFilter<StraySecondClick> {
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    friend ApplicationFilter<StraySecondClick>;
+    using ApplicationFilter::ApplicationFilter;
+
+    bool pressed(QWindow& window, const QMouseEvent& press);
+    bool strays(const QMouseEvent& press, const QWidget* control) const;
+
+    struct Press {
+        QPointer<QWidget> control;
+        QPoint global;
+        Qt::MouseButton button;
+        quint64 time;
+    };
+    std::optional<Press> lastPress_;
+    Qt::MouseButton dropping_ = Qt::NoButton;  // a stray press's button, until it is let go
+};
+
+}  // namespace app
