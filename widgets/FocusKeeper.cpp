@@ -47,6 +47,12 @@ bool FocusKeeper::giveKeysBackTo(QWidget* control) {
     return false;
 }
 
+void FocusKeeper::outOfUseForAWhile(std::initializer_list<QWidget*> controls) {
+    if (controls.size() == 0) return;
+    giveKeysBackTo((*controls.begin())->window()->focusWidget());
+    for (QWidget* control : controls) control->setEnabled(false);
+}
+
 QWidget* FocusKeeper::lastChosenIn(const QWidget* panel) {
     for (const FocusKeeper* keeper : keepers())
         if (keeper->panel_ == panel) return keeper->panelKeys_;

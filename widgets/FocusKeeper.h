@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <initializer_list>
+
 class QKeyEvent;
 class QWidget;
 
@@ -36,6 +38,10 @@ public:
     // (the panel itself has them while only it is in use); false when no
     // panel holds the control.
     static bool giveKeysBackTo(QWidget* control);
+    // Takes the controls of a panel out of use for a while (the instrument
+    // answering): taking the control with the keys out of use gives them to
+    // nothing, so they go back where they are once it is in use again.
+    static void outOfUseForAWhile(std::initializer_list<QWidget*> controls);
     // The control of the panel where the user last put the keys, or the
     // panel itself: while the panel holds them for that control out of use,
     // a Tab goes on from there.

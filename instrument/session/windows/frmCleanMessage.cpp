@@ -108,20 +108,12 @@ instrument::ExchangeOutcome frmCleanMessage::exchange(const char* command, int a
     return instrument::RunCodedReplyExchange(*comDataXfer_, command, awaitedCode, settings_);
 }
 
-// Taking the control that has the keys out of use gives them to nothing: they
-// come back to it once the instrument has answered and it is in use again
-// (to the dialog, for a Tab to go on from its place, while it stays out of use).
-void frmCleanMessage::buttonsOutOfUse(std::initializer_list<QPushButton*> buttons) {
-    app::FocusKeeper::giveKeysBackTo(focusWidget());
-    for (QPushButton* button : buttons) button->setEnabled(false);
-}
-
 void frmCleanMessage::cmdCleaningPosition_Click() {
     const QPointer<frmCleanMessage> self(this);
     instrument::ExchangeOutcome outcome;
     {
         app::WaitCursor busy;
-        buttonsOutOfUse({cmdCleaningPosition, cmdPuff, cmdDone});
+        app::FocusKeeper::outOfUseForAWhile({cmdCleaningPosition, cmdPuff, cmdDone});
         outcome = exchange(instrument::commands::CleaningPosition, instrument::CleaningPositionReached);
     }
     if (!self) return;
@@ -140,7 +132,7 @@ void frmCleanMessage::cmdPuff_Click() {
     instrument::ExchangeOutcome outcome;
     {
         app::WaitCursor busy;
-        buttonsOutOfUse({cmdCleaningPosition, cmdPuff, cmdDone});
+        app::FocusKeeper::outOfUseForAWhile({cmdCleaningPosition, cmdPuff, cmdDone});
         outcome = exchange(instrument::commands::DemoPuff, instrument::PuffDone);
     }
     if (!self) return;
@@ -158,7 +150,7 @@ void frmCleanMessage::cmdDone_Click() {
     instrument::ExchangeOutcome outcome;
     {
         app::WaitCursor busy;
-        buttonsOutOfUse({cmdPuff, cmdDone});
+        app::FocusKeeper::outOfUseForAWhile({cmdPuff, cmdDone});
         outcome = exchange(instrument::commands::HomePosition, instrument::HomePositionReached);
     }
     if (!self) return;

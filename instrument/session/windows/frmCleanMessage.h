@@ -6,8 +6,6 @@
 #include <QDialog>
 #include <QRect>
 
-#include <initializer_list>
-
 class QPushButton;
 
 // The cleaning dialog: a borderless picture of the cleaning steps with three
@@ -35,7 +33,6 @@ private:
     void cmdCleaningPosition_Click();
     void cmdPuff_Click();
     void cmdDone_Click();
-    void buttonsOutOfUse(std::initializer_list<QPushButton*> buttons);
     instrument::ExchangeOutcome exchange(const char* command, int awaitedCode);
     void failAndUnload(const QString& text);
     void unloadDialog();

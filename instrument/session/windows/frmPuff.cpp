@@ -60,9 +60,7 @@ void frmPuff::cmdDemo_Click() {
     lblStatus->setText(QStringLiteral("Sending command..."));
     // The keys are where the person put them, or where the dialog gave them
     // as it opened: there they come back after the puff.
-    app::FocusKeeper::giveKeysBackTo(focusWidget());
-    cmdDemo->setEnabled(false);
-    cmdClose->setEnabled(false);
+    app::FocusKeeper::outOfUseForAWhile({cmdDemo, cmdClose});
     const instrument::ExchangeOutcome outcome =
         comDataXfer_ ? instrument::RunCodedReplyExchange(*comDataXfer_, instrument::commands::DemoPuff,
                                                          instrument::PuffDone, settings_)
