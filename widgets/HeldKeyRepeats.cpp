@@ -1,6 +1,7 @@
 #include "widgets/HeldKeyRepeats.h"
 
 #include "widgets/RepeatingKeys.h"
+#include "widgets/TopLevelWidget.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -38,9 +39,9 @@ bool isPointerPress(QEvent::Type type) {
 // The control a key sent to the window reaches: the one with its keys, or
 // the window itself.
 const QWidget* keysOf(const QWindow& window) {
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->windowHandle() == &window) return top->focusWidget() ? top->focusWidget() : top;
-    return QApplication::focusWidget();
+    const QWidget* top = TopLevelWidgetOf(window);
+    if (!top) return QApplication::focusWidget();
+    return top->focusWidget() ? top->focusWidget() : top;
 }
 
 std::unique_ptr<QKeyEvent> copyOf(const QKeyEvent& key, bool repeat) {

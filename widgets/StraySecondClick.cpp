@@ -1,5 +1,7 @@
 #include "widgets/StraySecondClick.h"
 
+#include "widgets/TopLevelWidget.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QStyleHints>
@@ -21,9 +23,8 @@ QWidget* controlIn(QWidget& top, QPoint global) {
 // pop-up takes every press.
 QWidget* controlAt(const QWindow& window, QPoint global) {
     if (QWidget* popup = QApplication::activePopupWidget()) return controlIn(*popup, global);
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->windowHandle() == &window) return controlIn(*top, global);
-    return nullptr;
+    QWidget* top = TopLevelWidgetOf(window);
+    return top ? controlIn(*top, global) : nullptr;
 }
 
 // Whether the control is still what a press at that point reaches in the
