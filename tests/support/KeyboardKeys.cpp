@@ -1,5 +1,7 @@
 #include "tests/support/KeyboardKeys.h"
 
+#include "tests/support/PersonKeys.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QWidget>
@@ -18,16 +20,12 @@ ulong clock() {
     return now += kRepeatIntervalMs;
 }
 
-QWindow* keyWindow() {
-    QWindow* window = QGuiApplication::focusWindow();
-    if (!window && QApplication::activeWindow()) window = QApplication::activeWindow()->windowHandle();
-    if (!window) ADD_FAILURE() << "no window has the focus to take the key";
-    return window;
-}
-
 void send(QEvent::Type type, const KeyboardKey& key, ulong time, bool repeat) {
     QWindow* window = keyWindow();
-    if (!window) return;
+    if (!window) {
+        ADD_FAILURE() << "no window has the focus to take the key";
+        return;
+    }
     QWindowSystemInterface::handleExtendedKeyEvent(window, time, type, key.key, Qt::NoModifier, key.keyCode, 0, 0,
                                                    key.text, repeat);
 }
@@ -41,14 +39,13 @@ void settle(const std::function<void()>& meanwhile) {
 }  // namespace
 
 void holdKey(const KeyboardKey& key, int repeats, Repeats how, const std::function<void()>& meanwhile) {
-    send(QEvent::KeyPress, key, clock(), false);
-    settle(meanwhile);
+    keyDown(key, meanwhile);
     repeatAndLetGo(key, repeats, how, meanwhile);
 }
 
-void keyDown(const KeyboardKey& key) {
+void keyDown(const KeyboardKey& key, const std::function<void()>& meanwhile) {
     send(QEvent::KeyPress, key, clock(), false);
-    settle({});
+    settle(meanwhile);
 }
 
 void repeatAndLetGo(const KeyboardKey& key, int repeats, Repeats how, const std::function<void()>& meanwhile) {

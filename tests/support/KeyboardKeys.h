@@ -34,7 +34,7 @@ void holdKey(const KeyboardKey& key, int repeats, Repeats how, const std::functi
 // The two halves of holdKey, for a press that opens a window with a loop of
 // its own (a modal dialog), which runs until it is answered: the key goes
 // down, and the test sends its repeats and lets it go from within that loop.
-void keyDown(const KeyboardKey& key);
+void keyDown(const KeyboardKey& key, const std::function<void()>& meanwhile = {});
 void repeatAndLetGo(const KeyboardKey& key, int repeats, Repeats how, const std::function<void()>& meanwhile = {});
 
 // Presses the key and lets it go, as the keyboard does.

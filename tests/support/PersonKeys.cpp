@@ -29,16 +29,9 @@ QWidget* focusNow() {
     return QApplication::focusWidget();
 }
 
-// The window the window system sends keys to: it hands each key to the
-// shortcuts first, then to that window's focus widget, or to the window itself
-// when none of its controls holds the keys. A closed popup leaves the
-// offscreen platform with no focus window, where a window manager gives the
-// keys back to the active window: that one then.
-QWindow* keyWindow() {
-    if (QWindow* focused = QGuiApplication::focusWindow()) return focused;
-    return QApplication::activeWindow() ? QApplication::activeWindow()->windowHandle() : nullptr;
-}
-
+// The window the window system sends keys to once the screen has caught up:
+// it hands each key to the shortcuts first, then to that window's focus
+// widget, or to the window itself when none of its controls holds the keys.
 QWindow* keyWindowOrFail(const QString& what) {
     focusNow();
     QWindow* target = keyWindow();
@@ -49,6 +42,11 @@ QWindow* keyWindowOrFail(const QString& what) {
 QString keyName(Qt::Key key) { return QStringLiteral("key %1").arg(int(key), 0, 16); }
 
 }  // namespace
+
+QWindow* keyWindow() {
+    if (QWindow* focused = QGuiApplication::focusWindow()) return focused;
+    return QApplication::activeWindow() ? QApplication::activeWindow()->windowHandle() : nullptr;
+}
 
 bool typeAsPerson(const QString& text) {
     for (const QChar ch : text) {

@@ -4,6 +4,7 @@
 #include <Qt>
 
 class QWidget;
+class QWindow;
 
 namespace testing_support {
 
@@ -15,6 +16,12 @@ namespace testing_support {
 // or tabs there first. Fails the test, and stops, when no window has the
 // focus. True when every key was sent.
 bool typeAsPerson(const QString& text);
+
+// The window-system window a key pressed now goes to: the one with the focus,
+// or the active window's (a closed popup leaves the offscreen platform with no
+// focus window, where a window manager gives the keys back to the active
+// window); nothing when no window has the keys.
+QWindow* keyWindow();
 
 // Presses one key (Tab, Return, an arrow, Esc…), with its modifiers, the same way.
 bool pressAsPerson(Qt::Key key, Qt::KeyboardModifiers modifiers = {});

@@ -1,40 +1,43 @@
 #include "tests/support/WindowSystemClick.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QWidget>
 #include <QWindow>
-#include <QtGui/qpa/qwindowsysteminterface.h>
 #include <gtest/gtest.h>
 
 namespace testing_support {
 
-namespace {
-
-// The pointer's clock: each click a second after the one before, never
-// taken for a double click.
-ulong clock() {
-    static ulong now = 0;
-    return now += 1000;
+void WindowSystemMouse::click(QPoint global) {
+    send(global, Qt::LeftButton, QEvent::MouseButtonPress);
+    send(global, Qt::NoButton, QEvent::MouseButtonRelease);
 }
 
-void send(QWindow* window, QPointF at, QPointF global, Qt::MouseButtons buttons, QEvent::Type type) {
-    QWindowSystemInterface::handleMouseEvent(window, clock(), at, global, buttons, Qt::LeftButton, type);
+void WindowSystemMouse::clickAfter(int apartMs, QPoint global) {
+    time_ += apartMs;
+    click(global);
 }
 
-}  // namespace
+void WindowSystemMouse::doubleClick(QPoint global, int apartMs) {
+    click(global);
+    clickAfter(apartMs, global);
+}
+
+void WindowSystemMouse::send(QPoint global, Qt::MouseButtons state, QEvent::Type type) {
+    QWindow* window = QGuiApplication::topLevelAt(global);
+    ASSERT_NE(window, nullptr) << "no window under the pointer";
+    qt_handleMouseEvent(window, window->mapFromGlobal(global), global, state, Qt::LeftButton, type, Qt::NoModifier,
+                        time_);
+}
 
 bool clickThroughTheWindowSystem(QWidget* control) {
-    QWindow* window = control->window()->windowHandle();
-    if (!control->isVisible() || !window) {
+    if (!control->isVisible()) {
         ADD_FAILURE() << "no window shows " << control->objectName().toStdString();
         return false;
     }
-    const QPoint middle = control->rect().center();
-    const QPointF at = control->mapTo(control->window(), middle);
-    const QPointF global = control->mapToGlobal(middle);
-    send(window, at, global, Qt::LeftButton, QEvent::MouseButtonPress);
-    send(window, at, global, Qt::NoButton, QEvent::MouseButtonRelease);
-    QWindowSystemInterface::flushWindowSystemEvents();
+    static WindowSystemMouse mouse;
+    mouse.pause();  // never taken for a double click
+    mouse.click(control->mapToGlobal(control->rect().center()));
     QApplication::processEvents();
     return true;
 }

@@ -5,6 +5,8 @@
 // pairs them into double clicks as it pairs a person's.
 #include "widgets/StraySecondClick.h"
 
+#include "tests/support/WindowSystemClick.h"
+
 #include <QApplication>
 #include <QListWidget>
 #include <QPointer>
@@ -18,37 +20,6 @@
 #include <memory>
 
 namespace {
-
-// A mouse whose clicks the window system hands on with the time of its own
-// clock: each press and release goes to the top-level window under the
-// pointer at that moment, as the window system sends it.
-class PersonsMouse {
-public:
-    void click(QPoint global) {
-        send(global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
-        send(global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
-    }
-    // A click `apartMs` after the one before.
-    void clickAfter(int apartMs, QPoint global) {
-        time_ += apartMs;
-        click(global);
-    }
-    void doubleClick(QPoint global, int apartMs) {
-        click(global);
-        clickAfter(apartMs, global);
-    }
-    // Long enough for the next click to start anew.
-    void pause() { time_ += 10000; }
-
-private:
-    void send(QPoint global, Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type) {
-        QWindow* window = QGuiApplication::topLevelAt(global);
-        ASSERT_NE(window, nullptr) << "no window under the pointer";
-        qt_handleMouseEvent(window, window->mapFromGlobal(global), global, state, button, type, Qt::NoModifier,
-                            time_);
-    }
-    int time_ = 100000;
-};
 
 int doubleClickMs() { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); }
 
@@ -129,7 +100,7 @@ protected:
     QPushButton* left = nullptr;
     QPushButton* right = nullptr;
     QPointer<QListWidget> list;
-    PersonsMouse mouse;
+    testing_support::WindowSystemMouse mouse;
     int firstPressed = 0;
     int secondPressed = 0;
 };
