@@ -4,9 +4,7 @@
 // toolkit fails to mark, the key acts once: 1X takes one reading, and Enter
 // held on a button that opens a window (a question, a list, the about box)
 // leaves that window waiting for the person, whatever was chosen there before.
-#include "database/engine/Database.h"
 #include "tests/desktop/ProgramOnADesktop.h"
-#include "tests/session/ReadingRecord.h"
 #include "tests/support/DatabaseFiles.h"
 
 #include <QThread>
@@ -61,19 +59,14 @@ class HeldKeysOnADesktop : public ProgramWithHeldKeys, public ::testing::WithPar
 
 TEST_P(HeldKeysOnADesktop, AKeyHeldOn1XTakesOneReading) {
     const QString key = QString::fromLatin1(GetParam());
-    start([](testing_support::InstrumentSimulator& s) {
-        s.actAsFitInstrument(81, session_tests::readingRecord("R"), 100);
-    });
+    startWithAFitInstrument();
     ASSERT_TRUE(mainWithTheKeys().found()) << "the main window never had the keys";
     ASSERT_TRUE(desktop_.client().pressKeys("Ctrl+Q"));
     ASSERT_TRUE(titled("Veltrano - Quick mode")) << "no quick session";
-    // The panel tests the instrument under its floating message.
-    ASSERT_TRUE(headrestAskedAfter("status")) << "the panel never tested the instrument";
-    ASSERT_TRUE(XDesktop::waitFor([this] { return desktop_.client().toolWindows().isEmpty(); }))
-        << "the panel never finished testing the instrument";
+    ASSERT_TRUE(panelTestedTheInstrument()) << "the panel never tested the instrument";
     // The panel opens with the keys on itself: the right eye's list, the
     // left eye's, then 1X.
-    for (int tab = 0; tab < 3; ++tab) ASSERT_TRUE(desktop_.client().pressKeys("Tab"));
+    ASSERT_TRUE(pressInTurn({"Tab", "Tab", "Tab"}));
     {
         const BusyMachine busy;
         ASSERT_TRUE(desktop_.client().holdKeys(key));
@@ -105,39 +98,24 @@ class EnterHeldAcrossWindows : public ProgramWithHeldKeys {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ProgramWithHeldKeys::SetUp());
-        db::Database database;
-        ASSERT_NO_FATAL_FAILURE(testing_db::createSeeded(databaseFile(), database));
-        testing_db::addPatient(database, "Roe, John");
-        database.Close();
+        ASSERT_NO_FATAL_FAILURE(databaseWith({QStringLiteral("Roe, John")}));
         setting("Main", "DBFileName", databaseFile());
     }
 
-    QString databaseFile() const { return sharedFolder() + "/vtn.mdb"; }
-
-    bool press(std::initializer_list<const char*> chords) {
-        for (const char* chord : chords)
-            if (!desktop_.client().pressKeys(QString::fromLatin1(chord))) return false;
-        return true;
-    }
     // The main window with the keys and its toolbar shown: start-up is over
     // (a backup of the file at start shows a window of its own first).
     ShownWindow mainReady() {
-        return mainWindowWhen([this](const ShownWindow& w) {
-            return desktop_.client().activeWindow() == w.id && desktop_.client().keyboardFocus() == w.id &&
-                   toolbarButton(w, 1).has_value();
-        });
+        return mainWindowWhen([this](const ShownWindow& w) { return hasTheKeys(w) && toolbarButton(w, 1).has_value(); });
     }
     // The program with the keys on its main window, the patient chosen on
     // the list with the keys and the list left with Esc: the list keeps its
     // choice for its next use.
     void startWithThePatientChosenOnTheList() {
-        start([](testing_support::InstrumentSimulator& s) {
-            s.actAsFitInstrument(81, session_tests::readingRecord("R"), 100);
-        });
+        startWithAFitInstrument();
         ASSERT_TRUE(mainReady().found()) << "the main window never had the keys";
-        ASSERT_TRUE(press({"Ctrl+M"}));
+        ASSERT_TRUE(desktop_.client().pressKeys("Ctrl+M"));
         ASSERT_TRUE(dialogShown("Patient Selection")) << "Ctrl+M opened no patient list";
-        ASSERT_TRUE(press({"Down", "Escape"}));
+        ASSERT_TRUE(pressInTurn({"Down", "Escape"}));
         ASSERT_TRUE(mainWithTheKeys().found()) << "Esc did not leave the list";
     }
     // Enter held down on what has the keys, the machine hard at work, with
@@ -151,10 +129,7 @@ protected:
     }
     // The dialog shows with the keys once the key is let go: its repeats
     // pressed nothing there. (Were they to, it would be gone by now.)
-    // Where the measuring panel shows Done: at the foot of the panel, on the
-    // left of the window's area below the toolbar.
-    static QPoint doneOf(const ShownWindow& main) { return {main.inner.left() + 68, main.inner.bottom() - 28}; }
-    bool hasTheKeys(const QString& title) {
+    bool dialogHasTheKeys(const QString& title) {
         const std::optional<ShownWindow> shown = desktop_.client().dialog(title);
         return shown && desktop_.client().activeWindow() == shown->id;
     }
@@ -167,10 +142,10 @@ protected:
 // session starts for the patient it chose before.
 TEST_F(EnterHeldAcrossWindows, OnMeasureTheListWaits) {
     ASSERT_NO_FATAL_FAILURE(startWithThePatientChosenOnTheList());
-    ASSERT_TRUE(press({"F10"}));
+    ASSERT_TRUE(desktop_.client().pressKeys("F10"));
     ASSERT_NO_FATAL_FAILURE(holdEnter([this] { return dialogShown("Patient Selection").has_value(); }));
-    EXPECT_TRUE(hasTheKeys("Patient Selection")) << "the list did not wait";
-    ASSERT_TRUE(press({"Escape"}));
+    EXPECT_TRUE(dialogHasTheKeys("Patient Selection")) << "the list did not wait";
+    ASSERT_TRUE(desktop_.client().pressKeys("Escape"));
     const ShownWindow main = mainWithTheKeys();
     ASSERT_TRUE(main.found());
     EXPECT_TRUE(desktop_.client().mainWindows("Veltrano").size() == 1) << "a session opened";
@@ -182,10 +157,10 @@ TEST_F(EnterHeldAcrossWindows, OnMeasureTheListWaits) {
 TEST_F(EnterHeldAcrossWindows, OnAboutTheBoxWaits) {
     start();
     ASSERT_TRUE(mainReady().found()) << "the main window never had the keys";
-    ASSERT_TRUE(press({"F10", "Right", "Right", "Right", "Right", "Right"}));
+    ASSERT_TRUE(pressInTurn({"F10", "Right", "Right", "Right", "Right", "Right"}));
     ASSERT_NO_FATAL_FAILURE(holdEnter([this] { return dialogShown("About Veltrano").has_value(); }));
-    EXPECT_TRUE(hasTheKeys("About Veltrano")) << "the about box did not wait";
-    ASSERT_TRUE(press({"Return"}));
+    EXPECT_TRUE(dialogHasTheKeys("About Veltrano")) << "the about box did not wait";
+    ASSERT_TRUE(desktop_.client().pressKeys("Return"));
     ASSERT_TRUE(mainWithTheKeys().found()) << "Enter left the about box open";
     EXPECT_FALSE(desktop_.client().dialog("About Veltrano")) << "the about box opened again";
 }
@@ -195,29 +170,27 @@ TEST_F(EnterHeldAcrossWindows, OnAboutTheBoxWaits) {
 // and the session keeps its readings until it is cancelled, unstored.
 TEST_F(EnterHeldAcrossWindows, OnTheSaveQuestionTheListWaits) {
     ASSERT_NO_FATAL_FAILURE(startWithThePatientChosenOnTheList());
-    ASSERT_TRUE(press({"Ctrl+Q"}));
+    ASSERT_TRUE(desktop_.client().pressKeys("Ctrl+Q"));
     ASSERT_TRUE(titled("Veltrano - Quick mode")) << "no quick session";
-    ASSERT_TRUE(headrestAskedAfter("status")) << "the panel never tested the instrument";
-    ASSERT_TRUE(XDesktop::waitFor([this] { return desktop_.client().toolWindows().isEmpty(); }))
-        << "the panel never finished testing the instrument";
+    ASSERT_TRUE(panelTestedTheInstrument()) << "the panel never tested the instrument";
     // The right eye's list, the left eye's, 1X: a reading.
-    ASSERT_TRUE(press({"Tab", "Tab", "Tab", "Return"}));
+    ASSERT_TRUE(pressInTurn({"Tab", "Tab", "Tab", "Return"}));
     ASSERT_TRUE(headrestAskedAfter("remotemeas")) << "Enter on 1X took no reading";
     // Done, clicked once the panel is back in use.
     ASSERT_TRUE(XDesktop::waitFor([this] {
-        if (hasTheKeys("Veltrano")) return true;
+        if (dialogHasTheKeys("Veltrano")) return true;
         const QList<ShownWindow> session = desktop_.client().mainWindows("Veltrano - Quick mode");
-        if (session.size() == 1) desktop_.client().click(doneOf(session.first()));
+        if (session.size() == 1) desktop_.client().click(panelDone(session.first()));
         return false;
     })) << "Done never asked to save";
     ASSERT_NO_FATAL_FAILURE(holdEnter([this] { return dialogShown("Patient Selection").has_value(); }));
-    EXPECT_TRUE(hasTheKeys("Patient Selection")) << "the list did not wait";
-    ASSERT_TRUE(press({"Escape"}));
+    EXPECT_TRUE(dialogHasTheKeys("Patient Selection")) << "the list did not wait";
+    ASSERT_TRUE(desktop_.client().pressKeys("Escape"));
     EXPECT_TRUE(XDesktop::waitFor([this] {
         const QList<ShownWindow> session = desktop_.client().mainWindows("Veltrano - Quick mode");
         return session.size() == 1 && desktop_.client().activeWindow() == session.first().id;
     })) << "the session did not keep its readings";
-    ASSERT_TRUE(press({"Escape"}));  // the session's Cancel
+    ASSERT_TRUE(desktop_.client().pressKeys("Escape"));  // the session's Cancel
     const ShownWindow main = mainReady();
     ASSERT_TRUE(main.found()) << "Esc did not cancel the session";
     ASSERT_NO_FATAL_FAILURE(closeWithKeys(main));
@@ -227,11 +200,9 @@ TEST_F(EnterHeldAcrossWindows, OnTheSaveQuestionTheListWaits) {
 
 // Enter held on the Demo Puff dialog's Demo: one puff.
 TEST_F(EnterHeldAcrossWindows, OnDemoOnePuff) {
-    start([](testing_support::InstrumentSimulator& s) {
-        s.actAsFitInstrument(81, session_tests::readingRecord("R"), 100);
-    });
+    startWithAFitInstrument();
     ASSERT_TRUE(mainReady().found()) << "the main window never had the keys";
-    ASSERT_TRUE(press({"F10", "Right", "Right", "Right", "Return"}));
+    ASSERT_TRUE(pressInTurn({"F10", "Right", "Right", "Right", "Return"}));
     const std::optional<ShownWindow> dialog = dialogShown("Demo Puff");
     ASSERT_TRUE(dialog) << "no Demo Puff dialog";
     ASSERT_NO_FATAL_FAILURE(holdEnter([this] { return XDesktop::waitFor([this] { return instrumentTold("demopuff"); }); }));

@@ -5,10 +5,6 @@
 // 1X with the panel idle. A click that puts the keys somewhere else while
 // they wait still drops them.
 #include "tests/desktop/ProgramOnADesktop.h"
-#include "tests/session/ReadingRecord.h"
-#include "tests/support/DatabaseFiles.h"
-
-#include <QImage>
 
 #include <optional>
 #include <ostream>
@@ -44,46 +40,23 @@ protected:
     static QRect cancel(const ShownWindow& main) {
         return {QPoint(main.inner.left() + 154, main.inner.bottom() - 47), QSize(120, 40)};
     }
-    // A caption in use is drawn in black, one out of use in grey.
-    bool inUse(const QRect& control) {
-        const QImage shown = desktop_.client().grab(control);
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x) {
-                const QRgb p = shown.pixel(x, y);
-                if (qRed(p) < 100 && qGreen(p) < 100 && qBlue(p) < 100) return true;
-            }
-        return false;
-    }
     // 1X and Cancel show in use: no reading runs, and the panel is done with
     // the head rest after it.
-    bool panelIdle(const ShownWindow& main) { return inUse(oneMeasure(main)) && inUse(cancel(main)); }
-    bool mainHasTheKeys(const ShownWindow& main) {
-        return desktop_.client().activeWindow() == main.id && desktop_.client().keyboardFocus() == main.id;
-    }
+    bool panelIdle(const ShownWindow& main) { return drawnInUse(oneMeasure(main)) && drawnInUse(cancel(main)); }
 
     // "Doe, Jane" in the database; Measure clicked on the toolbar, her name
     // typed in the list, Enter to end the search and Enter on Measure.
     void openHerSession(ShownWindow& main) {
-        {
-            db::Database file;
-            ASSERT_NO_FATAL_FAILURE(testing_db::createSeeded(sharedFolder() + "/vtn.mdb", file));
-            testing_db::addPatient(file, "Doe, Jane");
-        }
-        start([](testing_support::InstrumentSimulator& s) {
-            s.actAsFitInstrument(81, session_tests::readingRecord("R"), 100);
-        });
+        ASSERT_NO_FATAL_FAILURE(databaseWith({QStringLiteral("Doe, Jane")}));
+        startWithAFitInstrument();
         std::optional<QPoint> measure;
         main = mainWindowWhen([&](const ShownWindow& w) { return (measure = toolbarButton(w, 1)).has_value(); });
         ASSERT_TRUE(measure) << "no Measure on the toolbar";
         desktop_.client().click(*measure);
         ASSERT_TRUE(dialogShown("Patient Selection")) << "no patient list";
-        for (const char* key : {"D", "o", "e", "Return", "Return"}) ASSERT_TRUE(desktop_.client().pressKeys(key));
+        ASSERT_TRUE(pressInTurn({"D", "o", "e", "Return", "Return"}));
         ASSERT_TRUE(titled("Veltrano - Measuring Doe, Jane")) << "no session for her";
-        // The panel tests the instrument under its floating message, which
-        // goes once the panel is in use.
-        ASSERT_TRUE(headrestAskedAfter("status")) << "the panel never tested the instrument";
-        ASSERT_TRUE(XDesktop::waitFor([this] { return desktop_.client().toolWindows().isEmpty(); }))
-            << "the panel never finished testing the instrument";
+        ASSERT_TRUE(panelTestedTheInstrument()) << "the panel never tested the instrument";
     }
 };
 
@@ -107,15 +80,14 @@ TEST_P(KeptKeysOnADesktop, TabTabDuringARefusedReadingEndWhereTheyEndFrom1X) {
     });
     desktop_.client().click(oneMeasure(main).center());
     ASSERT_TRUE(XDesktop::waitFor([&] { return instrumentHoldsItsReply(); })) << "the click on 1X took no reading";
-    ASSERT_TRUE(desktop_.client().pressKeys("Tab"));
-    ASSERT_TRUE(desktop_.client().pressKeys("Tab"));
+    ASSERT_TRUE(pressInTurn({"Tab", "Tab"}));
     std::optional<QPoint> about;
     ASSERT_TRUE(XDesktop::waitFor([&] { return (about = toolbarButton(main, 7)).has_value(); })) << "no About";
     if (course.aboutClicked) {
         desktop_.client().click(*about);
         ASSERT_TRUE(dialogShown("About Veltrano")) << "About did not open";
         ASSERT_TRUE(desktop_.client().pressKeys("Escape"));
-        ASSERT_TRUE(XDesktop::waitFor([&] { return mainHasTheKeys(main); })) << "About did not close";
+        ASSERT_TRUE(XDesktop::waitFor([&] { return hasTheKeys(main); })) << "About did not close";
     } else {
         // The pointer rests on About, which brightens once the program has
         // taken in every key before it: the Tabs come before the refusal.
@@ -137,7 +109,7 @@ TEST_P(KeptKeysOnADesktop, TabTabDuringARefusedReadingEndWhereTheyEndFrom1X) {
     // 1X and Cancel were drawn out of use while the reading ran (the window
     // was drawn again since, About with it): in use again, the panel is done
     // with the head rest after the refusal.
-    ASSERT_TRUE(XDesktop::waitFor([&] { return panelIdle(main) && mainHasTheKeys(main); }))
+    ASSERT_TRUE(XDesktop::waitFor([&] { return panelIdle(main) && hasTheKeys(main); }))
         << "the panel never came back with the keys";
     EXPECT_EQ(readingsAsked(), 2);
 

@@ -1,7 +1,10 @@
 #include "tests/desktop/ProgramOnADesktop.h"
 
 #include "core/IniFile.h"
+#include "database/engine/Database.h"
 #include "resources/ToolbarPictures.h"
+#include "tests/session/ReadingRecord.h"
+#include "tests/support/DatabaseFiles.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/EventWaits.h"
 #include "tests/support/TestFiles.h"
@@ -106,6 +109,19 @@ void ProgramOnADesktop::start(const std::function<void(testing_support::Instrume
         << program_.errorString().toStdString();
 }
 
+void ProgramOnADesktop::startWithAFitInstrument() {
+    start([](testing_support::InstrumentSimulator& s) {
+        s.actAsFitInstrument(81, session_tests::readingRecord("R"), 100);
+    });
+}
+
+void ProgramOnADesktop::databaseWith(const QStringList& patients) {
+    db::Database database;
+    ASSERT_NO_FATAL_FAILURE(testing_db::createSeeded(databaseFile(), database));
+    for (const QString& name : patients) testing_db::addPatient(database, name);
+    database.Close();
+}
+
 qsizetype ProgramOnADesktop::readingsAsked() {
     const QList<QByteArray> commands = instrumentCommands();
     return commands.count("remotemeas") + commands.count("remotemeasnohome");
@@ -123,15 +139,22 @@ bool ProgramOnADesktop::titled(const QString& title) {
     return XDesktop::waitFor([&] { return desktop_.client().mainWindows(title).size() == 1; });
 }
 
+bool ProgramOnADesktop::panelTestedTheInstrument() {
+    return headrestAskedAfter("status") &&
+           XDesktop::waitFor([this] { return desktop_.client().toolWindows().isEmpty(); });
+}
+
 void ProgramOnADesktop::waitForTheEnd() {
     XDesktop::waitFor([this] { return program_.state() == QProcess::NotRunning; });
     ASSERT_EQ(program_.state(), QProcess::NotRunning) << "the program did not end";
 }
 
+bool ProgramOnADesktop::hasTheKeys(const ShownWindow& w) {
+    return desktop_.client().activeWindow() == w.id && desktop_.client().keyboardFocus() == w.id;
+}
+
 ShownWindow ProgramOnADesktop::mainWithTheKeys() {
-    return mainWindowWhen([this](const ShownWindow& w) {
-        return desktop_.client().activeWindow() == w.id && desktop_.client().keyboardFocus() == w.id;
-    });
+    return mainWindowWhen([this](const ShownWindow& w) { return hasTheKeys(w); });
 }
 
 ShownWindow ProgramOnADesktop::mainWindowWhen(const std::function<bool(const ShownWindow&)>& done) {
@@ -148,9 +171,7 @@ std::optional<ShownWindow> ProgramOnADesktop::dialogShown(const QString& title) 
     std::optional<ShownWindow> shown;
     XDesktop::waitFor([&] {
         shown = desktop_.client().dialog(title);
-        return program_.state() == QProcess::NotRunning ||
-               (shown && desktop_.client().activeWindow() == shown->id &&
-                desktop_.client().keyboardFocus() == shown->id);
+        return program_.state() == QProcess::NotRunning || (shown && hasTheKeys(*shown));
     });
     return shown;
 }
@@ -203,6 +224,22 @@ std::optional<QPoint> ProgramOnADesktop::toolbarButton(const ShownWindow& main, 
 
 bool ProgramOnADesktop::toolbarButtonHot(const ShownWindow& main, int picture) {
     return pictureOnToolbar(desktop_, main, picture, {true}).has_value();
+}
+
+bool ProgramOnADesktop::drawnInUse(const QRect& control) {
+    const QImage shown = desktop_.client().grab(control);
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb p = shown.pixel(x, y);
+            if (qRed(p) < 100 && qGreen(p) < 100 && qBlue(p) < 100) return true;
+        }
+    return false;
+}
+
+bool ProgramOnADesktop::pressInTurn(std::initializer_list<const char*> chords) {
+    for (const char* chord : chords)
+        if (!desktop_.client().pressKeys(QString::fromLatin1(chord))) return false;
+    return true;
 }
 
 void ProgramOnADesktop::closeWithKeys(const ShownWindow& w) {

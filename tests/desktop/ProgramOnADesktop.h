@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <ostream>
 
@@ -60,6 +61,12 @@ protected:
     // handshake, so that no message stands before the main window, and then
     // as `instrument` sets it up to answer.
     void start(const std::function<void(testing_support::InstrumentSimulator&)>& instrument = {});
+    // Starts it with an instrument that takes readings of the right eye.
+    void startWithAFitInstrument();
+    // The database file in the shared folder, where the program looks first.
+    QString databaseFile() const { return sharedFolder() + "/vtn.mdb"; }
+    // Makes that file anew, holding these patients.
+    void databaseWith(const QStringList& patients);
     // The commands the instrument has received so far, in order.
     QList<QByteArray> instrumentCommands() { return instrument_ ? instrument_->commandsSoFar() : QList<QByteArray>{}; }
     // The readings the instrument has been asked for so far.
@@ -69,12 +76,17 @@ protected:
     bool headrestAskedAfter(const QByteArray& command);
     // Waits until the one main window bears that title; whether it did.
     bool titled(const QString& title);
+    // Waits until a measuring panel just opened has tested the instrument,
+    // under its floating message, and is in use; whether it was.
+    bool panelTestedTheInstrument();
     // Waits for the program to end by itself.
     void waitForTheEnd();
 
     // The program's main window once `done` holds for it (or as last seen,
     // when it never did).
     ShownWindow mainWindowWhen(const std::function<bool(const ShownWindow&)>& done);
+    // Whether the window is the active one, with the keys.
+    bool hasTheKeys(const ShownWindow& w);
     // The main window once it has the keys (or as last seen, when it never had).
     ShownWindow mainWithTheKeys();
     // The program's dialog of that title once it shows with the keys, or nothing.
@@ -89,6 +101,13 @@ protected:
     // has taken in every key and pointer move that came before the pointer
     // reached it.
     bool toolbarButtonHot(const ShownWindow& main, int picture);
+    // Where the measuring panel shows Done: at the foot of the panel, on the
+    // left of the window's area below the toolbar.
+    static QPoint panelDone(const ShownWindow& main) { return {main.inner.left() + 68, main.inner.bottom() - 28}; }
+    // Whether a control there is drawn in use: its caption in black, not grey.
+    bool drawnInUse(const QRect& control);
+    // Presses the chords one after another ("Tab", "Return", "Ctrl+M").
+    bool pressInTurn(std::initializer_list<const char*> chords);
 
     // A click on the title bar to be sure the window has the focus, then
     // Alt+F4; the program ends through its shutdown.

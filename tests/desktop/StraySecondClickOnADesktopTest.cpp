@@ -9,12 +9,8 @@
 // patient's row, which still opens it. And a double click on the New Patient
 // dialog's OK, which stands over the patient list's rows: the new patient
 // stays chosen.
-#include "database/engine/Database.h"
 #include "tests/desktop/ProgramOnADesktop.h"
-#include "tests/session/ReadingRecord.h"
 #include "tests/support/DatabaseFiles.h"
-
-#include <QImage>
 
 #include <chrono>
 
@@ -33,12 +29,9 @@ protected:
 
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ProgramOnADesktop::SetUp());
-        db::Database database;
-        ASSERT_NO_FATAL_FAILURE(testing_db::createSeeded(databaseFile(), database));
-        testing_db::addPatient(database, QString::fromLatin1(kPatient));
-        for (int i = 1; i <= kOthers; ++i)
-            testing_db::addPatient(database, QStringLiteral("Pat %1").arg(i, 2, 10, QChar('0')));
-        database.Close();
+        QStringList patients{QString::fromLatin1(kPatient)};
+        for (int i = 1; i <= kOthers; ++i) patients << QStringLiteral("Pat %1").arg(i, 2, 10, QChar('0'));
+        ASSERT_NO_FATAL_FAILURE(databaseWith(patients));
         setting("Main", "DBFileName", databaseFile());
         // Maximised, as at the practice: the panel and the review window take
         // the whole height, so Done and New Measure share one place.
@@ -47,17 +40,11 @@ protected:
         preference("Main", "PrinterName", "PDF file");
     }
 
-    QString databaseFile() const { return sharedFolder() + "/vtn.mdb"; }
-
     // Starts the program with an instrument that takes readings of the right
     // eye; the main window, maximised with the keys.
     ShownWindow startMaximised() {
-        start([](testing_support::InstrumentSimulator& s) {
-            s.actAsFitInstrument(81, session_tests::readingRecord("R"), 100);
-        });
-        const ShownWindow main = mainWindowWhen([this](const ShownWindow& w) {
-            return w.maximised && desktop_.client().activeWindow() == w.id && desktop_.client().keyboardFocus() == w.id;
-        });
+        startWithAFitInstrument();
+        const ShownWindow main = mainWindowWhen([this](const ShownWindow& w) { return w.maximised && hasTheKeys(w); });
         EXPECT_TRUE(main.maximised) << "the main window never showed maximised with the keys";
         return main;
     }
@@ -71,19 +58,9 @@ protected:
         return XDesktop::waitFor([&] { return instrumentCommands().count("status") >= n; });
     }
 
-    // Done: 120 twips in from the panel's left, its foot 120 twips above the
-    // panel's, which is the window's.
-    static QPoint done(const ShownWindow& main) {
-        return {main.inner.left() + 8 + 60, main.inner.bottom() - 8 - 20};
-    }
-    // Whether Done is drawn in use: its caption in the window-text colour,
-    // not greyed.
+    // Whether Done is drawn in use.
     bool doneInUse(const ShownWindow& main) {
-        const QImage shown = desktop_.client().grab(QRect(done(main) - QPoint(50, 15), QSize(100, 30)));
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x)
-                if (qGray(shown.pixel(x, y)) < 64) return true;
-        return false;
+        return drawnInUse(QRect(panelDone(main) - QPoint(50, 15), QSize(100, 30)));
     }
 
     // Opens the patient list with the keys and the patient's session with a
@@ -95,12 +72,10 @@ protected:
         ASSERT_TRUE(patients) << "no patient list";
         desktop_.client().doubleClick(patients->inner.topLeft() + QPoint(60, 110));
         ASSERT_TRUE(titled(measuringTitle(kPatient))) << "the double click on the patient's row opened no session";
-        ASSERT_TRUE(testedTimes(n) && headrestAskedAfter("status")) << "the panel never tested the instrument";
-        ASSERT_TRUE(XDesktop::waitFor([this] { return desktop_.client().toolWindows().isEmpty(); }))
-            << "the panel never finished testing the instrument";
+        ASSERT_TRUE(testedTimes(n) && panelTestedTheInstrument()) << "the panel never tested the instrument";
         // The panel opens with the keys on itself: the right eye's list, the
         // left eye's, then 1X.
-        for (const char* key : {"Tab", "Tab", "Tab", "Return"}) ASSERT_TRUE(desktop_.client().pressKeys(key));
+        ASSERT_TRUE(pressInTurn({"Tab", "Tab", "Tab", "Return"}));
         ASSERT_TRUE(XDesktop::waitFor([&] { return readingsAsked() >= n; }) && headrestAskedAfter("remotemeas"))
             << "1X took no reading";
         ASSERT_TRUE(XDesktop::waitFor([&] { return doneInUse(main); })) << "Done never came into use";
@@ -125,7 +100,7 @@ TEST_F(StraySecondClickOnADesktop, ADoubleClickOnDoneStoresTheSessionOnceAndLeav
         const auto newSession = [&] {
             return sinceDone().contains("status") || measuring(kPatient);
         };
-        desktop_.client().doubleClick(done(main), apart);
+        desktop_.client().doubleClick(panelDone(main), apart);
         ASSERT_TRUE(XDesktop::waitFor([&] {
             return desktop_.client().mainWindows("Veltrano").size() == 1 || sinceDone().contains("status");
         })) << "Done did not end the session";
@@ -139,8 +114,7 @@ TEST_F(StraySecondClickOnADesktop, ADoubleClickOnDoneStoresTheSessionOnceAndLeav
         ASSERT_TRUE(print) << "the review window is not open";
         ASSERT_TRUE(desktop_.client().pressKeys("Escape"));
         ASSERT_TRUE(XDesktop::waitFor([&] {
-            return !desktop_.client().isShown(print->id) && desktop_.client().activeWindow() == main.id &&
-                   desktop_.client().keyboardFocus() == main.id;
+            return !desktop_.client().isShown(print->id) && hasTheKeys(main);
         })) << "the main window did not get the keys back from the print dialog";
     }
     closeWithKeys(main);
@@ -159,7 +133,7 @@ TEST_F(StraySecondClickOnADesktop, ADoubleClickOnTheNewPatientsOKLeavesTheNewPat
     desktop_.client().click(patients->inner.topLeft() + QPoint(521, 58));
     const std::optional<ShownWindow> editor = dialogShown("New Patient");
     ASSERT_TRUE(editor) << "no patient editor";
-    for (const char* key : {"z", "e", "d", "Tab", "a", "l"}) ASSERT_TRUE(desktop_.client().pressKeys(key));
+    ASSERT_TRUE(pressInTurn({"z", "e", "d", "Tab", "a", "l"}));
     // OK (3480, 4920 twips), over the list's rows once the editor is gone.
     desktop_.client().doubleClick(editor->inner.topLeft() + QPoint(232 + 60, 328 + 16), milliseconds(100));
     patients = dialogShown("Patient Selection");
