@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <utility>
+
 namespace app {
 
 FilteredLineEdit::FilteredLineEdit(QWidget* parent) : QLineEdit(parent) {
@@ -27,6 +29,7 @@ void FilteredLineEdit::pasteFiltered(QClipboard::Mode mode) {
 }
 
 void FilteredLineEdit::keyPressEvent(QKeyEvent* e) {
+    selectAllIfDue();  // the key that came with the focus replaces the text too
     if (e->matches(QKeySequence::Paste)) {
         pasteFiltered(QClipboard::Clipboard);
         e->accept();
@@ -73,8 +76,15 @@ void FilteredLineEdit::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
     if (!selectAllOnFocus_) return;
     // The whole text is selected when focus arrives, also by a click; deferred so
-    // that the click's own cursor placement does not undo it.
-    QTimer::singleShot(0, this, &QLineEdit::selectAll);
+    // that the click's own cursor placement does not undo it, and done at once
+    // should a key come first (typed as the window opened, with the focus).
+    selectAllDue_ = true;
+    QTimer::singleShot(0, this, &FilteredLineEdit::selectAllIfDue);
+}
+
+void FilteredLineEdit::selectAllIfDue() {
+    if (!std::exchange(selectAllDue_, false)) return;
+    selectAll();
 }
 
 }  // namespace app

@@ -34,10 +34,12 @@ protected:
 
 private:
     void pasteFiltered(QClipboard::Mode mode);
+    void selectAllIfDue();
     bool accepts(QChar c) const { return !accepts_ || accepts_(c); }
 
     std::function<bool(QChar)> accepts_;
     bool selectAllOnFocus_ = true;
+    bool selectAllDue_ = false;  // the focus came; its select-all has not yet run
 };
 
 }  // namespace app

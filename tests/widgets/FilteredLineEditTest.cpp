@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -50,5 +51,20 @@ TEST_F(TwoBoxes, TheFocusSelectsTheWholeTextAndTypingReplacesItWithEveryKey) {
         EXPECT_EQ(box->selectedText().toStdString(), "old") << a.way;
         testing_support::typeAsPerson("Ab1");
         EXPECT_EQ(box->text().toStdString(), "Ab1") << a.way;
+    }
+}
+
+// A person who types as a window opens: the window system hands the first
+// key in the same batch as the focus, before the deferred select-all has run.
+// That key still replaces the text, and the keys after it follow it.
+TEST_F(TwoBoxes, AKeyTypedAsTheFocusArrivesReplacesTheTextAndIsKept) {
+    for (const Arrival& a : arrivals) {
+        box->setText("old");
+        ASSERT_TRUE(testing_support::clickAsPerson(before));
+        a.bring(box);
+        // No event loop has run since the focus came: the first key goes at once.
+        QTest::keyClick(box, 'Z');
+        testing_support::typeAsPerson("ed");
+        EXPECT_EQ(box->text().toStdString(), "Zed") << a.way;
     }
 }
