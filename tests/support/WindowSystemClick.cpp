@@ -9,8 +9,8 @@
 namespace testing_support {
 
 void WindowSystemMouse::click(QPoint global) {
-    send(global, Qt::LeftButton, QEvent::MouseButtonPress);
-    send(global, Qt::NoButton, QEvent::MouseButtonRelease);
+    send(global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+    send(global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
 }
 
 void WindowSystemMouse::clickAfter(int apartMs, QPoint global) {
@@ -23,10 +23,15 @@ void WindowSystemMouse::doubleClick(QPoint global, int apartMs) {
     clickAfter(apartMs, global);
 }
 
-void WindowSystemMouse::send(QPoint global, Qt::MouseButtons state, QEvent::Type type) {
+void WindowSystemMouse::moveAfter(int afterMs, QPoint global) {
+    time_ += afterMs;
+    send(global, Qt::NoButton, Qt::NoButton, QEvent::MouseMove);
+}
+
+void WindowSystemMouse::send(QPoint global, Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type) {
     QWindow* window = QGuiApplication::topLevelAt(global);
     ASSERT_NE(window, nullptr) << "no window under the pointer";
-    qt_handleMouseEvent(window, window->mapFromGlobal(global), global, state, Qt::LeftButton, type, Qt::NoModifier,
+    qt_handleMouseEvent(window, window->mapFromGlobal(global), global, state, button, type, Qt::NoModifier,
                         time_);
 }
 

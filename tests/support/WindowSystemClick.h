@@ -18,11 +18,13 @@ public:
     // A click `apartMs` after the one before.
     void clickAfter(int apartMs, QPoint global);
     void doubleClick(QPoint global, int apartMs);
+    // The pointer moved there, no button down, `afterMs` after what came before.
+    void moveAfter(int afterMs, QPoint global);
     // Long enough for the next click to start anew.
     void pause() { time_ += 10000; }
 
 private:
-    void send(QPoint global, Qt::MouseButtons state, QEvent::Type type);
+    void send(QPoint global, Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type);
     int time_ = 100000;
 };
 

@@ -339,9 +339,13 @@ void XClient::waitForWindowManager() {
 }
 
 void XClient::moveTo(QPoint at) {
+    sendMotion(at);
+    sync();
+}
+
+void XClient::sendMotion(QPoint at) {
     xcb_test_fake_input(connection_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_, std::int16_t(at.x()),
                         std::int16_t(at.y()), 0);
-    sync();
 }
 
 void XClient::sendButton(bool press, std::chrono::milliseconds delay) {
@@ -374,14 +378,16 @@ void XClient::pointAt(QPoint at) {
     waitForWindowManager();
 }
 
-// Both clicks go to the server in one write: the window manager and the
-// program tell a double click by the time the server stamps between them,
-// which a stall of this process between the presses would stretch.
-void XClient::doubleClick(QPoint at, std::chrono::milliseconds apart) {
+// Both clicks, and the move between them, go to the server in one write: the
+// window manager and the program tell a double click by the time the server
+// stamps between them, which a stall of this process between the presses
+// would stretch.
+void XClient::doubleClick(QPoint at, std::chrono::milliseconds apart, QPoint drift) {
     if (!connection_) return;
     moveTo(at);
     sendButton(true);
     sendButton(false);
+    if (!drift.isNull()) sendMotion(at + drift);
     sendButton(true, apart);
     sendButton(false);
     sync();

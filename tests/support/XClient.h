@@ -91,8 +91,9 @@ public:
     // Moves the pointer there without a press, as a hand that rests it over a control.
     void pointAt(QPoint at);
     // The second click comes `apart` after the first, as the server counts
-    // time: the server holds it back that long.
-    void doubleClick(QPoint at, std::chrono::milliseconds apart = {});
+    // time: the server holds it back that long. The pointer moves `drift`
+    // between the clicks, as a hand's does.
+    void doubleClick(QPoint at, std::chrono::milliseconds apart = {}, QPoint drift = {});
     // Presses the left button at `from`, moves in steps to `to` and lets go.
     void drag(QPoint from, QPoint to);
     // Presses the keys of a chord ("Alt+F4", "Return") and lets them go in
@@ -125,6 +126,8 @@ private:
     void readFrameEvents();
     ShownWindow shown(std::uint32_t window) const;
     void moveTo(QPoint at);
+    // Buffered: goes with the next sync.
+    void sendMotion(QPoint at);
     // Buffered: goes with the next sync; the server takes it `delay` after
     // the request before it.
     void sendButton(bool press, std::chrono::milliseconds delay = {});
