@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QMouseEvent>
-#include <QStyleHints>
 #include <QWidget>
 #include <QWindow>
 
@@ -59,18 +58,18 @@ bool StraySecondClick::pressed(QWindow& window, const QMouseEvent& press) {
         dropping_ = press.button();
         return true;
     }
-    lastPress_ = Press{control, global, press.button(), press.timestamp()};
+    lastPress_ = Press{control, global};
     return false;
 }
 
 bool StraySecondClick::strays(const QMouseEvent& press, const QWidget* control) const {
-    if (!lastPress_ || !control || control == lastPress_->control || press.button() != lastPress_->button) return false;
-    const QStyleHints* hints = QGuiApplication::styleHints();
-    // A press the toolkit pairs with the one before into a double click.
-    const bool doubleClick =
-        press.timestamp() - lastPress_->time < quint64(hints->mouseDoubleClickInterval()) &&
-        (press.globalPosition().toPoint() - lastPress_->global).manhattanLength() <= hints->mouseDoubleClickDistance();
-    return doubleClick && !standsAt(lastPress_->control, lastPress_->global, *control);
+    // The toolkit marks a press it pairs with the one before into a double
+    // click before handing it on. Its own mark, not a measure taken here: it
+    // weighs every move of the pointer since the press before, also the moves
+    // over a window a dialog blocks, which it hands to no one.
+    if (!press.flags().testFlag(Qt::MouseEventCreatedDoubleClick)) return false;
+    if (!lastPress_ || !control || control == lastPress_->control) return false;
+    return !standsAt(lastPress_->control, lastPress_->global, *control);
 }
 
 }  // namespace app

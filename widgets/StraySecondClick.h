@@ -20,10 +20,12 @@ namespace app {
 // Measure stands where the measuring panel's Done stood, the patient list's
 // rows where the New Patient dialog's OK stood) and would press that. So a
 // press that the toolkit pairs with the one before into a double click (same
-// button, within the double-click time and distance), which lands on another
-// control than that press did while that control no longer stands at its
-// place, is dropped with its double click and its release. A double click on
-// one control (a list's row) and clicks further apart go on as ever.
+// button, within the double-click time, the pointer never further than the
+// double-click distance across or down from that press since it), which
+// lands on another control than that press did while that control no longer
+// stands at its place, is dropped with its double click and its release. A
+// double click on one control (a list's row) and clicks further apart go on
+// as ever.
 class StraySecondClick : public ApplicationFilter<StraySecondClick> {
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -38,8 +40,6 @@ private:
     struct Press {
         QPointer<QWidget> control;
         QPoint global;
-        Qt::MouseButton button;
-        quint64 time;
     };
     std::optional<Press> lastPress_;
     Qt::MouseButton dropping_ = Qt::NoButton;  // a stray press's button, until it is let go

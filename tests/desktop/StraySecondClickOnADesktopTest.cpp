@@ -2,13 +2,14 @@
 // click opens or closes a window and the second click waits in the window
 // system's queue meanwhile: the second must not press what then lies under
 // the pointer. A patient session ended by a double click on the measuring
-// panel's Done, its clicks 0 to 300 ms apart: the first click stores the
+// panel's Done, its clicks 0 to 300 ms apart, or its second click a few
+// pixels off the first, as a hand's drifts: the first click stores the
 // session and opens the review window, whose New Measure stands where Done
 // stood (it would close the review window and open a new session that tests
 // the instrument). The session itself is opened by a double click on the
-// patient's row, which still opens it. And a double click on the New Patient
-// dialog's OK, which stands over the patient list's rows: the new patient
-// stays chosen.
+// patient's row, which still opens it. And a double click on the patient
+// editor's OK, which stands over the patient list's rows: the new patient,
+// or the patient edited, stays chosen.
 #include "tests/desktop/ProgramOnADesktop.h"
 #include "tests/support/DatabaseFiles.h"
 
@@ -29,9 +30,9 @@ protected:
 
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ProgramOnADesktop::SetUp());
-        QStringList patients{QString::fromLatin1(kPatient)};
-        for (int i = 1; i <= kOthers; ++i) patients << QStringLiteral("Pat %1").arg(i, 2, 10, QChar('0'));
-        ASSERT_NO_FATAL_FAILURE(databaseWith(patients));
+        listed_ = QStringList{QString::fromLatin1(kPatient)};
+        for (int i = 1; i <= kOthers; ++i) listed_ << QStringLiteral("Pat %1").arg(i, 2, 10, QChar('0'));
+        ASSERT_NO_FATAL_FAILURE(databaseWith(listed_));
         setting("Main", "DBFileName", databaseFile());
         // Maximised, as at the practice: the panel and the review window take
         // the whole height, so Done and New Measure share one place.
@@ -80,6 +81,57 @@ protected:
             << "1X took no reading";
         ASSERT_TRUE(XDesktop::waitFor([&] { return doneInUse(main); })) << "Done never came into use";
     }
+
+    // Ends the n-th session, one reading in it, with a double click on Done,
+    // its second click `apart` after the first and `drift` off it. Print,
+    // pressed after, opens its dialog only while the review window is open
+    // and no session runs; Esc closes it again.
+    void doubleClickDone(const ShownWindow& main, qsizetype n, milliseconds apart, QPoint drift = {}) {
+        ASSERT_NO_FATAL_FAILURE(sessionWithOneReading(main, n));
+        const qsizetype known = instrumentCommands().size();
+        const auto sinceDone = [&] { return instrumentCommands().mid(known); };
+        const auto newSession = [&] { return sinceDone().contains("status") || measuring(kPatient); };
+        desktop_.client().doubleClick(panelDone(main), apart, drift);
+        ASSERT_TRUE(XDesktop::waitFor([&] {
+            return desktop_.client().mainWindows("Veltrano").size() == 1 || sinceDone().contains("status");
+        })) << "Done did not end the session";
+        ASSERT_TRUE(desktop_.client().pressKeys("Ctrl+P"));
+        ASSERT_TRUE(XDesktop::waitFor([&] { return desktop_.client().dialog("Print").has_value() || newSession(); }));
+        ASSERT_FALSE(newSession()) << "a new session opened; the instrument was asked since Done: "
+                                   << sinceDone().join(' ').toStdString();
+        const std::optional<ShownWindow> print = dialogShown("Print");
+        ASSERT_TRUE(print) << "the review window is not open";
+        ASSERT_TRUE(desktop_.client().pressKeys("Escape"));
+        ASSERT_TRUE(XDesktop::waitFor([&] {
+            return !desktop_.client().isShown(print->id) && hasTheKeys(main);
+        })) << "the main window did not get the keys back from the print dialog";
+    }
+
+    // Closes the program and finds each session's reading stored once.
+    void expectStoredReadings(const ShownWindow& main, qsizetype sessions) {
+        closeWithKeys(main);
+        EXPECT_EQ(testing_db::fileState(databaseFile()),
+                  QStringList({"ok", QString::number(listed_.size()), QString::number(sessions)}));
+    }
+
+    // The patient list's Measure: whose session it opens.
+    QString sessionMeasureOpens(const ShownWindow& patients) {
+        // Measure (6600, 6825 twips).
+        desktop_.client().click(patients.inner.topLeft() + QPoint(440 + 60, 455 + 20));
+        QString whose;
+        XDesktop::waitFor([&] {
+            for (const QString& name : listed_)
+                if (measuring(name)) whose = name;
+            return !whose.isEmpty();
+        });
+        return whose;
+    }
+
+    // Where the patient editor shows OK (3480, 4920 twips), over the list's
+    // rows once the editor is gone.
+    static QPoint editorOK(const ShownWindow& editor) { return editor.inner.topLeft() + QPoint(232 + 60, 328 + 16); }
+
+    QStringList listed_;  // the patients on the list
 };
 
 }  // namespace
@@ -94,33 +146,24 @@ TEST_F(StraySecondClickOnADesktop, ADoubleClickOnDoneStoresTheSessionOnceAndLeav
     qsizetype sessions = 0;
     for (const milliseconds apart : spacings) {
         SCOPED_TRACE(testing::Message() << "clicks " << apart.count() << " ms apart");
-        ASSERT_NO_FATAL_FAILURE(sessionWithOneReading(main, ++sessions));
-        const qsizetype known = instrumentCommands().size();
-        const auto sinceDone = [&] { return instrumentCommands().mid(known); };
-        const auto newSession = [&] {
-            return sinceDone().contains("status") || measuring(kPatient);
-        };
-        desktop_.client().doubleClick(panelDone(main), apart);
-        ASSERT_TRUE(XDesktop::waitFor([&] {
-            return desktop_.client().mainWindows("Veltrano").size() == 1 || sinceDone().contains("status");
-        })) << "Done did not end the session";
-        // Print comes after both clicks; it opens its dialog only while the
-        // review window is open and no session runs.
-        ASSERT_TRUE(desktop_.client().pressKeys("Ctrl+P"));
-        ASSERT_TRUE(XDesktop::waitFor([&] { return desktop_.client().dialog("Print").has_value() || newSession(); }));
-        ASSERT_FALSE(newSession()) << "a new session opened; the instrument was asked since Done: "
-                                   << sinceDone().join(' ').toStdString();
-        const std::optional<ShownWindow> print = dialogShown("Print");
-        ASSERT_TRUE(print) << "the review window is not open";
-        ASSERT_TRUE(desktop_.client().pressKeys("Escape"));
-        ASSERT_TRUE(XDesktop::waitFor([&] {
-            return !desktop_.client().isShown(print->id) && hasTheKeys(main);
-        })) << "the main window did not get the keys back from the print dialog";
+        ASSERT_NO_FATAL_FAILURE(doubleClickDone(main, ++sessions, apart));
     }
-    closeWithKeys(main);
-    // One reading a session, each stored once.
-    EXPECT_EQ(testing_db::fileState(databaseFile()),
-              QStringList({"ok", QString::number(1 + kOthers), QString::number(std::size(spacings))}));
+    expectStoredReadings(main, sessions);
+}
+
+// Each within the toolkit's double-click distance, 5 pixels, across and
+// down; tests/widgets holds the drifts beyond it.
+TEST_F(StraySecondClickOnADesktop, ADoubleClickOnDoneThatDriftsStoresTheSessionOnceAndLeavesTheReviewWindowOpen) {
+    const ShownWindow main = startMaximised();
+    ASSERT_TRUE(main.maximised);
+    const QPoint drifts[] = {QPoint(3, 3), QPoint(5, 5)};
+    qsizetype sessions = 0;
+    for (const QPoint drift : drifts) {
+        SCOPED_TRACE(testing::Message() << "the second click " << drift.x() << " px right, " << drift.y()
+                                        << " px down");
+        ASSERT_NO_FATAL_FAILURE(doubleClickDone(main, ++sessions, milliseconds(100), drift));
+    }
+    expectStoredReadings(main, sessions);
 }
 
 TEST_F(StraySecondClickOnADesktop, ADoubleClickOnTheNewPatientsOKLeavesTheNewPatientChosen) {
@@ -134,18 +177,27 @@ TEST_F(StraySecondClickOnADesktop, ADoubleClickOnTheNewPatientsOKLeavesTheNewPat
     const std::optional<ShownWindow> editor = dialogShown("New Patient");
     ASSERT_TRUE(editor) << "no patient editor";
     ASSERT_TRUE(pressInTurn({"z", "e", "d", "Tab", "a", "l"}));
-    // OK (3480, 4920 twips), over the list's rows once the editor is gone.
-    desktop_.client().doubleClick(editor->inner.topLeft() + QPoint(232 + 60, 328 + 16), milliseconds(100));
+    listed_ << QStringLiteral("Zed, Al");
+    desktop_.client().doubleClick(editorOK(*editor), milliseconds(100));
     patients = dialogShown("Patient Selection");
     ASSERT_TRUE(patients) << "the list did not come back";
-    // Measure (6600, 6825 twips): a session for the patient chosen.
-    desktop_.client().click(patients->inner.topLeft() + QPoint(440 + 60, 455 + 20));
-    const QString others = QStringLiteral("Pat %1");
-    ASSERT_TRUE(XDesktop::waitFor([&] {
-        if (measuring("Zed, Al")) return true;
-        for (int i = 1; i <= kOthers; ++i)
-            if (measuring(others.arg(i, 2, 10, QChar('0')))) return true;
-        return false;
-    })) << "no session opened";
-    EXPECT_TRUE(measuring("Zed, Al")) << "a session for another patient opened";
+    EXPECT_EQ(sessionMeasureOpens(*patients).toStdString(), "Zed, Al");
+}
+
+// The first patient chosen with Space and edited with F2; OK, double
+// clicked with the second click 3 pixels right and 3 down, leaves that
+// patient chosen.
+TEST_F(StraySecondClickOnADesktop, ADoubleClickThatDriftsOnTheEditedPatientsOKLeavesThatPatientChosen) {
+    const ShownWindow main = startMaximised();
+    ASSERT_TRUE(main.maximised);
+    ASSERT_TRUE(desktop_.client().pressKeys("Ctrl+M"));
+    std::optional<ShownWindow> patients = dialogShown("Patient Selection");
+    ASSERT_TRUE(patients) << "no patient list";
+    ASSERT_TRUE(pressInTurn({"space", "F2"}));
+    const std::optional<ShownWindow> editor = dialogShown("Edit");
+    ASSERT_TRUE(editor) << "F2 opened no patient editor";
+    desktop_.client().doubleClick(editorOK(*editor), milliseconds(100), QPoint(3, 3));
+    patients = dialogShown("Patient Selection");
+    ASSERT_TRUE(patients) << "the list did not come back";
+    EXPECT_EQ(sessionMeasureOpens(*patients).toStdString(), kPatient);
 }

@@ -1,8 +1,9 @@
 // A double click's second click presses nothing that came under the pointer
 // with the first click, while a double click on one control and clicks
-// further apart act as ever. The clicks go in through the window system's
-// interface with the time stamps a person's clicks carry, so the toolkit
-// pairs them into double clicks as it pairs a person's.
+// further apart in time or place act as ever. The clicks and the pointer's
+// moves go in through the window system's interface with the time stamps a
+// person's carry, so the toolkit pairs them into double clicks as it pairs a
+// person's.
 #include "widgets/StraySecondClick.h"
 
 #include "tests/support/WindowSystemClick.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -91,6 +93,12 @@ protected:
         });
     }
     QPoint middleOf(QWidget* w) const { return w->mapToGlobal(w->rect().center()); }
+    // A dropped second click took its release with it: a click now is a click.
+    void expectTheNextClickToPress() {
+        mouse.pause();
+        mouse.click(middleOf(done));
+        EXPECT_EQ(secondPressed, 1) << "the next click was lost";
+    }
 
     QObject owner;
     std::unique_ptr<QWidget> window;
@@ -117,11 +125,57 @@ TEST_F(StraySecondClickTest, OnlyASecondClickFurtherApartThanADoubleClickPresses
             mouse.doubleClick(middleOf(done), apart);
             EXPECT_EQ(firstPressed, 1);
             EXPECT_EQ(secondPressed, doubleClick ? 0 : 1);
-            if (!doubleClick) continue;
-            // Its release was the last of it: a click now is a click.
-            mouse.pause();
-            mouse.click(middleOf(done));
-            EXPECT_EQ(secondPressed, 1) << "the next click was lost";
+            if (doubleClick) expectTheNextClickToPress();
+        }
+    }
+}
+
+// Where the pointer goes between the two clicks of a double click, from the
+// first click, and whether the toolkit still pairs them: while it never goes
+// further than the double-click distance, 5 pixels, across or down.
+struct Drift {
+    const char* name;
+    std::optional<QPoint> via;  // a place it passes on the way
+    QPoint second;              // where the second click lands
+    bool paired;
+};
+
+const Drift drifts[] = {
+    {"none", {}, {0, 0}, true},
+    {"2 right, 2 down", {}, {2, 2}, true},
+    {"3 right, 3 down", {}, {3, 3}, true},
+    {"5 right, 5 down", {}, {5, 5}, true},
+    {"5 left, 5 up", {}, {-5, -5}, true},
+    {"5 right", {}, {5, 0}, true},
+    {"5 down", {}, {0, 5}, true},
+    {"6 right", {}, {6, 0}, false},
+    {"6 up", {}, {0, -6}, false},
+    {"6 right, 6 down", {}, {6, 6}, false},
+    {"5 right, 5 down and back", QPoint(5, 5), {0, 0}, true},
+    {"20 right and back", QPoint(20, 0), {0, 0}, false},
+    // Off the dialog that opened, over the window it blocks.
+    {"150 right and back", QPoint(150, 0), {0, 0}, false},
+    {"6 down and back to 1 right, 1 down", QPoint(0, 6), {1, 1}, false},
+};
+
+// A second click the toolkit pairs with the first presses nothing, however
+// the pointer drifted; one it takes for a click of its own presses what came
+// under the pointer.
+TEST_F(StraySecondClickTest, ASecondClickPressesWhatCameUnderThePointerOnlyOnceItDriftedOutOfTheDoubleClick) {
+    for (const Opens opens : {Opens::ControlInItsPlace, Opens::DialogOverIt, Opens::ListInADialogOverIt}) {
+        for (const Drift& drift : drifts) {
+            SCOPED_TRACE(testing::Message() << nameOf(opens) << ", the pointer moved " << drift.name);
+            ASSERT_NO_FATAL_FAILURE(build());
+            whenDoneOpens(opens);
+            const QPoint first = middleOf(done);
+            mouse.click(first);
+            if (drift.via) mouse.moveAfter(50, first + *drift.via);
+            mouse.clickAfter(drift.via ? 50 : 100, first + drift.second);
+            EXPECT_EQ(firstPressed, 1);
+            EXPECT_EQ(secondPressed, drift.paired ? 0 : 1)
+                << (drift.paired ? "the double click's second click pressed what came under the pointer"
+                                 : "a click of its own was dropped");
+            if (drift.paired && secondPressed == 0) expectTheNextClickToPress();
         }
     }
 }
