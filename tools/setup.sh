@@ -34,6 +34,11 @@ if [ ${#missing[@]} -ne 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
+# The user who runs the setup (through sudo, or as themselves); none when root
+# runs it directly.
+member=${SUDO_USER:-}
+[ -z "$member" ] && [ "$(id -u)" -ne 0 ] && member=$(id -un)
+
 # The shared data folder of the practice computer: every user in the group
 # "tavistel" writes the one Settings.ini and database in it. Group-writable and
 # set-group-ID, so what one user makes there belongs to the group. Add a user
@@ -47,7 +52,13 @@ if [ ! -d "$shared" ] || [ "$(stat -c %G "$shared")" != tavistel ]; then
     $sudo chgrp tavistel "$folder"
     $sudo chmod 2775 "$folder"
   done
-  member=${SUDO_USER:-}
-  [ -z "$member" ] && [ "$(id -u)" -ne 0 ] && member=$(id -un)
   if [ -n "$member" ]; then $sudo usermod -aG tavistel "$member"; fi
+fi
+
+# The serial ports the instrument is on (/dev/ttyS*, /dev/ttyUSB*, /dev/ttyACM*)
+# belong to the group "dialout": only its members (and root) may open them. Add a user
+# with: sudo usermod -aG dialout <user> (then log in again).
+if [ -n "$member" ] && getent group dialout >/dev/null && [[ " $(id -nG "$member") " != *" dialout "* ]]; then
+  $sudo usermod -aG dialout "$member"
+  echo "$member joins the group dialout, to open the instrument's serial port: log in again for it to count."
 fi

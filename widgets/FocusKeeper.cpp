@@ -137,13 +137,15 @@ void FocusKeeper::giveKeysBack() {
 // control at all), so a Tab goes on to its window, which would hand the keys
 // on to its next window (the first signal window beside the panel, say).
 // While the user's keys are in the panel the Tab is the panel's: it goes round
-// the panel, or does nothing while the panel is out of use.
+// the panel, or does nothing while the panel is out of use. A Tab already at
+// the panel (a dialog that is its own panel) is left to it, which does just
+// that: sent to the panel again, it would come back here without end.
 bool FocusKeeper::tabForThePanel(QObject* watched, QKeyEvent* e) {
     const bool tab = e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab;
     if (!tab || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
     QWidget* window = panel_->window();
     const QWidget* holder = window->focusWidget();
-    if (watched != window || (holder && holder->isEnabled())) return false;
+    if (watched != window || watched == panel_ || (holder && holder->isEnabled())) return false;
     if (!panel_->isVisible() || !inPanel(keys_)) return false;
     if (panel_->isEnabled()) QCoreApplication::sendEvent(panel_, e);
     return true;
