@@ -1,9 +1,9 @@
 #include "core/FrameExtents.h"
 
+#include "core/ProgramXConnection.h"
+
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QThread>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -51,12 +51,6 @@ xcb_window_t rootOf(xcb_connection_t* c, xcb_window_t window) {
     return tree ? tree->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 
-// The program's own connection to its X server; none off X.
-xcb_connection_t* programConnection() {
-    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
 QSize sizeOf(xcb_connection_t* c, xcb_window_t window) {
     const Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
     return g ? QSize(g->width, g->height) : QSize();
@@ -96,7 +90,7 @@ std::optional<QMargins> RequestFrameExtents(xcb_connection_t* c, std::uint32_t w
 }
 
 std::optional<QRect> ServerPlace(std::uint32_t window) {
-    xcb_connection_t* c = programConnection();
+    xcb_connection_t* c = ProgramXConnection();
     if (!c) return std::nullopt;
     const Reply<xcb_get_geometry_reply_t> inner(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
     if (!inner) return std::nullopt;
@@ -107,7 +101,7 @@ std::optional<QRect> ServerPlace(std::uint32_t window) {
 }
 
 std::optional<QMargins> DrawnFrame(std::uint32_t window) {
-    xcb_connection_t* c = programConnection();
+    xcb_connection_t* c = ProgramXConnection();
     if (!c) return std::nullopt;
     xcb_window_t frame = window;
     xcb_window_t root = XCB_WINDOW_NONE;
@@ -130,7 +124,7 @@ std::optional<QMargins> DrawnFrame(std::uint32_t window) {
 }
 
 QMargins ExpectedFrame() {
-    xcb_connection_t* c = programConnection();
+    xcb_connection_t* c = ProgramXConnection();
     if (!c) return {};
     // A window on the first screen: the one an X desktop of one monitor or of
     // several joined has.

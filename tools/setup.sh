@@ -16,7 +16,7 @@ packages=(
   libgtest-dev libbenchmark-dev python3
   fonts-liberation fonts-dejavu-core
   xvfb xauth
-  openbox libxcb1-dev libxcb-xtest0-dev
+  openbox libxcb1-dev libxcb-xtest0-dev libxcb-xkb-dev
   poppler-utils
   cups-daemon
 )
