@@ -25,6 +25,7 @@
 #include "widgets/MinimiseRefusal.h"
 #include "widgets/OptionGroupKeys.h"
 #include "widgets/StraySecondClick.h"
+#include "widgets/WindowSystemInput.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -49,7 +50,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     app::MinimiseRefusal::install(this);
     app::OptionGroupKeys::install(this);
     app::StraySecondClick::install(this);
-    // Last, so that it sees each key before the rules above and the toolbar's.
+    // Keys typed ahead of a box reach it; a held key acts once. Both see each
+    // key as the window system hands it over, before the rules above.
+    app::WindowSystemInput::install();
     app::HeldKeyRepeats::install(this);
     app::forms().add(this);
 }

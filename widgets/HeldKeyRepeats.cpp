@@ -1,16 +1,26 @@
 #include "widgets/HeldKeyRepeats.h"
 
+#include "core/KeyboardRepeatDelay.h"
 #include "widgets/RepeatingKeys.h"
 #include "widgets/TopLevelWidget.h"
+#include "widgets/InputSteps.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QWindow>
+
+#include <memory>
+#include <optional>
 
 namespace app {
 
 namespace {
+
+using Events = QWindowSystemInterfacePrivate;
 
 // A repeat's press follows its release at once; this is long enough for a
 // machine hard at work to hand it on, and too short for a person to notice
@@ -18,114 +28,132 @@ namespace {
 constexpr int kRepeatPressWaitMs = 60;
 
 // Space (or Select) let go on a button is a click.
-bool clicksAsReleased(const QKeyEvent& key) {
-    return (key.key() == Qt::Key_Space || key.key() == Qt::Key_Select) &&
+bool clicksAsReleased(const Events::KeyEvent& key) {
+    return (key.key == Qt::Key_Space || key.key == Qt::Key_Select) &&
            qobject_cast<QAbstractButton*>(QApplication::focusWidget());
 }
 
-// What the person does with the pointer: each comes first to the
-// window-system window, before any control sees it.
-bool isPointerPress(QEvent::Type type) {
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::TouchBegin:
-    case QEvent::TabletPress: return true;
+// What the person does with the pointer that acts: a press, a wheel's turn, a
+// touch. A move acts on nothing and passes.
+bool isPointerPress(const WindowSystemEvent& e) {
+    switch (e.type) {
+    case Events::Mouse: {
+        const QEvent::Type type = static_cast<const Events::MouseEvent&>(e).buttonType;
+        return type == QEvent::MouseButtonPress || type == QEvent::NonClientAreaMouseButtonPress;
+    }
+    case Events::Wheel: return true;
+    case Events::Touch: return static_cast<const Events::TouchEvent&>(e).touchType == QEvent::TouchBegin;
     default: return false;
     }
 }
 
 // The control a key sent to the window reaches: the one with its keys, or
 // the window itself.
-const QWidget* keysOf(const QWindow& window) {
-    const QWidget* top = TopLevelWidgetOf(window);
+const QWidget* keysOf(const QWindow* window) {
+    const QWidget* top = window ? TopLevelWidgetOf(*window) : nullptr;
     if (!top) return QApplication::focusWidget();
     return top->focusWidget() ? top->focusWidget() : top;
 }
 
-std::unique_ptr<QKeyEvent> copyOf(const QKeyEvent& key, bool repeat) {
-    auto copy = std::make_unique<QKeyEvent>(key.type(), key.key(), key.modifiers(), key.nativeScanCode(),
-                                            key.nativeVirtualKey(), key.nativeModifiers(), key.text(), repeat,
-                                            key.count());
-    copy->setTimestamp(key.timestamp());
-    return copy;
+QKeyEvent asKeyEvent(const Events::KeyEvent& key) {
+    return QKeyEvent(key.keyType, key.key, key.modifiers, key.nativeScanCode, key.nativeVirtualKey,
+                     key.nativeModifiers, key.unicode, key.repeat, key.repeatCount);
 }
+
+class HeldKeyRule final : public QObject, public InputStep {
+public:
+    explicit HeldKeyRule(QObject* owner) : QObject(owner) {
+        heldWait_.setSingleShot(true);
+        heldWait_.setInterval(kRepeatPressWaitMs);
+        connect(&heldWait_, &QTimer::timeout, this, &HeldKeyRule::letGoTheHeldRelease);
+        WindowSystemInput::addStep(*this);
+    }
+    ~HeldKeyRule() override { WindowSystemInput::removeStep(*this); }
+
+    bool take(WindowSystemEvent& e) override {
+        if (e.type == Events::Key) return key(static_cast<Events::KeyEvent&>(e));
+        if (held_ && isPointerPress(e)) return waitsBehindTheHeldRelease(e);
+        return false;
+    }
+
+private:
+    bool key(Events::KeyEvent& key) {
+        if (key.nativeScanCode == 0) return false;  // the program's own, from no key of the keyboard
+        const bool press = key.keyType == QEvent::KeyPress;
+        const bool repeat = (key.repeat || (press && foundRepeat(key))) && downLongEnough(key);
+        if (held_) {
+            if (!press || !repeat || !foundRepeat(key)) return waitsBehindTheHeldRelease(key);
+            // The release just before was the repeat's too: the key was never let go.
+            heldWait_.stop();
+            held_.reset();
+        }
+        key.repeat = repeat;
+        if (!repeat) return press ? pressed(key) : released(key);
+        // A repeat's release acts nowhere; its press only where the key is held to repeat.
+        return press && !RepeatsAt(asKeyEvent(key), keysOf(key.window));
+    }
+
+    bool pressed(const Events::KeyEvent& key) {
+        downSince_.insert(key.nativeScanCode, key.timestamp);
+        return false;
+    }
+
+    bool released(const Events::KeyEvent& key) {
+        lastRelease_ = Release{key.nativeScanCode, key.timestamp};
+        if (!clicksAsReleased(key)) return false;
+        held_ = std::make_unique<Events::KeyEvent>(key);
+        heldWait_.start();
+        return true;
+    }
+
+    bool foundRepeat(const Events::KeyEvent& press) const {
+        return lastRelease_ && lastRelease_->scanCode == press.nativeScanCode &&
+               lastRelease_->time == press.timestamp;
+    }
+
+    // Whether the key has been down long enough since it was pressed to be
+    // repeating: a repeat never comes sooner than the keyboard's delay.
+    bool downLongEnough(const Events::KeyEvent& key) const {
+        const auto since = downSince_.constFind(key.nativeScanCode);
+        if (since == downSince_.constEnd() || key.timestamp < *since) return true;  // pressed before we saw it
+        return key.timestamp - *since >= ulong(KeyboardRepeatDelay().count());
+    }
+
+    // The input comes after the held release's click, also when that click
+    // opens a dialog with a loop of its own.
+    bool waitsBehindTheHeldRelease(const WindowSystemEvent& e) {
+        WindowSystemInput::putBackFirst(e);
+        letGoTheHeldRelease();
+        return true;
+    }
+
+    void letGoTheHeldRelease() {
+        heldWait_.stop();
+        const std::unique_ptr<Events::KeyEvent> release = std::move(held_);
+        if (release) WindowSystemInput::handOn(*release);
+    }
+
+    struct Release {
+        quint32 scanCode;
+        ulong time;
+    };
+    std::optional<Release> lastRelease_;
+    QHash<quint32, ulong> downSince_;  // when each key was last pressed, not repeated
+    // A button's Space release waiting to see whether it was a repeat's.
+    std::unique_ptr<Events::KeyEvent> held_;
+    QTimer heldWait_;
+};
 
 }  // namespace
 
-HeldKeyRepeats::HeldKeyRepeats(QObject* owner) : ApplicationFilter(owner) {
-    heldWait_.setSingleShot(true);
-    heldWait_.setInterval(kRepeatPressWaitMs);
-    connect(&heldWait_, &QTimer::timeout, this, &HeldKeyRepeats::releaseHeldKey);
+namespace HeldKeyRepeats {
+
+void install(QObject* owner) {
+    static QPointer<HeldKeyRule> installed;
+    if (installed) return;
+    installed = new HeldKeyRule(owner);
 }
 
-bool HeldKeyRepeats::eventFilter(QObject* watched, QEvent* e) {
-    // Each key comes first to the window-system window, which hands it to its
-    // shortcuts (a ShortcutOverride) and then to the control with the keys: a
-    // key dropped or marked there is dropped or marked for all.
-    if (!watched->isWindowType()) return false;
-    auto& window = *static_cast<QWindow*>(watched);
-    const QEvent::Type type = e->type();
-    if (isPointerPress(type)) {
-        releaseHeldKey();
-        return false;
-    }
-    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::KeyRelease) return false;
-    auto* key = static_cast<QKeyEvent*>(e);
-    // The program's own keys carry no key code of the keyboard.
-    if (key == sending_ || key->nativeScanCode() == 0) return false;
-    return type == QEvent::KeyRelease ? released(window, *key) : pressed(window, *key);
-}
-
-bool HeldKeyRepeats::foundRepeat(const QKeyEvent& press) const {
-    return lastRelease_ && lastRelease_->scanCode == press.nativeScanCode() && lastRelease_->time == press.timestamp();
-}
-
-// The press comes twice: first as a ShortcutOverride, for the window's
-// shortcuts, then as the key itself.
-bool HeldKeyRepeats::pressed(QWindow& window, QKeyEvent& key) {
-    const bool found = !key.isAutoRepeat() && foundRepeat(key);
-    if (!key.isAutoRepeat() && !found) {
-        releaseHeldKey();  // a key let go comes before the next one pressed
-        return false;
-    }
-    if (found) {
-        // The release just before was the repeat's too: the key was never let go.
-        heldWait_.stop();
-        held_.reset();
-    }
-    if (!RepeatsAt(key, keysOf(window))) {
-        if (key.type() == QEvent::ShortcutOverride) key.accept();  // no shortcut takes it either
-        return true;
-    }
-    if (!found || key.type() == QEvent::ShortcutOverride) return false;
-    const std::unique_ptr<QKeyEvent> marked = copyOf(key, true);
-    send(window, *marked);
-    return true;
-}
-
-bool HeldKeyRepeats::released(QWindow& window, const QKeyEvent& key) {
-    releaseHeldKey();
-    if (key.isAutoRepeat()) return false;  // the toolkit saw the key go down again
-    lastRelease_ = Release{key.nativeScanCode(), key.timestamp()};
-    if (!clicksAsReleased(key)) return false;
-    heldFor_ = &window;
-    held_ = copyOf(key, false);
-    heldWait_.start();
-    return true;
-}
-
-void HeldKeyRepeats::releaseHeldKey() {
-    heldWait_.stop();
-    const std::unique_ptr<QKeyEvent> key = std::move(held_);
-    if (key && heldFor_) send(*heldFor_, *key);
-}
-
-void HeldKeyRepeats::send(QWindow& window, QKeyEvent& key) {
-    sending_ = &key;
-    QCoreApplication::sendEvent(&window, &key);
-    sending_ = nullptr;
-}
+}  // namespace HeldKeyRepeats
 
 }  // namespace app

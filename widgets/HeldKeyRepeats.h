@@ -1,15 +1,6 @@
 #pragma once
 
-#include "widgets/ApplicationFilter.h"
-
-#include <QPointer>
-#include <QTimer>
-
-#include <memory>
-#include <optional>
-
-class QKeyEvent;
-class QWindow;
+class QObject;
 
 namespace app {
 
@@ -22,41 +13,26 @@ namespace app {
 //
 // The window system sends each repeat as a release and a press with one time
 // stamp, and the toolkit marks the two as a repeat only when it sees the
-// press already waiting as it handles the release, and only for the window
-// that had the release, which it does not always. So a press with the time
-// stamp of the release of that key just before it is a repeat too. A repeat
-// where the key is not meant to repeat is dropped as it reaches the
-// window-system window, shortcut and all, so that no window sees it; one
-// meant to repeat goes on, marked. A Space let go on a button waits a moment
-// for such a press, which makes it no release (the button's click); whatever
-// the person does next, a key or the pointer, comes after that click. Keys the
-// program sends itself come from no key of the keyboard and pass as they are.
+// press already waiting as it handles the release, which it does not always.
+// So a press with the time stamp of the release of that key just before it is
+// a repeat too. Yet a key pressed twice within one millisecond (a scanner, a
+// typing macro) looks the same, and the toolkit marks it so too: a repeat
+// comes only once the key has been down for the keyboard's repeat delay, so a
+// press sooner than that after the key went down is a press, marked or not.
+// A repeat where the key is not meant to repeat is dropped before any window
+// sees it, shortcut and all; one meant to repeat goes on, marked.
 //
-// Installed after the program's other key rules, it sees each key before them.
-class HeldKeyRepeats : public ApplicationFilter<HeldKeyRepeats> {
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
+// A Space let go on a button waits a moment for such a press, which makes it
+// no release (the button's click). Whatever the person does next, a key or
+// the pointer, comes after that click, and waits behind it in the window
+// system's queue: a box the click opens gets it, and the keys typed after it,
+// in the order typed. Keys the program sends itself come from no key of the
+// keyboard and pass as they are.
+namespace HeldKeyRepeats {
 
-private:
-    friend ApplicationFilter<HeldKeyRepeats>;
-    explicit HeldKeyRepeats(QObject* owner);
+// Watches for as long as `owner` lives; once only while an earlier owner lives.
+void install(QObject* owner);
 
-    bool pressed(QWindow& window, QKeyEvent& key);
-    bool released(QWindow& window, const QKeyEvent& key);
-    bool foundRepeat(const QKeyEvent& press) const;
-    void releaseHeldKey();
-    void send(QWindow& window, QKeyEvent& key);
-
-    struct Release {
-        quint32 scanCode;
-        quint64 time;
-    };
-    std::optional<Release> lastRelease_;
-    // A button's Space release waiting to see whether it was a repeat's.
-    QPointer<QWindow> heldFor_;
-    std::unique_ptr<QKeyEvent> held_;
-    QTimer heldWait_;
-    const QKeyEvent* sending_ = nullptr;  // a key this filter hands on itself
-};
+}  // namespace HeldKeyRepeats
 
 }  // namespace app

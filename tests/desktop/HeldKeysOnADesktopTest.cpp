@@ -6,46 +6,22 @@
 // leaves that window waiting for the person, whatever was chosen there before,
 // as Enter held on a dialog's OK leaves the window the dialog came from.
 #include "tests/desktop/ProgramOnADesktop.h"
+#include "database/engine/Database.h"
+#include "tests/support/BusyMachine.h"
 #include "tests/support/DatabaseFiles.h"
 
 #include <QColor>
 #include <QImage>
 #include <QThread>
 
-#include <algorithm>
-#include <atomic>
+#include <chrono>
 #include <optional>
-#include <thread>
-#include <vector>
 
 namespace {
 
 using namespace desktop_tests;
 
-// Every core of the machine kept busy for as long as it lives.
-class BusyMachine {
-public:
-    BusyMachine() {
-        const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
-        for (unsigned i = 0; i < cores; ++i)
-            workers_.emplace_back([this] {
-                std::uint64_t n = 0;
-                while (!stop_.load(std::memory_order_relaxed)) n = n * 6364136223846793005ULL + 1;
-                sink_ += n;
-            });
-    }
-    ~BusyMachine() {
-        stop_ = true;
-        for (std::thread& w : workers_) w.join();
-    }
-    BusyMachine(const BusyMachine&) = delete;
-    BusyMachine& operator=(const BusyMachine&) = delete;
-
-private:
-    std::atomic<bool> stop_{false};
-    std::atomic<std::uint64_t> sink_{0};
-    std::vector<std::thread> workers_;
-};
+using testing_support::BusyMachine;
 
 // How long the person keeps the key down once the reading it took is over:
 // the repeats of those seconds come to the panel back in use.
@@ -103,22 +79,15 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ProgramWithHeldKeys::SetUp());
         ASSERT_NO_FATAL_FAILURE(databaseWith({QStringLiteral("Roe, John")}));
-        setting("Main", "DBFileName", databaseFile());
     }
 
-    // The main window with the keys and its toolbar shown: start-up is over
-    // (a backup of the file at start shows a window of its own first).
-    ShownWindow mainReady() {
-        return mainWindowWhen([this](const ShownWindow& w) { return hasTheKeys(w) && toolbarButton(w, 1).has_value(); });
-    }
     // The program with the keys on its main window, the patient chosen on
     // the list with the keys and the list left with Esc: the list keeps its
     // choice for its next use.
     void startWithThePatientChosenOnTheList() {
         startWithAFitInstrument();
         ASSERT_TRUE(mainReady().found()) << "the main window never had the keys";
-        ASSERT_TRUE(desktop_.client().pressKeys("Ctrl+M"));
-        ASSERT_TRUE(dialogShown("Patient Selection")) << "Ctrl+M opened no patient list";
+        ASSERT_TRUE(patientListByKeys()) << "Ctrl+M opened no patient list";
         ASSERT_TRUE(pressInTurn({"Down", "Escape"}));
         ASSERT_TRUE(mainWithTheKeys().found()) << "Esc did not leave the list";
     }
@@ -249,8 +218,7 @@ TEST_F(EnterHeldAcrossWindows, OnDemoOnePuff) {
 // chosen there; no session opens for them.
 TEST_F(EnterHeldAcrossWindows, OnThePatientEditorsOKTheListWaits) {
     ASSERT_NO_FATAL_FAILURE(startWithThePatientChosenOnTheList());
-    ASSERT_TRUE(desktop_.client().pressKeys("Ctrl+M"));
-    ASSERT_TRUE(dialogShown("Patient Selection")) << "Ctrl+M opened no patient list";
+    ASSERT_TRUE(patientListByKeys()) << "Ctrl+M opened no patient list";
     // "Roe, John", chosen before and the only patient, on the first row.
     std::optional<int> firstRow;
     ASSERT_TRUE(XDesktop::waitFor([&] { return (firstRow = chosenRowTop()).has_value(); }))
@@ -278,4 +246,31 @@ TEST_F(EnterHeldAcrossWindows, OnThePatientEditorsOKTheListWaits) {
     // The file's check, its patients and its measures: the new patient
     // once beside "Roe, John".
     EXPECT_EQ(testing_db::fileState(databaseFile()).join(' ').toStdString(), "ok 2 0");
+}
+
+// A scanner types the patient's number and Enter twice at once, each key
+// down and up within a millisecond: the zeros and the Enters come as a held
+// key's repeats would, but sooner than any repeat, and each acts. The number
+// finds the patient on the list, the first Enter leaves the search and the
+// second measures the patient.
+TEST_F(EnterHeldAcrossWindows, ANumberScannedWithEnterTwiceOpensItsSession) {
+    {
+        db::Database database;
+        ASSERT_EQ(database.open(databaseFile(), db::OpenMode::Exclusive, QString()), 0);
+        ASSERT_EQ(database.Execute("UPDATE Patients SET ID = '1001'"), 0);
+        database.Close();
+    }
+    startWithAFitInstrument();
+    ASSERT_TRUE(mainReady().found()) << "the main window never had the keys";
+    ASSERT_TRUE(patientListByKeys()) << "Ctrl+M opened no patient list";
+    QList<testing_support::PacedPress> scanned;
+    for (const char* key : {"1", "0", "0", "1", "Return", "Return"})
+        scanned.append({QString::fromLatin1(key), std::chrono::milliseconds(0), std::chrono::milliseconds(0)});
+    ASSERT_TRUE(desktop_.client().pressAtPace(scanned));
+    ASSERT_TRUE(titled("Veltrano - Measuring Roe, John")) << "no session opened for the patient scanned";
+    ASSERT_TRUE(panelTestedTheInstrument()) << "the panel never tested the instrument";
+    ASSERT_TRUE(desktop_.client().pressKeys("Escape"));  // the session's Cancel, with no readings
+    const ShownWindow main = mainReady();
+    ASSERT_TRUE(main.found()) << "Esc did not cancel the session";
+    ASSERT_NO_FATAL_FAILURE(closeWithKeys(main));
 }

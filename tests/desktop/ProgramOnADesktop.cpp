@@ -60,6 +60,13 @@ void ProgramOnADesktop::TearDown() {
         const QString path = testing_support::testOutputDir() + '/' + name;
         if (desktop_.client().grab(screen()).save(path)) std::cerr << "The screen: " << path.toStdString() << "\n";
     }
+    // A program that ended by itself says how.
+    if (HasFailure() && program_.state() == QProcess::NotRunning) {
+        if (program_.exitStatus() == QProcess::CrashExit)
+            std::cerr << "The program was not running: it had crashed\n";
+        else
+            std::cerr << "The program was not running: exit code " << program_.exitCode() << "\n";
+    }
     if (program_.state() != QProcess::NotRunning) {
         program_.kill();
         program_.waitForFinished();
@@ -120,6 +127,7 @@ void ProgramOnADesktop::databaseWith(const QStringList& patients) {
     ASSERT_NO_FATAL_FAILURE(testing_db::createSeeded(databaseFile(), database));
     for (const QString& name : patients) testing_db::addPatient(database, name);
     database.Close();
+    setting("Main", "DBFileName", databaseFile());
 }
 
 qsizetype ProgramOnADesktop::readingsAsked() {
@@ -157,6 +165,10 @@ ShownWindow ProgramOnADesktop::mainWithTheKeys() {
     return mainWindowWhen([this](const ShownWindow& w) { return hasTheKeys(w); });
 }
 
+ShownWindow ProgramOnADesktop::mainReady() {
+    return mainWindowWhen([this](const ShownWindow& w) { return hasTheKeys(w) && toolbarButton(w, 1).has_value(); });
+}
+
 ShownWindow ProgramOnADesktop::mainWindowWhen(const std::function<bool(const ShownWindow&)>& done) {
     ShownWindow last;
     XDesktop::waitFor([&] {
@@ -174,6 +186,11 @@ std::optional<ShownWindow> ProgramOnADesktop::dialogShown(const QString& title) 
         return program_.state() == QProcess::NotRunning || (shown && hasTheKeys(*shown));
     });
     return shown;
+}
+
+std::optional<ShownWindow> ProgramOnADesktop::patientListByKeys() {
+    if (!desktop_.client().pressKeys("Ctrl+M")) return std::nullopt;
+    return dialogShown("Patient Selection");
 }
 
 QPoint ProgramOnADesktop::titleBar(const ShownWindow& w) {

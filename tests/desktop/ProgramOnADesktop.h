@@ -65,7 +65,7 @@ protected:
     void startWithAFitInstrument();
     // The database file in the shared folder, where the program looks first.
     QString databaseFile() const { return sharedFolder() + "/vtn.mdb"; }
-    // Makes that file anew, holding these patients.
+    // Makes that file anew, holding these patients, the file the program opens.
     void databaseWith(const QStringList& patients);
     // The commands the instrument has received so far, in order.
     QList<QByteArray> instrumentCommands() { return instrument_ ? instrument_->commandsSoFar() : QList<QByteArray>{}; }
@@ -89,8 +89,13 @@ protected:
     bool hasTheKeys(const ShownWindow& w);
     // The main window once it has the keys (or as last seen, when it never had).
     ShownWindow mainWithTheKeys();
+    // The main window with the keys and its toolbar shown: start-up is over
+    // (a backup of the file at start shows a window of its own first).
+    ShownWindow mainReady();
     // The program's dialog of that title once it shows with the keys, or nothing.
     std::optional<ShownWindow> dialogShown(const QString& title);
+    // The patient list, opened with Ctrl+M from the window with the keys.
+    std::optional<ShownWindow> patientListByKeys();
 
     // Where a person takes the window by its title bar.
     static QPoint titleBar(const ShownWindow& w);

@@ -33,7 +33,6 @@ protected:
         listed_ = QStringList{QString::fromLatin1(kPatient)};
         for (int i = 1; i <= kOthers; ++i) listed_ << QStringLiteral("Pat %1").arg(i, 2, 10, QChar('0'));
         ASSERT_NO_FATAL_FAILURE(databaseWith(listed_));
-        setting("Main", "DBFileName", databaseFile());
         // Maximised, as at the practice: the panel and the review window take
         // the whole height, so Done and New Measure share one place.
         storePlacement(storedFor(QRect(100, 100, 600, 400), 2));
@@ -68,8 +67,7 @@ protected:
     // double click on the row; waits for the panel to have tested the
     // instrument (the session's n-th test) and takes one reading with 1X.
     void sessionWithOneReading(const ShownWindow& main, qsizetype n) {
-        ASSERT_TRUE(desktop_.client().pressKeys("Ctrl+M"));
-        const std::optional<ShownWindow> patients = dialogShown("Patient Selection");
+        const std::optional<ShownWindow> patients = patientListByKeys();
         ASSERT_TRUE(patients) << "no patient list";
         desktop_.client().doubleClick(patients->inner.topLeft() + QPoint(60, 110));
         ASSERT_TRUE(titled(measuringTitle(kPatient))) << "the double click on the patient's row opened no session";
@@ -169,8 +167,7 @@ TEST_F(StraySecondClickOnADesktop, ADoubleClickOnDoneThatDriftsStoresTheSessionO
 TEST_F(StraySecondClickOnADesktop, ADoubleClickOnTheNewPatientsOKLeavesTheNewPatientChosen) {
     const ShownWindow main = startMaximised();
     ASSERT_TRUE(main.maximised);
-    ASSERT_TRUE(desktop_.client().pressKeys("Ctrl+M"));
-    std::optional<ShownWindow> patients = dialogShown("Patient Selection");
+    std::optional<ShownWindow> patients = patientListByKeys();
     ASSERT_TRUE(patients) << "no patient list";
     // New Patient, the last of the list's toolbar (4425 twips in, 600 down).
     desktop_.client().click(patients->inner.topLeft() + QPoint(521, 58));
@@ -190,8 +187,7 @@ TEST_F(StraySecondClickOnADesktop, ADoubleClickOnTheNewPatientsOKLeavesTheNewPat
 TEST_F(StraySecondClickOnADesktop, ADoubleClickThatDriftsOnTheEditedPatientsOKLeavesThatPatientChosen) {
     const ShownWindow main = startMaximised();
     ASSERT_TRUE(main.maximised);
-    ASSERT_TRUE(desktop_.client().pressKeys("Ctrl+M"));
-    std::optional<ShownWindow> patients = dialogShown("Patient Selection");
+    std::optional<ShownWindow> patients = patientListByKeys();
     ASSERT_TRUE(patients) << "no patient list";
     ASSERT_TRUE(pressInTurn({"space", "F2"}));
     const std::optional<ShownWindow> editor = dialogShown("Edit");

@@ -39,19 +39,24 @@ db::Recordset rowsOf(db::Database& db, const QString& sql, const QVariantList& p
     return std::move(read.value);
 }
 
-QStringList fileState(const QString& path) {
+QStringList firstColumnOf(const QString& path, const char* sql) {
     sqlite3* handle = nullptr;
-    QStringList state;
+    QStringList column;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        for (const char* sql : {"PRAGMA integrity_check", "SELECT COUNT(*) FROM Patients",
-                                "SELECT COUNT(*) FROM Measures"}) {
-            sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(handle, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-                state << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-            sqlite3_finalize(st);
-        }
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(handle, sql, -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW)
+                column << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
     }
     sqlite3_close(handle);
+    return column;
+}
+
+QStringList fileState(const QString& path) {
+    QStringList state;
+    for (const char* sql : {"PRAGMA integrity_check", "SELECT COUNT(*) FROM Patients", "SELECT COUNT(*) FROM Measures"})
+        state << firstColumnOf(path, sql).mid(0, 1);
     return state;
 }
 

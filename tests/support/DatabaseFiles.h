@@ -30,6 +30,10 @@ void damageMiddle(const QString& path, int bytes = 64 * 1024);
 // (with the engine's words) and gives an empty, closed recordset.
 db::Recordset rowsOf(db::Database& db, const QString& sql, const QVariantList& params = {});
 
+// The first column of every row the query reads from the file, as text, read
+// apart from the program's layers; none when the file or the query fails.
+QStringList firstColumnOf(const QString& path, const char* sql);
+
 // What a file holds, read apart from the program's layers: "ok" from the
 // engine's integrity check, then the number of patients and of measures.
 QStringList fileState(const QString& path);

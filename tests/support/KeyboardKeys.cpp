@@ -1,6 +1,7 @@
 #include "tests/support/KeyboardKeys.h"
 
 #include "tests/support/PersonKeys.h"
+#include "tests/support/UnansweredWindowGuard.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -13,11 +14,13 @@ namespace testing_support {
 
 namespace {
 
-// The window system's clock: a key repeats 25 times a second.
+// The window system's clock and an X keyboard's own settings: a key held
+// down repeats after 660 ms, then 25 times a second.
+constexpr ulong kRepeatDelayMs = 660;
 constexpr ulong kRepeatIntervalMs = 40;
-ulong clock() {
+ulong clock(ulong after = kRepeatIntervalMs) {
     static ulong now = 1000;
-    return now += kRepeatIntervalMs;
+    return now += after;
 }
 
 void send(QEvent::Type type, const KeyboardKey& key, ulong time, bool repeat) {
@@ -52,12 +55,26 @@ void repeatAndLetGo(const KeyboardKey& key, int repeats, Repeats how, const std:
     const bool marked = how == Repeats::Marked;
     for (int r = 0; r < repeats; ++r) {
         // The release and the press of a repeat come together, in one batch.
-        const ulong time = clock();
+        const ulong time = clock(r == 0 ? kRepeatDelayMs : kRepeatIntervalMs);
         send(QEvent::KeyRelease, key, time, marked);
         send(QEvent::KeyPress, key, time, marked);
         settle(meanwhile);
     }
     send(QEvent::KeyRelease, key, clock(), false);
+    settle({});
+}
+
+void typeAtOnce(const QList<KeyboardKey>& keys, Repeats how) {
+    if (keys.isEmpty()) return;
+    const UnansweredWindowGuard guard(QStringLiteral("keys typed at once"));
+    const ulong time = clock();
+    send(QEvent::KeyPress, keys.first(), time, false);
+    for (qsizetype i = 1; i < keys.size(); ++i) {
+        const bool marked = how == Repeats::Marked && keys[i].keyCode == keys[i - 1].keyCode;
+        send(QEvent::KeyRelease, keys[i - 1], time, marked);
+        send(QEvent::KeyPress, keys[i], time, marked);
+    }
+    send(QEvent::KeyRelease, keys.last(), time, false);
     settle({});
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <Qt>
 
@@ -36,6 +37,13 @@ void holdKey(const KeyboardKey& key, int repeats, Repeats how, const std::functi
 // down, and the test sends its repeats and lets it go from within that loop.
 void keyDown(const KeyboardKey& key, const std::function<void()>& meanwhile = {});
 void repeatAndLetGo(const KeyboardKey& key, int repeats, Repeats how, const std::function<void()>& meanwhile = {});
+
+// Types the keys as a scanner or a typing macro does: all within one
+// millisecond of the window system's clock, each let go as the next goes down,
+// in one batch. Where a key follows itself, its release and its next press
+// look like a held key's repeat; with Repeats::Marked the toolkit took them
+// for one.
+void typeAtOnce(const QList<KeyboardKey>& keys, Repeats how);
 
 // Presses the key and lets it go, as the keyboard does.
 void pressKey(const KeyboardKey& key);

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+#include <QtGui/qpa/qwindowsysteminterface.h>
 #include <gtest/gtest.h>
 
 namespace testing_support {
@@ -31,8 +32,10 @@ void WindowSystemMouse::moveAfter(int afterMs, QPoint global) {
 void WindowSystemMouse::send(QPoint global, Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type) {
     QWindow* window = QGuiApplication::topLevelAt(global);
     ASSERT_NE(window, nullptr) << "no window under the pointer";
-    qt_handleMouseEvent(window, window->mapFromGlobal(global), global, state, button, type, Qt::NoModifier,
-                        time_);
+    // Queued, as the window system queues a person's clicks, then handled.
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        window, ulong(time_), window->mapFromGlobal(global), global, state, button, type, Qt::NoModifier);
+    QWindowSystemInterface::flushWindowSystemEvents();
 }
 
 bool clickThroughTheWindowSystem(QWidget* control) {

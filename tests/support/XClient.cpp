@@ -358,9 +358,13 @@ void XClient::button(bool press) {
     sync();
 }
 
+void XClient::sendKey(std::uint8_t code, bool press, std::chrono::milliseconds delay) {
+    xcb_test_fake_input(connection_, press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, std::uint32_t(delay.count()),
+                        XCB_NONE, 0, 0, 0);
+}
+
 void XClient::key(std::uint8_t code, bool press) {
-    xcb_test_fake_input(connection_, press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0,
-                        0);
+    sendKey(code, press);
     sync();
 }
 
@@ -417,6 +421,25 @@ std::optional<QList<std::uint8_t>> XClient::keycodesOf(const QString& chord) con
         codes.append(code);
     }
     return codes;
+}
+
+bool XClient::pressAtPace(const QList<PacedPress>& presses) {
+    QList<QList<std::uint8_t>> chords;
+    for (const PacedPress& press : presses) {
+        const auto codes = keycodesOf(press.chord);
+        if (!codes) return false;
+        chords.append(*codes);
+    }
+    for (qsizetype i = 0; i < presses.size(); ++i) {
+        const QList<std::uint8_t>& codes = chords[i];
+        for (qsizetype k = 0; k < codes.size(); ++k)
+            sendKey(codes[k], true, k == 0 ? presses[i].after : std::chrono::milliseconds{});
+        for (qsizetype k = codes.size() - 1; k >= 0; --k)
+            sendKey(codes[k], false, k == codes.size() - 1 ? presses[i].held : std::chrono::milliseconds{});
+    }
+    sync();
+    waitForWindowManager();
+    return true;
 }
 
 bool XClient::pressKeys(const QString& chord) { return holdKeys(chord) && letGo(chord); }

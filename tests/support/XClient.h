@@ -38,6 +38,14 @@ struct WindowActions {
     QStringList asked;    // the functions the program's Motif hints ask for; "ALL" when they ask none
 };
 
+// A press of a person's: the chord ("w", "Shift+w", "Escape") goes down
+// `after` the press before it was let go, and is let go `held` later.
+struct PacedPress {
+    QString chord;
+    std::chrono::milliseconds after;
+    std::chrono::milliseconds held;
+};
+
 // A client of an X server that looks at the windows as a person sees them and
 // works the pointer and the keyboard through the server's test extension, so
 // that the window manager and the programs get the presses a person makes.
@@ -99,6 +107,11 @@ public:
     // Presses the keys of a chord ("Alt+F4", "Return") and lets them go in
     // the opposite order. False when a key is unknown or not on the keyboard.
     bool pressKeys(const QString& chord);
+    // The presses in turn at their pace, kept by the server, which holds each
+    // key back its time after the one before: they reach the server in one
+    // write, so that however busy this process is, the program gets them at a
+    // person's pace. False when a key is unknown or not on the keyboard.
+    bool pressAtPace(const QList<PacedPress>& presses);
     // The two halves of a press: the chord's keys held down, then let go in
     // the opposite order, with whatever the test does between.
     bool holdKeys(const QString& chord);
@@ -133,6 +146,9 @@ private:
     void sendButton(bool press, std::chrono::milliseconds delay = {});
     void button(bool press);
     void key(std::uint8_t code, bool press);
+    // Buffered: goes with the next sync; the server takes it `delay` after
+    // the request before it.
+    void sendKey(std::uint8_t code, bool press, std::chrono::milliseconds delay = {});
     std::optional<QList<std::uint8_t>> keycodesOf(const QString& chord) const;
     void sync();
     void waitForWindowManager();

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -115,6 +116,30 @@ TEST_F(HeldKeyRepeatsTest, AHeldKeyPressesTheFocusedButtonOnceAndTwoPressesTwice
     }
 }
 
+// A scanner or a typing macro presses one key twice within a millisecond: its
+// release and second press look like a held key's repeat, and the toolkit may
+// mark them so. A repeat never comes sooner than the keyboard's repeat delay
+// after the key went down: both presses act.
+TEST_F(HeldKeyRepeatsTest, AKeyPressedTwiceWithinAMillisecondActsTwice) {
+    const KeyboardKey digit0{Qt::Key_0, 19, QStringLiteral("0")};
+    const KeyboardKey digit1{Qt::Key_1, 10, QStringLiteral("1")};
+    for (const Repeats how : {Repeats::Unmarked, Repeats::Marked}) {
+        SCOPED_TRACE(nameOf(how));
+        for (const KeyboardKey& key : {testing_support::kReturnKey, testing_support::kSpaceKey}) {
+            SCOPED_TRACE(key.key == Qt::Key_Space ? "Space twice on the button" : "Enter twice on the button");
+            ASSERT_TRUE(testing_support::clickAsPerson(button));
+            clicks = 0;
+            testing_support::typeAtOnce({key, key}, how);
+            testing_support::letTimersDueWithin(200);
+            EXPECT_EQ(clicks, 2);
+        }
+        box->clear();
+        ASSERT_TRUE(testing_support::clickAsPerson(box, QPoint(5, 5)));
+        testing_support::typeAtOnce({digit1, digit0, digit0, digit1}, how);
+        EXPECT_EQ(box->text(), QStringLiteral("1001"));
+    }
+}
+
 // Each held down for kRepeats repeats where it was pressed.
 TEST_F(HeldKeyRepeatsTest, HeldKeysStillRepeatWhereRepeatingIsThePoint) {
     auto* text = new QPlainTextEdit(window.get());
@@ -207,6 +232,72 @@ TEST_F(HeldKeyRepeatsTest, WhatFollowsASpaceLetGoComesAfterItsClick) {
         testing_support::letTimersDueWithin(200);
         EXPECT_EQ(seen.join(", ").toStdString(), c.seen);
         EXPECT_TRUE(first->isChecked());
+    }
+}
+
+// A name box, as Add new opens one: its text, OK (the default) and Cancel.
+struct NameBox : QDialog {
+    explicit NameBox(QWidget* parent) : QDialog(parent) {
+        setObjectName("dlgName");
+        name = new QLineEdit(this);
+        auto* ok = new QPushButton(QStringLiteral("OK"), this);
+        ok->setDefault(true);
+        auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(name);
+        layout->addWidget(ok);
+        layout->addWidget(cancel);
+        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+        name->setFocus();
+    }
+    QLineEdit* name = nullptr;
+};
+
+// Keys typed on at once after a Space let go on a button that opens a box:
+// they come in one batch behind the Space's release, which waits a moment for
+// a repeat's press, and meanwhile the box is not even open. Each reaches the
+// box the click opens, in the order typed; none reaches the window behind.
+TEST_F(HeldKeyRepeatsTest, KeysTypedAtOnceAfterASpaceReachTheBoxItsClickOpens) {
+    const KeyboardKey k{Qt::Key_K, 45, QStringLiteral("k")};
+    const KeyboardKey i{Qt::Key_I, 31, QStringLiteral("i")};
+    const KeyboardKey o{Qt::Key_O, 32, QStringLiteral("o")};
+    QStringList seen;  // how each box ended, and with what text
+    QObject::connect(button, &QPushButton::clicked, [&] {
+        NameBox box(window.get());
+        const bool accepted = box.exec() == QDialog::Accepted;
+        seen << QStringLiteral("%1 \"%2\"").arg(accepted ? "accepted" : "cancelled", box.name->text());
+    });
+    // The keys after the Space the window behind the box was given: the
+    // button has its keys.
+    struct KeyCount : QObject {
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() != Qt::Key_Space) ++presses;
+            return false;
+        }
+        int presses = 0;
+    } keysBehind;
+    button->installEventFilter(&keysBehind);
+    const struct {
+        const char* what;
+        QList<KeyboardKey> typed;
+        const char* seen;
+    } cases[] = {
+        {"a name and Enter", {k, i, k, o, testing_support::kReturnKey}, "accepted \"kiko\""},
+        {"Esc", {kEscapeKey}, "cancelled \"\""},
+        {"Tab to OK, Tab to Cancel and Space", {kTabKey, kTabKey, testing_support::kSpaceKey}, "cancelled \"\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // As a window manager does once a box closes, the window behind has the keys again.
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(testing_support::tabTo("cmdGo"));
+        seen.clear();
+        keysBehind.presses = 0;
+        testing_support::typeAtOnce(QList<KeyboardKey>{testing_support::kSpaceKey} + c.typed, Repeats::Unmarked);
+        testing_support::letTimersDueWithin(200);
+        EXPECT_EQ(seen.join(", ").toStdString(), c.seen);
+        EXPECT_EQ(keysBehind.presses, 0);
     }
 }
 

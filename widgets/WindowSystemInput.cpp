@@ -1,0 +1,104 @@
+#include "widgets/WindowSystemInput.h"
+
+#include "widgets/InputSteps.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QList>
+#include <QWindow>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qwindowsysteminterface.h>
+
+namespace app {
+
+InputStep::~InputStep() = default;
+
+namespace {
+
+using Events = QWindowSystemInterfacePrivate;
+
+// The box the program opened in front of the window, which takes the keys
+// meant for it; none while a pop-up (a list, a menu) holds the keys.
+QWindow* boxInFrontOf(QWindow* window) {
+    QWindow* box = nullptr;
+    if (!window || QApplication::activePopupWidget()) return nullptr;
+    if (!QGuiApplicationPrivate::instance()->isWindowBlocked(window, &box)) return nullptr;
+    return box;
+}
+
+// The key goes to the box in front of its window. The box is made the active
+// window first, as the window manager makes it on its own a moment later: its
+// control gets the keys as it would then (a box selects its text as the keys
+// arrive), and the key reaches that control.
+void sendKeyToTheBox(Events::KeyEvent& key) {
+    QWindow* window = key.nullWindow() ? QGuiApplication::focusWindow() : key.window.data();
+    QWindow* box = boxInFrontOf(window);
+    if (!box) return;
+    if (QGuiApplication::focusWindow() != box)
+        QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+            box, Qt::ActiveWindowFocusReason);
+    key.window = box;
+    key.flags &= ~Events::WindowSystemEvent::NullWindow;
+}
+
+class Door final : public QWindowSystemEventHandler {
+public:
+    bool sendEvent(WindowSystemEvent* e) override {
+        if (e->type == Events::Key) sendKeyToTheBox(*static_cast<Events::KeyEvent*>(e));
+        // A step may run a loop of its own (a dialog), within which steps come and go.
+        const QList<InputStep*> now = steps;
+        for (InputStep* step : now)
+            if (steps.contains(step) && step->take(*e)) return true;
+        return QWindowSystemEventHandler::sendEvent(e);
+    }
+
+    QList<InputStep*> steps;
+};
+
+Door& door() {
+    static Door theDoor;
+    return theDoor;
+}
+
+WindowSystemEvent* copyOf(const WindowSystemEvent& e) {
+    switch (e.type) {
+    case Events::Key: return new Events::KeyEvent(static_cast<const Events::KeyEvent&>(e));
+    case Events::Mouse: return new Events::MouseEvent(static_cast<const Events::MouseEvent&>(e));
+    case Events::Wheel: return new Events::WheelEvent(static_cast<const Events::WheelEvent&>(e));
+    case Events::Touch: return new Events::TouchEvent(static_cast<const Events::TouchEvent&>(e));
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+namespace WindowSystemInput {
+
+void install() {
+    static const bool installed = [] {
+        Events::installWindowSystemEventHandler(&door());
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+void addStep(InputStep& step) {
+    install();
+    if (!door().steps.contains(&step)) door().steps.append(&step);
+}
+
+void removeStep(InputStep& step) { door().steps.removeAll(&step); }
+
+void handOn(WindowSystemEvent& e) { door().QWindowSystemEventHandler::sendEvent(&e); }
+
+void putBackFirst(const WindowSystemEvent& e) {
+    WindowSystemEvent* copy = copyOf(e);
+    Q_ASSERT(copy);  // only a person's input waits
+    if (!copy) return;
+    Events::windowSystemEventQueue.prepend(copy);
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(qApp->thread())) dispatcher->wakeUp();
+}
+
+}  // namespace WindowSystemInput
+
+}  // namespace app
