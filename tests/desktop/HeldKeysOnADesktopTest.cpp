@@ -10,8 +10,6 @@
 #include "tests/support/BusyMachine.h"
 #include "tests/support/DatabaseFiles.h"
 
-#include <QColor>
-#include <QImage>
 #include <QThread>
 
 #include <chrono>
@@ -107,29 +105,6 @@ protected:
         return shown && desktop_.client().activeWindow() == shown->id;
     }
     bool instrumentTold(const QByteArray& command) { return instrumentCommands().contains(command); }
-    // How far down the patient list of the list window its chosen row is
-    // drawn, in the highlight's colour across the list; nothing while no
-    // row shows chosen.
-    std::optional<int> chosenRowTop() {
-        const std::optional<ShownWindow> window = desktop_.client().dialog("Patient Selection");
-        if (!window) return std::nullopt;
-        // Where the window has its list, in twips (15 to a pixel).
-        const QRect list(120 / 15, 1170 / 15, 10170 / 15, 5535 / 15);
-        const QImage shown = desktop_.client().grab(list.translated(window->inner.topLeft()));
-        for (int y = 0; y < shown.height(); ++y)
-            if (highlighted(shown, y)) return y;
-        return std::nullopt;
-    }
-    // Most of the line in a strong colour: the highlight, not a text, the
-    // grey of a header or the white of the list.
-    static bool highlighted(const QImage& picture, int y) {
-        int coloured = 0;
-        for (int x = 0; x < picture.width(); ++x) {
-            const QColor c = picture.pixelColor(x, y);
-            coloured += std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 60;
-        }
-        return coloured > picture.width() / 2;
-    }
 };
 
 }  // namespace
@@ -215,14 +190,11 @@ TEST_F(EnterHeldAcrossWindows, OnDemoOnePuff) {
 
 // Enter held on the patient editor's OK: the editor stores the new patient
 // and closes, and the list it came from waits with the keys, the new patient
-// chosen there; no session opens for them.
+// chosen there; no session opens for them. Enter pressed again then measures
+// the patient chosen: the new one.
 TEST_F(EnterHeldAcrossWindows, OnThePatientEditorsOKTheListWaits) {
     ASSERT_NO_FATAL_FAILURE(startWithThePatientChosenOnTheList());
     ASSERT_TRUE(patientListByKeys()) << "Ctrl+M opened no patient list";
-    // "Roe, John", chosen before and the only patient, on the first row.
-    std::optional<int> firstRow;
-    ASSERT_TRUE(XDesktop::waitFor([&] { return (firstRow = chosenRowTop()).has_value(); }))
-        << "the list shows no patient chosen";
     ASSERT_TRUE(desktop_.client().pressKeys("Insert"));
     ASSERT_TRUE(dialogShown("New Patient")) << "Insert on the list opened no patient editor";
     // The last name, the first name, then Shift+Tab back past the last name
@@ -233,15 +205,13 @@ TEST_F(EnterHeldAcrossWindows, OnThePatientEditorsOKTheListWaits) {
     }));
     EXPECT_TRUE(dialogHasTheKeys("Patient Selection")) << "the list did not wait";
     EXPECT_EQ(desktop_.client().mainWindows("Veltrano").size(), 1) << "a session opened";
-    // "Doe, Jane" comes before "Roe, John": chosen, she is on the first row.
-    std::optional<int> chosen;
-    EXPECT_TRUE(XDesktop::waitFor([&] { return (chosen = chosenRowTop()) || !dialogHasTheKeys("Patient Selection"); }))
-        << "the list shows no patient chosen";
-    EXPECT_EQ(chosen, firstRow) << "the new patient is not the one chosen on the list";
-    ASSERT_TRUE(desktop_.client().pressKeys("Escape"));
-    const ShownWindow main = mainReady();
-    ASSERT_TRUE(main.found()) << "Esc did not leave the list";
     EXPECT_FALSE(instrumentTold("status")) << "a measuring panel tested the instrument";
+    ASSERT_TRUE(desktop_.client().pressKeys("Return"));
+    EXPECT_TRUE(titled("Veltrano - Measuring Doe, Jane")) << "Enter did not measure the new patient";
+    ASSERT_TRUE(panelTestedTheInstrument()) << "the panel never tested the instrument";
+    ASSERT_TRUE(desktop_.client().pressKeys("Escape"));  // the session's Cancel, with no readings
+    const ShownWindow main = mainReady();
+    ASSERT_TRUE(main.found()) << "Esc did not cancel the session";
     ASSERT_NO_FATAL_FAILURE(closeWithKeys(main));
     // The file's check, its patients and its measures: the new patient
     // once beside "Roe, John".
