@@ -89,6 +89,17 @@ protected:
         ASSERT_TRUE(pressInTurn({"Down", "Escape"}));
         ASSERT_TRUE(mainWithTheKeys().found()) << "Esc did not leave the list";
     }
+    // The patient's session, opened with nothing measured yet: it tests the
+    // instrument, Esc cancels it and the program is closed.
+    void cancelTheSessionOf(const char* patient) {
+        ASSERT_TRUE(titled(QStringLiteral("Veltrano - Measuring ") + QLatin1String(patient)))
+            << "no session opened for " << patient;
+        ASSERT_TRUE(panelTestedTheInstrument()) << "the panel never tested the instrument";
+        ASSERT_TRUE(desktop_.client().pressKeys("Escape"));  // the session's Cancel, with no readings
+        const ShownWindow main = mainReady();
+        ASSERT_TRUE(main.found()) << "Esc did not cancel the session";
+        ASSERT_NO_FATAL_FAILURE(closeWithKeys(main));
+    }
     // Enter held down on what has the keys, the machine hard at work, with
     // `pressed` waiting for what its first press opens.
     void holdEnter(const std::function<bool()>& pressed) {
@@ -206,13 +217,8 @@ TEST_F(EnterHeldAcrossWindows, OnThePatientEditorsOKTheListWaits) {
     EXPECT_TRUE(dialogHasTheKeys("Patient Selection")) << "the list did not wait";
     EXPECT_EQ(desktop_.client().mainWindows("Veltrano").size(), 1) << "a session opened";
     EXPECT_FALSE(instrumentTold("status")) << "a measuring panel tested the instrument";
-    ASSERT_TRUE(desktop_.client().pressKeys("Return"));
-    EXPECT_TRUE(titled("Veltrano - Measuring Doe, Jane")) << "Enter did not measure the new patient";
-    ASSERT_TRUE(panelTestedTheInstrument()) << "the panel never tested the instrument";
-    ASSERT_TRUE(desktop_.client().pressKeys("Escape"));  // the session's Cancel, with no readings
-    const ShownWindow main = mainReady();
-    ASSERT_TRUE(main.found()) << "Esc did not cancel the session";
-    ASSERT_NO_FATAL_FAILURE(closeWithKeys(main));
+    ASSERT_TRUE(desktop_.client().pressKeys("Return"));  // measures the patient chosen
+    ASSERT_NO_FATAL_FAILURE(cancelTheSessionOf("Doe, Jane"));
     // The file's check, its patients and its measures: the new patient
     // once beside "Roe, John".
     EXPECT_EQ(testing_db::fileState(databaseFile()).join(' ').toStdString(), "ok 2 0");
@@ -237,10 +243,5 @@ TEST_F(EnterHeldAcrossWindows, ANumberScannedWithEnterTwiceOpensItsSession) {
     for (const char* key : {"1", "0", "0", "1", "Return", "Return"})
         scanned.append({QString::fromLatin1(key), std::chrono::milliseconds(0), std::chrono::milliseconds(0)});
     ASSERT_TRUE(desktop_.client().pressAtPace(scanned));
-    ASSERT_TRUE(titled("Veltrano - Measuring Roe, John")) << "no session opened for the patient scanned";
-    ASSERT_TRUE(panelTestedTheInstrument()) << "the panel never tested the instrument";
-    ASSERT_TRUE(desktop_.client().pressKeys("Escape"));  // the session's Cancel, with no readings
-    const ShownWindow main = mainReady();
-    ASSERT_TRUE(main.found()) << "Esc did not cancel the session";
-    ASSERT_NO_FATAL_FAILURE(closeWithKeys(main));
+    ASSERT_NO_FATAL_FAILURE(cancelTheSessionOf("Roe, John"));
 }

@@ -33,16 +33,9 @@ struct TypedAfterTheSpace {
 
 void PrintTo(const TypedAfterTheSpace& c, std::ostream* out) { *out << c.what; }
 
-class KeysAfterASpaceOnADesktop : public ProgramOnADesktop,
+class KeysAfterASpaceOnADesktop : public ProgramWithOnePatient,
                                   public ::testing::WithParamInterface<TypedAfterTheSpace> {
 protected:
-    KeysAfterASpaceOnADesktop() : ProgramOnADesktop(QSize(1024, 768)) {}
-
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(ProgramOnADesktop::SetUp());
-        ASSERT_NO_FATAL_FAILURE(databaseWith({QStringLiteral("Roe, John")}));
-    }
-
     // The options, opened from the toolbar with the keys, on their Tables
     // page with the keys on the groups' Add new.
     std::optional<ShownWindow> optionsOnAddNew() {

@@ -24,15 +24,8 @@ QList<PacedPress> typedFast(const QStringList& keys) {
     return presses;
 }
 
-class KeysTypedAheadOnADesktop : public ProgramOnADesktop {
+class KeysTypedAheadOnADesktop : public ProgramWithOnePatient {
 protected:
-    KeysTypedAheadOnADesktop() : ProgramOnADesktop(QSize(1024, 768)) {}
-
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(ProgramOnADesktop::SetUp());
-        ASSERT_NO_FATAL_FAILURE(databaseWith({QStringLiteral("Roe, John")}));
-    }
-
     // The patient list, opened with the keys from the main window ready.
     std::optional<ShownWindow> patientList() {
         start();

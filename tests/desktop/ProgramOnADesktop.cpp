@@ -72,6 +72,12 @@ void ProgramOnADesktop::TearDown() {
         program_.waitForFinished();
     }
     if (HasFailure()) std::cerr << "The program wrote:\n" << output_.toStdString() << program_.readAll().toStdString();
+    if (HasFailure() && instrument_) {
+        QStringList conversation;
+        instrument_->onInstrument([&](testing_support::InstrumentSimulator& s) { conversation = s.log(); });
+        std::cerr << "The instrument heard and answered (ms since it was set up):\n"
+                  << conversation.join('\n').toStdString() << "\n";
+    }
 }
 
 void ProgramOnADesktop::setting(const QString& section, const QString& key, const QString& value) {

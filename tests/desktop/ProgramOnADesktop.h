@@ -131,4 +131,15 @@ protected:
     QByteArray output_;  // what the program's earlier starts wrote
 };
 
+// The program on a 1024 by 768 screen and a file holding one patient, "Roe, John".
+class ProgramWithOnePatient : public ProgramOnADesktop {
+protected:
+    ProgramWithOnePatient() : ProgramOnADesktop(QSize(1024, 768)) {}
+
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ProgramOnADesktop::SetUp());
+        ASSERT_NO_FATAL_FAILURE(databaseWith({QStringLiteral("Roe, John")}));
+    }
+};
+
 }  // namespace desktop_tests

@@ -22,11 +22,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-namespace {
-
-
-}  // namespace
-
 void frmMeasure::InitializeComDataXfer(instrument::SerialPort& port) {
     comDataXfer = &port;
     link_ = std::make_unique<instrument::DeviceLinkProtocol>(port, timings_.link);
