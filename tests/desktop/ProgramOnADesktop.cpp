@@ -116,7 +116,7 @@ void ProgramOnADesktop::start(const std::function<void(testing_support::Instrume
     program_.setProcessEnvironment(env);
     program_.setProcessChannelMode(QProcess::MergedChannels);
     testing_support::EndWithThisProcess(program_);
-    output_ += program_.readAll();
+    if (program_.isOpen()) output_ += program_.readAll();  // what an earlier start wrote
     program_.start(QStringLiteral(VELTRANO_IN_FOLDER), {folder_.path()});
     ASSERT_TRUE(program_.waitForStarted(int(testing_support::kHangGuard.count())))
         << program_.errorString().toStdString();
