@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <sys/ioctl.h>
+
 namespace instrument {
 
 namespace {
@@ -115,10 +117,25 @@ bool SerialPort::checkDevice() {
     case QSerialPort::WriteError:
         commEvent_ = error_ = DeviceWriteFailure;
         return false;
-    default:  // read failure, device removed, and the like: it stays broken
+    case QSerialPort::ReadError:
+    case QSerialPort::ResourceError:
+        // The event loop's notice of bytes can come after a poll in the same
+        // pass took them in; the serial layer then finds nothing to read and
+        // calls it a failure. A device that is still there says so.
+        if (lineAnswers()) {
+            port_.clearError();
+            return true;
+        }
+        [[fallthrough]];
+    default:  // device removed, and the like: it stays broken
         commEvent_ = error_ = DeviceFailure;
         return false;
     }
+}
+
+bool SerialPort::lineAnswers() const {
+    int waiting = 0;
+    return port_.handle() >= 0 && ::ioctl(port_.handle(), FIONREAD, &waiting) == 0;
 }
 
 bool SerialPort::usable() {

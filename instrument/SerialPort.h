@@ -80,6 +80,7 @@ private:
     bool usable();          // open and healthy; otherwise sets error_
     void pullFromDevice();  // moves what the device holds into the receive buffer
     bool checkDevice();     // turns a device error into error_ and CommEvent
+    bool lineAnswers() const;  // the device still answers on the open line
     bool applySettings();
 
     ComPortMap map_;

@@ -1,6 +1,7 @@
 #include "tests/support/EventWaits.h"
 #include "tests/support/SimulatedLink.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 using instrument::ComPortMap;
@@ -38,6 +39,27 @@ TEST_F(SimulatedLink, WaitingInputIsSeenWithoutRunningEvents) {
     ASSERT_TRUE(testing_support::waitWithoutEvents([&] { return sim.waitingForProgram() == 8; }));
     EXPECT_EQ(port.InBufferCount(), 8);
     EXPECT_EQ(port.Input(), "code,40\r");
+}
+
+// The event loop can bring its notice that the device has bytes after a poll
+// in the same pass has taken them in (a queued call here; at the practice a
+// window's own loop run from a reply wait). The notice finds nothing to read,
+// which is no failure of the device: the port goes on.
+TEST_F(SimulatedLink, ANoticeOfBytesAlreadyTakenInIsNoFailure) {
+    sim.send("code,40\r");
+    ASSERT_TRUE(testing_support::waitWithoutEvents([&] { return sim.waitingForProgram() == 8; }));
+    int counted = -2;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&] { counted = port.InBufferCount(); }, Qt::QueuedConnection);
+    QCoreApplication::processEvents();  // the queued call, then the device's notice
+    EXPECT_EQ(counted, 8);
+    EXPECT_EQ(port.InBufferCount(), 8);
+    EXPECT_EQ(port.error(), 0);
+    EXPECT_EQ(port.Input(), "code,40\r");
+    sim.send("code,81\r");
+    ASSERT_TRUE(awaitInput(8));
+    EXPECT_EQ(port.Input(), "code,81\r");
+    EXPECT_EQ(port.error(), 0);
 }
 
 TEST_F(SimulatedLink, AWholeMeasurementRecordWaitsInTheReceiveBuffer) {
