@@ -80,9 +80,10 @@ private:
     bool key(Events::KeyEvent& key) {
         if (key.nativeScanCode == 0) return false;  // the program's own, from no key of the keyboard
         const bool press = key.keyType == QEvent::KeyPress;
-        const bool repeat = (key.repeat || (press && foundRepeat(key))) && downLongEnough(key);
+        const bool afterItsRelease = press && foundRepeat(key);
+        const bool repeat = (key.repeat || afterItsRelease) && downLongEnough(key);
         if (held_) {
-            if (!press || !repeat || !foundRepeat(key)) return waitsBehindTheHeldRelease(key);
+            if (!repeat || !afterItsRelease) return waitsBehindTheHeldRelease(key);
             // The release just before was the repeat's too: the key was never let go.
             heldWait_.stop();
             held_.reset();
