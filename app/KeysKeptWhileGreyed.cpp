@@ -1,6 +1,6 @@
 #include "app/KeysKeptWhileGreyed.h"
 
-#include "widgets/RepeatingKeys.h"
+#include "input/RepeatingKeys.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -2,7 +2,7 @@
 
 #include "app/AltTap.h"
 #include "app/KeysKeptWhileGreyed.h"
-#include "widgets/FocusKeeper.h"
+#include "input/FocusKeeper.h"
 
 #include <QAction>
 #include <QApplication>

@@ -20,12 +20,12 @@
 #include "reports/PrinterList.h"
 #include "resources/ScenePictures.h"
 #include "widgets/AppServices.h"
-#include "widgets/FocusedButtonEnter.h"
-#include "widgets/HeldKeyRepeats.h"
+#include "input/FocusedButtonEnter.h"
+#include "input/HeldKeyRepeats.h"
 #include "widgets/MinimiseRefusal.h"
-#include "widgets/OptionGroupKeys.h"
-#include "widgets/StraySecondClick.h"
-#include "widgets/WindowSystemInput.h"
+#include "input/OptionGroupKeys.h"
+#include "input/StraySecondClick.h"
+#include "input/WindowSystemInput.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>

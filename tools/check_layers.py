@@ -11,14 +11,15 @@ The house, from the ground up:
   core/                          nothing of ours
   analysis/, instrument/, database/   core and the cores below them
   widgets/                       core, resources
+  input/                         core, resources, widgets
   charting/                      core, analysis, widgets (charting/windows too)
   subsystems (instrument/session, patients, review, reports, export, options,
   touchui): a widget-free model X/ and its windows X/windows/; a model reaches
   the cores, charting, widgets and other models; X/windows reaches X, the
-  cores, charting (with its windows) and widgets; never another subsystem's
-  windows/
+  cores, charting (with its windows), widgets and input; never another
+  subsystem's windows/
   app/                           everything
-Widget-free folders (every folder but widgets/, app/ and */windows/) include
+Widget-free folders (every folder but widgets/, input/, app/ and */windows/) include
 no Qt Widgets header. Models of different subsystems form no cycle.
 The program-wide objects are looked up only in app/, which hands them down:
 no other folder calls appContext(), forms(), prompts() or DBConnection().
@@ -68,6 +69,8 @@ def allowed(src, src_win, dst, dst_win):
         return dst in order[src] and not dst_win
     if src == 'widgets':
         return dst in ('core', 'resources')
+    if src == 'input':
+        return dst in ('core', 'resources', 'widgets')
     if src == 'charting':
         return dst in ('core', 'analysis', 'resources') or (src_win and dst == 'widgets')
     if src in SUBSYSTEMS:
@@ -75,7 +78,7 @@ def allowed(src, src_win, dst, dst_win):
             return not dst_win
         if dst == 'charting':
             return src_win or not dst_win
-        if dst == 'widgets':
+        if dst in ('widgets', 'input'):
             return src_win
         if dst in SUBSYSTEMS:
             return not dst_win
@@ -106,7 +109,7 @@ def main():
                 continue
             rel = os.path.normpath(os.path.join(rel_dir, f))
             src, src_win = unit_of(rel)
-            widget_free = src not in ('widgets', 'app') and not src_win
+            widget_free = src not in ('widgets', 'input', 'app') and not src_win
             for n, line in enumerate(open(os.path.join(dirpath, f), encoding='utf-8', errors='replace'), 1):
                 if src != 'app' and rel not in LOOKUP_HOMES:
                     for name in lookup_calls(line):

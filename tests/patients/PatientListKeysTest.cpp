@@ -8,7 +8,7 @@
 #include "tests/support/EventWaits.h"
 #include "tests/support/PersonClick.h"
 #include "tests/support/PersonKeys.h"
-#include "widgets/FocusedButtonEnter.h"
+#include "input/FocusedButtonEnter.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "review/windows/TitleBar.h"
 #include "tests/support/PersonClick.h"
 #include "tests/support/PersonKeys.h"
-#include "widgets/FocusedButtonEnter.h"
+#include "input/FocusedButtonEnter.h"
 
 #include <QApplication>
 #include <QCheckBox>

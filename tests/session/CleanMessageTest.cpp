@@ -5,7 +5,7 @@
 #include "tests/support/PersonKeys.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SimulatedLink.h"
-#include "widgets/FocusedButtonEnter.h"
+#include "input/FocusedButtonEnter.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 // and once it is over the keys are back on the button that had them, so that
 // Enter presses Demo again and Tab goes on to Close, as before the puff.
 #include "instrument/session/windows/frmPuff.h"
-#include "widgets/FocusedButtonEnter.h"
+#include "input/FocusedButtonEnter.h"
 #include "tests/session/CodedReplyWaits.h"
 #include "tests/support/PersonClick.h"
 #include "tests/support/PersonKeys.h"

@@ -4,7 +4,7 @@
 #include "touchui/windows/frmKeyboard.h"
 #include "tests/support/EventWaits.h"
 #include "tests/support/KeyboardKeys.h"
-#include "widgets/HeldKeyRepeats.h"
+#include "input/HeldKeyRepeats.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 #include "touchui/Placement.h"
 #include "touchui/TouchTiming.h"
 #include "touchui/windows/TouchPictures.h"
-#include "widgets/RepeatingKeys.h"
+#include "input/RepeatingKeys.h"
 #include "widgets/WindowLayout.h"
 
 #include <QApplication>

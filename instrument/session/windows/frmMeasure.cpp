@@ -9,7 +9,7 @@
 #include "database/engine/Statement.h"
 #include "instrument/SerialPort.h"
 #include "instrument/session/windows/frmViewSignal.h"
-#include "widgets/FocusKeeper.h"
+#include "input/FocusKeeper.h"
 #include "widgets/StatusDisplay.h"
 #include "widgets/LocaleFont.h"
 #include "widgets/Navigator.h"

@@ -10,7 +10,7 @@
 #include "instrument/DeviceFaults.h"
 #include "instrument/ReplyCodes.h"
 #include "instrument/SerialPort.h"
-#include "widgets/FocusKeeper.h"
+#include "input/FocusKeeper.h"
 #include "widgets/StatusDisplay.h"
 #include "widgets/WaitCursor.h"
 #include "widgets/frmDSAMsgBox.h"

@@ -3,7 +3,7 @@
 // window watches to keep the keys pressed meanwhile.
 #include "instrument/session/windows/frmMeasure.h"
 
-#include "widgets/FocusKeeper.h"
+#include "input/FocusKeeper.h"
 #include "widgets/TabRing.h"
 
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 #include "instrument/DeviceCommands.h"
 #include "instrument/ReplyCodes.h"
 #include "instrument/session/windows/frmMeasure.h"
-#include "widgets/FocusKeeper.h"
+#include "input/FocusKeeper.h"
 #include "widgets/LocaleFont.h"
 
 #include <QHBoxLayout>

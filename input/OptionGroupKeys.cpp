@@ -1,4 +1,4 @@
-#include "widgets/OptionGroupKeys.h"
+#include "input/OptionGroupKeys.h"
 
 #include <QApplication>
 #include <QKeyEvent>

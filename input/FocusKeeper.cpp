@@ -1,4 +1,4 @@
-#include "widgets/FocusKeeper.h"
+#include "input/FocusKeeper.h"
 
 #include "widgets/TabRing.h"
 

@@ -1,6 +1,6 @@
-#include "widgets/WindowSystemInput.h"
+#include "input/WindowSystemInput.h"
 
-#include "widgets/InputSteps.h"
+#include "input/InputSteps.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "widgets/RepeatingKeys.h"
+#include "input/RepeatingKeys.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>

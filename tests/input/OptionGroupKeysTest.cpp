@@ -1,7 +1,7 @@
 // The keys in a group of option buttons whose buttons go out of use, and whose
 // choice the program makes while the window is open, as the measuring panel
 // chooses the other eye after a reading.
-#include "widgets/OptionGroupKeys.h"
+#include "input/OptionGroupKeys.h"
 
 #include "tests/support/PersonClick.h"
 #include "tests/support/PersonKeys.h"

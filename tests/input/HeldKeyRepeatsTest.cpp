@@ -4,8 +4,8 @@
 // opened; they still repeat where repeating is the point: a held letter
 // types, a held arrow walks a list. A Space let go on a button clicks before
 // whatever the person does next.
-#include "widgets/FocusedButtonEnter.h"
-#include "widgets/HeldKeyRepeats.h"
+#include "input/FocusedButtonEnter.h"
+#include "input/HeldKeyRepeats.h"
 #include "widgets/WindowPrompts.h"
 
 #include "core/FormRegistry.h"

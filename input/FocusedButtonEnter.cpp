@@ -1,4 +1,4 @@
-#include "widgets/FocusedButtonEnter.h"
+#include "input/FocusedButtonEnter.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 // Where a held key's repeats do what the key is held for: moving and typing
 // repeat; a key that would press, choose, answer or confirm again does not.
-#include "widgets/RepeatingKeys.h"
+#include "input/RepeatingKeys.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 // moves go in through the window system's interface with the time stamps a
 // person's carry, so the toolkit pairs them into double clicks as it pairs a
 // person's.
-#include "widgets/StraySecondClick.h"
+#include "input/StraySecondClick.h"
 
 #include "tests/support/WindowSystemClick.h"
 

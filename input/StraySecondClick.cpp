@@ -1,4 +1,4 @@
-#include "widgets/StraySecondClick.h"
+#include "input/StraySecondClick.h"
 
 #include "widgets/TopLevelWidget.h"
 

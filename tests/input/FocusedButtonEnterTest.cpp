@@ -1,7 +1,7 @@
 // Enter on the focused button, on a small dialog laid out as the program's
 // dialogs are (buttons that never become default on their own, one named
 // default) and on a window that is no dialog.
-#include "widgets/FocusedButtonEnter.h"
+#include "input/FocusedButtonEnter.h"
 
 #include "tests/support/PersonClick.h"
 #include "tests/support/PersonKeys.h"

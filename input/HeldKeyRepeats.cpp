@@ -1,9 +1,9 @@
-#include "widgets/HeldKeyRepeats.h"
+#include "input/HeldKeyRepeats.h"
 
 #include "core/KeyboardRepeatDelay.h"
-#include "widgets/RepeatingKeys.h"
+#include "input/RepeatingKeys.h"
 #include "widgets/TopLevelWidget.h"
-#include "widgets/InputSteps.h"
+#include "input/InputSteps.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,7 +2,7 @@
 // and Demo Puff are: a Tab that reaches the dialog while no control holds its
 // keys is the dialog's own, and goes round its buttons as a Tab in any dialog
 // does, or does nothing while the dialog is out of use.
-#include "widgets/FocusKeeper.h"
+#include "input/FocusKeeper.h"
 
 #include "tests/support/PersonClick.h"
 #include "tests/support/PersonKeys.h"
