@@ -15,7 +15,7 @@ packages=(
   libcups2-dev
   libgtest-dev libbenchmark-dev python3
   fonts-liberation fonts-dejavu-core
-  xvfb xauth
+  xvfb xauth x11-xkb-utils libx11-data
   openbox libxcb1-dev libxcb-xtest0-dev libxcb-xkb-dev
   poppler-utils
   cups-daemon

@@ -89,17 +89,6 @@ protected:
         ASSERT_TRUE(pressInTurn({"Down", "Escape"}));
         ASSERT_TRUE(mainWithTheKeys().found()) << "Esc did not leave the list";
     }
-    // The patient's session, opened with nothing measured yet: it tests the
-    // instrument, Esc cancels it and the program is closed.
-    void cancelTheSessionOf(const char* patient) {
-        ASSERT_TRUE(titled(QStringLiteral("Veltrano - Measuring ") + QLatin1String(patient)))
-            << "no session opened for " << patient;
-        ASSERT_TRUE(panelTestedTheInstrument()) << "the panel never tested the instrument";
-        ASSERT_TRUE(desktop_.client().pressKeys("Escape"));  // the session's Cancel, with no readings
-        const ShownWindow main = mainReady();
-        ASSERT_TRUE(main.found()) << "Esc did not cancel the session";
-        ASSERT_NO_FATAL_FAILURE(closeWithKeys(main));
-    }
     // Enter held down on what has the keys, the machine hard at work, with
     // `pressed` waiting for what its first press opens.
     void holdEnter(const std::function<bool()>& pressed) {

@@ -15,6 +15,8 @@
 
 #include <iostream>
 
+#include <signal.h>
+
 namespace desktop_tests {
 
 std::string text(const QRect& r) {
@@ -263,6 +265,31 @@ bool ProgramOnADesktop::pressInTurn(std::initializer_list<const char*> chords) {
     for (const char* chord : chords)
         if (!desktop_.client().pressKeys(QString::fromLatin1(chord))) return false;
     return true;
+}
+
+void ProgramOnADesktop::heldWhile(const std::function<void()>& meanwhile) {
+    const qint64 pid = program_.processId();
+    ASSERT_GT(pid, 0) << "the program is not running";
+    ASSERT_EQ(::kill(pid_t(pid), SIGSTOP), 0);
+    meanwhile();
+    ASSERT_EQ(::kill(pid_t(pid), SIGCONT), 0);
+}
+
+bool ProgramOnADesktop::caughtUp(const ShownWindow& main) {
+    const std::optional<QPoint> options = toolbarButton(main, 6);
+    if (!options) return false;
+    desktop_.client().pointAt(*options);
+    return XDesktop::waitFor([&] { return toolbarButtonHot(main, 6); });
+}
+
+void ProgramOnADesktop::cancelTheSessionOf(const char* patient) {
+    ASSERT_TRUE(titled(QStringLiteral("Veltrano - Measuring ") + QLatin1String(patient)))
+        << "no session opened for " << patient;
+    ASSERT_TRUE(panelTestedTheInstrument()) << "the panel never tested the instrument";
+    ASSERT_TRUE(desktop_.client().pressKeys("Escape"));  // the session's Cancel, with no readings
+    const ShownWindow main = mainReady();
+    ASSERT_TRUE(main.found()) << "Esc did not cancel the session";
+    ASSERT_NO_FATAL_FAILURE(closeWithKeys(main));
 }
 
 void ProgramOnADesktop::closeWithKeys(const ShownWindow& w) {

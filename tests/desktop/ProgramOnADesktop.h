@@ -113,6 +113,18 @@ protected:
     bool drawnInUse(const QRect& control);
     // Presses the chords one after another ("Tab", "Return", "Ctrl+M").
     bool pressInTurn(std::initializer_list<const char*> chords);
+    // The program stopped while `meanwhile` runs and let run again, as a
+    // machine hard at work holds a program for a moment: what a person does
+    // meanwhile waits for it and reaches it all at once.
+    void heldWhile(const std::function<void()>& meanwhile);
+    // Rests the pointer on the toolbar's Options button and waits until it
+    // brightens: the program has taken in every key before, and no box stands
+    // in front of the main window. Whether it did.
+    bool caughtUp(const ShownWindow& main);
+
+    // The patient's session, opened with nothing measured yet: it tests the
+    // instrument, Esc cancels it and the program is closed.
+    void cancelTheSessionOf(const char* patient);
 
     // A click on the title bar to be sure the window has the focus, then
     // Alt+F4; the program ends through its shutdown.

@@ -31,7 +31,9 @@ std::uint32_t keysymOf(const QString& name) {
     static const QHash<QString, std::uint32_t> named = {
         {"alt", 0xffe9},   {"shift", 0xffe1}, {"ctrl", 0xffe3},  {"return", 0xff0d}, {"enter", 0xff0d},
         {"escape", 0xff1b}, {"esc", 0xff1b},  {"tab", 0xff09},   {"space", 0x20},    {"delete", 0xffff},
-        {"left", 0xff51},  {"up", 0xff52},    {"right", 0xff53}, {"down", 0xff54},   {"insert", 0xff63}};
+        {"left", 0xff51},  {"up", 0xff52},    {"right", 0xff53}, {"down", 0xff54},   {"insert", 0xff63},
+        // The dead keys of accents, on a keyboard layout that has them.
+        {"dead_grave", 0xfe50}, {"dead_acute", 0xfe51}, {"dead_circumflex", 0xfe52}};
     const QString key = name.toLower();
     if (named.contains(key)) return named.value(key);
     bool number = false;
@@ -79,8 +81,10 @@ std::uint8_t KeycodeOf(xcb_connection_t* connection, std::uint32_t keysym) {
         connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, std::uint8_t(count)), nullptr));
     if (!map) return 0;
     const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
-    for (int code = 0; code < count; ++code)
-        for (int column = 0; column < map->keysyms_per_keycode; ++column)
+    // The key that gives it pressed alone first (the Ä key of a German
+    // keyboard gives the dead circumflex only with AltGr).
+    for (int column = 0; column < map->keysyms_per_keycode; ++column)
+        for (int code = 0; code < count; ++code)
             if (syms[code * map->keysyms_per_keycode + column] == keysym)
                 return std::uint8_t(setup->min_keycode + code);
     return 0;

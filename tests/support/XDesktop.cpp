@@ -104,6 +104,19 @@ bool XDesktop::startWindowManager() {
     return managing;
 }
 
+bool XDesktop::useKeyboardLayout(const QString& layout) {
+    QProcess setxkbmap;
+    setxkbmap.setProcessEnvironment(environment());
+    setxkbmap.setProcessChannelMode(QProcess::MergedChannels);
+    setxkbmap.start(QStringLiteral("setxkbmap"), {QStringLiteral("-display"), display_, layout});
+    if (!setxkbmap.waitForFinished(int(kHangGuard.count())) || setxkbmap.exitCode() != 0) {
+        problem_ = QStringLiteral("setxkbmap %1 failed (is the package x11-xkb-utils installed?): ").arg(layout) +
+                   QString::fromLocal8Bit(setxkbmap.readAll());
+        return false;
+    }
+    return true;
+}
+
 QProcessEnvironment XDesktop::environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display_);

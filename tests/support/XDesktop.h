@@ -39,6 +39,9 @@ public:
     QProcessEnvironment environment() const;
     // Looks at the windows and presses the pointer and keys.
     XClient& client() { return *client_; }
+    // The keyboard gives the keys of that layout ("de") from now on, as a
+    // person's keyboard settings make it; whether it does.
+    bool useKeyboardLayout(const QString& layout);
 
     // Waits while `done` does not hold, looking again every few tens of
     // milliseconds (a look may ask the server a lot), at most the hang guard;
