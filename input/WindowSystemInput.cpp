@@ -1,6 +1,8 @@
 #include "input/WindowSystemInput.h"
 
 #include "input/InputSteps.h"
+#include "input/KeyRouting.h"
+#include "input/ActiveWindow.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -17,34 +19,12 @@ namespace {
 
 using Events = QWindowSystemInterfacePrivate;
 
-// The box the program opened in front of the window, which takes the keys
-// meant for it; none while a pop-up (a list, a menu) holds the keys.
-QWindow* boxInFrontOf(QWindow* window) {
-    QWindow* box = nullptr;
-    if (!window || QApplication::activePopupWidget()) return nullptr;
-    if (!QGuiApplicationPrivate::instance()->isWindowBlocked(window, &box)) return nullptr;
-    return box;
-}
-
-// The key goes to the box in front of its window. The box is made the active
-// window first, as the window manager makes it on its own a moment later: its
-// control gets the keys as it would then (a box selects its text as the keys
-// arrive), and the key reaches that control.
-void sendKeyToTheBox(Events::KeyEvent& key) {
-    QWindow* window = key.nullWindow() ? QGuiApplication::focusWindow() : key.window.data();
-    QWindow* box = boxInFrontOf(window);
-    if (!box) return;
-    if (QGuiApplication::focusWindow() != box)
-        QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
-            box, Qt::ActiveWindowFocusReason);
-    key.window = box;
-    key.flags &= ~Events::WindowSystemEvent::NullWindow;
-}
-
 class Door final : public QWindowSystemEventHandler {
 public:
     bool sendEvent(WindowSystemEvent* e) override {
-        if (e->type == Events::Key) sendKeyToTheBox(*static_cast<Events::KeyEvent*>(e));
+        if (e->type == Events::ActivatedWindow)
+            ActiveWindow::noteActivated(static_cast<Events::ActivatedWindowEvent*>(e)->activated);
+        if (e->type == Events::Key && KeyRouting::route(*static_cast<Events::KeyEvent*>(e))) return true;
         // A step may run a loop of its own (a dialog), within which steps come and go.
         const QList<InputStep*> now = steps;
         for (InputStep* step : now)

@@ -6,10 +6,8 @@ namespace app {
 // for the rules that must see a person's input before the toolkit picks the
 // window and control it goes to (InputSteps.h).
 //
-// A key that reaches a window behind a box the program opened (a modal dialog
-// or message) goes to the box instead, which then has the keys: the window
-// manager may not have handed it the keys yet, as a person types on while it
-// opens, and the window behind takes no keys while the box stands.
+// Each key first goes to the window the person sees with the keys
+// (KeyRouting.h).
 namespace WindowSystemInput {
 
 // Opens the door, once for the run.

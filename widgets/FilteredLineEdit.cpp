@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
@@ -41,6 +42,19 @@ void FilteredLineEdit::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QLineEdit::keyPressEvent(e);
+}
+
+void FilteredLineEdit::inputMethodEvent(QInputMethodEvent* e) {
+    selectAllIfDue();
+    const QString kept = filtered(e->commitString());
+    if (kept == e->commitString()) {
+        QLineEdit::inputMethodEvent(e);
+        return;
+    }
+    QInputMethodEvent allowed(e->preeditString(), e->attributes());
+    allowed.setCommitString(kept, e->replacementStart(), e->replacementLength());
+    QLineEdit::inputMethodEvent(&allowed);
+    e->accept();
 }
 
 void FilteredLineEdit::mousePressEvent(QMouseEvent* e) {

@@ -27,6 +27,9 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    // A letter with its accent (a dead key and the letter after it) comes
+    // from the input method as text, not as a key; it is typed as a key is.
+    void inputMethodEvent(QInputMethodEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;

@@ -78,3 +78,18 @@ TEST_F(KeysTypedAheadOnADesktop, ANewPatientsNamesTypedAtOnceAreStoredWhole) {
         {"z", "e", "b", "r", "a", "Tab", "a", "l", "Shift+Tab", "Shift+Tab", "Shift+Tab", "Return"}));
     EXPECT_EQ(patients(), QStringList({"Roe, John", "Zebra, Al"}));
 }
+
+// On a German keyboard, F2 and a last name that begins with an accent typed
+// with a dead key, typed while the program was held for a moment: the accent
+// goes on the letter typed after it.
+TEST_F(KeysTypedAheadOnADesktop, OnAGermanKeyboardAnAccentTypedAtOnceGoesOnItsLetter) {
+    ASSERT_TRUE(desktop_.useKeyboardLayout("de")) << desktop_.problem().toStdString();
+    const std::optional<ShownWindow> list = patientList();
+    ASSERT_TRUE(list) << "Ctrl+M opened no patient list";
+    ASSERT_TRUE(desktop_.client().pressKeys("Down")) << "the patient chosen with the keys";
+    const QStringList keys{"F2", "dead_acute", "Shift+e", "m", "i", "l", "Shift+Tab", "Shift+Tab", "Return"};
+    ASSERT_NO_FATAL_FAILURE(typeAheadIntoTheEditor(
+        [&] { ASSERT_NO_FATAL_FAILURE(heldWhile([&] { ASSERT_TRUE(desktop_.client().pressAtPace(typedFast(keys))); })); },
+        {}));
+    EXPECT_EQ(patients(), QStringList({"Émil, John"}));
+}

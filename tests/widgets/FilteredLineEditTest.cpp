@@ -68,3 +68,29 @@ TEST_F(TwoBoxes, AKeyTypedAsTheFocusArrivesReplacesTheTextAndIsKept) {
         EXPECT_EQ(box->text().toStdString(), "Zed") << a.way;
     }
 }
+
+// A letter with its accent comes from the input method (a dead key and the
+// letter after it) as text committed to the box, not as a key. Typed as the
+// focus arrives it replaces the text as a key does, and the filter keeps out
+// such a letter as it keeps out a key.
+TEST_F(TwoBoxes, ALetterWithItsAccentIsTypedLikeAKey) {
+    const auto commit = [this](const QString& text) {
+        QInputMethodEvent composed;
+        composed.setCommitString(text);
+        QApplication::sendEvent(box, &composed);
+    };
+    for (const Arrival& a : arrivals) {
+        box->setCharacterFilter({});
+        box->setText("old");
+        ASSERT_TRUE(testing_support::clickAsPerson(before));
+        a.bring(box);
+        commit(QStringLiteral("É"));  // no event loop has run since the focus came
+        testing_support::typeAsPerson("mil");
+        EXPECT_EQ(box->text(), QStringLiteral("Émil")) << a.way;
+
+        box->setCharacterFilter([](QChar c) { return c.isDigit(); });
+        commit(QStringLiteral("é"));
+        testing_support::typeAsPerson("7");
+        EXPECT_EQ(box->text(), QStringLiteral("Émil7")) << a.way;
+    }
+}

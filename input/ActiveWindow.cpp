@@ -1,0 +1,58 @@
+#include "input/ActiveWindow.h"
+
+#include <QApplication>
+#include <QList>
+#include <QPointer>
+#include <QWindow>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qwindowsysteminterface.h>
+
+namespace app::ActiveWindow {
+
+namespace {
+
+// The windows that were active, the last one last.
+QList<QPointer<QWindow>>& history() {
+    static QList<QPointer<QWindow>> windows;
+    return windows;
+}
+
+QWindow* lastShownBefore(const QWindow* gone) {
+    for (auto it = history().crbegin(); it != history().crend(); ++it)
+        if (*it != gone && isShown(*it)) return *it;
+    return nullptr;
+}
+
+}  // namespace
+
+void noteActivated(QWindow* window) {
+    if (!window) return;
+    history().removeAll(window);
+    history().removeAll(nullptr);
+    history().append(window);
+}
+
+bool isShown(const QWindow* window) { return window && window->isVisible(); }
+
+QWindow* boxInFrontOf(QWindow* window) {
+    QWindow* box = nullptr;
+    if (!window || QApplication::activePopupWidget()) return nullptr;
+    if (!QGuiApplicationPrivate::instance()->isWindowBlocked(window, &box)) return nullptr;
+    return box;
+}
+
+QWindow* afterGone(const QWindow* gone) {
+    QWindow* box = QGuiApplication::modalWindow();
+    if (box && box != gone && isShown(box)) return box;
+    QWindow* from = gone ? gone->transientParent() : nullptr;
+    while (from && !isShown(from)) from = from->transientParent();
+    return from ? from : lastShownBefore(gone);
+}
+
+void activate(QWindow* window) {
+    if (!isShown(window) || QGuiApplication::focusWindow() == window) return;
+    QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+        window, Qt::ActiveWindowFocusReason);
+}
+
+}  // namespace app::ActiveWindow

@@ -1,0 +1,36 @@
+#pragma once
+
+class QWindow;
+
+namespace app {
+
+// The program's window that has the keys, as the person sees it. The window
+// manager hands a box the keys a moment after it shows, and hands them back
+// to the window behind a moment after it closes; a box that comes and goes
+// within that moment never has them from the window system at all. Keys
+// typed meanwhile still belong where the person sees them: in the box while
+// it shows, and back in the window it came from once it is gone.
+namespace ActiveWindow {
+
+// Shown on the screen now: neither hidden nor gone.
+bool isShown(const QWindow* window);
+// The box the program opened in front of the window (a modal dialog or
+// message), which takes the keys meant for it; none while a pop-up (a list,
+// a menu) holds the keys.
+QWindow* boxInFrontOf(QWindow* window);
+// Where the keys go once that window is gone: the box still standing in
+// front of the others, else the window it was opened over (or the one
+// that one was opened over, when that is gone too), else the window that was
+// active before it and still shows.
+QWindow* afterGone(const QWindow* gone);
+// The window system, or the program, made the window active (none: the
+// keys went to another program).
+void noteActivated(QWindow* window);
+// Makes the window the program's active one at once, its control with the
+// keys as it would have them from the window manager, who does the same on
+// its own a moment later (or already has).
+void activate(QWindow* window);
+
+}  // namespace ActiveWindow
+
+}  // namespace app

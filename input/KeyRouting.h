@@ -1,0 +1,34 @@
+#pragma once
+
+#include "input/InputSteps.h"
+
+namespace app {
+
+// Where a key the window system hands over goes: to the window the person
+// sees with the keys, whatever the window manager has done so far.
+// - A key that reaches a window behind a box the program opened (a modal
+//   dialog or message) goes to the box: the window manager may not have
+//   handed it the keys yet, as a person types on while it opens, and the
+//   window behind takes no keys while the box stands.
+// - A key that reaches a window no longer shown (a box just answered or
+//   closed, a menu just closed) goes where the keys went back to: the
+//   program's active window, or the box standing now, or the window the
+//   gone one was opened over.
+// - That window is made the program's active one first, as the window
+//   manager makes it a moment later: its control gets the keys as it would
+//   then (a box selects its text as the keys arrive), and the key, its
+//   shortcuts included, reaches that control.
+// - An accent typed with a dead key goes on the letter typed after it there:
+//   the platform offered the key to the input method for the control that had
+//   the keys as it read it, a control behind that takes no typing, so the
+//   key is offered again for the control it reaches now.
+// While a pop-up (a list, a menu) is open the keys stay with it.
+namespace KeyRouting {
+
+// Sends the key on; true when it was taken on the way (an accent waiting
+// for its letter).
+bool route(QWindowSystemInterfacePrivate::KeyEvent& key);
+
+}  // namespace KeyRouting
+
+}  // namespace app
