@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -47,6 +48,45 @@ QString suffixOf(const QString& nameFilter) {
     return onlyPattern.match(nameFilter).captured(1);
 }
 
+// A message answered with a button's letter (Y, or Alt+Y) closes at once, as
+// the platform's message boxes do. Shown pressed a moment first, it would
+// take the keys typed meanwhile, which the person meant for the window behind.
+class MessageBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+    QPushButton* addAnswer(StandardButton button) {
+        QPushButton* answer = addButton(button);
+        answer->installEventFilter(this);
+        return answer;
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        constexpr auto chords = Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier;
+        if (QAbstractButton* answer = answerOfLetter(e->key()); answer && !(e->modifiers() & chords)) {
+            answer->click();
+            return;
+        }
+        QMessageBox::keyPressEvent(e);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        auto* answer = qobject_cast<QAbstractButton*>(watched);
+        if (e->type() != QEvent::Shortcut || !answer || !buttons().contains(answer))
+            return QMessageBox::eventFilter(watched, e);
+        answer->click();
+        return true;
+    }
+
+private:
+    QAbstractButton* answerOfLetter(int key) const {
+        for (QAbstractButton* answer : buttons())
+            if (!answer->shortcut().isEmpty() && key == answer->shortcut()[0].key()) return answer;
+        return nullptr;
+    }
+};
+
 QMessageBox::Icon iconOf(MsgIcon icon) {
     switch (icon) {
     case MsgIcon::Information: return QMessageBox::Information;
@@ -62,12 +102,12 @@ QMessageBox::Icon iconOf(MsgIcon icon) {
 QWidget* dialogOwner() { return QApplication::activeWindow(); }
 
 MsgResult WindowPrompts::show(const MessageRequest& r) {
-    QMessageBox box(iconOf(r.icon), r.title, r.text, QMessageBox::NoButton, dialogOwner());
+    MessageBox box(iconOf(r.icon), r.title, r.text, QMessageBox::NoButton, dialogOwner());
     const auto buttons = buttonsOf(r.buttons);
     int count = 0;
     for (Btn b : buttons) {
         if (b == Btn::NoButton) continue;
-        QPushButton* pb = box.addButton(b);
+        QPushButton* pb = box.addAnswer(b);
         if (++count == r.defaultButton) box.setDefaultButton(pb);
     }
     // The close box answers like the platform's message boxes: Cancel where there
