@@ -7,9 +7,11 @@
 
 #include "database/engine/Statement.h"
 #include "widgets/WindowPrompts.h"
+#include "widgets/frmInput.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMap>
 #include <QMessageBox>
 #include <QPointer>
@@ -18,12 +20,14 @@
 
 using namespace session_tests;
 using testing_support::InstrumentSimulator;
+using testing_support::OnceDuringWaits;
 
 namespace {
 
 const QString PortError = QStringLiteral("Error while accessing the serial port.\n\nPlease check the serial port connection.");
 const QString NotAnswering = QStringLiteral("ERROR: Veltrano not responding.");
 const QString SaveQuestion = QStringLiteral("Do you wish to save this data?");
+const QString OutOfRange = QStringLiteral("Valid values are between 300 to 1000.");
 // The check of the port before a reading has its own text.
 const QString PortCheckError =
     QStringLiteral("ERROR: While accessing the serial port.\n\nPlease, check the serial port connection.");
@@ -39,11 +43,18 @@ public:
     explicit AnsweredAsAPerson(int readingMs) : readingMs_(readingMs) { qApp->installEventFilter(this); }
     ~AnsweredAsAPerson() override { qApp->removeEventFilter(this); }
     void clickFor(const QString& text, QMessageBox::StandardButton button) { clicks_[text] = button; }
+    // The message with this text is still being read when the test goes on:
+    // nobody answers it.
+    void leaveOpen(const QString& text) { leftOpen_ = text; }
     QStringList texts;
-    bool anyOpen() const {
+    bool anyOpen() const { return openOne(); }
+    // The message on the screen, with that text if one is given.
+    QMessageBox* openOne(const QString& text = {}) const {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<QMessageBox*>(w) && w->isVisible()) return true;
-        return false;
+            if (auto* box = qobject_cast<QMessageBox*>(w);
+                box && box->isVisible() && (text.isEmpty() || box->text() == text))
+                return box;
+        return nullptr;
     }
 
 protected:
@@ -59,7 +70,7 @@ private:
     void answer(QMessageBox* box) {
         const QPointer<QMessageBox> shown(box);
         testing_support::letTimersDueWithin(readingMs_);
-        if (!shown || !shown->isVisible()) return;
+        if (!shown || !shown->isVisible() || shown->text() == leftOpen_) return;
         const QString text = shown->text();
         const QMessageBox::StandardButton chosen = clicks_.value(text, QMessageBox::NoButton);
         const bool answered = chosen == QMessageBox::NoButton
@@ -73,6 +84,7 @@ private:
 
     int readingMs_;
     QMap<QString, QMessageBox::StandardButton> clicks_;
+    QString leftOpen_;
 };
 
 }  // namespace
@@ -322,5 +334,82 @@ TEST_F(InstrumentFaultTest, DeletingAReadingAfterTheFaultKeepsMeasuringOutOfUse)
         EXPECT_FALSE(control("cmdOneMeasure")->isEnabled());
         EXPECT_FALSE(control("cmdMultiMeasure")->isEnabled());
         EXPECT_EQ(panel->measuringSession().count(), left);
+    }
+}
+
+// The instrument unplugged while the person is at a box the session opened
+// and waits on: Enter Manually with a value typed, or the refusal of a value
+// out of range still being read. A quick session without readings closes on
+// the fault's message, and its box goes with it: nothing it held is taken and
+// the routine waiting on it returns to a panel that is going. A session with
+// readings stays, and so does its box, whose value then counts.
+TEST_F(InstrumentFaultTest, TheBoxASessionWaitsOnGoesWithTheSession) {
+    app::appContext().bNoPachymeter = false;
+    const struct {
+        const char* what;
+        int readings;
+        const char* typed;
+        QString waitedOn;  // the refusal's text, or empty for the input box itself
+        QStringList messages;
+    } cases[] = {
+        {"a value typed, no reading", 0, "550", {}, {PortError}},
+        {"a value refused, no reading", 0, "200", OutOfRange, {OutOfRange, PortError}},
+        {"a value typed, two readings", 2, "550", {}, {PortError}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        InstrumentSimulator instrument;
+        ASSERT_TRUE(openOn(instrument, 0));
+        ASSERT_TRUE(takeReadings(c.readings));
+        boxes.texts.clear();
+        boxes.leaveOpen(c.waitedOn);
+        const bool ends = c.readings == 0;
+        QPointer<QWidget> box;  // the session's box when the link went
+        const auto input = [this] { return forms.find<frmInput>("frmInput"); };
+        // Typed as a person types, Enter for a value to be refused.
+        OnceDuringWaits typed([&] {
+            if (!input() || testing_support::keyWindow() != input()->windowHandle()) return false;
+            EXPECT_TRUE(testing_support::typeAsPerson(QString::fromLatin1(c.typed)));
+            if (!c.waitedOn.isEmpty()) {
+                EXPECT_TRUE(testing_support::pressAsPerson(Qt::Key_Return));
+            }
+            return true;
+        });
+        OnceDuringWaits unplugged([&] {
+            if (!typed.done()) return false;
+            box = c.waitedOn.isEmpty() ? static_cast<QWidget*>(input()) : boxes.openOne(c.waitedOn);
+            if (!box || !box->isVisible()) return false;
+            instrument.hangUp();
+            return true;
+        });
+        // Once the fault is answered and the session has closed or gone on
+        // without the instrument, a box still there is answered as a person
+        // answers it: Enter, which acts on what it holds. (A box gone with the
+        // session has ended the click by then.)
+        bool stayed = false;
+        OnceDuringWaits leftOver([&] {
+            const bool faultDone = ends ? panel.isNull() || !panel->isVisible()
+                                        : boxes.texts.contains(PortError) && !port.PortOpen();
+            if (!unplugged.done() || !faultDone || boxes.openOne(PortError)) return false;
+            stayed = box && box->isVisible();
+            if (stayed) {
+                EXPECT_TRUE(testing_support::pressAsPersonIn(box, Qt::Key_Return));
+            }
+            return true;
+        });
+        ASSERT_TRUE(click("cmdCCTEnterManually"));
+        ASSERT_TRUE(unplugged.done());
+        EXPECT_EQ(boxes.texts, c.messages);
+        EXPECT_EQ(stayed, !ends) << "the box goes with the session, and only with it";
+        if (ends) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(panel.isNull());
+            EXPECT_TRUE(main.mainMenuEnabled);
+        } else {
+            EXPECT_EQ(control<QLineEdit>("txtCurrAvgRight")->text(), "550") << "the session takes the value";
+            for (frmViewSignal* w : panel->signalWindows()) EXPECT_EQ(w->measure().CCTAvg, 550.0f);
+            panel->unloadPanel();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
 }

@@ -204,7 +204,7 @@ frmMeasure::ReadingEnd frmMeasure::acceptRecord(const QByteArray& message, int i
     }
     setStatusLabels();
     setStatusText(QStringLiteral("Processing data transferred..."));
-    auto* window = new frmViewSignal(db_, prompts_, context_, forms_);
+    auto* window = new frmViewSignal(db_, prompts_.service(), context_, forms_);
     mdiArea()->addSubWindow(window);
     window->hide();
     window->setTag(QString::number(SessionCounter));
