@@ -413,3 +413,39 @@ TEST_F(InstrumentFaultTest, TheBoxASessionWaitsOnGoesWithTheSession) {
         }
     }
 }
+
+// The instrument's link goes as 1X is pressed: after the port check found it
+// there, while the reading's floating message is being drawn, during which
+// the program lets its timers run (a busy desktop takes a while). The fault
+// is told once, by the reading that finds no instrument; the session keeps
+// its readings, or closes without them.
+TEST_F(InstrumentFaultTest, ALinkLostAsAReadingStartsIsToldOnce) {
+    const struct {
+        const char* what;
+        int readings;
+    } cases[] = {{"two readings", 2}, {"no reading yet", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        InstrumentSimulator instrument;
+        ASSERT_TRUE(openWithReadings(instrument, c.readings));
+        status.drawingMs = 4 * timings.idleIntervalMs;
+        OnceDuringWaits unplugged([&] {
+            if (status.statusMessage != QStringLiteral("Waiting for instrument response. Please wait...")) return false;
+            instrument.hangUp();
+            return true;
+        });
+        ASSERT_TRUE(click("cmdOneMeasure"));
+        ASSERT_TRUE(unplugged.done());
+        ASSERT_TRUE(waitFor([&] { return !boxes.texts.isEmpty() && !boxes.anyOpen(); }));
+        EXPECT_EQ(boxes.texts, QStringList{NotAnswering});
+        if (c.readings == 0) {
+            EXPECT_TRUE(panel.isNull() || !panel->isVisible());
+            EXPECT_TRUE(main.mainMenuEnabled);
+        } else {
+            ASSERT_NO_FATAL_FAILURE(expectKeptWithoutTheInstrument(c.readings));
+            panel->unloadPanel();
+        }
+        status.drawingMs = 0;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}

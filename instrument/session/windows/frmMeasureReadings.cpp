@@ -25,10 +25,16 @@
 void frmMeasure::TakeMeasurements(int count) {
     const QPointer<frmMeasure> self(this);
     if (!portReady()) return;
+    // The floating message lets the program's timers run until it is on the
+    // screen. The idle poll is stopped before: it would take the instrument's
+    // answers, or tell a link lost meanwhile over the reading that is about
+    // to find it, and close the session under it.
+    tmrIdle->stop();
     const OutOfUseSpan outOfUse(*this);
     app::WaitCursor busy;
     setStatusText(QStringLiteral("Sending commands..."));
     status_.ShowStatusMessage(QStringLiteral("Waiting for instrument response. Please wait..."));
+    if (!alive(self)) return;
     for (int i = 1; i <= count; ++i) {
         const ReadingEnd end = takeOneReading(i, count);
         if (end == ReadingEnd::Unloaded || !alive(self)) return;
