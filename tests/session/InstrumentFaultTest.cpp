@@ -140,6 +140,13 @@ protected:
         testing_support::letTimersDueWithin(timings.idleIntervalMs * 10);
         EXPECT_EQ(boxes.texts.size(), told) << "the fault is told once";
     }
+    // What the fault's message leaves once answered: a session without
+    // readings closed and the main window's menu back, one with readings kept.
+    void expectClosedOrKept(int readings) {
+        if (readings > 0) return expectKeptWithoutTheInstrument(readings);
+        EXPECT_TRUE(panel.isNull() || !panel->isVisible()) << "a session without readings closes";
+        EXPECT_TRUE(main.mainMenuEnabled);
+    }
     // Done with the keys: Tab to it, then Space.
     [[nodiscard]] bool doneByKeys() {
         QApplication::setActiveWindow(&main);
@@ -182,11 +189,8 @@ TEST_F(InstrumentFaultTest, ReadingsOutliveAnUnpluggedInstrumentAndDoneStoresThe
 
         instrument.hangUp();
         ASSERT_TRUE(waitFor([&] { return !boxes.texts.isEmpty() && !boxes.anyOpen(); }));
-        if (c.readings == 0) {
-            EXPECT_TRUE(panel.isNull() || !panel->isVisible());
-            EXPECT_TRUE(main.mainMenuEnabled);
-        } else {
-            ASSERT_NO_FATAL_FAILURE(expectKeptWithoutTheInstrument(c.readings));
+        ASSERT_NO_FATAL_FAILURE(expectClosedOrKept(c.readings));
+        if (c.readings > 0) {
             ASSERT_TRUE(doneByKeys());
             ASSERT_TRUE(waitFor([&] { return (panel.isNull() || !panel->isVisible()) && !boxes.anyOpen(); }));
             ASSERT_EQ(main.reviews.size(), 1);
@@ -280,11 +284,8 @@ TEST_F(InstrumentFaultTest, APortGoneAsAReadingStartsKeepsTheReadingsTaken) {
         ASSERT_TRUE(click(c.button));
         ASSERT_TRUE(waitFor([&] { return !boxes.texts.isEmpty() && !boxes.anyOpen(); }));
         EXPECT_EQ(boxes.texts, QStringList{PortCheckError});
-        if (c.readings == 0) {
-            EXPECT_TRUE(panel.isNull() || !panel->isVisible());
-            EXPECT_TRUE(main.mainMenuEnabled);
-        } else {
-            ASSERT_NO_FATAL_FAILURE(expectKeptWithoutTheInstrument(c.readings));
+        ASSERT_NO_FATAL_FAILURE(expectClosedOrKept(c.readings));
+        if (c.readings > 0) {
             EXPECT_EQ(control("cmdCCTMeasure")->text().toStdString(), "Measure CCT") << "no probe reading runs";
             ASSERT_TRUE(doneByKeys());
             ASSERT_TRUE(waitFor([&] { return panel.isNull() || !panel->isVisible(); }));
@@ -438,13 +439,8 @@ TEST_F(InstrumentFaultTest, ALinkLostAsAReadingStartsIsToldOnce) {
         ASSERT_TRUE(unplugged.done());
         ASSERT_TRUE(waitFor([&] { return !boxes.texts.isEmpty() && !boxes.anyOpen(); }));
         EXPECT_EQ(boxes.texts, QStringList{NotAnswering});
-        if (c.readings == 0) {
-            EXPECT_TRUE(panel.isNull() || !panel->isVisible());
-            EXPECT_TRUE(main.mainMenuEnabled);
-        } else {
-            ASSERT_NO_FATAL_FAILURE(expectKeptWithoutTheInstrument(c.readings));
-            panel->unloadPanel();
-        }
+        ASSERT_NO_FATAL_FAILURE(expectClosedOrKept(c.readings));
+        if (c.readings > 0) panel->unloadPanel();
         status.drawingMs = 0;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
