@@ -3,25 +3,22 @@
 #include "app/SystemEnd.h"
 #include "app/frmMain.h"
 #include "database/engine/StopAtEnd.h"
+#include "widgets/WindowBoxes.h"
 
 #include <QApplication>
 #include <QList>
-#include <QPointer>
 
 namespace app {
 
 namespace {
 
-// The innermost modal window first. A window whose own close handling refuses
-// is hidden, which ends its dialog's wait all the same.
+// The innermost modal window first.
 void CloseModalWindows() {
     QList<QWidget*> closed;
     while (QWidget* modal = QApplication::activeModalWidget()) {
         if (closed.contains(modal)) break;
         closed.append(modal);
-        QPointer<QWidget> window = modal;
-        window->close();
-        if (window && window->isVisible()) window->hide();
+        CloseUnanswered(modal);
     }
 }
 

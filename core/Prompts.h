@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <optional>
 
+class QObject;
+
 namespace app {
 
 enum class MsgIcon { None, Information, Exclamation, Question, Critical };
@@ -19,6 +21,7 @@ struct MessageRequest {
     MsgIcon icon = MsgIcon::None;
     int defaultButton = 1;  // 1 = first button, 2 = second, 3 = third
     QString title = ApplicationTitle;
+    QObject* owner = nullptr;  // the window that waits on the answer; the box goes with it (OwnedPrompts)
 };
 
 // What the input box offers and lets through.
@@ -30,6 +33,7 @@ struct InputRequest {
     bool numeric = false;       // only digits
     bool blockComma = false;    // the comma is refused (it separates stored values)
     bool allowBlank = false;    // OK is enabled on an empty text
+    QObject* owner = nullptr;   // the window that waits on the text; the box goes with it (OwnedPrompts)
 };
 
 struct FileRequest {

@@ -1,6 +1,7 @@
 #include "widgets/WindowPrompts.h"
 
 #include "widgets/InputBox.h"
+#include "widgets/WindowBoxes.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -113,6 +114,7 @@ MsgResult WindowPrompts::show(const MessageRequest& r) {
     // The close box answers like the platform's message boxes: Cancel where there
     // is one, else the only button.
     if (r.buttons == MsgButtons::OK) box.setEscapeButton(box.button(Btn::Ok));
+    NoteBoxOf(r.owner, &box);
     const int answer = box.exec();
     if (r.buttons == MsgButtons::OK) return MsgResult::OK;
     return resultOf(answer);

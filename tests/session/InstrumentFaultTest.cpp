@@ -7,9 +7,11 @@
 
 #include "database/engine/Statement.h"
 #include "widgets/WindowPrompts.h"
+#include "widgets/frmInput.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMap>
 #include <QMessageBox>
 #include <QPointer>
@@ -18,12 +20,14 @@
 
 using namespace session_tests;
 using testing_support::InstrumentSimulator;
+using testing_support::OnceDuringWaits;
 
 namespace {
 
 const QString PortError = QStringLiteral("Error while accessing the serial port.\n\nPlease check the serial port connection.");
 const QString NotAnswering = QStringLiteral("ERROR: Veltrano not responding.");
 const QString SaveQuestion = QStringLiteral("Do you wish to save this data?");
+const QString OutOfRange = QStringLiteral("Valid values are between 300 to 1000.");
 // The check of the port before a reading has its own text.
 const QString PortCheckError =
     QStringLiteral("ERROR: While accessing the serial port.\n\nPlease, check the serial port connection.");
@@ -39,11 +43,18 @@ public:
     explicit AnsweredAsAPerson(int readingMs) : readingMs_(readingMs) { qApp->installEventFilter(this); }
     ~AnsweredAsAPerson() override { qApp->removeEventFilter(this); }
     void clickFor(const QString& text, QMessageBox::StandardButton button) { clicks_[text] = button; }
+    // The message with this text is still being read when the test goes on:
+    // nobody answers it.
+    void leaveOpen(const QString& text) { leftOpen_ = text; }
     QStringList texts;
-    bool anyOpen() const {
+    bool anyOpen() const { return openOne(); }
+    // The message on the screen, with that text if one is given.
+    QMessageBox* openOne(const QString& text = {}) const {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<QMessageBox*>(w) && w->isVisible()) return true;
-        return false;
+            if (auto* box = qobject_cast<QMessageBox*>(w);
+                box && box->isVisible() && (text.isEmpty() || box->text() == text))
+                return box;
+        return nullptr;
     }
 
 protected:
@@ -59,7 +70,7 @@ private:
     void answer(QMessageBox* box) {
         const QPointer<QMessageBox> shown(box);
         testing_support::letTimersDueWithin(readingMs_);
-        if (!shown || !shown->isVisible()) return;
+        if (!shown || !shown->isVisible() || shown->text() == leftOpen_) return;
         const QString text = shown->text();
         const QMessageBox::StandardButton chosen = clicks_.value(text, QMessageBox::NoButton);
         const bool answered = chosen == QMessageBox::NoButton
@@ -73,6 +84,7 @@ private:
 
     int readingMs_;
     QMap<QString, QMessageBox::StandardButton> clicks_;
+    QString leftOpen_;
 };
 
 }  // namespace
@@ -128,6 +140,13 @@ protected:
         testing_support::letTimersDueWithin(timings.idleIntervalMs * 10);
         EXPECT_EQ(boxes.texts.size(), told) << "the fault is told once";
     }
+    // What the fault's message leaves once answered: a session without
+    // readings closed and the main window's menu back, one with readings kept.
+    void expectClosedOrKept(int readings) {
+        if (readings > 0) return expectKeptWithoutTheInstrument(readings);
+        EXPECT_TRUE(panel.isNull() || !panel->isVisible()) << "a session without readings closes";
+        EXPECT_TRUE(main.mainMenuEnabled);
+    }
     // Done with the keys: Tab to it, then Space.
     [[nodiscard]] bool doneByKeys() {
         QApplication::setActiveWindow(&main);
@@ -170,11 +189,8 @@ TEST_F(InstrumentFaultTest, ReadingsOutliveAnUnpluggedInstrumentAndDoneStoresThe
 
         instrument.hangUp();
         ASSERT_TRUE(waitFor([&] { return !boxes.texts.isEmpty() && !boxes.anyOpen(); }));
-        if (c.readings == 0) {
-            EXPECT_TRUE(panel.isNull() || !panel->isVisible());
-            EXPECT_TRUE(main.mainMenuEnabled);
-        } else {
-            ASSERT_NO_FATAL_FAILURE(expectKeptWithoutTheInstrument(c.readings));
+        ASSERT_NO_FATAL_FAILURE(expectClosedOrKept(c.readings));
+        if (c.readings > 0) {
             ASSERT_TRUE(doneByKeys());
             ASSERT_TRUE(waitFor([&] { return (panel.isNull() || !panel->isVisible()) && !boxes.anyOpen(); }));
             ASSERT_EQ(main.reviews.size(), 1);
@@ -268,11 +284,8 @@ TEST_F(InstrumentFaultTest, APortGoneAsAReadingStartsKeepsTheReadingsTaken) {
         ASSERT_TRUE(click(c.button));
         ASSERT_TRUE(waitFor([&] { return !boxes.texts.isEmpty() && !boxes.anyOpen(); }));
         EXPECT_EQ(boxes.texts, QStringList{PortCheckError});
-        if (c.readings == 0) {
-            EXPECT_TRUE(panel.isNull() || !panel->isVisible());
-            EXPECT_TRUE(main.mainMenuEnabled);
-        } else {
-            ASSERT_NO_FATAL_FAILURE(expectKeptWithoutTheInstrument(c.readings));
+        ASSERT_NO_FATAL_FAILURE(expectClosedOrKept(c.readings));
+        if (c.readings > 0) {
             EXPECT_EQ(control("cmdCCTMeasure")->text().toStdString(), "Measure CCT") << "no probe reading runs";
             ASSERT_TRUE(doneByKeys());
             ASSERT_TRUE(waitFor([&] { return panel.isNull() || !panel->isVisible(); }));
@@ -322,5 +335,113 @@ TEST_F(InstrumentFaultTest, DeletingAReadingAfterTheFaultKeepsMeasuringOutOfUse)
         EXPECT_FALSE(control("cmdOneMeasure")->isEnabled());
         EXPECT_FALSE(control("cmdMultiMeasure")->isEnabled());
         EXPECT_EQ(panel->measuringSession().count(), left);
+    }
+}
+
+// The instrument unplugged while the person is at a box the session opened
+// and waits on: Enter Manually with a value typed, or the refusal of a value
+// out of range still being read. A quick session without readings closes on
+// the fault's message, and its box goes with it: nothing it held is taken and
+// the routine waiting on it returns to a panel that is going. A session with
+// readings stays, and so does its box, whose value then counts.
+TEST_F(InstrumentFaultTest, TheBoxASessionWaitsOnGoesWithTheSession) {
+    app::appContext().bNoPachymeter = false;
+    const struct {
+        const char* what;
+        int readings;
+        const char* typed;
+        QString waitedOn;  // the refusal's text, or empty for the input box itself
+        QStringList messages;
+    } cases[] = {
+        {"a value typed, no reading", 0, "550", {}, {PortError}},
+        {"a value refused, no reading", 0, "200", OutOfRange, {OutOfRange, PortError}},
+        {"a value typed, two readings", 2, "550", {}, {PortError}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        InstrumentSimulator instrument;
+        ASSERT_TRUE(openOn(instrument, 0));
+        ASSERT_TRUE(takeReadings(c.readings));
+        boxes.texts.clear();
+        boxes.leaveOpen(c.waitedOn);
+        const bool ends = c.readings == 0;
+        QPointer<QWidget> box;  // the session's box when the link went
+        const auto input = [this] { return forms.find<frmInput>("frmInput"); };
+        // Typed as a person types, Enter for a value to be refused.
+        OnceDuringWaits typed([&] {
+            if (!input() || testing_support::keyWindow() != input()->windowHandle()) return false;
+            EXPECT_TRUE(testing_support::typeAsPerson(QString::fromLatin1(c.typed)));
+            if (!c.waitedOn.isEmpty()) {
+                EXPECT_TRUE(testing_support::pressAsPerson(Qt::Key_Return));
+            }
+            return true;
+        });
+        OnceDuringWaits unplugged([&] {
+            if (!typed.done()) return false;
+            box = c.waitedOn.isEmpty() ? static_cast<QWidget*>(input()) : boxes.openOne(c.waitedOn);
+            if (!box || !box->isVisible()) return false;
+            instrument.hangUp();
+            return true;
+        });
+        // Once the fault is answered and the session has closed or gone on
+        // without the instrument, a box still there is answered as a person
+        // answers it: Enter, which acts on what it holds. (A box gone with the
+        // session has ended the click by then.)
+        bool stayed = false;
+        OnceDuringWaits leftOver([&] {
+            const bool faultDone = ends ? panel.isNull() || !panel->isVisible()
+                                        : boxes.texts.contains(PortError) && !port.PortOpen();
+            if (!unplugged.done() || !faultDone || boxes.openOne(PortError)) return false;
+            stayed = box && box->isVisible();
+            if (stayed) {
+                EXPECT_TRUE(testing_support::pressAsPersonIn(box, Qt::Key_Return));
+            }
+            return true;
+        });
+        ASSERT_TRUE(click("cmdCCTEnterManually"));
+        ASSERT_TRUE(unplugged.done());
+        EXPECT_EQ(boxes.texts, c.messages);
+        EXPECT_EQ(stayed, !ends) << "the box goes with the session, and only with it";
+        if (ends) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(panel.isNull());
+            EXPECT_TRUE(main.mainMenuEnabled);
+        } else {
+            EXPECT_EQ(control<QLineEdit>("txtCurrAvgRight")->text(), "550") << "the session takes the value";
+            for (frmViewSignal* w : panel->signalWindows()) EXPECT_EQ(w->measure().CCTAvg, 550.0f);
+            panel->unloadPanel();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+}
+
+// The instrument's link goes as 1X is pressed: after the port check found it
+// there, while the reading's floating message is being drawn, during which
+// the program lets its timers run (a busy desktop takes a while). The fault
+// is told once, by the reading that finds no instrument; the session keeps
+// its readings, or closes without them.
+TEST_F(InstrumentFaultTest, ALinkLostAsAReadingStartsIsToldOnce) {
+    const struct {
+        const char* what;
+        int readings;
+    } cases[] = {{"two readings", 2}, {"no reading yet", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        InstrumentSimulator instrument;
+        ASSERT_TRUE(openWithReadings(instrument, c.readings));
+        status.drawingMs = 4 * timings.idleIntervalMs;
+        OnceDuringWaits unplugged([&] {
+            if (status.statusMessage != QStringLiteral("Waiting for instrument response. Please wait...")) return false;
+            instrument.hangUp();
+            return true;
+        });
+        ASSERT_TRUE(click("cmdOneMeasure"));
+        ASSERT_TRUE(unplugged.done());
+        ASSERT_TRUE(waitFor([&] { return !boxes.texts.isEmpty() && !boxes.anyOpen(); }));
+        EXPECT_EQ(boxes.texts, QStringList{NotAnswering});
+        ASSERT_NO_FATAL_FAILURE(expectClosedOrKept(c.readings));
+        if (c.readings > 0) panel->unloadPanel();
+        status.drawingMs = 0;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

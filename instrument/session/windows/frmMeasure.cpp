@@ -14,6 +14,7 @@
 #include "widgets/LocaleFont.h"
 #include "widgets/Navigator.h"
 #include "widgets/WaitCursor.h"
+#include "widgets/WindowBoxes.h"
 #include "widgets/WindowLayout.h"
 #include "widgets/frmPopup.h"
 
@@ -45,7 +46,7 @@ frmMeasure::frmMeasure(QMainWindow& main, widgets::Navigator& navigator, widgets
                        db::Database& db, app::AppContext& context, app::Prompts& prompts, app::FormRegistry& forms,
                        MeasureTimings timings)
     : QWidget(&main), main_(main), navigator_(navigator), status_(status), db_(db), context_(context),
-      prompts_(prompts), forms_(forms), timings_(timings) {
+      prompts_(prompts, *this), forms_(forms), timings_(timings) {
     setObjectName("frmMeasure");
     setAutoFillBackground(true);
     buildControls();
@@ -281,6 +282,10 @@ void frmMeasure::closeEvent(QCloseEvent* e) {
 
 void frmMeasure::unloadSteps() {
     unloading_ = true;
+    // A box the session still waits on would answer a session that is over:
+    // it goes with the panel, and the routine that waits on it returns to a
+    // panel that is going, taking nothing from it.
+    app::CloseBoxesOf(this);
     main_.setWindowTitle(app::ApplicationTitle);
     if (comDataXfer && comDataXfer->PortOpen()) comDataXfer->setPortOpen(false);
     delete m_frmPopup;

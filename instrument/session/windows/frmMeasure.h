@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/OwnedPrompts.h"
 #include "instrument/DeviceLinkProtocol.h"
 #include "instrument/session/MeasuringSession.h"
 #include "instrument/session/windows/SessionSignalWindows.h"
@@ -211,7 +212,8 @@ private:
     widgets::StatusDisplay& status_;
     db::Database& db_;
     app::AppContext& context_;
-    app::Prompts& prompts_;
+    // Every box the session asks for is the panel's, and closes with it.
+    app::OwnedPrompts prompts_;
     app::FormRegistry& forms_;
     MeasureTimings timings_;
     instrument::SerialPort* comDataXfer = nullptr;

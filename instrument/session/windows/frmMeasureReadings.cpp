@@ -25,10 +25,16 @@
 void frmMeasure::TakeMeasurements(int count) {
     const QPointer<frmMeasure> self(this);
     if (!portReady()) return;
+    // The floating message lets the program's timers run until it is on the
+    // screen. The idle poll is stopped before: it would take the instrument's
+    // answers, or tell a link lost meanwhile over the reading that is about
+    // to find it, and close the session under it.
+    tmrIdle->stop();
     const OutOfUseSpan outOfUse(*this);
     app::WaitCursor busy;
     setStatusText(QStringLiteral("Sending commands..."));
     status_.ShowStatusMessage(QStringLiteral("Waiting for instrument response. Please wait..."));
+    if (!alive(self)) return;
     for (int i = 1; i <= count; ++i) {
         const ReadingEnd end = takeOneReading(i, count);
         if (end == ReadingEnd::Unloaded || !alive(self)) return;
@@ -204,7 +210,7 @@ frmMeasure::ReadingEnd frmMeasure::acceptRecord(const QByteArray& message, int i
     }
     setStatusLabels();
     setStatusText(QStringLiteral("Processing data transferred..."));
-    auto* window = new frmViewSignal(db_, prompts_, context_, forms_);
+    auto* window = new frmViewSignal(db_, prompts_.service(), context_, forms_);
     mdiArea()->addSubWindow(window);
     window->hide();
     window->setTag(QString::number(SessionCounter));
