@@ -50,6 +50,18 @@ protected:
         ASSERT_NO_FATAL_FAILURE(closeWithKeys(mainWithTheKeys()));
     }
 
+    // The keys open the editor from the list and type in it, all reaching
+    // the program at once; once the editor shows with the keys, Shift+Tab
+    // twice goes back past Cancel to OK, which Enter presses. (Typed at once
+    // too, the editor would close before the window manager has shown it,
+    // which openbox does not always follow: it may then hand the keys to no
+    // window.)
+    void typedWhileHeldThenOK(const QStringList& keys) {
+        ASSERT_NO_FATAL_FAILURE(heldWhile([&] { ASSERT_TRUE(desktop_.client().pressAtPace(typedFast(keys))); }));
+        ASSERT_TRUE(dialogShown("Edit")) << "the editor did not show with the keys";
+        ASSERT_NO_FATAL_FAILURE(typeAheadIntoTheEditor([] {}, {"Shift+Tab", "Shift+Tab", "Return"}));
+    }
+
     QStringList patients() { return testing_db::firstColumnOf(databaseFile(), "SELECT Name FROM Patients ORDER BY PatientID"); }
 };
 
@@ -79,6 +91,24 @@ TEST_F(KeysTypedAheadOnADesktop, ANewPatientsNamesTypedAtOnceAreStoredWhole) {
     EXPECT_EQ(patients(), QStringList({"Roe, John", "Zebra, Al"}));
 }
 
+// The list's own menu, opened with the right button on the patient's row
+// and shown, then its Edit chosen by its letter and the name typed on while
+// the program was held for a moment: the keys after the letter reach the
+// editor the item opened.
+TEST_F(KeysTypedAheadOnADesktop, AMenuItemChosenByItsLetterGetsTheKeysTypedAfterIt) {
+    const std::optional<ShownWindow> list = patientList();
+    ASSERT_TRUE(list) << "Ctrl+M opened no patient list";
+    const QPoint row = list->inner.topLeft() + QPoint(80, 112);
+    // The menu covers the empty rows below the patient's once it shows.
+    const QRect below(row + QPoint(20, 40), QSize(80, 80));
+    const QImage empty = desktop_.client().grab(below);
+    desktop_.client().rightClick(row);
+    ASSERT_TRUE(XDesktop::waitFor([&] { return desktop_.client().grab(below) != empty; }))
+        << "the right button opened no menu";
+    ASSERT_NO_FATAL_FAILURE(typedWhileHeldThenOK({"e", "w", "o", "r", "d"}));
+    EXPECT_EQ(patients(), QStringList({"Word, John"}));
+}
+
 // On a German keyboard, F2 and a last name that begins with an accent typed
 // with a dead key, typed while the program was held for a moment: the accent
 // goes on the letter typed after it.
@@ -87,9 +117,6 @@ TEST_F(KeysTypedAheadOnADesktop, OnAGermanKeyboardAnAccentTypedAtOnceGoesOnItsLe
     const std::optional<ShownWindow> list = patientList();
     ASSERT_TRUE(list) << "Ctrl+M opened no patient list";
     ASSERT_TRUE(desktop_.client().pressKeys("Down")) << "the patient chosen with the keys";
-    const QStringList keys{"F2", "dead_acute", "Shift+e", "m", "i", "l", "Shift+Tab", "Shift+Tab", "Return"};
-    ASSERT_NO_FATAL_FAILURE(typeAheadIntoTheEditor(
-        [&] { ASSERT_NO_FATAL_FAILURE(heldWhile([&] { ASSERT_TRUE(desktop_.client().pressAtPace(typedFast(keys))); })); },
-        {}));
+    ASSERT_NO_FATAL_FAILURE(typedWhileHeldThenOK({"F2", "dead_acute", "Shift+e", "m", "i", "l"}));
     EXPECT_EQ(patients(), QStringList({"Émil, John"}));
 }

@@ -352,13 +352,13 @@ void XClient::sendMotion(QPoint at) {
                         std::int16_t(at.y()), 0);
 }
 
-void XClient::sendButton(bool press, std::chrono::milliseconds delay) {
-    xcb_test_fake_input(connection_, press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, 1, std::uint32_t(delay.count()),
-                        XCB_NONE, 0, 0, 0);
+void XClient::sendButton(bool press, std::chrono::milliseconds delay, std::uint8_t which) {
+    xcb_test_fake_input(connection_, press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, which,
+                        std::uint32_t(delay.count()), XCB_NONE, 0, 0, 0);
 }
 
-void XClient::button(bool press) {
-    sendButton(press);
+void XClient::button(bool press, std::uint8_t which) {
+    sendButton(press, {}, which);
     sync();
 }
 
@@ -377,6 +377,14 @@ void XClient::click(QPoint at) {
     moveTo(at);
     button(true);
     button(false);
+    waitForWindowManager();
+}
+
+void XClient::rightClick(QPoint at) {
+    if (!connection_) return;
+    moveTo(at);
+    button(true, 3);
+    button(false, 3);
     waitForWindowManager();
 }
 

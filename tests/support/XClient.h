@@ -96,6 +96,8 @@ public:
     // Each of these returns once the window manager has handled the presses
     // (the program they reach may still be at work on them).
     void click(QPoint at);
+    // The same with the right button, which opens a control's own menu.
+    void rightClick(QPoint at);
     // Moves the pointer there without a press, as a hand that rests it over a control.
     void pointAt(QPoint at);
     // The second click comes `apart` after the first, as the server counts
@@ -142,9 +144,9 @@ private:
     // Buffered: goes with the next sync.
     void sendMotion(QPoint at);
     // Buffered: goes with the next sync; the server takes it `delay` after
-    // the request before it.
-    void sendButton(bool press, std::chrono::milliseconds delay = {});
-    void button(bool press);
+    // the request before it. Button 1 is the left, 3 the right.
+    void sendButton(bool press, std::chrono::milliseconds delay = {}, std::uint8_t which = 1);
+    void button(bool press, std::uint8_t which = 1);
     void key(std::uint8_t code, bool press);
     // Buffered: goes with the next sync; the server takes it `delay` after
     // the request before it.
