@@ -1,6 +1,6 @@
 #include "input/ActiveWindow.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QList>
 #include <QPointer>
 #include <QWindow>
@@ -36,7 +36,7 @@ bool isShown(const QWindow* window) { return window && window->isVisible(); }
 
 QWindow* boxInFrontOf(QWindow* window) {
     QWindow* box = nullptr;
-    if (!window || QApplication::activePopupWidget()) return nullptr;
+    if (!window) return nullptr;
     if (!QGuiApplicationPrivate::instance()->isWindowBlocked(window, &box)) return nullptr;
     return box;
 }

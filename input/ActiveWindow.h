@@ -15,8 +15,7 @@ namespace ActiveWindow {
 // Shown on the screen now: neither hidden nor gone.
 bool isShown(const QWindow* window);
 // The box the program opened in front of the window (a modal dialog or
-// message), which takes the keys meant for it; none while a pop-up (a list,
-// a menu) holds the keys.
+// message), which takes the keys meant for it.
 QWindow* boxInFrontOf(QWindow* window);
 // Where the keys go once that window is gone: the box still standing in
 // front of the others, else the window it was opened over (or the one

@@ -2,7 +2,7 @@
 
 #include "input/ActiveWindow.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QWindow>
 #include <QtGui/private/qguiapplication_p.h>
@@ -34,7 +34,6 @@ bool offeredToTheInputMethod(const Events::KeyEvent& key) {
 }  // namespace
 
 bool route(Events::KeyEvent& key) {
-    if (QApplication::activePopupWidget()) return false;
     QWindow* meant = key.nullWindow() ? QGuiApplication::focusWindow() : key.window.data();
     QWindow* to = shownWindowFor(meant);
     if (QWindow* box = ActiveWindow::boxInFrontOf(to)) to = box;

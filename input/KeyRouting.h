@@ -22,7 +22,8 @@ namespace app {
 //   the platform offered the key to the input method for the control that had
 //   the keys as it read it, a control behind that takes no typing, so the
 //   key is offered again for the control it reaches now.
-// While a pop-up (a list, a menu) is open the keys stay with it.
+// A list or menu open in a box keeps the keys the box is given, as the
+// toolkit hands them on there.
 namespace KeyRouting {
 
 // Sends the key on; true when it was taken on the way (an accent waiting

@@ -1,5 +1,6 @@
 #include "input/StraySecondClick.h"
 
+#include "input/ActiveWindow.h"
 #include "widgets/TopLevelWidget.h"
 
 #include <QApplication>
@@ -35,6 +36,20 @@ bool standsAt(const QWidget* control, QPoint global, const QWidget& other) {
 
 }  // namespace
 
+StraySecondClick::StraySecondClick(QObject* owner) : ApplicationFilter(owner) { WindowSystemInput::addStep(*this); }
+
+StraySecondClick::~StraySecondClick() { WindowSystemInput::removeStep(*this); }
+
+bool StraySecondClick::take(WindowSystemEvent& e) {
+    if (e.type != QWindowSystemInterfacePrivate::Mouse) return false;
+    const auto& mouse = static_cast<const QWindowSystemInterfacePrivate::MouseEvent&>(e);
+    // An open pop-up takes every press, also on a window behind a box.
+    if (mouse.buttonType == QEvent::MouseButtonPress && !QApplication::activePopupWidget() &&
+        ActiveWindow::boxInFrontOf(mouse.window))
+        lastPress_ = Press{nullptr, mouse.globalPos.toPoint(), false};
+    return false;
+}
+
 bool StraySecondClick::eventFilter(QObject* watched, QEvent* e) {
     const QEvent::Type type = e->type();
     // Each press comes first to the window-system window, before any control
@@ -68,7 +83,7 @@ bool StraySecondClick::strays(const QMouseEvent& press, const QWidget* control) 
     // weighs every move of the pointer since the press before, also the moves
     // over a window a dialog blocks, which it hands to no one.
     if (!press.flags().testFlag(Qt::MouseEventCreatedDoubleClick)) return false;
-    if (!lastPress_ || !control || control == lastPress_->control) return false;
+    if (!lastPress_ || !lastPress_->reachedAControl || !control || control == lastPress_->control) return false;
     return !standsAt(lastPress_->control, lastPress_->global, *control);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "input/InputSteps.h"
 #include "widgets/ApplicationFilter.h"
 
 #include <QPoint>
@@ -25,21 +26,29 @@ namespace app {
 // lands on another control than that press did while that control no longer
 // stands at its place, is dropped with its double click and its release. A
 // double click on one control (a list's row) and clicks further apart go on
-// as ever.
-class StraySecondClick : public ApplicationFilter<StraySecondClick> {
+// as ever. A press on a window a box stands in front of reaches no control,
+// yet the toolkit pairs the next press with it: that next press is the
+// person's own and goes on.
+class StraySecondClick : public ApplicationFilter<StraySecondClick>, public InputStep {
+public:
+    ~StraySecondClick() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    // Sees the presses on windows a box stands in front of, which no window is handed.
+    bool take(WindowSystemEvent& e) override;
 
 private:
     friend ApplicationFilter<StraySecondClick>;
-    using ApplicationFilter::ApplicationFilter;
+    explicit StraySecondClick(QObject* owner);
 
     bool pressed(QWindow& window, const QMouseEvent& press);
     bool strays(const QMouseEvent& press, const QWidget* control) const;
 
     struct Press {
-        QPointer<QWidget> control;
+        QPointer<QWidget> control;  // none: the press reached no control
         QPoint global;
+        bool reachedAControl = true;
     };
     std::optional<Press> lastPress_;
     Qt::MouseButton dropping_ = Qt::NoButton;  // a stray press's button, until it is let go

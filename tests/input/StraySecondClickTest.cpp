@@ -180,6 +180,36 @@ TEST_F(StraySecondClickTest, ASecondClickPressesWhatCameUnderThePointerOnlyOnceI
     }
 }
 
+// A click on a window a box stands in front of presses nothing, yet the
+// toolkit pairs the next click with it. Once the box is gone, a click on a
+// control within the double-click time is the person's own and presses it,
+// also when the control pressed before is gone (the chooser that opened the
+// window).
+TEST_F(StraySecondClickTest, AClickAfterOneThatABoxKeptFromTheWindowPressesItsControl) {
+    QWidget chooser(nullptr, Qt::Dialog);
+    chooser.setGeometry(500, 100, 200, 100);
+    QPushButton* ok = button(&chooser, "cmdOK", {10, 10, 100, 40});
+    QObject::connect(ok, &QPushButton::clicked, &chooser, &QWidget::hide);
+    chooser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
+    mouse.click(middleOf(ok));
+    ASSERT_FALSE(chooser.isVisible());
+
+    int doneClicks = 0;
+    QObject::connect(done, &QPushButton::clicked, [&] { ++doneClicks; });
+    QWidget question(window.get(), Qt::Dialog);
+    question.setWindowModality(Qt::ApplicationModal);
+    question.setGeometry(150, 120, 200, 100);
+    question.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&question));
+    mouse.pause();
+    mouse.click(middleOf(done));
+    EXPECT_EQ(doneClicks, 0) << "a click reached the window the question blocks";
+    question.hide();
+    mouse.clickAfter(150, middleOf(done) + QPoint(2, 1));
+    EXPECT_EQ(doneClicks, 1) << "the click on Done was dropped";
+}
+
 TEST_F(StraySecondClickTest, ADoubleClickOnOneControlOrOnANeighbourActsAsEver) {
     int doneClicks = 0;
     QObject::connect(done, &QPushButton::clicked, [&] { ++doneClicks; });
