@@ -234,3 +234,34 @@ TEST_F(EnterHeldAcrossWindows, ANumberScannedWithEnterTwiceOpensItsSession) {
     ASSERT_TRUE(desktop_.client().pressAtPace(scanned));
     ASSERT_NO_FATAL_FAILURE(cancelTheSessionOf("Roe, John"));
 }
+
+namespace {
+
+// A keyboard whose repeat delay a person set short, 250 ms: a held key
+// repeats from then on, sooner than the 660 ms of the server's own.
+class HeldKeysAfterAShortRepeatDelay : public ProgramOnADesktop {
+protected:
+    HeldKeysAfterAShortRepeatDelay()
+        : ProgramOnADesktop(QSize(1024, 768), XDesktop::WindowManager::Openbox, std::chrono::milliseconds(250)) {}
+};
+
+}  // namespace
+
+// Enter held on the about box's toolbar button for a second: the repeats
+// that come from 250 ms on are a held key's, for that is the delay the
+// keyboard has. The box opens once and waits; Enter then closes it.
+TEST_F(HeldKeysAfterAShortRepeatDelay, EnterHeldOnAboutOpensTheBoxThatThenWaits) {
+    start();
+    ASSERT_TRUE(mainReady().found()) << "the main window never had the keys";
+    ASSERT_TRUE(pressInTurn({"F10", "Right", "Right", "Right", "Right", "Right"}));
+    ASSERT_TRUE(desktop_.client().holdKeys("Return"));
+    EXPECT_TRUE(dialogShown("About Veltrano")) << "Enter opened no about box";
+    QThread::msleep(1000);
+    ASSERT_TRUE(desktop_.client().letGo("Return"));
+    EXPECT_TRUE(dialogShown("About Veltrano")) << "the about box did not wait";
+    ASSERT_TRUE(desktop_.client().pressKeys("Return"));
+    const ShownWindow main = mainWithTheKeys();
+    ASSERT_TRUE(main.found()) << "Enter left the about box open";
+    EXPECT_FALSE(desktop_.client().dialog("About Veltrano")) << "the about box opened again";
+    ASSERT_NO_FATAL_FAILURE(closeWithKeys(main));
+}

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -42,8 +43,9 @@ StoredPlacement storedFor(const QRect& outer, int state);
 
 class ProgramOnADesktop : public ::testing::Test {
 protected:
-    explicit ProgramOnADesktop(QSize screen, XDesktop::WindowManager manager = XDesktop::WindowManager::Openbox)
-        : desktop_(screen, manager), screen_(QPoint(0, 0), screen) {}
+    explicit ProgramOnADesktop(QSize screen, XDesktop::WindowManager manager = XDesktop::WindowManager::Openbox,
+                               std::chrono::milliseconds repeatDelay = {})
+        : desktop_(screen, manager, repeatDelay), screen_(QPoint(0, 0), screen) {}
     void SetUp() override;
     void TearDown() override;
 

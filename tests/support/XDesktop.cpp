@@ -39,12 +39,12 @@ void EndWithThisProcess(QProcess& process) {
     process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
 }
 
-XDesktop::XDesktop(QSize screen, WindowManager manager) {
+XDesktop::XDesktop(QSize screen, WindowManager manager, std::chrono::milliseconds repeatDelay) {
     if (!home_.isValid()) {
         problem_ = QStringLiteral("no temporary folder for the window manager");
         return;
     }
-    if (startServer(screen) && manager == WindowManager::Openbox) startWindowManager();
+    if (startServer(screen, repeatDelay) && manager == WindowManager::Openbox) startWindowManager();
 }
 
 XDesktop::~XDesktop() {
@@ -53,7 +53,7 @@ XDesktop::~XDesktop() {
     stop(server_);
 }
 
-bool XDesktop::startServer(QSize screen) {
+bool XDesktop::startServer(QSize screen, std::chrono::milliseconds repeatDelay) {
     // The server takes the first display number no other server holds and says
     // which on this pipe: tests running side by side never share a display.
     int fds[2];
@@ -63,10 +63,12 @@ bool XDesktop::startServer(QSize screen) {
     }
     server_.setProcessChannelMode(QProcess::MergedChannels);
     EndWithThisProcess(server_);
-    server_.start(QStringLiteral("Xvfb"),
-                  {QStringLiteral("-displayfd"), QString::number(fds[1]), QStringLiteral("-screen"), QStringLiteral("0"),
-                   QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()), QStringLiteral("-dpi"),
-                   QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
+    QStringList arguments{QStringLiteral("-displayfd"), QString::number(fds[1]), QStringLiteral("-screen"),
+                          QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
+                          QStringLiteral("-dpi"), QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                          QStringLiteral("-noreset")};
+    if (repeatDelay.count() > 0) arguments << QStringLiteral("-ardelay") << QString::number(repeatDelay.count());
+    server_.start(QStringLiteral("Xvfb"), arguments);
     ::close(fds[1]);
     const bool started = server_.waitForStarted(int(kHangGuard.count()));
     const QString number = started ? readDisplayNumber(fds[0], server_) : QString();

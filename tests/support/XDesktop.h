@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -26,7 +27,10 @@ void EndWithThisProcess(QProcess& process);
 class XDesktop {
 public:
     enum class WindowManager { Openbox, None };
-    explicit XDesktop(QSize screen, WindowManager manager = WindowManager::Openbox);
+    // A keyboard repeat delay given is the one a person set: a held key
+    // repeats from then on (else after the server's own 660 ms).
+    explicit XDesktop(QSize screen, WindowManager manager = WindowManager::Openbox,
+                      std::chrono::milliseconds repeatDelay = {});
     ~XDesktop();
     XDesktop(const XDesktop&) = delete;
     XDesktop& operator=(const XDesktop&) = delete;
@@ -49,7 +53,7 @@ public:
     static bool waitFor(const std::function<bool()>& done);
 
 private:
-    bool startServer(QSize screen);
+    bool startServer(QSize screen, std::chrono::milliseconds repeatDelay);
     bool startWindowManager();
     static void stop(QProcess& process);
 
