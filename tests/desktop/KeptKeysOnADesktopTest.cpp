@@ -33,16 +33,14 @@ protected:
         instrument_->onInstrument([&](testing_support::InstrumentSimulator& s) { holds = s.holdingReply(); });
         return holds;
     }
-    // The panel's 1X and Cancel in the main window's own area, as they show
-    // on this desktop under the toolbar: 1X at 360, 5550 twips in the panel,
-    // Cancel at its foot.
-    static QRect oneMeasure(const ShownWindow& main) { return {main.inner.topLeft() + QPoint(24, 417), QSize(49, 49)}; }
+    // The panel's Cancel in the main window's own area, as it shows on this
+    // desktop: at the panel's foot.
     static QRect cancel(const ShownWindow& main) {
         return {QPoint(main.inner.left() + 154, main.inner.bottom() - 47), QSize(120, 40)};
     }
     // 1X and Cancel show in use: no reading runs, and the panel is done with
     // the head rest after it.
-    bool panelIdle(const ShownWindow& main) { return drawnInUse(oneMeasure(main)) && drawnInUse(cancel(main)); }
+    bool panelIdle(const ShownWindow& main) { return drawnInUse(panelOneMeasure(main)) && drawnInUse(cancel(main)); }
 
     // "Doe, Jane" in the database; Measure clicked on the toolbar, her name
     // typed in the list, Enter to end the search and Enter on Measure.
@@ -68,7 +66,7 @@ TEST_P(KeptKeysOnADesktop, TabTabDuringARefusedReadingEndWhereTheyEndFrom1X) {
     const Course& course = GetParam();
     ShownWindow main;
     ASSERT_NO_FATAL_FAILURE(openHerSession(main));
-    desktop_.client().click(oneMeasure(main).center());
+    desktop_.client().click(panelOneMeasure(main).center());
     // The panel reads the head rest once the instrument is home again, the
     // whole window greyed meanwhile; then 1X and Cancel are drawn in use.
     ASSERT_TRUE(headrestAskedAfter("remotemeas")) << "the click on 1X took no reading";
@@ -78,7 +76,7 @@ TEST_P(KeptKeysOnADesktop, TabTabDuringARefusedReadingEndWhereTheyEndFrom1X) {
         s.answer("remotemeas", {{10, "code,62\r"}, {60, "code,65\r"}});
         s.holdReply("remotemeas");
     });
-    desktop_.client().click(oneMeasure(main).center());
+    desktop_.client().click(panelOneMeasure(main).center());
     ASSERT_TRUE(XDesktop::waitFor([&] { return instrumentHoldsItsReply(); })) << "the click on 1X took no reading";
     ASSERT_TRUE(pressInTurn({"Tab", "Tab"}));
     std::optional<QPoint> about;
@@ -99,8 +97,7 @@ TEST_P(KeptKeysOnADesktop, TabTabDuringARefusedReadingEndWhereTheyEndFrom1X) {
     const std::optional<ShownWindow> message = dialogShown("Veltrano");
     ASSERT_TRUE(message) << "no \"No measurement taken.\"";
     if (course.messageClicked) {
-        // Its one button, OK, at the foot of the box on the right.
-        desktop_.client().click(message->inner.bottomRight() - QPoint(50, 22));
+        desktop_.client().click(messageOK(*message));
     } else {
         ASSERT_TRUE(desktop_.client().pressKeys("Return"));
     }

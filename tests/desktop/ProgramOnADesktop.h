@@ -111,6 +111,13 @@ protected:
     // Where the measuring panel shows Done: at the foot of the panel, on the
     // left of the window's area below the toolbar.
     static QPoint panelDone(const ShownWindow& main) { return {main.inner.left() + 68, main.inner.bottom() - 28}; }
+    // Where the measuring panel shows 1X, as it shows on a 1024 by 768
+    // screen under the toolbar: at 360, 5550 twips in the panel.
+    static QRect panelOneMeasure(const ShownWindow& main) {
+        return {main.inner.topLeft() + QPoint(24, 417), QSize(49, 49)};
+    }
+    // Where a message with one button shows it: OK, at its foot on the right.
+    static QPoint messageOK(const ShownWindow& message) { return message.inner.bottomRight() - QPoint(50, 22); }
     // Whether a control there is drawn in use: its caption in black, not grey.
     bool drawnInUse(const QRect& control);
     // Presses the chords one after another ("Tab", "Return", "Ctrl+M").

@@ -46,6 +46,9 @@ public:
     // The message with this text is still being read when the test goes on:
     // nobody answers it.
     void leaveOpen(const QString& text) { leftOpen_ = text; }
+    // What the person does right after answering the message with this text,
+    // handed on with the answer in one go: it comes as the message closes.
+    void thenAtOnce(const QString& text, std::function<void()> act) { atOnce_[text] = std::move(act); }
     QStringList texts;
     bool anyOpen() const { return openOne(); }
     // The message on the screen, with that text if one is given.
@@ -77,6 +80,7 @@ private:
                                   ? testing_support::pressAsPersonIn(shown, Qt::Key_Return)
                                   : testing_support::clickAsPerson(shown->button(chosen));
         EXPECT_TRUE(answered) << "the message \"" << text.toStdString() << "\" could not be answered";
+        if (answered && atOnce_.contains(text)) atOnce_.take(text)();
         // The program waits in the message's loop: closed, it goes on, and the
         // test ends on that failure instead of waiting out the click's guard.
         if (!answered && shown && shown->isVisible()) shown->done(QMessageBox::NoButton);
@@ -84,6 +88,7 @@ private:
 
     int readingMs_;
     QMap<QString, QMessageBox::StandardButton> clicks_;
+    QMap<QString, std::function<void()>> atOnce_;
     QString leftOpen_;
 };
 
@@ -412,6 +417,41 @@ TEST_F(InstrumentFaultTest, TheBoxASessionWaitsOnGoesWithTheSession) {
             panel->unloadPanel();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
+    }
+}
+
+// The person answers the fault's message and at once clicks 1X again, and
+// both come to the program in one go (a machine hard at work hands on what
+// was done meanwhile): the click comes as the message closes, before the
+// session has heard the answer. It finds measuring out of use, so the fault
+// is told once, found by the idle poll or by the port check of a click on 1X
+// that came first; the session keeps its readings, or closes without them.
+TEST_F(InstrumentFaultTest, AClickOn1XThatComesWithTheAnswerTellsTheFaultOnce) {
+    const struct {
+        const char* what;
+        int readings;
+        bool pressedAsUnplugged;  // 1X clicked before the idle poll looks
+        QString message;
+    } cases[] = {
+        {"the idle poll's message, two readings", 2, false, PortError},
+        {"the idle poll's message, no reading yet", 0, false, PortError},
+        {"the port check's message, two readings", 2, true, PortCheckError},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        InstrumentSimulator instrument;
+        ASSERT_TRUE(openWithReadings(instrument, c.readings));
+        bool clickedAgain = false;
+        boxes.thenAtOnce(c.message, [&] { clickedAgain = testing_support::clickAsPerson(control("cmdOneMeasure")); });
+        instrument.hangUp();
+        if (c.pressedAsUnplugged) {
+            ASSERT_TRUE(click("cmdOneMeasure"));
+        }
+        ASSERT_TRUE(waitFor([&] { return clickedAgain && !boxes.anyOpen(); }));
+        EXPECT_EQ(boxes.texts, QStringList{c.message});
+        ASSERT_NO_FATAL_FAILURE(expectClosedOrKept(c.readings));
+        if (c.readings > 0) panel->unloadPanel();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

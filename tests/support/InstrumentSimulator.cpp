@@ -58,10 +58,13 @@ bool writeAll(int fd, const QByteArray& bytes) {
 
 InstrumentSimulator::InstrumentSimulator() {
     clock_.start();
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    // Both ends stay the simulator's own: a program the test starts (the
+    // program on a desktop) would otherwise hold the master end as well, and
+    // a hang-up would never reach it.
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0) return;
     const char* name = (::grantpt(master_) == 0 && ::unlockpt(master_) == 0) ? ::ptsname(master_) : nullptr;
-    if (name) slave_ = ::open(name, O_RDWR | O_NOCTTY);
+    if (name) slave_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (!name || slave_ < 0) {
         ::close(master_);
         master_ = -1;

@@ -149,6 +149,9 @@ private:
     void notResponding();
     // After the message of a fault that puts the instrument out of reach.
     void instrumentLost();
+    // No reading can start again, and the idle poll stays stopped: the
+    // session goes on without the instrument.
+    void measuringOutOfUseForGood();
     // The port can be read before an exchange starts; if not, the user is told and the instrument is
     // lost to the session (one without readings closes).
     bool portReady();

@@ -45,10 +45,14 @@ bool frmMeasure::portReady() {
     return false;
 }
 
-// The idle poll stops before the message: it would find the same fault while
-// the message waits for its answer and tell it again over it.
+// Measuring goes out of use before the fault is told, and the idle poll with
+// it: the poll would find the same fault while the message waits for its
+// answer. The answer and a press of 1X can reach the program in one go (a
+// machine hard at work hands on at once what was done meanwhile); 1X still in
+// use would take the press as the message closes, before the session hears the
+// answer, find the fault again and tell it a second time.
 void frmMeasure::linkFault(const QString& text) {
-    tmrIdle->stop();
+    measuringOutOfUseForGood();
     const QPointer<frmMeasure> self(this);
     prompts_.message(text, app::MsgButtons::OK, app::MsgIcon::Critical);
     if (alive(self)) instrumentLost();
@@ -63,13 +67,17 @@ void frmMeasure::instrumentLost() {
         unloadPanel();
         return;
     }
-    linkLost_ = true;
-    tmrIdle->stop();
     if (comDataXfer && comDataXfer->PortOpen()) comDataXfer->setPortOpen(false);
     status_.HideStatusMessage();
     setStatusText(QString());
     EnableControls(true);
     bIdle = true;
+    measuringOutOfUseForGood();
+}
+
+void frmMeasure::measuringOutOfUseForGood() {
+    linkLost_ = true;
+    tmrIdle->stop();
     for (QPushButton* b : {cmdOneMeasure, cmdMultiMeasure, cmdNCTMeasure, cmdCCTMeasure}) {
         b->setEnabled(false);
         app::FocusKeeper::outOfUseForGood(b);
