@@ -219,12 +219,7 @@ TEST_F(EnterHeldAcrossWindows, OnThePatientEditorsOKTheListWaits) {
 // finds the patient on the list, the first Enter leaves the search and the
 // second measures the patient.
 TEST_F(EnterHeldAcrossWindows, ANumberScannedWithEnterTwiceOpensItsSession) {
-    {
-        db::Database database;
-        ASSERT_EQ(database.open(databaseFile(), db::OpenMode::Exclusive, QString()), 0);
-        ASSERT_EQ(database.Execute("UPDATE Patients SET ID = '1001'"), 0);
-        database.Close();
-    }
+    ASSERT_NO_FATAL_FAILURE(numberThePatient("Roe, John", "1001"));
     startWithAFitInstrument();
     ASSERT_TRUE(mainReady().found()) << "the main window never had the keys";
     ASSERT_TRUE(patientListByKeys()) << "Ctrl+M opened no patient list";

@@ -87,10 +87,7 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ProgramOnADesktop::SetUp());
         ASSERT_NO_FATAL_FAILURE(databaseWith({QStringLiteral("Roe, John"), QStringLiteral("Smith, Anna")}));
-        db::Database database;
-        ASSERT_EQ(database.open(databaseFile(), db::OpenMode::Exclusive, QString()), 0);
-        ASSERT_EQ(database.Execute("UPDATE Patients SET ID = '1001' WHERE Name = 'Roe, John'"), 0);
-        database.Close();
+        ASSERT_NO_FATAL_FAILURE(numberThePatient("Roe, John", "1001"));
         startWithAFitInstrument();
         ASSERT_TRUE(mainReady().found()) << "the main window never had the keys";
     }

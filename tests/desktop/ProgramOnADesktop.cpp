@@ -2,6 +2,7 @@
 
 #include "core/IniFile.h"
 #include "database/engine/Database.h"
+#include "database/engine/Statement.h"
 #include "resources/ToolbarPictures.h"
 #include "tests/session/ReadingRecord.h"
 #include "tests/support/DatabaseFiles.h"
@@ -136,6 +137,16 @@ void ProgramOnADesktop::databaseWith(const QStringList& patients) {
     for (const QString& name : patients) testing_db::addPatient(database, name);
     database.Close();
     setting("Main", "DBFileName", databaseFile());
+}
+
+void ProgramOnADesktop::numberThePatient(const char* name, const char* number) {
+    db::Database database;
+    ASSERT_EQ(database.open(databaseFile(), db::OpenMode::Exclusive, QString()), 0);
+    db::Statement numbered(database, QStringLiteral("UPDATE Patients SET ID = ? WHERE Name = ?"));
+    numbered.bind(1, QString::fromUtf8(number));
+    numbered.bind(2, QString::fromUtf8(name));
+    ASSERT_EQ(numbered.run(), 0);
+    database.Close();
 }
 
 qsizetype ProgramOnADesktop::readingsAsked() {

@@ -69,6 +69,8 @@ protected:
     QString databaseFile() const { return sharedFolder() + "/vtn.mdb"; }
     // Makes that file anew, holding these patients, the file the program opens.
     void databaseWith(const QStringList& patients);
+    // Gives the patient of that name that number in the file.
+    void numberThePatient(const char* name, const char* number);
     // The commands the instrument has received so far, in order.
     QList<QByteArray> instrumentCommands() { return instrument_ ? instrument_->commandsSoFar() : QList<QByteArray>{}; }
     // The readings the instrument has been asked for so far.
