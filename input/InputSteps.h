@@ -22,6 +22,10 @@ namespace WindowSystemInput {
 // Steps see each event in the order they were added; adding one opens the door.
 void addStep(InputStep& step);
 void removeStep(InputStep& step);
+// A copy of a person's input (a key, the pointer: a click, a move, coming
+// and going; the wheel, a touch, a window's close box), for it to come again
+// later; none for other events.
+WindowSystemEvent* copyOf(const WindowSystemEvent& e);
 // Hands the event to the toolkit now, past the steps.
 void handOn(WindowSystemEvent& e);
 // A copy of the input goes back to the head of the window system's queue: it

@@ -1,5 +1,6 @@
 #include "input/WindowSystemInput.h"
 
+#include "input/AnswerTakenFirst.h"
 #include "input/InputSteps.h"
 #include "input/KeyRouting.h"
 #include "input/ActiveWindow.h"
@@ -22,6 +23,7 @@ using Events = QWindowSystemInterfacePrivate;
 class Door final : public QWindowSystemEventHandler {
 public:
     bool sendEvent(WindowSystemEvent* e) override {
+        if (AnswerTakenFirst::holds(*e)) return true;
         if (e->type == Events::ActivatedWindow)
             ActiveWindow::noteActivated(static_cast<Events::ActivatedWindowEvent*>(e)->activated);
         if (e->type == Events::Key && KeyRouting::route(*static_cast<Events::KeyEvent*>(e))) return true;
@@ -40,22 +42,26 @@ Door& door() {
     return theDoor;
 }
 
+}  // namespace
+
+namespace WindowSystemInput {
+
 WindowSystemEvent* copyOf(const WindowSystemEvent& e) {
     switch (e.type) {
     case Events::Key: return new Events::KeyEvent(static_cast<const Events::KeyEvent&>(e));
     case Events::Mouse: return new Events::MouseEvent(static_cast<const Events::MouseEvent&>(e));
     case Events::Wheel: return new Events::WheelEvent(static_cast<const Events::WheelEvent&>(e));
     case Events::Touch: return new Events::TouchEvent(static_cast<const Events::TouchEvent&>(e));
+    case Events::Enter: return new Events::EnterEvent(static_cast<const Events::EnterEvent&>(e));
+    case Events::Leave: return new Events::LeaveEvent(static_cast<const Events::LeaveEvent&>(e));
+    case Events::Close: return new Events::CloseEvent(static_cast<const Events::CloseEvent&>(e));
     default: return nullptr;
     }
 }
 
-}  // namespace
-
-namespace WindowSystemInput {
-
 void install() {
     static const bool installed = [] {
+        AnswerTakenFirst::install();
         Events::installWindowSystemEventHandler(&door());
         return true;
     }();

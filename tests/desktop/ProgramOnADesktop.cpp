@@ -286,11 +286,12 @@ void ProgramOnADesktop::heldWhile(const std::function<void()>& meanwhile) {
     ASSERT_EQ(::kill(pid_t(pid), SIGCONT), 0);
 }
 
-bool ProgramOnADesktop::caughtUp(const ShownWindow& main) {
-    const std::optional<QPoint> options = toolbarButton(main, 6);
-    if (!options) return false;
-    desktop_.client().pointAt(*options);
-    return XDesktop::waitFor([&] { return toolbarButtonHot(main, 6); });
+bool ProgramOnADesktop::caughtUp(const ShownWindow& main, int picture) {
+    const std::optional<QPoint> button = toolbarButton(main, picture);
+    if (!button) return false;
+    desktop_.client().pointAt(*button);
+    return XDesktop::waitFor([&] { return program_.state() == QProcess::NotRunning || toolbarButtonHot(main, picture); }) &&
+           program_.state() != QProcess::NotRunning;
 }
 
 void ProgramOnADesktop::cancelTheSessionOf(const char* patient) {

@@ -118,6 +118,11 @@ protected:
     static QRect panelOneMeasure(const ShownWindow& main) {
         return {main.inner.topLeft() + QPoint(24, 417), QSize(49, 49)};
     }
+    // Where the measuring panel shows the right eye's reading n (1 the
+    // first), its list at 0, 360 twips in the results page at 120, 0.
+    static QPoint panelRightReading(const ShownWindow& main, int n) {
+        return main.inner.topLeft() + QPoint(40, 71 + 20 + 8 + (n - 1) * 18);
+    }
     // Where a message with one button shows it: OK, at its foot on the right.
     static QPoint messageOK(const ShownWindow& message) { return message.inner.bottomRight() - QPoint(50, 22); }
     // Whether a control there is drawn in use: its caption in black, not grey.
@@ -128,10 +133,11 @@ protected:
     // machine hard at work holds a program for a moment: what a person does
     // meanwhile waits for it and reaches it all at once.
     void heldWhile(const std::function<void()>& meanwhile);
-    // Rests the pointer on the toolbar's Options button and waits until it
-    // brightens: the program has taken in every key before, and no box stands
-    // in front of the main window. Whether it did.
-    bool caughtUp(const ShownWindow& main);
+    // Rests the pointer on a toolbar button in use (Options, or About while a
+    // session is open) and waits until it brightens: the program has taken in
+    // every key before, and no box stands in front of the main window.
+    // Whether it did.
+    bool caughtUp(const ShownWindow& main, int picture = 6);
 
     // The patient's session, opened with nothing measured yet: it tests the
     // instrument, Esc cancels it and the program is closed.

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "input/InputSteps.h"
+
+namespace app {
+
+// A box the program waits on (a message, a question, an input box, a dialog
+// run to its answer, a menu) hands its answer to the code that asked before
+// the next key or click is done, as the message boxes of the platform the
+// program comes from do.
+//
+// The toolkit ends a box's own event loop only once the loop has handled
+// everything the window system had waiting, so keys typed on after the answer
+// (Delete, y, Delete, y reaching a busy program at once) would act inside the
+// box's wait, before its caller has the answer: a second question about the
+// row the first one is about to delete, a row deleted under the caller.
+//
+// So a person's input (keys, clicks, the wheel, the pointer coming and going,
+// a window's close box) that arrives once a box's loop has been told to end
+// waits, in order, until the code that asked has returned to the loop it was
+// called from; or, should that code open another box (or menu) first, until
+// that box shows, which then gets the keys. Then it goes on through the door
+// as it came, to the window the person sees.
+//
+// The one exception is a box shown before the program's own loop runs (at
+// start): its input goes on once the box's loop has returned.
+namespace AnswerTakenFirst {
+
+// Watches the loops from now on, once for the run.
+void install();
+// True when the event waits (it will come again through the door later);
+// every window-system event is shown here first, so that what waits can go on
+// once the caller is done.
+bool holds(const WindowSystemEvent& e);
+
+}  // namespace AnswerTakenFirst
+
+}  // namespace app

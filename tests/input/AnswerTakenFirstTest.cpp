@@ -1,0 +1,207 @@
+// Keys and clicks that reach the program together with a question's answer
+// (typed on while the program was busy, or sent by a scanner) act once the
+// code that asked has taken the answer and returned, in the order they came,
+// in the window the person sees: a second Delete asks about the row shown
+// once the first is gone.
+#include "core/FormRegistry.h"
+#include "core/Waiting.h"
+#include "input/WindowSystemInput.h"
+#include "widgets/WindowPrompts.h"
+#include "tests/support/EventWaits.h"
+#include "tests/support/UnansweredWindowGuard.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <QWindow>
+#include <QtGui/qpa/qwindowsysteminterface.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+namespace {
+
+using testing_support::waitUntil;
+
+ulong nextTime() {
+    static ulong time = 5000;
+    return time += 40;
+}
+
+// What the window system hands on, queued: none of it is handled until the
+// program next looks, as when it was busy while the person went on.
+void keyQueuedFor(QWindow* window, Qt::Key key, const QString& text = {}) {
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        QWindowSystemInterface::handleKeyEvent(window, nextTime(), type, key, Qt::NoModifier, text);
+}
+
+void clickQueuedOn(QWidget* control) {
+    QWindow* window = control->window()->windowHandle();
+    const QPoint global = control->mapToGlobal(control->rect().center());
+    const QPoint local = window->mapFromGlobal(global);
+    QWindowSystemInterface::handleMouseEvent(window, nextTime(), local, global, Qt::LeftButton, Qt::LeftButton,
+                                             QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent(window, nextTime(), local, global, Qt::NoButton, Qt::LeftButton,
+                                             QEvent::MouseButtonRelease);
+}
+
+// Runs an event loop, as the program's own runs under its windows, until
+// done() holds; whether it did before the hang guard.
+bool programLoopUntil(const std::function<bool()>& done) {
+    QEventLoop loop;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (done() || clock.elapsed() > testing_support::kHangGuard.count()) loop.quit();
+    });
+    look.start(5);
+    loop.exec();
+    return done();
+}
+
+// A list of readings whose Delete key and delete button ask before a reading
+// goes, as the program's lists do; the row is looked up again after the
+// answer, so a row gone meanwhile is not deleted twice.
+class ReadingsWindow : public QWidget {
+public:
+    explicit ReadingsWindow(app::Prompts& prompts) : prompts_(prompts) {
+        auto* layout = new QVBoxLayout(this);
+        list = new QListWidget(this);
+        list->addItems({"1", "2", "3"});
+        list->setCurrentRow(0);
+        list->installEventFilter(this);
+        remove = new QPushButton("X", this);
+        remove->setFocusPolicy(Qt::NoFocus);
+        layout->addWidget(list);
+        layout->addWidget(remove);
+        connect(remove, &QPushButton::clicked, this, [this] { askAndDelete(); });
+        setGeometry(100, 100, 300, 300);
+    }
+
+    QStringList rowsLeft() const {
+        QStringList rows;
+        for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
+        return rows;
+    }
+
+    QListWidget* list = nullptr;
+    QPushButton* remove = nullptr;
+    QStringList asked;
+    // What the code that asked does with a Yes before the row goes.
+    std::function<void(const QString& row)> afterYes;
+
+private:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == list && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
+            askAndDelete();
+            return true;
+        }
+        return QWidget::eventFilter(watched, e);
+    }
+
+    void askAndDelete() {
+        const QListWidgetItem* current = list->currentItem();
+        if (!current) return;
+        const QString row = current->text();
+        asked << row;
+        if (prompts_.message("Delete reading " + row + "?", app::MsgButtons::YesNo, app::MsgIcon::Question, 2) !=
+            app::MsgResult::Yes)
+            return;
+        if (afterYes) afterYes(row);
+        const QList<QListWidgetItem*> found = list->findItems(row, Qt::MatchExactly);
+        if (!found.isEmpty()) delete found.first();
+    }
+
+    app::Prompts& prompts_;
+};
+
+struct TogetherWithTheAnswer {
+    const char* name;
+    bool byButton;        // the button clicked, else Delete on the list
+    bool waitAfterYes;    // the code that asked lets events run before the row goes
+    bool toldAfterYes;    // it says so in a message of its own, answered with Enter
+};
+void PrintTo(const TogetherWithTheAnswer& c, std::ostream* out) { *out << c.name; }
+
+class AnswerTakenFirst : public ::testing::TestWithParam<TogetherWithTheAnswer> {
+protected:
+    void SetUp() override {
+        app::WindowSystemInput::install();
+        window = std::make_unique<ReadingsWindow>(prompts);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        window->list->setFocus();
+    }
+
+    app::FormRegistry forms;
+    app::WindowPrompts prompts{forms};
+    std::unique_ptr<ReadingsWindow> window;
+};
+
+}  // namespace
+
+// Delete (or the button), y, Delete, y, reaching the program at once on three
+// readings: two questions, about the first reading and then the one shown
+// after it went, and two readings gone.
+TEST_P(AnswerTakenFirst, TheNextKeyActsOnceTheCodeThatAskedHasTheAnswer) {
+    const TogetherWithTheAnswer c = GetParam();
+    if (c.waitAfterYes) window->afterYes = [](const QString&) { app::WaitSeconds(0.05f); };
+    if (c.toldAfterYes)
+        window->afterYes = [this](const QString& row) {
+            prompts.message("Reading " + row + " goes.", app::MsgButtons::OK, app::MsgIcon::Information);
+        };
+    QWindow* behind = window->windowHandle();
+    for (int i = 0; i < 2; ++i) {
+        if (c.byButton)
+            clickQueuedOn(window->remove);
+        else
+            keyQueuedFor(behind, Qt::Key_Delete);
+        keyQueuedFor(behind, Qt::Key_Y, "y");
+        if (c.toldAfterYes) keyQueuedFor(behind, Qt::Key_Return, "\r");
+    }
+    testing_support::UnansweredWindowGuard guard("Delete, y, Delete, y");
+    ASSERT_TRUE(programLoopUntil([&] { return window->asked.size() >= 2 && !QApplication::activeModalWidget(); }))
+        << "asked about: " << window->asked.join(", ").toStdString();
+    EXPECT_EQ(window->asked, QStringList({"1", "2"}));
+    EXPECT_EQ(window->rowsLeft(), QStringList({"3"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TogetherWithTheAnswer, AnswerTakenFirst,
+    ::testing::Values(TogetherWithTheAnswer{"DeleteKey", false, false, false},
+                      TogetherWithTheAnswer{"DeleteButton", true, false, false},
+                      TogetherWithTheAnswer{"AWaitAfterTheAnswer", false, true, false},
+                      TogetherWithTheAnswer{"AMessageAfterTheAnswer", false, false, true}),
+    [](const ::testing::TestParamInfo<TogetherWithTheAnswer>& info) { return std::string(info.param.name); });
+
+// A question asked before any loop of the program runs (as at start): once it
+// is answered, the letters typed on with the answer reach the box behind it.
+TEST(AnswerTakenFirstAtStart, KeysTypedWithTheAnswerGoOnOnceTheQuestionHasReturned) {
+    app::WindowSystemInput::install();
+    QWidget window;
+    auto* name = new QLineEdit(&window);
+    window.setGeometry(100, 100, 300, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    name->setFocus();
+    app::FormRegistry forms;
+    app::WindowPrompts prompts{forms};
+    QWindow* behind = window.windowHandle();
+    keyQueuedFor(behind, Qt::Key_Y, "y");
+    keyQueuedFor(behind, Qt::Key_A, "a");
+    keyQueuedFor(behind, Qt::Key_B, "b");
+    testing_support::UnansweredWindowGuard guard("y, a, b");
+    EXPECT_EQ(prompts.message("Go on?", app::MsgButtons::YesNo, app::MsgIcon::Question), app::MsgResult::Yes);
+    EXPECT_TRUE(waitUntil([&] { return name->text() == "ab"; })) << "the box holds \"" << name->text().toStdString() << '"';
+}
