@@ -279,11 +279,15 @@ bool ProgramOnADesktop::pressInTurn(std::initializer_list<const char*> chords) {
 }
 
 void ProgramOnADesktop::heldWhile(const std::function<void()>& meanwhile) {
+    ASSERT_NO_FATAL_FAILURE(holdTheProgram(true));
+    meanwhile();
+    ASSERT_NO_FATAL_FAILURE(holdTheProgram(false));
+}
+
+void ProgramOnADesktop::holdTheProgram(bool held) {
     const qint64 pid = program_.processId();
     ASSERT_GT(pid, 0) << "the program is not running";
-    ASSERT_EQ(::kill(pid_t(pid), SIGSTOP), 0);
-    meanwhile();
-    ASSERT_EQ(::kill(pid_t(pid), SIGCONT), 0);
+    ASSERT_EQ(::kill(pid_t(pid), held ? SIGSTOP : SIGCONT), 0);
 }
 
 bool ProgramOnADesktop::caughtUp(const ShownWindow& main) {

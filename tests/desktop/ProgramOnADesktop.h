@@ -120,6 +120,9 @@ protected:
     }
     // Where a message with one button shows it: OK, at its foot on the right.
     static QPoint messageOK(const ShownWindow& message) { return message.inner.bottomRight() - QPoint(50, 22); }
+    // Where the patient editor shows OK (3480, 4920 twips), over the patient
+    // list's rows once the editor is gone.
+    static QPoint editorOK(const ShownWindow& editor) { return editor.inner.topLeft() + QPoint(232 + 60, 328 + 16); }
     // Whether a control there is drawn in use: its caption in black, not grey.
     bool drawnInUse(const QRect& control);
     // Presses the chords one after another ("Tab", "Return", "Ctrl+M").
@@ -128,6 +131,8 @@ protected:
     // machine hard at work holds a program for a moment: what a person does
     // meanwhile waits for it and reaches it all at once.
     void heldWhile(const std::function<void()>& meanwhile);
+    // The program stopped, or let run again, at a moment the test chooses.
+    void holdTheProgram(bool held);
     // Rests the pointer on the toolbar's Options button and waits until it
     // brightens: the program has taken in every key before, and no box stands
     // in front of the main window. Whether it did.
