@@ -3,6 +3,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QWindow>
@@ -10,6 +11,7 @@
 #include <QtGui/qpa/qplatforminputcontext.h>
 #include <QtGui/qpa/qplatformintegration.h>
 
+#include <optional>
 #include <xcb/xcb.h>
 
 namespace app::Accents {
@@ -27,7 +29,7 @@ QPlatformInputContext* composeTable() {
 
 // Stands between the compose table and the controls. The table composes only
 // for a control that takes the input method, as the toolkit last found when
-// it asked the control with the keys.
+// it asked the control with the keys; what it composes it sends that control.
 class ComposeGate final : public QObject, public QAbstractNativeEventFilter {
 public:
     // A key the platform reads meets a table that composes for no control.
@@ -41,21 +43,39 @@ public:
     }
 
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() != QEvent::InputMethodQuery || !reading_) return false;
-        auto* query = static_cast<QInputMethodQueryEvent*>(e);
-        if (query->queries() != Qt::ImEnabled) return false;
-        query->setValue(Qt::ImEnabled, false);
-        return true;
+        if (e->type() == QEvent::InputMethodQuery && reading_) {
+            auto* query = static_cast<QInputMethodQueryEvent*>(e);
+            if (query->queries() != Qt::ImEnabled) return false;
+            query->setValue(Qt::ImEnabled, false);
+            return true;
+        }
+        if (e->type() == QEvent::InputMethod && offering_) {
+            composed_ = static_cast<QInputMethodEvent*>(e)->commitString();
+            return true;
+        }
+        return false;
     }
 
-    // Offers the key for the control with the keys now; whether the table took it.
-    static bool offer(QPlatformInputContext& table, const QKeyEvent& key) {
+    // What the table did with a key offered.
+    struct Offered {
+        bool took = false;              // the table took the key
+        std::optional<QString> letter;  // and composed this with it, which no control got
+    };
+
+    // Offers the key for the control with the keys now.
+    Offered offer(QPlatformInputContext& table, const QKeyEvent& key) {
         QGuiApplication::inputMethod()->update(Qt::ImEnabled);
-        return table.filterEvent(&key);
+        composed_.reset();
+        offering_ = true;
+        const bool took = table.filterEvent(&key);
+        offering_ = false;
+        return {took, composed_};
     }
 
 private:
     bool reading_ = false;
+    bool offering_ = false;
+    std::optional<QString> composed_;
 };
 
 ComposeGate& gate() {
@@ -81,7 +101,11 @@ bool keptByTheComposeTable(Events::KeyEvent& key) {
     QKeyEvent e(key.keyType, key.key, key.modifiers, key.nativeScanCode, key.nativeVirtualKey, key.nativeModifiers,
                 key.unicode, key.repeat, key.repeatCount);
     e.setTimestamp(key.timestamp);
-    return ComposeGate::offer(*table, e);
+    const ComposeGate::Offered offered = gate().offer(*table, e);
+    if (!offered.took) return false;
+    if (!offered.letter) return true;
+    key.unicode = *offered.letter;
+    return false;
 }
 
 }  // namespace app::Accents

@@ -3,6 +3,7 @@
 // after it, in the box that letter reaches, also when the keys reach the
 // program together, as a machine hard at work hands them on after a stall.
 // The keys go 10 ms apart (each down 10 ms), the pace kept by the X server.
+#include "database/engine/Database.h"
 #include "tests/desktop/ProgramOnADesktop.h"
 #include "tests/support/DatabaseFiles.h"
 
@@ -138,3 +139,39 @@ INSTANTIATE_TEST_SUITE_P(
         TypedInTheEditor{"AfterTab", "Insert", "New Patient", {"r", "o", "e", "Tab", "dead_acute", "a", "l"},
                          {"Roe, John", "Roe, Ál"}}),
     nameOf);
+
+// The review window of the patient's one measure, its Notes unfolded: an
+// accent and a letter typed into Medications, which takes no typing, leave it
+// empty, and its "..." opens the note's editor on that: End, a letter and
+// Enter store that letter alone as the measure's medication.
+TEST_F(AccentsOnADesktop, ANoteBoxThatTakesNoTypingTakesNoLetterWithItsAccent) {
+    {
+        testing_db::MeasureRow measure;
+        measure.patientId = testing_db::firstColumnOf(databaseFile(), "SELECT PatientID FROM Patients").value(0).toInt();
+        db::Database database;
+        ASSERT_EQ(database.open(databaseFile(), db::OpenMode::Exclusive, QString()), 0);
+        testing_db::addMeasure(database, measure);
+        database.Close();
+    }
+    start();
+    const ShownWindow main = mainReady();
+    ASSERT_TRUE(main.found()) << "the main window never had the keys";
+    ASSERT_TRUE(desktop_.client().pressKeys("Ctrl+O"));
+    const std::optional<ShownWindow> list = dialogShown("Patient Selection");
+    ASSERT_TRUE(list) << "Ctrl+O opened no patient list";
+    ASSERT_TRUE(pressInTurn({"Down", "Return"}));
+    ASSERT_TRUE(XDesktop::waitFor([&] { return !desktop_.client().isShown(list->id); })) << "Enter opened nothing";
+    // The Notes panel stands at the foot of the left column, above New
+    // Measure and Close; unfolded, Medications is its first box.
+    const QPoint foot = main.inner.bottomLeft();
+    desktop_.client().click(foot + QPoint(23, -71));
+    desktop_.client().click(foot + QPoint(111, -200));
+    ASSERT_TRUE(pressInTurn({"dead_acute", "e", "dead_circumflex", "o"}));
+    desktop_.client().click(foot + QPoint(229, -200));
+    ASSERT_TRUE(dialogShown("Edit Notes")) << "the note's \"...\" opened no editor";
+    ASSERT_TRUE(pressInTurn({"End", "x", "Return"}));
+    ASSERT_TRUE(XDesktop::waitFor([&] { return !desktop_.client().dialog("Edit Notes") && hasTheKeys(main); }))
+        << "the note's editor is still open";
+    ASSERT_NO_FATAL_FAILURE(closeWithKeys(main));
+    EXPECT_EQ(testing_db::firstColumnOf(databaseFile(), "SELECT Meds FROM Measures"), QStringList({"x"}));
+}
