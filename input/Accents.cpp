@@ -6,6 +6,7 @@
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QWindow>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatforminputcontext.h>
@@ -72,6 +73,9 @@ public:
         return {took, composed_};
     }
 
+    // The control the last key the table took was for: an accent may wait there.
+    QPointer<QObject> waitingIn;
+
 private:
     bool reading_ = false;
     bool offering_ = false;
@@ -83,25 +87,39 @@ ComposeGate& gate() {
     return theGate;
 }
 
+void dropAnAccentWaiting(QPlatformInputContext& table) {
+    table.reset();
+    gate().waitingIn = nullptr;
+}
+
 }  // namespace
 
 void install() {
-    if (!composeTable()) return;
+    QPlatformInputContext* table = composeTable();
+    if (!table) return;
     qApp->installEventFilter(&gate());
     qApp->installNativeEventFilter(&gate());
+    QObject::connect(qApp, &QGuiApplication::focusObjectChanged, &gate(), [table](QObject* control) {
+        if (control != gate().waitingIn) dropAnAccentWaiting(*table);
+    });
 }
 
 bool keptByTheComposeTable(Events::KeyEvent& key) {
     QPlatformInputContext* table = composeTable();
     if (!table || key.keyType != QEvent::KeyPress) return false;
+    QObject* control = QGuiApplication::focusObject();
     // A key for a window the toolkit has not given the keys (a list open
     // over a box) is no typing in a box.
     QWindow* to = key.nullWindow() ? QGuiApplication::focusWindow() : key.window.data();
-    if (!QGuiApplication::focusObject() || to != QGuiApplication::focusWindow()) return false;
+    if (!control || to != QGuiApplication::focusWindow()) {
+        dropAnAccentWaiting(*table);
+        return false;
+    }
     QKeyEvent e(key.keyType, key.key, key.modifiers, key.nativeScanCode, key.nativeVirtualKey, key.nativeModifiers,
                 key.unicode, key.repeat, key.repeatCount);
     e.setTimestamp(key.timestamp);
     const ComposeGate::Offered offered = gate().offer(*table, e);
+    gate().waitingIn = offered.took && !offered.letter ? control : nullptr;
     if (!offered.took) return false;
     if (!offered.letter) return true;
     key.unicode = *offered.letter;

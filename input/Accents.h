@@ -21,6 +21,8 @@ namespace app {
 //   read-only box refuses it, a box that keeps some characters out keeps
 //   them out), where the input method's text would go into a box whatever
 //   its rules for keys.
+// - An accent still waiting for its letter when the keys move to another
+//   control (its box closed, a click elsewhere) is dropped, as Esc drops it.
 // Another input method a person chose (one that runs as a process of its own)
 // is left to the platform.
 namespace Accents {

@@ -175,3 +175,49 @@ TEST_F(AccentsOnADesktop, ANoteBoxThatTakesNoTypingTakesNoLetterWithItsAccent) {
     ASSERT_NO_FATAL_FAILURE(closeWithKeys(main));
     EXPECT_EQ(testing_db::firstColumnOf(databaseFile(), "SELECT Meds FROM Measures"), QStringList({"x"}));
 }
+
+// An accent typed in the name box of the Options' Add new, which Cancel,
+// clicked, closes; Add new, clicked again, and a name typed: the name stored
+// is the one typed in the new box.
+TEST_F(AccentsOnADesktop, AnAccentLeftWaitingInABoxCancelledIsDropped) {
+    start();
+    ASSERT_TRUE(mainReady().found()) << "the main window never had the keys";
+    const std::optional<ShownWindow> options = optionsOnAddNew();
+    ASSERT_TRUE(options) << "the options did not open on the Tables page";
+    ASSERT_TRUE(pressInTurn({"space"}));
+    const std::optional<ShownWindow> box = dialogShown("Edit a group name");
+    ASSERT_TRUE(box) << "Add new opened no name box";
+    ASSERT_TRUE(pressInTurn({"dead_acute"}));
+    // Cancel, on the right at the foot of the box.
+    desktop_.client().click(box->inner.topLeft() + QPoint(285, 72));
+    ASSERT_TRUE(XDesktop::waitFor([&] { return !desktop_.client().dialog("Edit a group name") && hasTheKeys(*options); }))
+        << "Cancel did not close the name box";
+    // Add new, the first of the buttons beside the group list.
+    desktop_.client().click(options->inner.topLeft() + QPoint(489, 83));
+    ASSERT_TRUE(dialogShown("Edit a group name")) << "Add new opened no name box";
+    ASSERT_TRUE(pressInTurn({"e", "x", "Return"}));
+    ASSERT_TRUE(XDesktop::waitFor([&] { return !desktop_.client().dialog("Edit a group name") && hasTheKeys(*options); }))
+        << "Enter did not close the name box";
+    ASSERT_TRUE(desktop_.client().pressKeys("Escape"));  // each group was stored as it was added
+    const ShownWindow main = mainReady();
+    ASSERT_TRUE(main.found()) << "Esc did not leave the options";
+    ASSERT_NO_FATAL_FAILURE(closeWithKeys(main));
+    EXPECT_EQ(testing_db::firstColumnOf(databaseFile(), "SELECT [Group] FROM Groups ORDER BY GroupID"),
+              QStringList({"All", "Default", "ex"}));
+}
+
+// An accent typed at the end of the new patient's last name, then a click on
+// the first name: the letters typed there go in without it.
+TEST_F(AccentsOnADesktop, AnAccentLeftWaitingWhenAClickMovesTheKeysIsDropped) {
+    const std::optional<ShownWindow> list = patientListWithThePatientChosen();
+    ASSERT_TRUE(list) << "no patient list with the patient chosen";
+    ASSERT_TRUE(desktop_.client().pressKeys("Insert"));
+    const std::optional<ShownWindow> editor = dialogShown("New Patient");
+    ASSERT_TRUE(editor) << "Insert opened no editor";
+    ASSERT_TRUE(pressInTurn({"r", "o", "e", "dead_acute"}));
+    // The first name, in the second row (2640, 600 twips).
+    desktop_.client().click(editor->inner.topLeft() + QPoint(176 + 152, 40 + 14));
+    ASSERT_TRUE(pressInTurn({"a", "l"}));
+    ASSERT_NO_FATAL_FAILURE(okOnTheEditor("New Patient"));
+    EXPECT_EQ(patients(), QStringList({"Roe, John", "Roe, Al"}));
+}

@@ -212,6 +212,18 @@ std::optional<ShownWindow> ProgramOnADesktop::patientListByKeys() {
     return dialogShown("Patient Selection");
 }
 
+std::optional<ShownWindow> ProgramOnADesktop::optionsOnAddNew() {
+    if (!pressInTurn({"F10", "Right", "Right", "Right", "Right", "Return"})) return std::nullopt;
+    const std::optional<ShownWindow> options = dialogShown("Options");
+    if (!options) return std::nullopt;
+    // Ctrl+Tab turns the pages: General, Practice Info, Tables. A click on
+    // the group list puts the keys there; Tab goes on to Add new beside it.
+    if (!pressInTurn({"Ctrl+Tab", "Ctrl+Tab"})) return std::nullopt;
+    desktop_.client().click(options->inner.topLeft() + QPoint(300, 250));
+    if (!pressInTurn({"Tab"})) return std::nullopt;
+    return options;
+}
+
 QPoint ProgramOnADesktop::titleBar(const ShownWindow& w) {
     return {w.frame.center().x(), (w.frame.top() + w.inner.top()) / 2};
 }

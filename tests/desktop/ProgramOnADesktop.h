@@ -100,6 +100,9 @@ protected:
     std::optional<ShownWindow> dialogShown(const QString& title);
     // The patient list, opened with Ctrl+M from the window with the keys.
     std::optional<ShownWindow> patientListByKeys();
+    // The options, opened from the main window's toolbar with the keys, on
+    // their Tables page with the keys on the groups' Add new.
+    std::optional<ShownWindow> optionsOnAddNew();
 
     // Where a person takes the window by its title bar.
     static QPoint titleBar(const ShownWindow& w);
