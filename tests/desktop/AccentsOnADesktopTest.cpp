@@ -1,27 +1,20 @@
 // The built program on a desktop with a German keyboard, accents typed with
-// its dead keys (´ and ^; ` with Shift): the accent goes on the letter typed
-// after it, in the box that letter reaches, also when the keys reach the
-// program together, as a machine hard at work hands them on after a stall.
-// The keys go 10 ms apart (each down 10 ms), the pace kept by the X server.
+// its dead keys (´ and ^): the accent goes on the letter typed after it, in
+// the box that letter reaches, also when the keys reach the program together,
+// as a machine hard at work hands them on after a stall; a box that takes no
+// typing takes no letter with its accent, and an accent left waiting when the
+// keys move to another box is dropped. Keys typed at once go 10 ms apart
+// (each down 10 ms), the pace kept by the X server; the others one by one.
 #include "database/engine/Database.h"
 #include "tests/desktop/ProgramOnADesktop.h"
 #include "tests/support/DatabaseFiles.h"
 
-#include <chrono>
 #include <cstdint>
 #include <ostream>
 
 namespace {
 
 using namespace desktop_tests;
-using std::chrono::milliseconds;
-using testing_support::PacedPress;
-
-QList<PacedPress> typedFast(const QStringList& keys) {
-    QList<PacedPress> presses;
-    for (const QString& key : keys) presses.append({key, milliseconds(presses.isEmpty() ? 0 : 10), milliseconds(10)});
-    return presses;
-}
 
 class AccentsOnADesktop : public ProgramWithOnePatient {
 protected:

@@ -24,6 +24,13 @@ std::string text(const QRect& r) {
     return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()).toStdString();
 }
 
+QList<testing_support::PacedPress> typedFast(const QStringList& keys) {
+    using std::chrono::milliseconds;
+    QList<testing_support::PacedPress> presses;
+    for (const QString& key : keys) presses.append({key, milliseconds(presses.isEmpty() ? 0 : 10), milliseconds(10)});
+    return presses;
+}
+
 bool framedAt(const ShownWindow& w, const QRect& outer) {
     return w.frame == outer && outer.contains(w.inner) && w.inner != outer;
 }

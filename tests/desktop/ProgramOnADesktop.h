@@ -31,6 +31,10 @@ std::string text(const QRect& r);
 // for a moment disagree).
 bool framedAt(const ShownWindow& w, const QRect& outer);
 
+// The keys typed fast, as a person typing ahead does: each down 10 ms, the
+// next 10 ms after it is let go.
+QList<testing_support::PacedPress> typedFast(const QStringList& keys);
+
 // What "Preferences.ini" [Main] holds of the placement.
 struct StoredPlacement {
     QString left, top, width, height, state;
