@@ -30,7 +30,8 @@ QPlatformInputContext* composeTable() {
 
 // Stands between the compose table and the controls. The table composes only
 // for a control that takes the input method, as the toolkit last found when
-// it asked the control with the keys; what it composes it sends that control.
+// it asked the control with the keys, and sends what it composes to that
+// control: the gate keeps it, to go on as the key.
 class ComposeGate final : public QObject, public QAbstractNativeEventFilter {
 public:
     // A key the platform reads meets a table that composes for no control.
