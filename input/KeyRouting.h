@@ -18,17 +18,14 @@ namespace app {
 //   manager makes it a moment later: its control gets the keys as it would
 //   then (a box selects its text as the keys arrive), and the key, its
 //   shortcuts included, reaches that control.
-// - An accent typed with a dead key goes on the letter typed after it there:
-//   the platform offered the key to the input method for the control that had
-//   the keys as it read it, a control behind that takes no typing, so the
-//   key is offered again for the control it reaches now.
+// - An accent typed with a dead key goes on the letter typed after it there,
+//   as the door hands the key on (Accents.h).
 // A list or menu open in a box keeps the keys the box is given, as the
 // toolkit hands them on there.
 namespace KeyRouting {
 
-// Sends the key on; true when it was taken on the way (an accent waiting
-// for its letter).
-bool route(QWindowSystemInterfacePrivate::KeyEvent& key);
+// Sends the key on to that window.
+void route(QWindowSystemInterfacePrivate::KeyEvent& key);
 
 }  // namespace KeyRouting
 

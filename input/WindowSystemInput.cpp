@@ -1,5 +1,6 @@
 #include "input/WindowSystemInput.h"
 
+#include "input/Accents.h"
 #include "input/AnswerTakenFirst.h"
 #include "input/InputSteps.h"
 #include "input/KeyRouting.h"
@@ -26,11 +27,18 @@ public:
         if (AnswerTakenFirst::holds(*e)) return true;
         if (e->type == Events::ActivatedWindow)
             ActiveWindow::noteActivated(static_cast<Events::ActivatedWindowEvent*>(e)->activated);
-        if (e->type == Events::Key && KeyRouting::route(*static_cast<Events::KeyEvent*>(e))) return true;
+        if (e->type == Events::Key) KeyRouting::route(*static_cast<Events::KeyEvent*>(e));
         // A step may run a loop of its own (a dialog), within which steps come and go.
         const QList<InputStep*> now = steps;
         for (InputStep* step : now)
             if (steps.contains(step) && step->take(*e)) return true;
+        return handOn(e);
+    }
+
+    // A key press is composed as it reaches the toolkit: an accent waits for
+    // its letter, which goes on with it.
+    bool handOn(WindowSystemEvent* e) {
+        if (e->type == Events::Key && Accents::keptByTheComposeTable(*static_cast<Events::KeyEvent*>(e))) return true;
         return QWindowSystemEventHandler::sendEvent(e);
     }
 
@@ -63,6 +71,7 @@ void install() {
     static const bool installed = [] {
         AnswerTakenFirst::install();
         Events::installWindowSystemEventHandler(&door());
+        Accents::install();
         return true;
     }();
     Q_UNUSED(installed);
@@ -75,7 +84,7 @@ void addStep(InputStep& step) {
 
 void removeStep(InputStep& step) { door().steps.removeAll(&step); }
 
-void handOn(WindowSystemEvent& e) { door().QWindowSystemEventHandler::sendEvent(&e); }
+void handOn(WindowSystemEvent& e) { door().handOn(&e); }
 
 void putBackFirst(const WindowSystemEvent& e) {
     WindowSystemEvent* copy = copyOf(e);

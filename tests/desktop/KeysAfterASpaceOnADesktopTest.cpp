@@ -38,20 +38,6 @@ void PrintTo(const TypedAfterTheSpace& c, std::ostream* out) { *out << c.what; }
 class KeysAfterASpaceOnADesktop : public ProgramWithOnePatient,
                                   public ::testing::WithParamInterface<TypedAfterTheSpace> {
 protected:
-    // The options, opened from the toolbar with the keys, on their Tables
-    // page with the keys on the groups' Add new.
-    std::optional<ShownWindow> optionsOnAddNew() {
-        if (!pressInTurn({"F10", "Right", "Right", "Right", "Right", "Return"})) return std::nullopt;
-        const std::optional<ShownWindow> options = dialogShown("Options");
-        if (!options) return std::nullopt;
-        // Ctrl+Tab turns the pages: General, Practice Info, Tables. A click on
-        // the group list puts the keys there; Tab goes on to Add new beside it.
-        if (!pressInTurn({"Ctrl+Tab", "Ctrl+Tab"})) return std::nullopt;
-        desktop_.client().click(options->inner.topLeft() + QPoint(300, 250));
-        if (!pressInTurn({"Tab"})) return std::nullopt;
-        return options;
-    }
-
     // Space on Add new and the case's keys typed on at once, the machine
     // busy; then the groups stored once the options are left.
     void typedAfterTheSpace() {

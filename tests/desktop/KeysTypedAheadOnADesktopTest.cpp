@@ -9,20 +9,11 @@
 #include "tests/support/BusyMachine.h"
 #include "tests/support/DatabaseFiles.h"
 
-#include <chrono>
 #include <functional>
 
 namespace {
 
 using namespace desktop_tests;
-using std::chrono::milliseconds;
-using testing_support::PacedPress;
-
-QList<PacedPress> typedFast(const QStringList& keys) {
-    QList<PacedPress> presses;
-    for (const QString& key : keys) presses.append({key, milliseconds(presses.isEmpty() ? 0 : 10), milliseconds(10)});
-    return presses;
-}
 
 class KeysTypedAheadOnADesktop : public ProgramWithOnePatient {
 protected:

@@ -24,6 +24,13 @@ std::string text(const QRect& r) {
     return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()).toStdString();
 }
 
+QList<testing_support::PacedPress> typedFast(const QStringList& keys) {
+    using std::chrono::milliseconds;
+    QList<testing_support::PacedPress> presses;
+    for (const QString& key : keys) presses.append({key, milliseconds(presses.isEmpty() ? 0 : 10), milliseconds(10)});
+    return presses;
+}
+
 bool framedAt(const ShownWindow& w, const QRect& outer) {
     return w.frame == outer && outer.contains(w.inner) && w.inner != outer;
 }
@@ -212,6 +219,18 @@ std::optional<ShownWindow> ProgramOnADesktop::patientListByKeys() {
     return dialogShown("Patient Selection");
 }
 
+std::optional<ShownWindow> ProgramOnADesktop::optionsOnAddNew() {
+    if (!pressInTurn({"F10", "Right", "Right", "Right", "Right", "Return"})) return std::nullopt;
+    const std::optional<ShownWindow> options = dialogShown("Options");
+    if (!options) return std::nullopt;
+    // Ctrl+Tab turns the pages: General, Practice Info, Tables. A click on
+    // the group list puts the keys there; Tab goes on to Add new beside it.
+    if (!pressInTurn({"Ctrl+Tab", "Ctrl+Tab"})) return std::nullopt;
+    desktop_.client().click(options->inner.topLeft() + QPoint(300, 250));
+    if (!pressInTurn({"Tab"})) return std::nullopt;
+    return options;
+}
+
 QPoint ProgramOnADesktop::titleBar(const ShownWindow& w) {
     return {w.frame.center().x(), (w.frame.top() + w.inner.top()) / 2};
 }
@@ -279,11 +298,15 @@ bool ProgramOnADesktop::pressInTurn(std::initializer_list<const char*> chords) {
 }
 
 void ProgramOnADesktop::heldWhile(const std::function<void()>& meanwhile) {
+    ASSERT_NO_FATAL_FAILURE(holdTheProgram(true));
+    meanwhile();
+    ASSERT_NO_FATAL_FAILURE(holdTheProgram(false));
+}
+
+void ProgramOnADesktop::holdTheProgram(bool held) {
     const qint64 pid = program_.processId();
     ASSERT_GT(pid, 0) << "the program is not running";
-    ASSERT_EQ(::kill(pid_t(pid), SIGSTOP), 0);
-    meanwhile();
-    ASSERT_EQ(::kill(pid_t(pid), SIGCONT), 0);
+    ASSERT_EQ(::kill(pid_t(pid), held ? SIGSTOP : SIGCONT), 0);
 }
 
 bool ProgramOnADesktop::caughtUp(const ShownWindow& main, int picture) {

@@ -31,6 +31,10 @@ std::string text(const QRect& r);
 // for a moment disagree).
 bool framedAt(const ShownWindow& w, const QRect& outer);
 
+// The keys typed fast, as a person typing ahead does: each down 10 ms, the
+// next 10 ms after it is let go.
+QList<testing_support::PacedPress> typedFast(const QStringList& keys);
+
 // What "Preferences.ini" [Main] holds of the placement.
 struct StoredPlacement {
     QString left, top, width, height, state;
@@ -100,6 +104,9 @@ protected:
     std::optional<ShownWindow> dialogShown(const QString& title);
     // The patient list, opened with Ctrl+M from the window with the keys.
     std::optional<ShownWindow> patientListByKeys();
+    // The options, opened from the main window's toolbar with the keys, on
+    // their Tables page with the keys on the groups' Add new.
+    std::optional<ShownWindow> optionsOnAddNew();
 
     // Where a person takes the window by its title bar.
     static QPoint titleBar(const ShownWindow& w);
@@ -125,6 +132,9 @@ protected:
     }
     // Where a message with one button shows it: OK, at its foot on the right.
     static QPoint messageOK(const ShownWindow& message) { return message.inner.bottomRight() - QPoint(50, 22); }
+    // Where the patient editor shows OK (3480, 4920 twips), over the patient
+    // list's rows once the editor is gone.
+    static QPoint editorOK(const ShownWindow& editor) { return editor.inner.topLeft() + QPoint(232 + 60, 328 + 16); }
     // Whether a control there is drawn in use: its caption in black, not grey.
     bool drawnInUse(const QRect& control);
     // Presses the chords one after another ("Tab", "Return", "Ctrl+M").
@@ -133,6 +143,8 @@ protected:
     // machine hard at work holds a program for a moment: what a person does
     // meanwhile waits for it and reaches it all at once.
     void heldWhile(const std::function<void()>& meanwhile);
+    // The program stopped, or let run again, at a moment the test chooses.
+    void holdTheProgram(bool held);
     // Rests the pointer on a toolbar button in use (Options, or About while a
     // session is open) and waits until it brightens: the program has taken in
     // every key before, and no box stands in front of the main window.

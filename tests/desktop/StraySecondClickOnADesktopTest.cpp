@@ -125,10 +125,6 @@ protected:
         return whose;
     }
 
-    // Where the patient editor shows OK (3480, 4920 twips), over the list's
-    // rows once the editor is gone.
-    static QPoint editorOK(const ShownWindow& editor) { return editor.inner.topLeft() + QPoint(232 + 60, 328 + 16); }
-
     QStringList listed_;  // the patients on the list
 };
 

@@ -3,13 +3,16 @@
 #include "core/FrameExtents.h"
 #include "tests/support/EventWaits.h"
 
+#include <QElapsedTimer>
 #include <QHash>
+#include <QScopeGuard>
 #include <QStringList>
 
 #include <algorithm>
 
 #include <cstdlib>
 #include <memory>
+#include <poll.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
@@ -31,7 +34,7 @@ std::uint32_t keysymOf(const QString& name) {
     static const QHash<QString, std::uint32_t> named = {
         {"alt", 0xffe9},   {"shift", 0xffe1}, {"ctrl", 0xffe3},  {"return", 0xff0d}, {"enter", 0xff0d},
         {"escape", 0xff1b}, {"esc", 0xff1b},  {"tab", 0xff09},   {"space", 0x20},    {"delete", 0xffff},
-        {"left", 0xff51},  {"up", 0xff52},    {"right", 0xff53}, {"down", 0xff54},   {"insert", 0xff63},
+        {"left", 0xff51},  {"up", 0xff52},    {"right", 0xff53}, {"down", 0xff54},   {"insert", 0xff63}, {"end", 0xff57},
         // The dead keys of accents, on a keyboard layout that has them.
         {"dead_grave", 0xfe50}, {"dead_acute", 0xfe51}, {"dead_circumflex", 0xfe52}};
     const QString key = name.toLower();
@@ -45,7 +48,7 @@ std::uint32_t keysymOf(const QString& name) {
 
 }  // namespace
 
-XClient::XClient(const QString& display) {
+XClient::XClient(const QString& display) : display_(display) {
     int screenNumber = 0;
     connection_ = xcb_connect(display.toLocal8Bit().constData(), &screenNumber);
     if (xcb_connection_has_error(connection_)) {
@@ -192,6 +195,52 @@ bool XClient::isShown(std::uint32_t window) const {
     const std::uint32_t normalState = 1;
     return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
            cardinals(window, "WM_STATE", atom("WM_STATE")).value(0) == normalState;
+}
+
+std::uint32_t XClient::unframedWindow(const QString& title) const {
+    auto tree = reply(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
+    if (!tree) return XCB_WINDOW_NONE;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
+        if (QString::fromUtf8(property(children[i], atom("_NET_WM_NAME"), atom("UTF8_STRING"))) == title)
+            return children[i];
+    return XCB_WINDOW_NONE;
+}
+
+// The answer comes to the screen's root, to whoever listens there, so a
+// connection of its own listens for it: the frames watched here miss nothing.
+bool XClient::answersPing(std::uint32_t window) const {
+    xcb_connection_t* listener = xcb_connect(display_.toLocal8Bit().constData(), nullptr);
+    const auto disconnect = qScopeGuard([listener] { xcb_disconnect(listener); });
+    if (xcb_connection_has_error(listener)) return false;
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(listener, root_, XCB_CW_EVENT_MASK, &mask);
+    static std::uint32_t stamp = 0;
+    xcb_client_message_event_t ping{};
+    ping.response_type = XCB_CLIENT_MESSAGE;
+    ping.format = 32;
+    ping.window = window;
+    ping.type = InternAtom(listener, "WM_PROTOCOLS");
+    ping.data.data32[0] = InternAtom(listener, "_NET_WM_PING");
+    ping.data.data32[1] = ++stamp;
+    ping.data.data32[2] = window;
+    xcb_send_event(listener, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ping));
+    xcb_flush(listener);
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < kHangGuard.count()) {
+        pollfd p{xcb_get_file_descriptor(listener), POLLIN, 0};
+        ::poll(&p, 1, 100);
+        while (xcb_generic_event_t* event = xcb_poll_for_event(listener)) {
+            const auto* answer = reinterpret_cast<const xcb_client_message_event_t*>(event);
+            const bool pong = (event->response_type & 0x7f) == XCB_CLIENT_MESSAGE && answer->window == root_ &&
+                              answer->data.data32[0] == ping.data.data32[0] && answer->data.data32[1] == stamp;
+            std::free(event);
+            if (pong) return true;
+        }
+        if (xcb_connection_has_error(listener)) return false;
+    }
+    return false;
 }
 
 std::uint32_t XClient::activeWindow() const {

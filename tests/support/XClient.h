@@ -72,6 +72,15 @@ public:
     QList<ShownWindow> toolWindows() const;
     // Whether the window is on the screen: mapped, not minimised.
     bool isShown(std::uint32_t window) const;
+    // The window of that title a program has made and asked to show that no
+    // window manager has taken in its frame yet (one held a moment); 0 when
+    // there is none.
+    std::uint32_t unframedWindow(const QString& title) const;
+    // Whether the program that owns the window answers a ping sent to it now,
+    // as a window manager pings a program to see that it is not hung: once it
+    // does, it has read and handled everything the window system sent it
+    // before, and is back in its event loop.
+    bool answersPing(std::uint32_t window) const;
     // The window the window manager says has the keys.
     std::uint32_t activeWindow() const;
     // Asks the window manager to bring the window to the front with the keys,
@@ -155,6 +164,7 @@ private:
     void sync();
     void waitForWindowManager();
 
+    QString display_;
     xcb_connection_t* connection_ = nullptr;
     std::uint32_t root_ = 0;
     std::uint32_t barrier_ = 0;  // a window of ours the window manager answers about

@@ -49,6 +49,7 @@ XDesktop::XDesktop(QSize screen, WindowManager manager, std::chrono::millisecond
 
 XDesktop::~XDesktop() {
     client_.reset();
+    holdWindowManager(false);  // a process held takes no leave
     stop(windowManager_);
     stop(server_);
 }
@@ -117,6 +118,12 @@ bool XDesktop::useKeyboardLayout(const QString& layout) {
         return false;
     }
     return true;
+}
+
+void XDesktop::holdWindowManager(bool held) {
+    if (held == windowManagerHeld_ || windowManager_.state() == QProcess::NotRunning) return;
+    ::kill(pid_t(windowManager_.processId()), held ? SIGSTOP : SIGCONT);
+    windowManagerHeld_ = held;
 }
 
 QProcessEnvironment XDesktop::environment() const {

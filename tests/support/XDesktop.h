@@ -46,6 +46,11 @@ public:
     // The keyboard gives the keys of that layout ("de") from now on, as a
     // person's keyboard settings make it; whether it does.
     bool useKeyboardLayout(const QString& layout);
+    // Stops the window manager, as a machine hard at work holds it for a
+    // moment, or lets it run again: while it is held, no window of a program
+    // is framed, mapped or handed the keys (and a press, which waits for the
+    // window manager, is not to be made).
+    void holdWindowManager(bool held);
 
     // Waits while `done` does not hold, looking again every few tens of
     // milliseconds (a look may ask the server a lot), at most the hang guard;
@@ -62,6 +67,7 @@ private:
     QProcess windowManager_;
     QString display_;
     QString problem_;
+    bool windowManagerHeld_ = false;
     std::unique_ptr<XClient> client_;
 };
 
