@@ -42,8 +42,6 @@ QWindow* boxInFrontOf(QWindow* window) {
 }
 
 QWindow* afterGone(const QWindow* gone) {
-    QWindow* box = QGuiApplication::modalWindow();
-    if (box && box != gone && isShown(box)) return box;
     QWindow* from = gone ? gone->transientParent() : nullptr;
     while (from && !isShown(from)) from = from->transientParent();
     return from ? from : lastShownBefore(gone);
@@ -51,8 +49,10 @@ QWindow* afterGone(const QWindow* gone) {
 
 void activate(QWindow* window) {
     if (!isShown(window) || QGuiApplication::focusWindow() == window) return;
+    // Delivered at once, past the door, which therefore does not see it.
     QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
         window, Qt::ActiveWindowFocusReason);
+    noteActivated(window);
 }
 
 }  // namespace app::ActiveWindow

@@ -17,17 +17,19 @@ bool isShown(const QWindow* window);
 // The box the program opened in front of the window (a modal dialog or
 // message), which takes the keys meant for it.
 QWindow* boxInFrontOf(QWindow* window);
-// Where the keys go once that window is gone: the box still standing in
-// front of the others, else the window it was opened over (or the one
-// that one was opened over, when that is gone too), else the window that was
-// active before it and still shows.
+// Where the keys go once that window is gone: the window it was opened over
+// (or the one that one was opened over, when that is gone too), else the
+// window that was active before it and still shows. A box standing in front
+// of that window takes them from there (boxInFrontOf): every box of the
+// program keeps the keys from all its other windows.
 QWindow* afterGone(const QWindow* gone);
 // The window system, or the program, made the window active (none: the
 // keys went to another program).
 void noteActivated(QWindow* window);
 // Makes the window the program's active one at once, its control with the
 // keys as it would have them from the window manager, who does the same on
-// its own a moment later (or already has).
+// its own a moment later (or already has); noted as activated. The window's
+// handlers run meanwhile.
 void activate(QWindow* window);
 
 }  // namespace ActiveWindow
