@@ -119,6 +119,19 @@ bool XDesktop::useKeyboardLayout(const QString& layout) {
     return true;
 }
 
+void XDesktop::windowManagerHeldWhile(const std::function<void()>& meanwhile) {
+    const qint64 pid = windowManager_.processId();
+    if (pid <= 0) {
+        meanwhile();
+        return;
+    }
+    ::kill(pid_t(pid), SIGSTOP);
+    client_->windowManagerHeld(true);
+    meanwhile();
+    client_->windowManagerHeld(false);
+    ::kill(pid_t(pid), SIGCONT);
+}
+
 QProcessEnvironment XDesktop::environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display_);

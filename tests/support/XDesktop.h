@@ -46,6 +46,11 @@ public:
     // The keyboard gives the keys of that layout ("de") from now on, as a
     // person's keyboard settings make it; whether it does.
     bool useKeyboardLayout(const QString& layout);
+    // The window manager stopped while `meanwhile` runs and let run again, as
+    // a machine hard at work holds it for a moment: what the programs ask of
+    // it meanwhile (a window shown and withdrawn) waits, and it handles it
+    // all late, at once. The client does not wait for it meanwhile.
+    void windowManagerHeldWhile(const std::function<void()>& meanwhile);
 
     // Waits while `done` does not hold, looking again every few tens of
     // milliseconds (a look may ask the server a lot), at most the hang guard;
