@@ -49,6 +49,13 @@ QWindow* afterGone(const QWindow* gone) {
     return from ? from : lastShownBefore(gone);
 }
 
+QWindow* shownFor(QWindow* meant) {
+    QWindow* active = QGuiApplication::focusWindow();
+    QWindow* to = isShown(meant) ? meant : isShown(active) ? active : afterGone(meant);
+    QWindow* box = boxInFrontOf(to);
+    return box ? box : to;
+}
+
 void activate(QWindow* window) {
     if (!isShown(window) || QGuiApplication::focusWindow() == window) return;
     QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(

@@ -22,6 +22,11 @@ QWindow* boxInFrontOf(QWindow* window);
 // that one was opened over, when that is gone too), else the window that was
 // active before it and still shows.
 QWindow* afterGone(const QWindow* gone);
+// The window the person sees with the keys meant for that window: the window
+// itself while it shows, else the program's active window, else where the
+// keys went back to once it was gone; the box standing in front of it, when
+// one stands there. None when no window of the program's shows.
+QWindow* shownFor(QWindow* meant);
 // The window system, or the program, made the window active (none: the
 // keys went to another program).
 void noteActivated(QWindow* window);

@@ -15,13 +15,6 @@ namespace {
 
 using Events = QWindowSystemInterfacePrivate;
 
-// The shown window a key meant for that window reaches.
-QWindow* shownWindowFor(QWindow* meant) {
-    if (ActiveWindow::isShown(meant)) return meant;
-    QWindow* active = QGuiApplication::focusWindow();
-    return ActiveWindow::isShown(active) ? active : ActiveWindow::afterGone(meant);
-}
-
 bool offeredToTheInputMethod(const Events::KeyEvent& key) {
     QPlatformInputContext* method = QGuiApplicationPrivate::platformIntegration()->inputContext();
     if (!method) return false;
@@ -35,8 +28,7 @@ bool offeredToTheInputMethod(const Events::KeyEvent& key) {
 
 bool route(Events::KeyEvent& key) {
     QWindow* meant = key.nullWindow() ? QGuiApplication::focusWindow() : key.window.data();
-    QWindow* to = shownWindowFor(meant);
-    if (QWindow* box = ActiveWindow::boxInFrontOf(to)) to = box;
+    QWindow* to = ActiveWindow::shownFor(meant);
     if (!to) return false;
     // The program has no active window the person sees once a box closed
     // before the window manager ever handed it the keys: the key tells where
