@@ -25,6 +25,7 @@
 #include "widgets/MinimiseRefusal.h"
 #include "input/OptionGroupKeys.h"
 #include "input/StraySecondClick.h"
+#include "input/StrandedKeys.h"
 #include "input/WindowSystemInput.h"
 
 #include <QCloseEvent>
@@ -54,6 +55,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     // key as the window system hands it over, before the rules above.
     app::WindowSystemInput::install();
     app::HeldKeyRepeats::install(this);
+    // A window manager late with a box the program has already closed may
+    // leave the keys on no window: they are asked back.
+    app::StrandedKeys::install(this);
     app::forms().add(this);
 }
 

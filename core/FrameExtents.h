@@ -20,6 +20,18 @@ namespace app {
 std::optional<QMargins> FrameWithin(std::int64_t left, std::int64_t right, std::int64_t top, std::int64_t bottom,
                                     QSize area);
 
+// How long a window manager that says it answers a frame request may take,
+// on a busy machine.
+inline constexpr std::chrono::milliseconds WindowManagerAnswerLimit{2000};
+
+// Whether the X window manager says it answers a frame request.
+bool AnswersFrameRequests(xcb_connection_t* connection);
+
+// Asks the X window manager for the frame it would draw around `window`, a
+// window of the caller's own under `root`, shown or not: it writes the
+// window's _NET_FRAME_EXTENTS anew, which are taken off the window first.
+void SendFrameRequest(xcb_connection_t* connection, std::uint32_t window, std::uint32_t root);
+
 // Asks the X window manager for the frame it draws around `window`, a window
 // of the caller's own, shown or not, and waits at most `limit` for the answer:
 // a frame smaller than the screen. None when no answer came in time, or the

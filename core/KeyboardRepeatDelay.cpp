@@ -1,9 +1,8 @@
 #include "core/KeyboardRepeatDelay.h"
 
 #include "core/ProgramXConnection.h"
+#include "core/XProperties.h"
 
-#include <cstdlib>
-#include <memory>
 #include <xcb/xcb.h>
 // The keyboard extension's C header names a field "explicit".
 #define explicit explicit_
@@ -22,8 +21,8 @@ std::chrono::milliseconds KeyboardRepeatDelay() {
     xcb_connection_t* c = ProgramXConnection();
     if (!c) return kXDefaultDelay;
     // The toolkit has set up the keyboard extension on this connection already.
-    const std::unique_ptr<xcb_xkb_get_controls_reply_t, decltype(&std::free)> controls(
-        xcb_xkb_get_controls_reply(c, xcb_xkb_get_controls(c, XCB_XKB_ID_USE_CORE_KBD), nullptr), &std::free);
+    const XReply<xcb_xkb_get_controls_reply_t> controls(
+        xcb_xkb_get_controls_reply(c, xcb_xkb_get_controls(c, XCB_XKB_ID_USE_CORE_KBD), nullptr));
     if (!controls || controls->repeatDelay == 0) return kXDefaultDelay;
     return std::chrono::milliseconds(controls->repeatDelay);
 }

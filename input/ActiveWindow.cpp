@@ -47,6 +47,13 @@ QWindow* afterGone(const QWindow* gone) {
     return from ? from : lastShownBefore(gone);
 }
 
+QWindow* shownFor(QWindow* meant) {
+    QWindow* active = QGuiApplication::focusWindow();
+    QWindow* to = isShown(meant) ? meant : isShown(active) ? active : afterGone(meant);
+    QWindow* box = boxInFrontOf(to);
+    return box ? box : to;
+}
+
 void activate(QWindow* window) {
     if (!isShown(window) || QGuiApplication::focusWindow() == window) return;
     // Delivered at once, past the door, which therefore does not see it.

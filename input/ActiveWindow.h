@@ -23,6 +23,11 @@ QWindow* boxInFrontOf(QWindow* window);
 // of that window takes them from there (boxInFrontOf): every box of the
 // program keeps the keys from all its other windows.
 QWindow* afterGone(const QWindow* gone);
+// The window the person sees with the keys meant for that window: the window
+// itself while it shows, else the program's active window, else where the
+// keys went back to once it was gone; the box standing in front of it, when
+// one stands there. None when no window of the program's shows.
+QWindow* shownFor(QWindow* meant);
 // The window system, or the program, made the window active (none: the
 // keys went to another program).
 void noteActivated(QWindow* window);

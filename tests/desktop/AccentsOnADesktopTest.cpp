@@ -86,7 +86,7 @@ TEST_P(AccentsAsTheEditorGetsTheKeys, GoesOnItsLetter) {
     std::uint32_t editor = 0;
     ASSERT_TRUE(XDesktop::waitFor([&] { return (editor = desktop_.client().unframedWindow(GetParam().title)) != 0; }))
         << "the program made no editor";
-    ASSERT_TRUE(desktop_.client().answersPing(editor)) << "the program is not back in its events with the editor";
+    ASSERT_TRUE(desktop_.client().pinged(editor)) << "the program is not back in its events with the editor";
     ASSERT_NO_FATAL_FAILURE(holdTheProgram(true));
     desktop_.holdWindowManager(false);
     ASSERT_TRUE(XDesktop::waitFor([&] { return desktop_.client().keyboardFocus() == editor; }))

@@ -15,6 +15,7 @@ namespace {
 using namespace desktop_tests;
 using std::chrono::milliseconds;
 using testing_support::PacedPress;
+using testing_support::PressedAtOnce;
 
 struct BoxOpenedAndClosed {
     const char* what;
@@ -70,14 +71,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// Keys a person, or a scanner, sends at once: each down and up within a
-// millisecond.
-QList<PacedPress> atOnce(const QStringList& keys) {
-    QList<PacedPress> presses;
-    for (const QString& key : keys) presses.append({key, milliseconds(0), milliseconds(0)});
-    return presses;
-}
-
 class KeysAfterAnAnswerOnADesktop : public ProgramOnADesktop {
 protected:
     KeysAfterAnAnswerOnADesktop() : ProgramOnADesktop(QSize(1024, 768)) {}
@@ -100,7 +93,7 @@ protected:
 // takes the keys (Esc cancels it), and then the main window (Ctrl+M opens
 // the list again).
 TEST_F(KeysAfterAnAnswerOnADesktop, AScannedSessionLeavesTheKeysWorking) {
-    ASSERT_TRUE(desktop_.client().pressAtPace(atOnce({"Ctrl+M", "1", "0", "0", "1", "Return", "Return"})));
+    ASSERT_TRUE(desktop_.client().pressAtPace(PressedAtOnce({"Ctrl+M", "1", "0", "0", "1", "Return", "Return"})));
     ASSERT_TRUE(titled(QStringLiteral("Veltrano - Measuring Roe, John"))) << "no session opened for Roe, John";
     ASSERT_TRUE(panelTestedTheInstrument()) << "the panel never tested the instrument";
     ASSERT_TRUE(desktop_.client().pressKeys("Escape"));  // the session's Cancel, with no readings

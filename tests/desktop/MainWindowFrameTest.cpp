@@ -4,7 +4,6 @@
 // person sees it, on a first start and over several starts.
 #include "tests/desktop/ProgramOnADesktop.h"
 #include "tests/support/ChildProcess.h"
-#include "tests/support/TestWindowManager.h"
 
 namespace {
 
@@ -36,12 +35,9 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ProgramOnADesktop::SetUp());
         // A title bar of 24 and borders of 4; maximised, the title bar alone.
-        manager_.emplace(desktop_.display(),
-                         TestWindowManager::Frames{QMargins(4, 24, 4, 4), QMargins(0, 20, 0, 0)}, false);
-        ASSERT_TRUE(manager_->ready());
+        ASSERT_NO_FATAL_FAILURE(
+            useTestWindowManager(TestWindowManager::Frames{QMargins(4, 24, 4, 4), QMargins(0, 20, 0, 0)}, false));
     }
-
-    std::optional<TestWindowManager> manager_;
 };
 
 }  // namespace
@@ -119,7 +115,7 @@ TEST_P(MainWindowUnderALateFrame, AWindowThatEndedMaximisedRestoresToItsLastNorm
 // place asked for never comes; the window is fitted again once it is at rest
 // where it was put.
 TEST_P(MainWindowUnderALateFrame, AWindowPutElsewhereThanAskedIsFittedOnceItIsAtRest) {
-    restoreFromMaximised([this] { manager_->misplaceNextRequest(); });
+    restoreFromMaximised([this] { testWindowManager_->misplaceNextRequest(); });
 }
 
 // Start-up that ends before the main window shows (the database's folder is

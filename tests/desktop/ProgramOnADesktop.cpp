@@ -90,6 +90,12 @@ void ProgramOnADesktop::TearDown() {
     }
 }
 
+void ProgramOnADesktop::useTestWindowManager(const testing_support::TestWindowManager::Frames& frames,
+                                             bool announcesFrameRequests) {
+    testWindowManager_.emplace(desktop_.display(), frames, announcesFrameRequests);
+    ASSERT_TRUE(testWindowManager_->ready()) << "the tests' window manager does not manage the display";
+}
+
 void ProgramOnADesktop::setting(const QString& section, const QString& key, const QString& value) {
     ASSERT_TRUE(app::WriteIniValue(sharedFolder() + "/Settings.ini", section, key, value));
 }
@@ -315,6 +321,15 @@ bool ProgramOnADesktop::caughtUp(const ShownWindow& main, int picture) {
     desktop_.client().pointAt(*button);
     return XDesktop::waitFor([&] { return program_.state() == QProcess::NotRunning || toolbarButtonHot(main, picture); }) &&
            program_.state() != QProcess::NotRunning;
+}
+
+bool ProgramOnADesktop::settledWithTheWindowManager(const ShownWindow& main) {
+    testing_support::XClient& x = desktop_.client();
+    if (!x.pinged(main.id)) return false;
+    x.windowManagerCaughtUp();
+    if (!x.pinged(main.id) || !x.pinged(main.id)) return false;
+    x.windowManagerCaughtUp();
+    return true;
 }
 
 void ProgramOnADesktop::cancelTheSessionOf(const char* patient) {

@@ -4,6 +4,7 @@
 // practice screen with openbox drawing the window frames, worked with the
 // pointer and the keyboard only, its folders under a folder of the test's.
 #include "tests/support/SimulatorThread.h"
+#include "tests/support/TestWindowManager.h"
 #include "tests/support/XDesktop.h"
 
 #include <QProcess>
@@ -151,6 +152,15 @@ protected:
     // Whether it did.
     bool caughtUp(const ShownWindow& main, int picture = 6);
 
+    // The program has taken in all that reached it before now, the window
+    // manager's answers to what it asked meanwhile included, and done what it
+    // does on them; the window manager has then handled whatever the program
+    // asked of it. Each step is told by the program's answer to a ping of its
+    // window (also minimised): a program that acts on an answer on its loop's
+    // next turn has done so before it answers a second ping. Whether it
+    // answered every ping.
+    bool settledWithTheWindowManager(const ShownWindow& main);
+
     // The patient's session, opened with nothing measured yet: it tests the
     // instrument, Esc cancels it and the program is closed.
     void cancelTheSessionOf(const char* patient);
@@ -164,7 +174,12 @@ protected:
     // beforeTheRestore runs just before the double click.
     void restoreFromMaximised(const std::function<void()>& beforeTheRestore = {});
 
+    // On a desktop set up without openbox: a window manager of the tests' own
+    // manages it from now on, framing windows with these frames.
+    void useTestWindowManager(const testing_support::TestWindowManager::Frames& frames, bool announcesFrameRequests);
+
     XDesktop desktop_;
+    std::optional<testing_support::TestWindowManager> testWindowManager_;
     QRect screen_;
     QTemporaryDir folder_;
     QProcess program_;

@@ -327,14 +327,8 @@ private:
 
     void closeFocused() {
         if (!clients_.contains(focused_)) return;
-        xcb_client_message_event_t close{};
-        close.response_type = XCB_CLIENT_MESSAGE;
-        close.format = 32;
-        close.window = focused_;
-        close.type = atom("WM_PROTOCOLS");
-        close.data.data32[0] = atom("WM_DELETE_WINDOW");
-        close.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(connection_, 0, focused_, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&close));
+        SendClientMessage(connection_, focused_, XCB_EVENT_MASK_NO_EVENT, focused_, atom("WM_PROTOCOLS"),
+                          {atom("WM_DELETE_WINDOW"), XCB_CURRENT_TIME});
     }
 
     void handle(xcb_generic_event_t* event) {

@@ -3,16 +3,13 @@
 #include "core/FrameExtents.h"
 #include "tests/support/EventWaits.h"
 
-#include <QElapsedTimer>
 #include <QHash>
-#include <QScopeGuard>
 #include <QStringList>
 
 #include <algorithm>
 
 #include <cstdlib>
 #include <memory>
-#include <poll.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
@@ -91,6 +88,12 @@ std::uint8_t KeycodeOf(xcb_connection_t* connection, std::uint32_t keysym) {
             if (syms[code * map->keysyms_per_keycode + column] == keysym)
                 return std::uint8_t(setup->min_keycode + code);
     return 0;
+}
+
+QList<PacedPress> PressedAtOnce(const QStringList& chords) {
+    QList<PacedPress> presses;
+    for (const QString& chord : chords) presses.append({chord, std::chrono::milliseconds(0), std::chrono::milliseconds(0)});
+    return presses;
 }
 
 std::uint32_t XClient::atom(const char* name) const { return InternAtom(connection_, name); }
@@ -207,56 +210,33 @@ std::uint32_t XClient::unframedWindow(const QString& title) const {
     return XCB_WINDOW_NONE;
 }
 
-// The answer comes to the screen's root, to whoever listens there, so a
-// connection of its own listens for it: the frames watched here miss nothing.
-bool XClient::answersPing(std::uint32_t window) const {
-    xcb_connection_t* listener = xcb_connect(display_.toLocal8Bit().constData(), nullptr);
-    const auto disconnect = qScopeGuard([listener] { xcb_disconnect(listener); });
-    if (xcb_connection_has_error(listener)) return false;
-    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-    xcb_change_window_attributes(listener, root_, XCB_CW_EVENT_MASK, &mask);
-    static std::uint32_t stamp = 0;
-    xcb_client_message_event_t ping{};
-    ping.response_type = XCB_CLIENT_MESSAGE;
-    ping.format = 32;
-    ping.window = window;
-    ping.type = InternAtom(listener, "WM_PROTOCOLS");
-    ping.data.data32[0] = InternAtom(listener, "_NET_WM_PING");
-    ping.data.data32[1] = ++stamp;
-    ping.data.data32[2] = window;
-    xcb_send_event(listener, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ping));
-    xcb_flush(listener);
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < kHangGuard.count()) {
-        pollfd p{xcb_get_file_descriptor(listener), POLLIN, 0};
-        ::poll(&p, 1, 100);
-        while (xcb_generic_event_t* event = xcb_poll_for_event(listener)) {
-            const auto* answer = reinterpret_cast<const xcb_client_message_event_t*>(event);
-            const bool pong = (event->response_type & 0x7f) == XCB_CLIENT_MESSAGE && answer->window == root_ &&
-                              answer->data.data32[0] == ping.data.data32[0] && answer->data.data32[1] == stamp;
-            std::free(event);
-            if (pong) return true;
-        }
-        if (xcb_connection_has_error(listener)) return false;
-    }
-    return false;
-}
-
 std::uint32_t XClient::activeWindow() const {
     return cardinals(root_, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW).value(0);
 }
 
-void XClient::activate(std::uint32_t window) {
-    xcb_client_message_event_t request{};
-    request.response_type = XCB_CLIENT_MESSAGE;
-    request.format = 32;
-    request.window = window;
-    request.type = atom("_NET_ACTIVE_WINDOW");
-    request.data.data32[0] = 2;  // from a pager or taskbar: a person's own choice
-    xcb_send_event(connection_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&request));
+void SendClientMessage(xcb_connection_t* connection, std::uint32_t destination, std::uint32_t eventMask,
+                       std::uint32_t window, std::uint32_t type, std::initializer_list<std::uint32_t> values) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = type;
+    std::copy_n(values.begin(), std::min<std::size_t>(values.size(), 5), message.data.data32);
+    xcb_send_event(connection, 0, destination, eventMask, reinterpret_cast<const char*>(&message));
+}
+
+void XClient::askTheWindowManager(std::uint32_t window, const char* type, std::initializer_list<std::uint32_t> values) {
+    SendClientMessage(connection_, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                      window, atom(type), values);
     waitForWindowManager();
+}
+
+// From a pager or taskbar: a person's own choice.
+void XClient::activate(std::uint32_t window) { askTheWindowManager(window, "_NET_ACTIVE_WINDOW", {2}); }
+
+void XClient::minimise(std::uint32_t window) {
+    const std::uint32_t iconic = 3;
+    askTheWindowManager(window, "WM_CHANGE_STATE", {iconic});
 }
 
 std::uint32_t XClient::keyboardFocus() const {
@@ -339,12 +319,14 @@ QImage XClient::grab(const QRect& area) const {
 }
 
 void XClient::watchFrames() {
-    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    // Frames come and go below the root; a program's answers to a ping are
+    // sent to the root itself.
+    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
     sync();
 }
 
-void XClient::readFrameEvents() {
+void XClient::readEvents() {
     while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
         switch (event->response_type & 0x7f) {
         case XCB_CREATE_NOTIFY: {
@@ -361,6 +343,12 @@ void XClient::readFrameEvents() {
                                                 e->height + 2 * e->border_width);
             break;
         }
+        case XCB_CLIENT_MESSAGE: {
+            const auto* e = reinterpret_cast<xcb_client_message_event_t*>(event);
+            if (e->format == 32 && e->type == atom("WM_PROTOCOLS") && e->data.data32[0] == atom("_NET_WM_PING"))
+                pingsAnswered_.append(e->data.data32[1]);
+            break;
+        }
         case XCB_MAP_NOTIFY: {
             const auto* e = reinterpret_cast<xcb_map_notify_event_t*>(event);
             if (e->event == root_ && !firstShown_.contains(e->window))
@@ -373,8 +361,20 @@ void XClient::readFrameEvents() {
     }
 }
 
+bool XClient::pinged(std::uint32_t window) {
+    watchFrames();
+    const std::uint32_t ping = ++lastPing_;
+    SendClientMessage(connection_, window, XCB_EVENT_MASK_NO_EVENT, window, atom("WM_PROTOCOLS"),
+                      {atom("_NET_WM_PING"), ping, window});
+    sync();
+    return waitUntil([&] {
+        readEvents();
+        return pingsAnswered_.contains(ping);
+    });
+}
+
 std::optional<QRect> XClient::firstFramedPlace(const ShownWindow& window) {
-    readFrameEvents();
+    readEvents();
     const std::uint32_t frame = frameIdOf(window.id);
     if (!firstShown_.contains(frame)) return std::nullopt;
     return firstShown_.value(frame);
@@ -388,6 +388,10 @@ void XClient::sync() {
 // then. A drag needs it: moves that reach the window manager all at once are
 // taken together, and the window would not follow them.
 void XClient::waitForWindowManager() {
+    if (windowManagerHeld_) {
+        sync();
+        return;
+    }
     app::RequestFrameExtents(connection_, barrier_, kHangGuard);
 }
 

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 
 struct xcb_connection_t;
@@ -21,6 +22,11 @@ namespace testing_support {
 std::uint32_t InternAtom(xcb_connection_t* connection, const char* name);
 // The key that gives that key symbol on the server's keyboard; 0 when none does.
 std::uint8_t KeycodeOf(xcb_connection_t* connection, std::uint32_t keysym);
+// Sends a client message of 32-bit values about `window` to `destination`,
+// for the clients that asked for the events of `eventMask` there (none: to
+// its owner alone).
+void SendClientMessage(xcb_connection_t* connection, std::uint32_t destination, std::uint32_t eventMask,
+                       std::uint32_t window, std::uint32_t type, std::initializer_list<std::uint32_t> values);
 
 // A program's top-level window as the window manager shows it.
 struct ShownWindow {
@@ -45,6 +51,9 @@ struct PacedPress {
     std::chrono::milliseconds after;
     std::chrono::milliseconds held;
 };
+// Keys a person, or a scanner, sends at once: each down and up within a
+// millisecond, the next right after.
+QList<PacedPress> PressedAtOnce(const QStringList& chords);
 
 // A client of an X server that looks at the windows as a person sees them and
 // works the pointer and the keyboard through the server's test extension, so
@@ -76,16 +85,14 @@ public:
     // window manager has taken in its frame yet (one held a moment); 0 when
     // there is none.
     std::uint32_t unframedWindow(const QString& title) const;
-    // Whether the program that owns the window answers a ping sent to it now,
-    // as a window manager pings a program to see that it is not hung: once it
-    // does, it has read and handled everything the window system sent it
-    // before, and is back in its event loop.
-    bool answersPing(std::uint32_t window) const;
     // The window the window manager says has the keys.
     std::uint32_t activeWindow() const;
     // Asks the window manager to bring the window to the front with the keys,
     // as a taskbar does when its button is pressed: also a minimised window.
     void activate(std::uint32_t window);
+    // Asks the window manager to minimise the window, as a taskbar does when
+    // its button is pressed.
+    void minimise(std::uint32_t window);
     // The window the server sends the keys to.
     std::uint32_t keyboardFocus() const;
     // The place of the window manager's frame around the window now.
@@ -137,6 +144,17 @@ public:
     // A plain window of the test's own with that title, shown and managed by
     // the window manager as another program's window is.
     std::uint32_t openAnotherWindow(const QString& title);
+    // While the window manager is held (stopped for a moment), the presses
+    // and clicks return once the server has them, without waiting for the
+    // window manager to handle them.
+    void windowManagerHeld(bool held) { windowManagerHeld_ = held; }
+
+    // Pings the program's window as a window manager does (_NET_WM_PING) and
+    // waits for the program's answer: it has taken in all that reached it
+    // before the ping. Whether it answered.
+    bool pinged(std::uint32_t window);
+    // Returns once the window manager has handled all that reached it before.
+    void windowManagerCaughtUp() { waitForWindowManager(); }
 
     // The 32-bit values of a window's property; none when it has none.
     QList<std::uint32_t> cardinals(std::uint32_t window, const char* name, std::uint32_t type) const;
@@ -147,7 +165,8 @@ private:
     QRect frameOf(std::uint32_t window) const;
     std::uint32_t frameIdOf(std::uint32_t window) const;
     QStringList atomNames(const QList<std::uint32_t>& atoms, const QString& prefix) const;
-    void readFrameEvents();
+    // Reads what the server has sent: frames shown and moved, and answers to pings.
+    void readEvents();
     ShownWindow shown(std::uint32_t window) const;
     void moveTo(QPoint at);
     // Buffered: goes with the next sync.
@@ -163,15 +182,20 @@ private:
     std::optional<QList<std::uint8_t>> keycodesOf(const QString& chord) const;
     void sync();
     void waitForWindowManager();
+    // Asks the window manager, as a pager or taskbar does.
+    void askTheWindowManager(std::uint32_t window, const char* type, std::initializer_list<std::uint32_t> values);
 
     QString display_;
     xcb_connection_t* connection_ = nullptr;
     std::uint32_t root_ = 0;
     std::uint32_t barrier_ = 0;  // a window of ours the window manager answers about
+    bool windowManagerHeld_ = false;
     QRect screen_;
     // Frames seen while watching: where each is now, and where it was first shown.
     QHash<std::uint32_t, QRect> framePlaces_;
     QHash<std::uint32_t, QRect> firstShown_;
+    QList<std::uint32_t> pingsAnswered_;
+    std::uint32_t lastPing_ = 0;
 };
 
 }  // namespace testing_support

@@ -122,8 +122,16 @@ bool XDesktop::useKeyboardLayout(const QString& layout) {
 
 void XDesktop::holdWindowManager(bool held) {
     if (held == windowManagerHeld_ || windowManager_.state() == QProcess::NotRunning) return;
+    if (held) client_->windowManagerHeld(true);
     ::kill(pid_t(windowManager_.processId()), held ? SIGSTOP : SIGCONT);
+    if (!held) client_->windowManagerHeld(false);
     windowManagerHeld_ = held;
+}
+
+void XDesktop::windowManagerHeldWhile(const std::function<void()>& meanwhile) {
+    holdWindowManager(true);
+    meanwhile();
+    holdWindowManager(false);
 }
 
 QProcessEnvironment XDesktop::environment() const {

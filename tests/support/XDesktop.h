@@ -47,10 +47,12 @@ public:
     // person's keyboard settings make it; whether it does.
     bool useKeyboardLayout(const QString& layout);
     // Stops the window manager, as a machine hard at work holds it for a
-    // moment, or lets it run again: while it is held, no window of a program
-    // is framed, mapped or handed the keys (and a press, which waits for the
-    // window manager, is not to be made).
+    // moment, or lets it run again: while it is held, what the programs ask
+    // of it (a window shown and withdrawn, the keys) waits, and it handles it
+    // all late, at once. The client does not wait for it meanwhile.
     void holdWindowManager(bool held);
+    // The window manager held while `meanwhile` runs, and let run again.
+    void windowManagerHeldWhile(const std::function<void()>& meanwhile);
 
     // Waits while `done` does not hold, looking again every few tens of
     // milliseconds (a look may ask the server a lot), at most the hang guard;
