@@ -18,6 +18,11 @@ namespace {
 
 enum class Holder { TheProgram, AnotherProgram, NoProgram };
 
+// A client holds the keyboard for a moment (the window manager switching
+// windows with Alt+Tab, a menu): the focus and the active window it shows
+// meanwhile are its own business, not where the person left the keys.
+bool keyboardGrabbed = false;
+
 // What the X server knows of the windows, at one look.
 class XLook {
 public:
@@ -94,7 +99,12 @@ public:
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         switch (event->response_type & 0x7f) {
         case XCB_FOCUS_IN:
-        case XCB_FOCUS_OUT: moved_(); break;
+        case XCB_FOCUS_OUT: {
+            const std::uint8_t mode = reinterpret_cast<const xcb_focus_in_event_t*>(event)->mode;
+            keyboardGrabbed = mode == XCB_NOTIFY_MODE_GRAB || mode == XCB_NOTIFY_MODE_WHILE_GRABBED;
+            moved_();
+            break;
+        }
         case XCB_PROPERTY_NOTIFY: {
             const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
             if (change->window == root_ && change->atom == active_) moved_();
@@ -116,6 +126,7 @@ private:
 KeysAt WhereTheKeysAre(const QList<std::uint32_t>& shown) {
     xcb_connection_t* c = ProgramXConnection();
     if (!c) return KeysAt::TheProgram;
+    if (keyboardGrabbed) return KeysAt::AnotherProgram;
     const XLook look(c, shown);
     const Holder byFocus = look.holderOf(look.focus());
     const std::optional<std::uint32_t> active = look.active();

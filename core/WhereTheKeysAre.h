@@ -17,7 +17,8 @@ enum class KeysAt {
     // is active (or says nothing).
     TheProgram,
     // A window of another program's has them, or the window manager says one
-    // is active: the person went there.
+    // is active: the person went there. Also while a client holds the
+    // keyboard (the window manager switching windows, a menu).
     AnotherProgram,
     // Neither: no window, the screen's root, a window of the window manager's
     // own, or a window of the program's hidden or gone. No key reaches any

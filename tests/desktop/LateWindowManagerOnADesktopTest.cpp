@@ -185,3 +185,22 @@ TEST_F(KeysBackOnADesktop, StayAwayFromTheMainWindowThePersonMinimised) {
     ASSERT_NO_FATAL_FAILURE(closeWithKeys(
         mainWindowWhen([&](const ShownWindow& w) { return hasTheKeys(w) && w.frame == main.frame; })));
 }
+
+// The window manager switches windows for the person, who holds Alt and
+// presses Tab: it holds the keyboard meanwhile, and names no window active
+// for a moment as it moves the keys. The program asks nothing of it then.
+TEST_F(KeysBackOnADesktop, StayWithTheWindowManagerWhileItSwitchesWindows) {
+    start();
+    const ShownWindow main = mainReady();
+    ASSERT_TRUE(main.found()) << "the main window never had the keys";
+    const qsizetype asked = desktop_.client().activationsAsked().size();
+    desktop_.client().holdTheKeyboard(true);
+    desktop_.client().nameActive(0);
+    ASSERT_TRUE(settledWithTheWindowManager(main)) << "the program answered no ping";
+    EXPECT_EQ(desktop_.client().activationsAsked().size(), asked)
+        << "the program asked for the keys while the keyboard was held";
+    // The window manager ends the switch on the window it began on.
+    desktop_.client().holdTheKeyboard(false);
+    desktop_.client().nameActive(main.id);
+    ASSERT_NO_FATAL_FAILURE(closeWithKeys(mainWithTheKeys()));
+}

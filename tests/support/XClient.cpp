@@ -347,6 +347,7 @@ void XClient::readEvents() {
             const auto* e = reinterpret_cast<xcb_client_message_event_t*>(event);
             if (e->format == 32 && e->type == atom("WM_PROTOCOLS") && e->data.data32[0] == atom("_NET_WM_PING"))
                 pingsAnswered_.append(e->data.data32[1]);
+            if (e->type == atom("_NET_ACTIVE_WINDOW")) activationsAsked_.append(e->window);
             break;
         }
         case XCB_MAP_NOTIFY: {
@@ -359,6 +360,12 @@ void XClient::readEvents() {
         }
         std::free(event);
     }
+}
+
+QList<std::uint32_t> XClient::activationsAsked() {
+    watchFrames();
+    readEvents();
+    return activationsAsked_;
 }
 
 bool XClient::pinged(std::uint32_t window) {
@@ -531,10 +538,24 @@ void XClient::giveTheKeysToNoWindow() {
 }
 
 void XClient::grabTheKeyboardAWhile() {
-    std::free(xcb_grab_keyboard_reply(
-        connection_,
-        xcb_grab_keyboard(connection_, 0, root_, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr));
-    xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
+    holdTheKeyboard(true);
+    holdTheKeyboard(false);
+}
+
+void XClient::holdTheKeyboard(bool held) {
+    if (held)
+        std::free(xcb_grab_keyboard_reply(
+            connection_,
+            xcb_grab_keyboard(connection_, 0, root_, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+            nullptr));
+    else
+        xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
+    sync();
+}
+
+void XClient::nameActive(std::uint32_t window) {
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, root_, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 32, 1,
+                        &window);
     sync();
 }
 

@@ -141,6 +141,13 @@ public:
     // Takes the keyboard and gives it back at once, as another program or the
     // window manager does for a binding of its own while its keys are down.
     void grabTheKeyboardAWhile();
+    // Takes the keyboard, or gives it back, as the window manager does while
+    // it switches windows (Alt+Tab held).
+    void holdTheKeyboard(bool held);
+    // Names the window active in the window manager's stead, 0 none, as it
+    // names none for a moment while it moves the keys from one window to
+    // another.
+    void nameActive(std::uint32_t window);
     // A plain window of the test's own with that title, shown and managed by
     // the window manager as another program's window is.
     std::uint32_t openAnotherWindow(const QString& title);
@@ -153,6 +160,9 @@ public:
     // waits for the program's answer: it has taken in all that reached it
     // before the ping. Whether it answered.
     bool pinged(std::uint32_t window);
+    // The windows programs have asked the window manager to make active
+    // (_NET_ACTIVE_WINDOW requests), in order, since the first call.
+    QList<std::uint32_t> activationsAsked();
     // Returns once the window manager has handled all that reached it before.
     void windowManagerCaughtUp() { waitForWindowManager(); }
 
@@ -195,6 +205,7 @@ private:
     QHash<std::uint32_t, QRect> framePlaces_;
     QHash<std::uint32_t, QRect> firstShown_;
     QList<std::uint32_t> pingsAnswered_;
+    QList<std::uint32_t> activationsAsked_;
     std::uint32_t lastPing_ = 0;
 };
 
