@@ -65,13 +65,20 @@ public:
     // title: no dialogs, splash windows or windows that belong to another.
     QList<ShownWindow> mainWindows(const QString& title) const;
     // The managed window of that title shown now that belongs to another
-    // window (a dialog), when there is one.
+    // window (a dialog, not a floating message), when there is one.
     std::optional<ShownWindow> dialog(const QString& title) const;
     // The small windows the window manager keeps beside the others (a
     // floating message) shown now.
     QList<ShownWindow> toolWindows() const;
+    // Whether a window of that title that belongs to another (a dialog) has
+    // been made by a program, on the screen or still waiting for the window
+    // manager to put it there.
+    bool dialogMade(const QString& title) const;
     // Whether the window is on the screen: mapped, not minimised.
     bool isShown(std::uint32_t window) const;
+    // Whether the window is what a person sees at that point of the screen:
+    // no other window stands in front of it there.
+    bool seenAt(const ShownWindow& window, QPoint at) const;
     // The window the window manager says has the keys.
     std::uint32_t activeWindow() const;
     // Asks the window manager to bring the window to the front with the keys,
@@ -129,6 +136,10 @@ public:
     // the window manager as another program's window is.
     std::uint32_t openAnotherWindow(const QString& title);
 
+    // While the window manager is held (stopped), the presses go without
+    // waiting for its answer, which would not come.
+    void setWindowManagerHeld(bool held) { windowManagerHeld_ = held; }
+
     // The 32-bit values of a window's property; none when it has none.
     QList<std::uint32_t> cardinals(std::uint32_t window, const char* name, std::uint32_t type) const;
 
@@ -137,6 +148,7 @@ private:
     QByteArray property(std::uint32_t window, std::uint32_t name, std::uint32_t type) const;
     QRect frameOf(std::uint32_t window) const;
     std::uint32_t frameIdOf(std::uint32_t window) const;
+    bool belongsToAnother(std::uint32_t window) const;
     QStringList atomNames(const QList<std::uint32_t>& atoms, const QString& prefix) const;
     void readFrameEvents();
     ShownWindow shown(std::uint32_t window) const;
@@ -158,6 +170,7 @@ private:
     xcb_connection_t* connection_ = nullptr;
     std::uint32_t root_ = 0;
     std::uint32_t barrier_ = 0;  // a window of ours the window manager answers about
+    bool windowManagerHeld_ = false;
     QRect screen_;
     // Frames seen while watching: where each is now, and where it was first shown.
     QHash<std::uint32_t, QRect> framePlaces_;

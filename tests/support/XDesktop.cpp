@@ -47,6 +47,15 @@ XDesktop::XDesktop(QSize screen, WindowManager manager, std::chrono::millisecond
     if (startServer(screen, repeatDelay) && manager == WindowManager::Openbox) startWindowManager();
 }
 
+void XDesktop::windowManagerHeldWhile(const std::function<void()>& meanwhile) {
+    const qint64 pid = windowManager_.processId();
+    const bool held = pid > 0 && ::kill(pid_t(pid), SIGSTOP) == 0;
+    client_->setWindowManagerHeld(held);
+    meanwhile();
+    client_->setWindowManagerHeld(false);
+    if (held) ::kill(pid_t(pid), SIGCONT);
+}
+
 XDesktop::~XDesktop() {
     client_.reset();
     stop(windowManager_);

@@ -46,6 +46,11 @@ public:
     // The keyboard gives the keys of that layout ("de") from now on, as a
     // person's keyboard settings make it; whether it does.
     bool useKeyboardLayout(const QString& layout);
+    // The window manager stopped while `meanwhile` runs and let run again, as
+    // a window manager slow to answer on a machine hard at work: windows the
+    // programs show meanwhile come on the screen only after it. The presses of
+    // `meanwhile` go without waiting for the window manager's answer.
+    void windowManagerHeldWhile(const std::function<void()>& meanwhile);
 
     // Waits while `done` does not hold, looking again every few tens of
     // milliseconds (a look may ask the server a lot), at most the hang guard;
