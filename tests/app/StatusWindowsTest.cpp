@@ -105,6 +105,49 @@ TEST_F(StatusWindowsTest, BothWindowsAreOnTheScreenBeforeTheLongWorkStarts) {
     QApplication::processEvents();
 }
 
+// While a window is put on the screen only the window system's events run:
+// a timer of the program that is due (the measuring panel's idle poll, which
+// may close windows) waits until the caller is back in its event loop.
+TEST_F(StatusWindowsTest, NoTimerRunsWhileAWindowIsPutOnTheScreen) {
+    for (const char* name : {"frmMessage", "frmProgressMsg"}) {
+        SCOPED_TRACE(name);
+        bool fired = false;
+        QTimer due;
+        due.setSingleShot(true);
+        QObject::connect(&due, &QTimer::timeout, [&] { fired = true; });
+        due.start(0);
+        if (QByteArray(name) == "frmMessage") status.ShowStatusMessage("Printing measurements, please wait...");
+        else status.ShowProgressMessage("Backing up database...");
+        ASSERT_TRUE(forms.find<QWidget>(name)->windowHandle()->isExposed()) << "the window system was heard";
+        EXPECT_FALSE(fired) << "a timer ran under the caller";
+        EXPECT_TRUE(testing_support::waitUntil([&] { return fired; })) << "the timer runs once events run";
+        status.HideStatusMessage();
+        status.HideProgressMessage();
+    }
+}
+
+// What runs while a status window is put on the screen may unload it (the
+// instrument's fault path hides the status message): the call then returns
+// without touching the window it no longer has.
+TEST_F(StatusWindowsTest, AStatusWindowUnloadedWhileItIsPutOnTheScreenIsLeftAlone) {
+    for (const char* name : {"frmMessage", "frmProgressMsg"}) {
+        SCOPED_TRACE(name);
+        const bool message = QByteArray(name) == "frmMessage";
+        QMetaObject::invokeMethod(
+            qApp, [&] { message ? status.HideStatusMessage() : status.HideProgressMessage(); }, Qt::QueuedConnection);
+        if (message) status.ShowStatusMessage("Printing measurements, please wait...");
+        else status.ShowProgressMessage("Backing up database...");
+        EXPECT_FALSE(forms.IsFormLoaded(name)) << "unloaded while it was put on the screen";
+        // Shown again afterwards, it is a window of its own, centred anew.
+        if (message) status.ShowStatusMessage("Printing measurements, please wait...");
+        else status.ShowProgressMessage("Backing up database...");
+        ASSERT_TRUE(forms.IsFormLoaded(name));
+        EXPECT_TRUE(forms.find<QWidget>(name)->isVisible());
+        status.HideStatusMessage();
+        status.HideProgressMessage();
+    }
+}
+
 TEST_F(StatusWindowsTest, StatusTextGoesIntoTheNamedPanelOfTheBar) {
     QMainWindow main;
     auto* bar = new QStatusBar;
