@@ -2,10 +2,14 @@
 #include "core/FormRegistry.h"
 #include "core/Twips.h"
 #include "tests/support/EventWaits.h"
+#include "tests/support/ModalDialogs.h"
+#include "tests/support/PersonKeys.h"
+#include "widgets/WindowPrompts.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTest>
@@ -143,6 +147,39 @@ TEST_F(StatusWindowsTest, AStatusWindowUnloadedWhileItIsPutOnTheScreenIsLeftAlon
         else status.ShowProgressMessage("Backing up database...");
         ASSERT_TRUE(forms.IsFormLoaded(name));
         EXPECT_TRUE(forms.find<QWidget>(name)->isVisible());
+        status.HideStatusMessage();
+        status.HideProgressMessage();
+    }
+}
+
+// A message the person must answer opens with the status windows out of its
+// way, and they are back once it is answered; unless the answer unloaded one
+// (a fault told under the print's message ends the session's status
+// message), which then stays gone.
+TEST_F(StatusWindowsTest, TheStatusWindowsStepAsideWhileAMessageWaitsForItsAnswer) {
+    for (bool unloadedByTheAnswer : {false, true}) {
+        SCOPED_TRACE(unloadedByTheAnswer ? "unloaded by the answer" : "kept");
+        app::WindowPrompts prompts(forms);
+        status.ShowStatusMessage("Printing measurements, please wait...");
+        status.ShowProgressMessage("Backing up database...");
+        QStringList shownWithTheMessage;
+        testing_support::whenShown<QMessageBox>([&](QMessageBox& box) {
+            for (const char* name : {"frmMessage", "frmProgressMsg"})
+                if (forms.find<QWidget>(name)->isVisible()) shownWithTheMessage << name;
+            EXPECT_TRUE(testing_support::pressAsPersonIn(&box, Qt::Key_Return));
+        });
+        if (unloadedByTheAnswer) {
+            // What the answer sets going: the session's fault path hides the status message.
+            testing_support::whenShown<QMessageBox>([&](QMessageBox&) { status.HideStatusMessage(); });
+        }
+        EXPECT_EQ(prompts.message("Error while accessing the serial port.", app::MsgButtons::OK, app::MsgIcon::Critical),
+                  app::MsgResult::OK);
+        EXPECT_EQ(shownWithTheMessage, QStringList()) << "a status window covered the message";
+        EXPECT_EQ(forms.IsFormLoaded("frmMessage"), !unloadedByTheAnswer);
+        if (!unloadedByTheAnswer) {
+            EXPECT_TRUE(forms.find<QWidget>("frmMessage")->isVisible()) << "back after it";
+        }
+        EXPECT_TRUE(forms.find<QWidget>("frmProgressMsg")->isVisible()) << "back after it";
         status.HideStatusMessage();
         status.HideProgressMessage();
     }
