@@ -421,6 +421,40 @@ TEST_F(DoneTest, TheRightButtonMenuDeletesFromTheListItWasOpenedOn) {
     EXPECT_FALSE(menuInError.done());
 }
 
+// A delete's question waits with events running. The right button's menu,
+// opened as the question came, may delete the same reading first: the
+// question's Yes then finds it gone, and no other reading goes with it.
+TEST_F(DoneTest, AReadingDeletedFromTheMenuWhileItsQuestionWaitsGoesOnce) {
+    const QString question = "Are you sure you want to delete measurement 1 from the RIGHT eye?";
+    openSession(patient);
+    take({"R", "R"});
+    auto* right = control<QTreeWidget>("lvwNCTMeasuresRight");
+    const QPoint first = right->visualItemRect(right->topLevelItem(0)).center();
+    ASSERT_TRUE(testing_support::clickAsPerson(right->viewport(), first));
+    prompts.answerAfter(
+        [&] {
+            testing_support::OnceDuringWaits chooseDelete([] {
+                QWidget* menu = QApplication::activePopupWidget();
+                if (!menu) return false;
+                QTest::keyClick(menu, Qt::Key_Down);  // onto "Delete"
+                QTest::keyClick(menu, Qt::Key_Return);
+                return true;
+            });
+            prompts.answer(app::MsgResult::Yes);
+            ASSERT_TRUE(testing_support::clickAsPerson(right->viewport(), first, Qt::RightButton));
+            ASSERT_TRUE(waitFor([&] { return rows("lvwNCTMeasuresRight") == 1; }));
+        },
+        app::MsgResult::Yes);
+    ASSERT_TRUE(click("cmdNCTMeasuresRightDelete"));
+    EXPECT_EQ(prompts.messages(), QStringList({question, question}));
+    EXPECT_EQ(rows("lvwNCTMeasuresRight"), 1);
+    EXPECT_EQ(right->topLevelItem(0)->text(0), "2");
+    EXPECT_EQ(panel->measuringSession().count(), 1);
+    ASSERT_EQ(panel->signalWindows().size(), 1);
+    EXPECT_EQ(panel->signalWindows()[0]->windowTitle(), "Measure #2 - Eye: R");
+    EXPECT_EQ(control<QLabel>("lblMeasureStatusR")->text(), "1 of 4");
+}
+
 TEST_F(DoneTest, SignalWindowsFillATwoByTwoGridBesideThePanel) {
     openSession(patient);
     take({"R", "R", "L", "R", "L"});
