@@ -455,6 +455,31 @@ TEST_F(DoneTest, AReadingDeletedFromTheMenuWhileItsQuestionWaitsGoesOnce) {
     EXPECT_EQ(control<QLabel>("lblMeasureStatusR")->text(), "1 of 4");
 }
 
+// Cancel's question waits with events running. The instrument lost
+// meanwhile, in a session whose only reading was deleted, closes the session
+// with its message; the answer, Yes, then finds nothing left to cancel.
+TEST_F(DoneTest, ASessionClosedWhileCancelsQuestionWaitsIsLeftAlone) {
+    openSession(patient);
+    take({"R"});
+    prompts.answer(app::MsgResult::Yes);
+    ASSERT_TRUE(click("cmdNCTMeasuresRightDelete"));
+    ASSERT_EQ(panel->measuringSession().count(), 0);
+    prompts.answerAfter(
+        [&] {
+            sim.hangUp();
+            ASSERT_TRUE(waitFor([&] { return panel.isNull(); }));
+        },
+        app::MsgResult::Yes);
+    ASSERT_TRUE(click("cmdCancel"));
+    EXPECT_TRUE(panel.isNull());
+    EXPECT_EQ(prompts.messages(),
+              QStringList({"Are you sure you want to delete measurement 1 from the RIGHT eye?",
+                           "Are you sure you want to cancel?\nThe measurements will be not saved.",
+                           "Error while accessing the serial port.\n\nPlease check the serial port connection."}));
+    EXPECT_TRUE(main.mainMenuEnabled);
+    EXPECT_EQ(main.windowTitle(), "Veltrano");
+}
+
 TEST_F(DoneTest, SignalWindowsFillATwoByTwoGridBesideThePanel) {
     openSession(patient);
     take({"R", "R", "L", "R", "L"});
