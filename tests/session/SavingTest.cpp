@@ -175,6 +175,14 @@ protected:
         sim.actAsFitInstrument(81, readingRecord("R"), 60);
         ASSERT_TRUE(open(patientId));
     }
+    // Chooses Delete in the right button's menu once it is open; whether it was.
+    static bool deleteFromTheOpenMenu() {
+        QWidget* menu = QApplication::activePopupWidget();
+        if (!menu) return false;
+        QTest::keyClick(menu, Qt::Key_Down);  // onto "Delete"
+        QTest::keyClick(menu, Qt::Key_Return);
+        return true;
+    }
 };
 
 TEST_F(DoneTest, APatientSessionIsStoredWithoutAQuestionAndTheReviewOpensOnIt) {
@@ -394,13 +402,7 @@ TEST_F(DoneTest, TheRightButtonMenuDeletesFromTheListItWasOpenedOn) {
     openSession(patient);
     take({"R", "L"});
     auto* right = control<QTreeWidget>("lvwNCTMeasuresRight");
-    testing_support::OnceDuringWaits chooseDelete([] {
-        QWidget* menu = QApplication::activePopupWidget();
-        if (!menu) return false;
-        QTest::keyClick(menu, Qt::Key_Down);  // onto "Delete"
-        QTest::keyClick(menu, Qt::Key_Return);
-        return true;
-    });
+    testing_support::OnceDuringWaits chooseDelete(deleteFromTheOpenMenu);
     prompts.answer(app::MsgResult::Yes);
     const QPoint at = right->visualItemRect(right->topLevelItem(0)).center();
     ASSERT_TRUE(testing_support::clickAsPerson(right->viewport(), at, Qt::RightButton));
@@ -433,13 +435,7 @@ TEST_F(DoneTest, AReadingDeletedFromTheMenuWhileItsQuestionWaitsGoesOnce) {
     ASSERT_TRUE(testing_support::clickAsPerson(right->viewport(), first));
     prompts.answerAfter(
         [&] {
-            testing_support::OnceDuringWaits chooseDelete([] {
-                QWidget* menu = QApplication::activePopupWidget();
-                if (!menu) return false;
-                QTest::keyClick(menu, Qt::Key_Down);  // onto "Delete"
-                QTest::keyClick(menu, Qt::Key_Return);
-                return true;
-            });
+            testing_support::OnceDuringWaits chooseDelete(deleteFromTheOpenMenu);
             prompts.answer(app::MsgResult::Yes);
             ASSERT_TRUE(testing_support::clickAsPerson(right->viewport(), first, Qt::RightButton));
             ASSERT_TRUE(waitFor([&] { return rows("lvwNCTMeasuresRight") == 1; }));
