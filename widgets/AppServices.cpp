@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QWindow>
 
 namespace app {
@@ -42,19 +43,26 @@ void UnloadOwnWindow(QWidget* window) {
     else window->close();
 }
 
-void ShowOnTopNow(QWidget* window, bool centre) {
+bool ShowOnTopNow(QWidget* window, bool centre) {
+    const QPointer<QWidget> shown(window);
     if (centre) CentreOnScreen(window);
     window->show();
     SetTopMost(window);
     window->raise();
     // The window system draws a window only once it has mapped it, which it
     // reports later; long work that follows at once would leave it blank.
+    // Only the window system's events run meanwhile: the program's timers
+    // wait, as they do while the caller works, so that nothing of the
+    // program (a poll of the instrument, a fault it finds) runs under a
+    // caller that is not back in its event loop.
     QElapsedTimer waited;
     waited.start();
-    while (window->windowHandle() && !window->windowHandle()->isExposed() && waited.elapsed() < 500)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-    window->repaint();
-    QCoreApplication::sendPostedEvents(window);
+    while (shown && shown->windowHandle() && !shown->windowHandle()->isExposed() && waited.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers, 20);
+    if (!shown) return false;
+    shown->repaint();
+    QCoreApplication::sendPostedEvents(shown);
+    return true;
 }
 
 }  // namespace app

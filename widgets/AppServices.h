@@ -18,7 +18,10 @@ void UnloadOwnWindow(QWidget* window);
 
 // Shows a window above every other one and returns once it is on the screen
 // and painted, so that it is seen while the caller goes on working without
-// running events. centre: first placed in the middle of the screen.
-void ShowOnTopNow(QWidget* window, bool centre);
+// running events. centre: first placed in the middle of the screen. While it
+// waits for the window system only that system's events run, no timer and no
+// input. False when the window was deleted meanwhile: the caller then uses
+// nothing of it (nor itself, when it is the window).
+bool ShowOnTopNow(QWidget* window, bool centre);
 
 }  // namespace app

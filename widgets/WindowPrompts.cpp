@@ -1,6 +1,7 @@
 #include "widgets/WindowPrompts.h"
 
 #include "widgets/InputBox.h"
+#include "widgets/StatusWindowsAside.h"
 #include "widgets/WindowBoxes.h"
 
 #include <QApplication>
@@ -103,6 +104,7 @@ QMessageBox::Icon iconOf(MsgIcon icon) {
 QWidget* dialogOwner() { return QApplication::activeWindow(); }
 
 MsgResult WindowPrompts::show(const MessageRequest& r) {
+    const StatusWindowsAside aside;
     MessageBox box(iconOf(r.icon), r.title, r.text, QMessageBox::NoButton, dialogOwner());
     const auto buttons = buttonsOf(r.buttons);
     int count = 0;
@@ -120,9 +122,13 @@ MsgResult WindowPrompts::show(const MessageRequest& r) {
     return resultOf(answer);
 }
 
-std::optional<QString> WindowPrompts::input(const InputRequest& r) { return RunInputBox(forms_, r); }
+std::optional<QString> WindowPrompts::input(const InputRequest& r) {
+    const StatusWindowsAside aside;
+    return RunInputBox(forms_, r);
+}
 
 QString WindowPrompts::openFile(const FileRequest& r) {
+    const StatusWindowsAside aside;
     return QFileDialog::getOpenFileName(dialogOwner(), r.title,
                                         r.fileName.isEmpty() ? r.folder : r.folder + '/' + r.fileName,
                                         r.filter);
@@ -131,6 +137,7 @@ QString WindowPrompts::openFile(const FileRequest& r) {
 // A name typed without a suffix gets the chosen filter's, as the platform's
 // save dialogs give it, before the dialog asks whether to replace a file.
 QString WindowPrompts::saveFile(const FileRequest& r) {
+    const StatusWindowsAside aside;
     QFileDialog dialog(dialogOwner(), r.title, r.fileName.isEmpty() ? r.folder : r.folder + '/' + r.fileName,
                        r.filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -143,10 +150,12 @@ QString WindowPrompts::saveFile(const FileRequest& r) {
 }
 
 QString WindowPrompts::chooseFolder(const FileRequest& r) {
+    const StatusWindowsAside aside;
     return QFileDialog::getExistingDirectory(dialogOwner(), r.title, r.folder);
 }
 
 bool WindowPrompts::chooseColor(unsigned int& colour, const QString& title) {
+    const StatusWindowsAside aside;
     const QColor initial(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
     const QColor chosen = QColorDialog::getColor(initial, dialogOwner(), title);
     if (!chosen.isValid()) return false;

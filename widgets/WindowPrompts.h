@@ -10,6 +10,7 @@ class FormRegistry;
 
 // The Prompts service on real dialogs: message boxes with the program's title,
 // icons and buttons, the input box, file and folder choosers, the colour dialog.
+// The floating status windows step aside while a dialog waits for its answer.
 class WindowPrompts : public Prompts {
 public:
     // forms: where the input box registers itself while it is open.

@@ -25,6 +25,6 @@ void frmMessage::ShowText(const QString& text) {
     lblMsg->adjustSize();
     const int border = frameGeometry().width() - width();
     setFixedWidth(lblMsg->width() + border + app::TwipsToPixels(480));
-    app::ShowOnTopNow(this, !shown_);
+    if (!app::ShowOnTopNow(this, !shown_)) return;  // unloaded while it was put on the screen
     shown_ = true;
 }

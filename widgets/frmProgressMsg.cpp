@@ -33,7 +33,7 @@ void frmProgressMsg::ShowText(const QString& text) {
     setWindowTitle(app::ApplicationTitle);
     lblMsg->setText(text);
     lblMsg->adjustSize();
-    app::ShowOnTopNow(this, !shown_);
+    if (!app::ShowOnTopNow(this, !shown_)) return;  // unloaded while it was put on the screen
     shown_ = true;
 }
 

@@ -216,7 +216,9 @@ void PatientRecordCommands::DeletePatient() {
     const app::MsgResult answer =
         prompts_.message(QStringLiteral("Are you sure you want to delete the patient named \"%1\"?").arg(name),
                          app::MsgButtons::YesNo, app::MsgIcon::Question, 2);
-    if (answer != app::MsgResult::Yes) return;
+    // The id is the patient's, not the row's: the list may have changed while
+    // the question waited. One opened meanwhile stays as well.
+    if (answer != app::MsgResult::Yes || refuseOpenPatient(patientId, name, "deleted")) return;
     if (const int rc = patients::DeletePatient(db_, patientId); rc != 0)
         return reportFailure("The patient could not be deleted from the database", rc);
     reloadList();

@@ -2,10 +2,14 @@
 #include "core/FormRegistry.h"
 #include "core/Twips.h"
 #include "tests/support/EventWaits.h"
+#include "tests/support/ModalDialogs.h"
+#include "tests/support/PersonKeys.h"
+#include "widgets/WindowPrompts.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTest>
@@ -103,6 +107,82 @@ TEST_F(StatusWindowsTest, BothWindowsAreOnTheScreenBeforeTheLongWorkStarts) {
     status.HideProgressMessage();
     status.HideStatusMessage();
     QApplication::processEvents();
+}
+
+// While a window is put on the screen only the window system's events run:
+// a timer of the program that is due (the measuring panel's idle poll, which
+// may close windows) waits until the caller is back in its event loop.
+TEST_F(StatusWindowsTest, NoTimerRunsWhileAWindowIsPutOnTheScreen) {
+    for (const char* name : {"frmMessage", "frmProgressMsg"}) {
+        SCOPED_TRACE(name);
+        bool fired = false;
+        QTimer due;
+        due.setSingleShot(true);
+        QObject::connect(&due, &QTimer::timeout, [&] { fired = true; });
+        due.start(0);
+        if (QByteArray(name) == "frmMessage") status.ShowStatusMessage("Printing measurements, please wait...");
+        else status.ShowProgressMessage("Backing up database...");
+        ASSERT_TRUE(forms.find<QWidget>(name)->windowHandle()->isExposed()) << "the window system was heard";
+        EXPECT_FALSE(fired) << "a timer ran under the caller";
+        EXPECT_TRUE(testing_support::waitUntil([&] { return fired; })) << "the timer runs once events run";
+        status.HideStatusMessage();
+        status.HideProgressMessage();
+    }
+}
+
+// What runs while a status window is put on the screen may unload it (the
+// instrument's fault path hides the status message): the call then returns
+// without touching the window it no longer has.
+TEST_F(StatusWindowsTest, AStatusWindowUnloadedWhileItIsPutOnTheScreenIsLeftAlone) {
+    for (const char* name : {"frmMessage", "frmProgressMsg"}) {
+        SCOPED_TRACE(name);
+        const bool message = QByteArray(name) == "frmMessage";
+        QMetaObject::invokeMethod(
+            qApp, [&] { message ? status.HideStatusMessage() : status.HideProgressMessage(); }, Qt::QueuedConnection);
+        if (message) status.ShowStatusMessage("Printing measurements, please wait...");
+        else status.ShowProgressMessage("Backing up database...");
+        EXPECT_FALSE(forms.IsFormLoaded(name)) << "unloaded while it was put on the screen";
+        // Shown again afterwards, it is a window of its own, centred anew.
+        if (message) status.ShowStatusMessage("Printing measurements, please wait...");
+        else status.ShowProgressMessage("Backing up database...");
+        ASSERT_TRUE(forms.IsFormLoaded(name));
+        EXPECT_TRUE(forms.find<QWidget>(name)->isVisible());
+        status.HideStatusMessage();
+        status.HideProgressMessage();
+    }
+}
+
+// A message the person must answer opens with the status windows out of its
+// way, and they are back once it is answered; unless the answer unloaded one
+// (a fault told under the print's message ends the session's status
+// message), which then stays gone.
+TEST_F(StatusWindowsTest, TheStatusWindowsStepAsideWhileAMessageWaitsForItsAnswer) {
+    for (bool unloadedByTheAnswer : {false, true}) {
+        SCOPED_TRACE(unloadedByTheAnswer ? "unloaded by the answer" : "kept");
+        app::WindowPrompts prompts(forms);
+        status.ShowStatusMessage("Printing measurements, please wait...");
+        status.ShowProgressMessage("Backing up database...");
+        QStringList shownWithTheMessage;
+        testing_support::whenShown<QMessageBox>([&](QMessageBox& box) {
+            for (const char* name : {"frmMessage", "frmProgressMsg"})
+                if (forms.find<QWidget>(name)->isVisible()) shownWithTheMessage << name;
+            EXPECT_TRUE(testing_support::pressAsPersonIn(&box, Qt::Key_Return));
+        });
+        if (unloadedByTheAnswer) {
+            // What the answer sets going: the session's fault path hides the status message.
+            testing_support::whenShown<QMessageBox>([&](QMessageBox&) { status.HideStatusMessage(); });
+        }
+        EXPECT_EQ(prompts.message("Error while accessing the serial port.", app::MsgButtons::OK, app::MsgIcon::Critical),
+                  app::MsgResult::OK);
+        EXPECT_EQ(shownWithTheMessage, QStringList()) << "a status window covered the message";
+        EXPECT_EQ(forms.IsFormLoaded("frmMessage"), !unloadedByTheAnswer);
+        if (!unloadedByTheAnswer) {
+            EXPECT_TRUE(forms.find<QWidget>("frmMessage")->isVisible()) << "back after it";
+        }
+        EXPECT_TRUE(forms.find<QWidget>("frmProgressMsg")->isVisible()) << "back after it";
+        status.HideStatusMessage();
+        status.HideProgressMessage();
+    }
 }
 
 TEST_F(StatusWindowsTest, StatusTextGoesIntoTheNamedPanelOfTheBar) {

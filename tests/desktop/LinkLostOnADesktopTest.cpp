@@ -6,8 +6,6 @@
 // session with a reading stays with it, one without readings closes.
 #include "tests/desktop/ProgramOnADesktop.h"
 
-#include <QSet>
-
 #include <ostream>
 #include <string>
 
@@ -42,11 +40,7 @@ protected:
         ASSERT_TRUE(titled(sessionTitle())) << "no session opened";
         ASSERT_TRUE(panelTestedTheInstrument()) << "the panel never tested the instrument";
         if (!GetParam().withReading) return;
-        desktop_.client().click(panelOneMeasure(main).center());
-        ASSERT_TRUE(headrestAskedAfter("remotemeas")) << "the click on 1X took no reading";
-        // 1X is drawn in use once the panel is done with the head rest after the reading.
-        ASSERT_TRUE(XDesktop::waitFor([&] { return drawnInUse(panelOneMeasure(main)); }))
-            << "the reading never ended";
+        ASSERT_NO_FATAL_FAILURE(takeAReadingWith1X(main));
     }
 
     // What the person does while the program is held: the answer, then 1X.
@@ -59,33 +53,6 @@ protected:
             ASSERT_TRUE(desktop_.client().pressKeys("Return"));
         else
             desktop_.client().click(panelOneMeasure(main).center());
-    }
-
-    // The messages shown after those in `seen`, each answered with Enter as it
-    // comes, until the program has taken in everything: the pointer resting
-    // on About brightens it once no box stands in front of the main window
-    // and every key and click before has been handled.
-    int furtherMessages(const ShownWindow& main, QSet<std::uint32_t> seen) {
-        const std::optional<QPoint> about = toolbarButton(main, 7);
-        EXPECT_TRUE(about) << "no About on the toolbar";
-        if (!about) return -1;
-        const qsizetype before = seen.size();
-        int nudge = 0;
-        const bool caughtUp = XDesktop::waitFor([&] {
-            if (const std::optional<ShownWindow> box = desktop_.client().dialog("Veltrano")) {
-                if (hasTheKeys(*box) && !seen.contains(box->id)) {
-                    seen.insert(box->id);
-                    EXPECT_TRUE(desktop_.client().pressKeys("Return"));
-                }
-                return false;
-            }
-            // A move of the pointer each look, so that the button hears of it
-            // also once a box over it has gone.
-            desktop_.client().pointAt(*about + QPoint(++nudge % 2, 0));
-            return toolbarButtonHot(main, 7);
-        });
-        EXPECT_TRUE(caughtUp) << "About never brightened";
-        return int(seen.size() - before);
     }
 };
 

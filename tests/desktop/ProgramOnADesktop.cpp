@@ -332,6 +332,38 @@ bool ProgramOnADesktop::settledWithTheWindowManager(const ShownWindow& main) {
     return true;
 }
 
+void ProgramOnADesktop::takeAReadingWith1X(const ShownWindow& main) {
+    desktop_.client().click(panelOneMeasure(main).center());
+    ASSERT_TRUE(headrestAskedAfter("remotemeas")) << "the click on 1X took no reading";
+    // 1X is drawn in use once the panel is done with the head rest after the reading.
+    ASSERT_TRUE(XDesktop::waitFor([&] { return drawnInUse(panelOneMeasure(main)); })) << "the reading never ended";
+}
+
+int ProgramOnADesktop::furtherMessages(const ShownWindow& main, QSet<std::uint32_t> seen) {
+    const std::optional<QPoint> about = toolbarButton(main, 7);
+    EXPECT_TRUE(about) << "no About on the toolbar";
+    if (!about) return -1;
+    const qsizetype before = seen.size();
+    int nudge = 0;
+    const bool caughtUp = XDesktop::waitFor([&] {
+        if (program_.state() == QProcess::NotRunning) return true;
+        if (const std::optional<ShownWindow> box = desktop_.client().dialog("Veltrano")) {
+            if (hasTheKeys(*box) && !seen.contains(box->id)) {
+                seen.insert(box->id);
+                EXPECT_TRUE(desktop_.client().pressKeys("Return"));
+            }
+            return false;
+        }
+        // A move of the pointer each look, so that the button hears of it
+        // also once a box over it has gone.
+        desktop_.client().pointAt(*about + QPoint(++nudge % 2, 0));
+        return toolbarButtonHot(main, 7);
+    });
+    EXPECT_TRUE(caughtUp) << "About never brightened";
+    EXPECT_EQ(program_.state(), QProcess::Running) << "the program ended";
+    return int(seen.size() - before);
+}
+
 void ProgramOnADesktop::cancelTheSessionOf(const char* patient) {
     ASSERT_TRUE(titled(QStringLiteral("Veltrano - Measuring ") + QLatin1String(patient)))
         << "no session opened for " << patient;

@@ -9,6 +9,7 @@
 
 #include <QProcess>
 #include <QRect>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QTemporaryDir>
@@ -160,6 +161,15 @@ protected:
     // next turn has done so before it answers a second ping. Whether it
     // answered every ping.
     bool settledWithTheWindowManager(const ShownWindow& main);
+
+    // A reading taken with a click on 1X in a session that has tested the
+    // instrument, the panel done with it: 1X drawn in use again.
+    void takeAReadingWith1X(const ShownWindow& main);
+    // The messages shown after those in `seen`, each answered with Enter as it
+    // comes, until the program has taken in everything: the pointer resting
+    // on About brightens it once no box stands in front of the main window
+    // and every key and click before has been handled. How many there were.
+    int furtherMessages(const ShownWindow& main, QSet<std::uint32_t> seen);
 
     // The patient's session, opened with nothing measured yet: it tests the
     // instrument, Esc cancels it and the program is closed.

@@ -175,6 +175,14 @@ protected:
         sim.actAsFitInstrument(81, readingRecord("R"), 60);
         ASSERT_TRUE(open(patientId));
     }
+    // Chooses Delete in the right button's menu once it is open; whether it was.
+    static bool deleteFromTheOpenMenu() {
+        QWidget* menu = QApplication::activePopupWidget();
+        if (!menu) return false;
+        QTest::keyClick(menu, Qt::Key_Down);  // onto "Delete"
+        QTest::keyClick(menu, Qt::Key_Return);
+        return true;
+    }
 };
 
 TEST_F(DoneTest, APatientSessionIsStoredWithoutAQuestionAndTheReviewOpensOnIt) {
@@ -394,13 +402,7 @@ TEST_F(DoneTest, TheRightButtonMenuDeletesFromTheListItWasOpenedOn) {
     openSession(patient);
     take({"R", "L"});
     auto* right = control<QTreeWidget>("lvwNCTMeasuresRight");
-    testing_support::OnceDuringWaits chooseDelete([] {
-        QWidget* menu = QApplication::activePopupWidget();
-        if (!menu) return false;
-        QTest::keyClick(menu, Qt::Key_Down);  // onto "Delete"
-        QTest::keyClick(menu, Qt::Key_Return);
-        return true;
-    });
+    testing_support::OnceDuringWaits chooseDelete(deleteFromTheOpenMenu);
     prompts.answer(app::MsgResult::Yes);
     const QPoint at = right->visualItemRect(right->topLevelItem(0)).center();
     ASSERT_TRUE(testing_support::clickAsPerson(right->viewport(), at, Qt::RightButton));
@@ -419,6 +421,59 @@ TEST_F(DoneTest, TheRightButtonMenuDeletesFromTheListItWasOpenedOn) {
     testing_support::letTimersDueWithin(100);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_FALSE(menuInError.done());
+}
+
+// A delete's question waits with events running. The right button's menu,
+// opened as the question came, may delete the same reading first: the
+// question's Yes then finds it gone, and no other reading goes with it.
+TEST_F(DoneTest, AReadingDeletedFromTheMenuWhileItsQuestionWaitsGoesOnce) {
+    const QString question = "Are you sure you want to delete measurement 1 from the RIGHT eye?";
+    openSession(patient);
+    take({"R", "R"});
+    auto* right = control<QTreeWidget>("lvwNCTMeasuresRight");
+    const QPoint first = right->visualItemRect(right->topLevelItem(0)).center();
+    ASSERT_TRUE(testing_support::clickAsPerson(right->viewport(), first));
+    prompts.answerAfter(
+        [&] {
+            testing_support::OnceDuringWaits chooseDelete(deleteFromTheOpenMenu);
+            prompts.answer(app::MsgResult::Yes);
+            ASSERT_TRUE(testing_support::clickAsPerson(right->viewport(), first, Qt::RightButton));
+            ASSERT_TRUE(waitFor([&] { return rows("lvwNCTMeasuresRight") == 1; }));
+        },
+        app::MsgResult::Yes);
+    ASSERT_TRUE(click("cmdNCTMeasuresRightDelete"));
+    EXPECT_EQ(prompts.messages(), QStringList({question, question}));
+    EXPECT_EQ(rows("lvwNCTMeasuresRight"), 1);
+    EXPECT_EQ(right->topLevelItem(0)->text(0), "2");
+    EXPECT_EQ(panel->measuringSession().count(), 1);
+    ASSERT_EQ(panel->signalWindows().size(), 1);
+    EXPECT_EQ(panel->signalWindows()[0]->windowTitle(), "Measure #2 - Eye: R");
+    EXPECT_EQ(control<QLabel>("lblMeasureStatusR")->text(), "1 of 4");
+}
+
+// Cancel's question waits with events running. The instrument lost
+// meanwhile, in a session whose only reading was deleted, closes the session
+// with its message; the answer, Yes, then finds nothing left to cancel.
+TEST_F(DoneTest, ASessionClosedWhileCancelsQuestionWaitsIsLeftAlone) {
+    openSession(patient);
+    take({"R"});
+    prompts.answer(app::MsgResult::Yes);
+    ASSERT_TRUE(click("cmdNCTMeasuresRightDelete"));
+    ASSERT_EQ(panel->measuringSession().count(), 0);
+    prompts.answerAfter(
+        [&] {
+            sim.hangUp();
+            ASSERT_TRUE(waitFor([&] { return panel.isNull(); }));
+        },
+        app::MsgResult::Yes);
+    ASSERT_TRUE(click("cmdCancel"));
+    EXPECT_TRUE(panel.isNull());
+    EXPECT_EQ(prompts.messages(),
+              QStringList({"Are you sure you want to delete measurement 1 from the RIGHT eye?",
+                           "Are you sure you want to cancel?\nThe measurements will be not saved.",
+                           "Error while accessing the serial port.\n\nPlease check the serial port connection."}));
+    EXPECT_TRUE(main.mainMenuEnabled);
+    EXPECT_EQ(main.windowTitle(), "Veltrano");
 }
 
 TEST_F(DoneTest, SignalWindowsFillATwoByTwoGridBesideThePanel) {

@@ -36,9 +36,10 @@ MsgResult ScriptedPrompts::show(const MessageRequest& r) {
         ++unanswered_;
         return defaultOf(r);
     }
-    const MsgResult result = messageAnswers_.front();
+    const Answer answer = messageAnswers_.front();
     messageAnswers_.pop_front();
-    return result;
+    if (answer.meanwhile) answer.meanwhile();
+    return answer.result;
 }
 
 std::optional<QString> ScriptedPrompts::input(const InputRequest& r) {

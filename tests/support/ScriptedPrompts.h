@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace app { class FormRegistry; }
@@ -29,7 +30,13 @@ public:
     ScriptedPrompts();
     ~ScriptedPrompts() override;
 
-    void answer(app::MsgResult result) { messageAnswers_.push_back(result); }
+    void answer(app::MsgResult result) { messageAnswers_.push_back({result, {}}); }
+    // Answers the next message once `meanwhile` has run while it is shown:
+    // what a box's wait lets happen before the person's answer (the idle
+    // poll, a menu that opens, another question).
+    void answerAfter(std::function<void()> meanwhile, app::MsgResult result) {
+        messageAnswers_.push_back({result, std::move(meanwhile)});
+    }
     void answerInput(std::optional<QString> text) { inputAnswers_.push_back(std::move(text)); }
     // From now on the input box is the program's own, shown on screen for the
     // test to type into as a person does (registered in forms while it is open).
@@ -55,7 +62,11 @@ private:
     QString nextPath(const QString& kind, const app::FileRequest& request);
 
     QList<Shown> shown_;
-    std::deque<app::MsgResult> messageAnswers_;
+    struct Answer {
+        app::MsgResult result;
+        std::function<void()> meanwhile;
+    };
+    std::deque<Answer> messageAnswers_;
     std::deque<std::optional<QString>> inputAnswers_;
     std::deque<QString> pathAnswers_;
     std::deque<std::optional<unsigned int>> colourAnswers_;

@@ -180,16 +180,54 @@ QList<ShownWindow> XClient::toolWindows() const {
     return found;
 }
 
+// A floating message (a tool window) belongs to another too, but is no dialog.
+bool XClient::belongsToAnother(std::uint32_t window) const {
+    const std::uint32_t type = cardinals(window, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM).value(0);
+    if (type == atom("_NET_WM_WINDOW_TYPE_UTILITY")) return false;
+    return !property(window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW).isEmpty() ||
+           type == atom("_NET_WM_WINDOW_TYPE_DIALOG");
+}
+
 std::optional<ShownWindow> XClient::dialog(const QString& title) const {
     if (!connection_) return std::nullopt;
-    const std::uint32_t dialogType = atom("_NET_WM_WINDOW_TYPE_DIALOG");
     for (std::uint32_t window : cardinals(root_, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW)) {
         if (QString::fromUtf8(property(window, atom("_NET_WM_NAME"), atom("UTF8_STRING"))) != title) continue;
-        const bool belongs = !property(window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW).isEmpty() ||
-                             cardinals(window, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM).value(0) == dialogType;
-        if (belongs && isShown(window)) return shown(window);
+        if (belongsToAnother(window) && isShown(window)) return shown(window);
     }
     return std::nullopt;
+}
+
+// A window the window manager has not taken yet is still a child of the root.
+bool XClient::dialogMade(const QString& title) const {
+    if (!connection_) return false;
+    auto tree = reply(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
+    if (!tree) return false;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    const QList<std::uint32_t> managed = cardinals(root_, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW);
+    QList<std::uint32_t> candidates(managed);
+    candidates.append(QList<std::uint32_t>(children, children + xcb_query_tree_children_length(tree.get())));
+    return std::any_of(candidates.cbegin(), candidates.cend(), [&](std::uint32_t window) {
+        return QString::fromUtf8(property(window, atom("_NET_WM_NAME"), atom("UTF8_STRING"))) == title &&
+               belongsToAnother(window);
+    });
+}
+
+// The root's children come bottom first: the first shown one from the top
+// that holds the point is in front there.
+bool XClient::seenAt(const ShownWindow& window, QPoint at) const {
+    if (!connection_ || !window.found()) return false;
+    auto tree = reply(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
+    if (!tree) return false;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = xcb_query_tree_children_length(tree.get()) - 1; i >= 0; --i) {
+        auto attributes = reply(
+            xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, children[i]), nullptr));
+        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
+            attributes->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT)
+            continue;
+        if (frameOf(children[i]).contains(at)) return children[i] == frameIdOf(window.id);
+    }
+    return false;
 }
 
 bool XClient::isShown(std::uint32_t window) const {

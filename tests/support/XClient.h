@@ -74,17 +74,24 @@ public:
     // title: no dialogs, splash windows or windows that belong to another.
     QList<ShownWindow> mainWindows(const QString& title) const;
     // The managed window of that title shown now that belongs to another
-    // window (a dialog), when there is one.
+    // window (a dialog, not a floating message), when there is one.
     std::optional<ShownWindow> dialog(const QString& title) const;
     // The small windows the window manager keeps beside the others (a
     // floating message) shown now.
     QList<ShownWindow> toolWindows() const;
+    // Whether a window of that title that belongs to another (a dialog) has
+    // been made by a program, on the screen or still waiting for the window
+    // manager to put it there.
+    bool dialogMade(const QString& title) const;
     // Whether the window is on the screen: mapped, not minimised.
     bool isShown(std::uint32_t window) const;
     // The window of that title a program has made and asked to show that no
     // window manager has taken in its frame yet (one held a moment); 0 when
     // there is none.
     std::uint32_t unframedWindow(const QString& title) const;
+    // Whether the window is what a person sees at that point of the screen:
+    // no other window stands in front of it there.
+    bool seenAt(const ShownWindow& window, QPoint at) const;
     // The window the window manager says has the keys.
     std::uint32_t activeWindow() const;
     // Asks the window manager to bring the window to the front with the keys,
@@ -174,6 +181,7 @@ private:
     QByteArray property(std::uint32_t window, std::uint32_t name, std::uint32_t type) const;
     QRect frameOf(std::uint32_t window) const;
     std::uint32_t frameIdOf(std::uint32_t window) const;
+    bool belongsToAnother(std::uint32_t window) const;
     QStringList atomNames(const QList<std::uint32_t>& atoms, const QString& prefix) const;
     // Reads what the server has sent: frames shown and moved, and answers to pings.
     void readEvents();

@@ -122,9 +122,10 @@ bool XDesktop::useKeyboardLayout(const QString& layout) {
 
 void XDesktop::holdWindowManager(bool held) {
     if (held == windowManagerHeld_ || windowManager_.state() == QProcess::NotRunning) return;
-    if (held) client_->windowManagerHeld(true);
+    // The client stops waiting for it before it stops, and waits again once it runs.
+    if (held && client_) client_->windowManagerHeld(true);
     ::kill(pid_t(windowManager_.processId()), held ? SIGSTOP : SIGCONT);
-    if (!held) client_->windowManagerHeld(false);
+    if (!held && client_) client_->windowManagerHeld(false);
     windowManagerHeld_ = held;
 }
 

@@ -239,12 +239,16 @@ void frmMeasure::cmdCancel_Click() {
 // A patient session with readings asks before they are dropped. The system's
 // end requested while the question is open answers it: the system closes the
 // question, and asking again would only show it twice while the system waits.
+// A session that closed while the question waited (its instrument lost with
+// no reading left) has nothing left to cancel.
 bool frmMeasure::cancelConfirmed() {
     if (context_.CurrentPatientID <= 0 || SessionCounter <= 1) return true;
+    const QPointer<frmMeasure> self(this);
     const int requestsBefore = systemEndRequests_;
     const app::MsgResult answer =
         prompts_.message(QStringLiteral("Are you sure you want to cancel?\nThe measurements will be not saved."),
                          app::MsgButtons::YesNo, app::MsgIcon::Question, 2);
+    if (!alive(self)) return false;
     return answer == app::MsgResult::Yes || systemEndRequests_ != requestsBefore;
 }
 

@@ -204,6 +204,8 @@ private:
     void list_MouseDown(const QString& eye);
     void m_frmPopup_PopupMeasureDelete();
     void deleteReading(const QString& eye);
+    void removeReading(const QString& eye, int tag);
+    static QTreeWidgetItem* rowOfTag(QTreeWidget* list, int tag);
     void afterDelete(const QString& eye);
     void cmdDone_Click();
     bool saveSession(int patientId);

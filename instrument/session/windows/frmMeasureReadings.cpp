@@ -25,10 +25,9 @@
 void frmMeasure::TakeMeasurements(int count) {
     const QPointer<frmMeasure> self(this);
     if (!portReady()) return;
-    // The floating message lets the program's timers run until it is on the
-    // screen. The idle poll is stopped before: it would take the instrument's
-    // answers, or tell a link lost meanwhile over the reading that is about
-    // to find it, and close the session under it.
+    // The idle poll stops first: a wait of the reading would let it take the
+    // instrument's answers, or tell a link lost meanwhile over the reading
+    // that is about to find it, and close the session under it.
     tmrIdle->stop();
     const OutOfUseSpan outOfUse(*this);
     app::WaitCursor busy;

@@ -178,34 +178,44 @@ void frmMeasure::m_frmPopup_PopupMeasureDelete() {
     deleteReading(m_frmPopup->tag().isEmpty() ? QStringLiteral("L") : QStringLiteral("R"));
 }
 
+// The question waits with events running: the panel may close meanwhile, or
+// the row go with a delete of its own (the right button's menu opened as the
+// question came). Its reading is found again by its tag after the answer.
 void frmMeasure::deleteReading(const QString& eye) {
-    const bool left = eye == QLatin1String("L");
     QTreeWidget* list = listOf(eye);
-    QTreeWidgetItem* row = list->currentItem();
-    if (row) {
+    if (const QTreeWidgetItem* row = list->currentItem()) {
+        const int tag = row->data(0, Qt::UserRole).toInt();
         const QString question = QStringLiteral("Are you sure you want to delete measurement %1 from the %2 eye?")
-                                     .arg(row->text(0), left ? QStringLiteral("LEFT") : QStringLiteral("RIGHT"));
-        if (prompts_.message(question, app::MsgButtons::YesNo, app::MsgIcon::Question, 2) == app::MsgResult::Yes) {
-            const int tag = row->data(0, Qt::UserRole).toInt();
-            if (frmViewSignal* w = signalWindows_.withTag(tag)) {
-                if ((w->Eye() == QLatin1String("L")) == left) {
-                    int& count = left ? LeftCount : RightCount;
-                    --count;
-                    (left ? bLeftDone : bRightDone) = false;
-                }
-                signalWindows_.forget(w);
-                session_.remove(tag);
-                w->unload();
-            }
-            delete row;
-            setStatusLabels();
-            ArrangeSignalWindows(eye);
-            afterDelete(eye);
-        }
+                                     .arg(row->text(0), eye == QLatin1String("L") ? QStringLiteral("LEFT")
+                                                                                   : QStringLiteral("RIGHT"));
+        const QPointer<frmMeasure> self(this);
+        const app::MsgResult answer = prompts_.message(question, app::MsgButtons::YesNo, app::MsgIcon::Question, 2);
+        if (!alive(self)) return;
+        if (answer == app::MsgResult::Yes) removeReading(eye, tag);
     }
     deleteButtonOf(eye)->setEnabled(list->topLevelItemCount() > 0);
     cmdDone->setEnabled(lvwNCTMeasuresRight->topLevelItemCount() + lvwNCTMeasuresLeft->topLevelItemCount() > 0);
     followDone();
+}
+
+void frmMeasure::removeReading(const QString& eye, int tag) {
+    QTreeWidgetItem* row = rowOfTag(listOf(eye), tag);
+    if (!row) return;
+    const bool left = eye == QLatin1String("L");
+    if (frmViewSignal* w = signalWindows_.withTag(tag)) {
+        if ((w->Eye() == QLatin1String("L")) == left) {
+            int& count = left ? LeftCount : RightCount;
+            --count;
+            (left ? bLeftDone : bRightDone) = false;
+        }
+        signalWindows_.forget(w);
+        session_.remove(tag);
+        w->unload();
+    }
+    delete row;
+    setStatusLabels();
+    ArrangeSignalWindows(eye);
+    afterDelete(eye);
 }
 
 // The measure buttons follow the head rest, as its next report would set them.
@@ -215,14 +225,17 @@ void frmMeasure::afterDelete(const QString&) {
     applyHeadrestReport(code);
 }
 
+QTreeWidgetItem* frmMeasure::rowOfTag(QTreeWidget* list, int tag) {
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->data(0, Qt::UserRole).toInt() == tag) return list->topLevelItem(i);
+    return nullptr;
+}
+
 void frmMeasure::selectRowOf(const QString& tag, const QString& eye) {
     QTreeWidget* list = listOf(eye);
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = list->topLevelItem(i);
-        if (row->data(0, Qt::UserRole).toInt() != tag.toInt()) continue;
+    if (QTreeWidgetItem* row = rowOfTag(list, tag.toInt())) {
         list->setCurrentItem(row);
         list->scrollToItem(row);
-        return;
     }
 }
 
