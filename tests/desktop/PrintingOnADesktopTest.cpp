@@ -65,8 +65,6 @@ TEST_F(PrintingOnADesktop, TheInstrumentUnpluggedAsTheSessionPrintsIsToldOnceAft
     ASSERT_TRUE(XDesktop::waitFor([&] { return (fault = desktop_.client().dialog("Veltrano")).has_value(); }))
         << "the fault's message never showed";
     EXPECT_TRUE(desktop_.client().seenAt(*fault, messageOK(*fault))) << "the message's OK is hidden";
-    // The person clicks the message to answer it, should it not have the keys.
-    desktop_.client().click(titleBar(*fault));
     ASSERT_TRUE(XDesktop::waitFor([&] { return hasTheKeys(*fault); })) << "the message never had the keys";
     EXPECT_EQ(furtherMessages(main, {}), 1) << "the fault is told once";
     ASSERT_EQ(program_.state(), QProcess::Running) << "the program ended";
