@@ -27,6 +27,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -100,6 +101,8 @@ public:
     QStringList asked;
     // What the code that asked does with a Yes before the row goes.
     std::function<void(const QString& row)> afterYes;
+    // The answer is typed into an input box ("y" and Enter), not given to a question.
+    bool typedAnswer = false;
 
 private:
     bool eventFilter(QObject* watched, QEvent* e) override {
@@ -115,12 +118,18 @@ private:
         if (!current) return;
         const QString row = current->text();
         asked << row;
-        if (prompts_.message("Delete reading " + row + "?", app::MsgButtons::YesNo, app::MsgIcon::Question, 2) !=
-            app::MsgResult::Yes)
-            return;
+        if (!saidYes("Delete reading " + row + "?")) return;
         if (afterYes) afterYes(row);
         const QList<QListWidgetItem*> found = list->findItems(row, Qt::MatchExactly);
         if (!found.isEmpty()) delete found.first();
+    }
+
+    bool saidYes(const QString& question) {
+        if (!typedAnswer)
+            return prompts_.message(question, app::MsgButtons::YesNo, app::MsgIcon::Question, 2) == app::MsgResult::Yes;
+        app::InputRequest request;
+        request.prompt = question + " Type y.";
+        return prompts_.input(request) == std::optional<QString>("y");
     }
 
     app::Prompts& prompts_;
@@ -131,6 +140,7 @@ struct TogetherWithTheAnswer {
     bool byButton;        // the button clicked, else Delete on the list
     bool waitAfterYes;    // the code that asked lets events run before the row goes
     bool toldAfterYes;    // it says so in a message of its own, answered with Enter
+    bool typedAnswer = false;  // the answer typed into an input box, with Enter
 };
 void PrintTo(const TogetherWithTheAnswer& c, std::ostream* out) { *out << c.name; }
 
@@ -161,6 +171,7 @@ TEST_P(AnswerTakenFirst, TheNextKeyActsOnceTheCodeThatAskedHasTheAnswer) {
         window->afterYes = [this](const QString& row) {
             prompts.message("Reading " + row + " goes.", app::MsgButtons::OK, app::MsgIcon::Information);
         };
+    window->typedAnswer = c.typedAnswer;
     QWindow* behind = window->windowHandle();
     for (int i = 0; i < 2; ++i) {
         if (c.byButton)
@@ -168,6 +179,7 @@ TEST_P(AnswerTakenFirst, TheNextKeyActsOnceTheCodeThatAskedHasTheAnswer) {
         else
             keyQueuedFor(behind, Qt::Key_Delete);
         keyQueuedFor(behind, Qt::Key_Y, "y");
+        if (c.typedAnswer) keyQueuedFor(behind, Qt::Key_Return, "\r");
         if (c.toldAfterYes) keyQueuedFor(behind, Qt::Key_Return, "\r");
     }
     testing_support::UnansweredWindowGuard guard("Delete, y, Delete, y");
@@ -182,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TogetherWithTheAnswer{"DeleteKey", false, false, false},
                       TogetherWithTheAnswer{"DeleteButton", true, false, false},
                       TogetherWithTheAnswer{"AWaitAfterTheAnswer", false, true, false},
-                      TogetherWithTheAnswer{"AMessageAfterTheAnswer", false, false, true}),
+                      TogetherWithTheAnswer{"AMessageAfterTheAnswer", false, false, true},
+                      TogetherWithTheAnswer{"AnInputBox", false, false, false, true}),
     [](const ::testing::TestParamInfo<TogetherWithTheAnswer>& info) { return std::string(info.param.name); });
 
 // A question asked before any loop of the program runs (as at start): once it
