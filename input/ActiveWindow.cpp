@@ -23,6 +23,13 @@ QWindow* lastShownBefore(const QWindow* gone) {
     return nullptr;
 }
 
+// Where the keys go back to once that window is gone.
+QWindow* afterGone(const QWindow* gone) {
+    QWindow* from = gone ? gone->transientParent() : nullptr;
+    while (from && !isShown(from)) from = from->transientParent();
+    return from ? from : lastShownBefore(gone);
+}
+
 }  // namespace
 
 void noteActivated(QWindow* window) {
@@ -39,12 +46,6 @@ QWindow* boxInFrontOf(QWindow* window) {
     if (!window) return nullptr;
     if (!QGuiApplicationPrivate::instance()->isWindowBlocked(window, &box)) return nullptr;
     return box;
-}
-
-QWindow* afterGone(const QWindow* gone) {
-    QWindow* from = gone ? gone->transientParent() : nullptr;
-    while (from && !isShown(from)) from = from->transientParent();
-    return from ? from : lastShownBefore(gone);
 }
 
 QWindow* shownFor(QWindow* meant) {

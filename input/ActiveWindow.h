@@ -17,16 +17,13 @@ bool isShown(const QWindow* window);
 // The box the program opened in front of the window (a modal dialog or
 // message), which takes the keys meant for it.
 QWindow* boxInFrontOf(QWindow* window);
-// Where the keys go once that window is gone: the window it was opened over
-// (or the one that one was opened over, when that is gone too), else the
-// window that was active before it and still shows. A box standing in front
-// of that window takes them from there (boxInFrontOf): every box of the
-// program keeps the keys from all its other windows.
-QWindow* afterGone(const QWindow* gone);
 // The window the person sees with the keys meant for that window: the window
 // itself while it shows, else the program's active window, else where the
-// keys went back to once it was gone; the box standing in front of it, when
-// one stands there. None when no window of the program's shows.
+// keys went back to once it was gone (the window it was opened over, or the
+// one that one was opened over, when that is gone too; else the window that
+// was active before it and still shows); the box standing in front of it,
+// when one stands there: every box of the program keeps the keys from all
+// its other windows. None when no window of the program's shows.
 QWindow* shownFor(QWindow* meant);
 // The window system, or the program, made the window active (none: the
 // keys went to another program).
