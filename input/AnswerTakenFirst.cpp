@@ -2,13 +2,17 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDialog>
 #include <QEventLoop>
 #include <QList>
+#include <QMenu>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
 #include <QtCore/private/qthread_p.h>
 #include <QtGui/private/qguiapplication_p.h>
+#include <QtWidgets/private/qdialog_p.h>
+#include <QtWidgets/private/qmenu_p.h>
 
 #include <memory>
 #include <optional>
@@ -41,6 +45,21 @@ QThreadData& guiThread() { return *QThreadData::get2(qApp->thread()); }
 QEventLoop* innermostLoop() {
     const QStack<QEventLoop*>& loops = guiThread().eventLoops;
     return loops.isEmpty() ? nullptr : loops.top();
+}
+
+// The loop is a box's own, one a dialog or a menu runs until it is answered:
+// not one the program waits in for a while (WaitSeconds), whose input, a
+// Cancel among it, goes on as it comes.
+bool aBoxsLoop(const QEventLoop* loop) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QDialog*>(window);
+            dialog && static_cast<QDialogPrivate*>(QObjectPrivate::get(dialog))->eventLoop == loop)
+            return true;
+        if (auto* menu = qobject_cast<QMenu*>(window);
+            menu && static_cast<QMenuPrivate*>(QObjectPrivate::get(menu))->eventLoop == loop)
+            return true;
+    }
+    return false;
 }
 
 QList<QPointer<QWindow>> boxesStanding() {
@@ -104,7 +123,7 @@ void install() {
 
 bool holds(const WindowSystemEvent& e) {
     QEventLoop* innermost = innermostLoop();
-    if (!hold() && (!innermost || innermost->isRunning())) return false;
+    if (!hold() && (!innermost || innermost->isRunning() || !aBoxsLoop(innermost))) return false;
     std::unique_ptr<WindowSystemEvent> input(WindowSystemInput::copyOf(e));
     const bool waits = input != nullptr;
     if (!hold()) {

@@ -16,11 +16,13 @@ namespace app {
 // row the first one is about to delete, a row deleted under the caller.
 //
 // So a person's input (keys, clicks, the wheel, the pointer coming and going,
-// a window's close box) that arrives once a box's loop has been told to end
-// waits, in order, until the code that asked has returned to the loop it was
-// called from; or, should that code open another box (or menu) first, until
-// that box shows, which then gets the keys. Then it goes on through the door
-// as it came, to the window the person sees.
+// a window's close box) that arrives once a box's loop (a dialog's, a menu's)
+// has been told to end waits, in order, until the code that asked has
+// returned to the loop it was called from; or, should that code open another
+// box (or menu) first, until that box shows, which then gets the keys. Then
+// it goes on through the door as it came, to the window the person sees.
+// The loops the program waits in for a while (between the instrument's
+// replies, a Cancel in use meanwhile) hold nothing back.
 //
 // The one exception is a box shown before the program's own loop runs (at
 // start): its input goes on once the box's loop has returned.

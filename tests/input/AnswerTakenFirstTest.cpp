@@ -218,3 +218,33 @@ TEST(AnswerTakenFirstAtStart, KeysTypedWithTheAnswerGoOnOnceTheQuestionHasReturn
     EXPECT_EQ(prompts.message("Go on?", app::MsgButtons::YesNo, app::MsgIcon::Question), app::MsgResult::Yes);
     EXPECT_TRUE(waitUntil([&] { return name->text() == "ab"; })) << "the box holds \"" << name->text().toStdString() << '"';
 }
+
+// The program waits a moment in a loop of its own (as it does between the
+// instrument's replies, a Cancel button in use meanwhile), no box: a click on
+// Cancel that comes as one such wait ends acts then, while the work goes on,
+// and is not kept until the work is done.
+TEST(AWaitOfTheProgramsOwn, TakesAClickThatComesAsItEnds) {
+    app::WindowSystemInput::install();
+    QWidget window;
+    auto* cancel = new QPushButton("Cancel", &window);
+    window.setGeometry(100, 100, 200, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    bool cancelled = false;
+    QObject::connect(cancel, &QPushButton::clicked, [&] { cancelled = true; });
+    bool cancelledDuringTheWork = false;
+    bool workDone = false;
+    QTimer::singleShot(0, [&] {
+        // The click waits in the window system's queue as the wait's end is
+        // posted: the loop takes its end first, then the click.
+        QEventLoop wait;
+        clickQueuedOn(cancel);
+        QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
+        wait.exec();
+        // The rest of the work, waiting on as it does.
+        cancelledDuringTheWork = waitUntil([&] { return cancelled; });
+        workDone = true;
+    });
+    ASSERT_TRUE(programLoopUntil([&] { return workDone; }));
+    EXPECT_TRUE(cancelledDuringTheWork) << "the click on Cancel was kept until the work was done";
+}
