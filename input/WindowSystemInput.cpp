@@ -4,6 +4,7 @@
 #include "input/AnswerTakenFirst.h"
 #include "input/InputSteps.h"
 #include "input/KeyRouting.h"
+#include "input/KeysForAGoneWindow.h"
 #include "input/ActiveWindow.h"
 
 #include <QAbstractEventDispatcher>
@@ -72,6 +73,8 @@ void install() {
         AnswerTakenFirst::install();
         Events::installWindowSystemEventHandler(&door());
         Accents::install();
+        // Installed last, so that it sees a key first.
+        KeysForAGoneWindow::install();
         return true;
     }();
     Q_UNUSED(installed);

@@ -118,3 +118,23 @@ TEST_F(KeysAfterAnAnswerOnADesktop, KeysTypedAfterAQuestionIsAnsweredReachTheWin
     ASSERT_NO_FATAL_FAILURE(cancelTheSessionOf("Roe, John"));
     EXPECT_EQ(testing_db::firstColumnOf(databaseFile(), "SELECT Name FROM Patients"), QStringList({"Roe, John"}));
 }
+
+// The delete question answered with its letter and gone, Esc, typed with the
+// answer, is read by the program only after it: the window system sent it to
+// the question, which the program has destroyed since. It reaches the list
+// behind, which closes.
+TEST_F(KeysAfterAnAnswerOnADesktop, AKeyReadOnceItsBoxIsGoneReachesTheWindowBehind) {
+    const std::optional<ShownWindow> list = patientListByKeys();
+    ASSERT_TRUE(list) << "Ctrl+M opened no patient list";
+    ASSERT_TRUE(desktop_.client().pressKeys("Down")) << "Smith, Anna chosen";
+    ASSERT_TRUE(desktop_.client().pressKeys("Delete"));
+    const std::optional<ShownWindow> question = dialogShown("Veltrano");
+    ASSERT_TRUE(question) << "Delete asked nothing";
+    ASSERT_TRUE(desktop_.client().pressKeys("n"));
+    ASSERT_TRUE(dialogShown("Patient Selection")) << "the list did not get the keys back";
+    ASSERT_TRUE(desktop_.client().pressForAGoneWindow("Escape", question->id, list->id));
+    ASSERT_TRUE(XDesktop::waitFor([&] { return !desktop_.client().isShown(list->id); })) << "Esc did not close the list";
+    ASSERT_NO_FATAL_FAILURE(closeWithKeys(mainWithTheKeys()));
+    EXPECT_EQ(testing_db::firstColumnOf(databaseFile(), "SELECT Name FROM Patients"),
+              QStringList({"Roe, John", "Smith, Anna"}));
+}

@@ -554,6 +554,24 @@ bool XClient::pressAtPace(const QList<PacedPress>& presses) {
 
 bool XClient::pressKeys(const QString& chord) { return holdKeys(chord) && letGo(chord); }
 
+bool XClient::pressForAGoneWindow(const QString& key, std::uint32_t gone, std::uint32_t shown) {
+    const auto codes = keycodesOf(key);
+    if (!codes || codes->size() != 1) return false;
+    for (const std::uint8_t type : {XCB_KEY_PRESS, XCB_KEY_RELEASE}) {
+        xcb_key_press_event_t event{};
+        event.response_type = type;
+        event.detail = codes->front();
+        event.time = XCB_CURRENT_TIME;
+        event.root = root_;
+        event.event = gone;
+        event.same_screen = 1;
+        xcb_send_event(connection_, 0, shown, type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
+                       reinterpret_cast<const char*>(&event));
+    }
+    sync();
+    return true;
+}
+
 bool XClient::holdKeys(const QString& chord) {
     const auto codes = keycodesOf(chord);
     if (!codes) return false;

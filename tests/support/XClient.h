@@ -132,6 +132,11 @@ public:
     // Presses the keys of a chord ("Alt+F4", "Return") and lets them go in
     // the opposite order. False when a key is unknown or not on the keyboard.
     bool pressKeys(const QString& chord);
+    // A key ("Escape") as the program reads it when the window system sent
+    // it to a window of the program's that the program has destroyed since,
+    // the key still on its way: the key names the gone window, and comes to
+    // the program by a window of its own that is still shown.
+    bool pressForAGoneWindow(const QString& key, std::uint32_t gone, std::uint32_t shown);
     // The presses in turn at their pace, kept by the server, which holds each
     // key back its time after the one before: they reach the server in one
     // write, so that however busy this process is, the program gets them at a
