@@ -1,8 +1,8 @@
 // The built program on a desktop whose window manager leaves the keys on no
 // window. With openbox: a box opened from the patient list shows with the
 // keys; the keys that close it and the list behind it are typed while
-// openbox is held (stopped a moment, as a machine hard at work holds it),
-// and the program closes both meanwhile. openbox then handles both boxes
+// openbox and the program are held (stopped a moment, as a machine hard at
+// work holds them), and the program closes both once it runs again. openbox then handles both boxes
 // going at once, late: it gives the keys to a window of its own and still
 // names the box, gone, as its active window. With a window manager of the
 // tests' own that answers no question about frames: the keys are given to no
@@ -52,14 +52,12 @@ protected:
 
 class LateWindowManagerOnADesktop;
 
-// How the box opens from the list, with the keys and openbox at work, the
-// keys that close it and the list, and whether the program was held too
-// while they were typed.
+// How the box opens from the list, with the keys and openbox at work, and
+// the keys that close it and the list.
 struct BoxClosedLate {
     const char* name;
     void (LateWindowManagerOnADesktop::*open)(const ShownWindow& list);
     QStringList closingKeys;
-    bool programHeld;
 };
 void PrintTo(const BoxClosedLate& c, std::ostream* out) { *out << c.name; }
 
@@ -101,11 +99,10 @@ TEST_P(LateWindowManagerOnADesktop, TheKeysComeBackToTheMainWindowWithoutAClick)
     ASSERT_TRUE(list) << "Ctrl+M opened no patient list";
     ASSERT_NO_FATAL_FAILURE((this->*box.open)(*list));
     desktop_.windowManagerHeldWhile([&] {
-        const auto type = [&] { ASSERT_TRUE(desktop_.client().pressAtPace(PressedAtOnce(box.closingKeys))); };
-        if (box.programHeld)
-            ASSERT_NO_FATAL_FAILURE(heldWhile(type));
-        else
-            ASSERT_NO_FATAL_FAILURE(type());
+        // Typed while the program is held too: every key reaches the box before
+        // the program has closed anything, as it does on a busy machine.
+        ASSERT_NO_FATAL_FAILURE(
+            heldWhile([&] { ASSERT_TRUE(desktop_.client().pressAtPace(PressedAtOnce(box.closingKeys))); }));
         ASSERT_TRUE(caughtUp(main)) << "a box still stands in front of the main window";
     });
     ASSERT_FALSE(HasFatalFailure());
@@ -114,12 +111,12 @@ TEST_P(LateWindowManagerOnADesktop, TheKeysComeBackToTheMainWindowWithoutAClick)
 
 INSTANTIATE_TEST_SUITE_P(
     LateWindowManagerOnADesktop, LateWindowManagerOnADesktop,
-    ::testing::Values(BoxClosedLate{"MenuItemByItsLetterThenEscEsc", &LateWindowManagerOnADesktop::editedFromTheMenu,
-                                    {"Escape", "Escape"}, false},
-                      BoxClosedLate{"F2ThenEscEscInOneBurst", &LateWindowManagerOnADesktop::editedWithF2,
-                                    {"Escape", "Escape"}, false},
+    ::testing::Values(BoxClosedLate{"MenuItemByItsLetterThenEscEscWhileTheProgramIsHeld", &LateWindowManagerOnADesktop::editedFromTheMenu,
+                                    {"Escape", "Escape"}},
+                      BoxClosedLate{"F2ThenEscEscWhileTheProgramIsHeld", &LateWindowManagerOnADesktop::editedWithF2,
+                                    {"Escape", "Escape"}},
                       BoxClosedLate{"DeleteThenNoAndEscWhileTheProgramIsHeld",
-                                    &LateWindowManagerOnADesktop::askedToDelete, {"n", "Escape"}, true}),
+                                    &LateWindowManagerOnADesktop::askedToDelete, {"n", "Escape"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
@@ -193,6 +190,7 @@ TEST_F(KeysBackOnADesktop, StayWithTheWindowManagerWhileItSwitchesWindows) {
     start();
     const ShownWindow main = mainReady();
     ASSERT_TRUE(main.found()) << "the main window never had the keys";
+    ASSERT_TRUE(settledWithTheWindowManager(main)) << "the program answered no ping";
     const qsizetype asked = desktop_.client().activationsAsked().size();
     desktop_.client().holdTheKeyboard(true);
     desktop_.client().nameActive(0);
