@@ -117,7 +117,7 @@ QString XClient::windowManagerName() const {
     if (!connection_) return {};
     const QList<std::uint32_t> check = cardinals(root_, "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW);
     if (check.isEmpty()) return {};
-    return QString::fromUtf8(property(check.first(), atom("_NET_WM_NAME"), atom("UTF8_STRING")));
+    return titleOf(check.first());
 }
 
 // The window's outermost ancestor below the root: the frame a reparenting
@@ -157,7 +157,7 @@ QList<ShownWindow> XClient::mainWindows(const QString& title) const {
     if (!connection_) return found;
     const std::uint32_t normal = atom("_NET_WM_WINDOW_TYPE_NORMAL");
     for (std::uint32_t window : cardinals(root_, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW)) {
-        if (QString::fromUtf8(property(window, atom("_NET_WM_NAME"), atom("UTF8_STRING"))) != title) continue;
+        if (titleOf(window) != title) continue;
         if (!property(window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW).isEmpty()) continue;
         const QList<std::uint32_t> types = cardinals(window, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM);
         if (!types.isEmpty() && types.first() != normal) continue;
@@ -191,41 +191,45 @@ bool XClient::belongsToAnother(std::uint32_t window) const {
 std::optional<ShownWindow> XClient::dialog(const QString& title) const {
     if (!connection_) return std::nullopt;
     for (std::uint32_t window : cardinals(root_, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW)) {
-        if (QString::fromUtf8(property(window, atom("_NET_WM_NAME"), atom("UTF8_STRING"))) != title) continue;
+        if (titleOf(window) != title) continue;
         if (belongsToAnother(window) && isShown(window)) return shown(window);
     }
     return std::nullopt;
 }
 
 // A window the window manager has not taken yet is still a child of the root.
+QList<std::uint32_t> XClient::rootChildren() const {
+    if (!connection_) return {};
+    auto tree = reply(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
+    if (!tree) return {};
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    return QList<std::uint32_t>(children, children + xcb_query_tree_children_length(tree.get()));
+}
+
+QString XClient::titleOf(std::uint32_t window) const {
+    return QString::fromUtf8(property(window, atom("_NET_WM_NAME"), atom("UTF8_STRING")));
+}
+
 bool XClient::dialogMade(const QString& title) const {
     if (!connection_) return false;
-    auto tree = reply(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
-    if (!tree) return false;
-    const xcb_window_t* children = xcb_query_tree_children(tree.get());
-    const QList<std::uint32_t> managed = cardinals(root_, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW);
-    QList<std::uint32_t> candidates(managed);
-    candidates.append(QList<std::uint32_t>(children, children + xcb_query_tree_children_length(tree.get())));
-    return std::any_of(candidates.cbegin(), candidates.cend(), [&](std::uint32_t window) {
-        return QString::fromUtf8(property(window, atom("_NET_WM_NAME"), atom("UTF8_STRING"))) == title &&
-               belongsToAnother(window);
-    });
+    QList<std::uint32_t> candidates = cardinals(root_, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW);
+    candidates.append(rootChildren());
+    return std::any_of(candidates.cbegin(), candidates.cend(),
+                       [&](std::uint32_t window) { return titleOf(window) == title && belongsToAnother(window); });
 }
 
 // The root's children come bottom first: the first shown one from the top
 // that holds the point is in front there.
 bool XClient::seenAt(const ShownWindow& window, QPoint at) const {
     if (!connection_ || !window.found()) return false;
-    auto tree = reply(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
-    if (!tree) return false;
-    const xcb_window_t* children = xcb_query_tree_children(tree.get());
-    for (int i = xcb_query_tree_children_length(tree.get()) - 1; i >= 0; --i) {
-        auto attributes = reply(
-            xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, children[i]), nullptr));
+    const QList<std::uint32_t> children = rootChildren();
+    for (auto child = children.crbegin(); child != children.crend(); ++child) {
+        auto attributes =
+            reply(xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, *child), nullptr));
         if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
             attributes->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT)
             continue;
-        if (frameOf(children[i]).contains(at)) return children[i] == frameIdOf(window.id);
+        if (frameOf(*child).contains(at)) return *child == frameIdOf(window.id);
     }
     return false;
 }
@@ -239,12 +243,8 @@ bool XClient::isShown(std::uint32_t window) const {
 }
 
 std::uint32_t XClient::unframedWindow(const QString& title) const {
-    auto tree = reply(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
-    if (!tree) return XCB_WINDOW_NONE;
-    const xcb_window_t* children = xcb_query_tree_children(tree.get());
-    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
-        if (QString::fromUtf8(property(children[i], atom("_NET_WM_NAME"), atom("UTF8_STRING"))) == title)
-            return children[i];
+    for (std::uint32_t child : rootChildren())
+        if (titleOf(child) == title) return child;
     return XCB_WINDOW_NONE;
 }
 

@@ -187,6 +187,9 @@ private:
     QRect frameOf(std::uint32_t window) const;
     std::uint32_t frameIdOf(std::uint32_t window) const;
     bool belongsToAnother(std::uint32_t window) const;
+    // The windows right below the root, the lowest first.
+    QList<std::uint32_t> rootChildren() const;
+    QString titleOf(std::uint32_t window) const;
     QStringList atomNames(const QList<std::uint32_t>& atoms, const QString& prefix) const;
     // Reads what the server has sent: frames shown and moved, and answers to pings.
     void readEvents();
