@@ -101,16 +101,19 @@ TEST_P(AnswerTakenFirstOnADesktop, TwoReadingsOfASessionGo) {
 
 // Three patients, the second chosen: Delete, y, Delete together deletes it,
 // and the second Delete finds no patient chosen, as the list leaves none once
-// one is deleted, so it asks nothing. Down then chooses the last patient,
+// one is deleted, so it asks nothing. A click then chooses the last patient,
 // whose question Delete brings up and y answers.
 TEST_P(AnswerTakenFirstOnADesktop, ThePatientListAsksAboutThePatientChosenThen) {
     ASSERT_NO_FATAL_FAILURE(databaseWith({QStringLiteral("Able, Ann"), QStringLiteral("Baker, Bob"), QStringLiteral("Roe, John")}));
     start();
     ASSERT_TRUE(mainReady().found()) << "the main window never had the keys";
-    ASSERT_TRUE(patientListByKeys()) << "Ctrl+M opened no patient list";
+    const std::optional<ShownWindow> list = patientListByKeys();
+    ASSERT_TRUE(list) << "Ctrl+M opened no patient list";
     ASSERT_TRUE(pressInTurn({"Down"})) << "Baker, Bob chosen";
     ASSERT_NO_FATAL_FAILURE(typeTogether({"Delete", "y", "Delete"}));
-    ASSERT_NO_FATAL_FAILURE(answerTheNextQuestionAfter({"Down", "Delete"}, "y"));
+    // Roe, John, the second of the two left, chosen with a click.
+    desktop_.client().click(list->inner.topLeft() + QPoint(80, 133));
+    ASSERT_NO_FATAL_FAILURE(answerTheNextQuestionAfter({"Delete"}, "y"));
     ASSERT_TRUE(dialogShown("Patient Selection")) << "the list did not get the keys back";
     ASSERT_TRUE(pressInTurn({"Escape"}));
     ASSERT_NO_FATAL_FAILURE(closeWithKeys(mainWithTheKeys()));

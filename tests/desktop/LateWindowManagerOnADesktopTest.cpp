@@ -152,6 +152,8 @@ TEST_F(KeysBackOnADesktop, StayWithAnotherProgramsWindowThePersonActivated) {
     start();
     const ShownWindow main = mainReady();
     ASSERT_TRUE(main.found()) << "the main window never had the keys";
+    // What the program asked of the window manager while it started is done with.
+    ASSERT_TRUE(settledWithTheWindowManager(main)) << "the program answered no ping";
     const std::uint32_t other = desktop_.client().openAnotherWindow("Another program");
     desktop_.client().activate(other);
     ASSERT_TRUE(XDesktop::waitFor([&] {
@@ -171,6 +173,8 @@ TEST_F(KeysBackOnADesktop, StayAwayFromTheMainWindowThePersonMinimised) {
     start();
     const ShownWindow main = mainReady();
     ASSERT_TRUE(main.found()) << "the main window never had the keys";
+    // What the program asked of the window manager while it started is done with.
+    ASSERT_TRUE(settledWithTheWindowManager(main)) << "the program answered no ping";
     desktop_.client().minimise(main.id);
     ASSERT_TRUE(XDesktop::waitFor([&] { return !desktop_.client().isShown(main.id); }))
         << "the main window was not minimised";
