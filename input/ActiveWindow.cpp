@@ -58,8 +58,13 @@ QWindow* shownFor(QWindow* meant) {
 void activate(QWindow* window) {
     if (!isShown(window) || QGuiApplication::focusWindow() == window) return;
     // Delivered at once, past the door, which therefore does not see it.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+    QWindowSystemInterface::handleFocusWindowChanged<QWindowSystemInterface::SynchronousDelivery>(
+        window, Qt::ActiveWindowFocusReason);
+#else
     QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
         window, Qt::ActiveWindowFocusReason);
+#endif
     noteActivated(window);
 }
 

@@ -26,8 +26,13 @@ class Door final : public QWindowSystemEventHandler {
 public:
     bool sendEvent(WindowSystemEvent* e) override {
         if (AnswerTakenFirst::holds(*e)) return true;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+        if (e->type == Events::FocusWindow)
+            ActiveWindow::noteActivated(static_cast<Events::FocusWindowEvent*>(e)->focused);
+#else
         if (e->type == Events::ActivatedWindow)
             ActiveWindow::noteActivated(static_cast<Events::ActivatedWindowEvent*>(e)->activated);
+#endif
         if (e->type == Events::Key) KeyRouting::route(*static_cast<Events::KeyEvent*>(e));
         // A step may run a loop of its own (a dialog), within which steps come and go.
         const QList<InputStep*> now = steps;

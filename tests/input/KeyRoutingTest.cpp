@@ -94,7 +94,11 @@ public:
 // What the window system does: makes the window (none: no window of the
 // program) the active one, as its own event, through the door.
 void activatedByTheWindowSystem(QWindow* window) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+    QWindowSystemInterface::handleFocusWindowChanged(window, Qt::ActiveWindowFocusReason);
+#else
     QWindowSystemInterface::handleWindowActivated(window, Qt::ActiveWindowFocusReason);
+#endif
     QWindowSystemInterface::flushWindowSystemEvents();
 }
 

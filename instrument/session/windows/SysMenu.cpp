@@ -25,7 +25,9 @@ protected:
 };
 
 CloseGuard* guardOf(const QMdiSubWindow* window) {
-    return window ? window->findChild<CloseGuard*>(QStringLiteral("SysMenuCloseGuard"), Qt::FindDirectChildrenOnly)
+    // CloseGuard has no meta-object of its own: found by its name, then its class.
+    return window ? dynamic_cast<CloseGuard*>(
+                        window->findChild<QObject*>(QStringLiteral("SysMenuCloseGuard"), Qt::FindDirectChildrenOnly))
                   : nullptr;
 }
 
