@@ -1,4 +1,5 @@
 #include "app/DatabaseStartup.h"
+#include "widgets/BoxAnswers.h"
 #include "widgets/WaitCursor.h"
 
 #include "core/AppContext.h"
@@ -44,7 +45,7 @@ int structureOfOpenDatabase(db::Database& database) {
 MissingDatabaseAnswer askWithDialog(const QString& path) {
     frmDBLoc dialog(appContext(), prompts(), forms());
     dialog.setDlgFileName(path);
-    dialog.exec();
+    app::RunToAnswer(dialog);
     return {dialog.DialogResult, dialog.FileName()};
 }
 

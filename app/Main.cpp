@@ -12,6 +12,7 @@
 #include "app/TouchInput.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
+#include "input/Accents.h"
 #include "widgets/WindowPrompts.h"
 
 #include <QApplication>
@@ -59,6 +60,7 @@ std::optional<int> BecomeRunningInstance(SingleInstance& instance, const QString
 }
 
 int Main(int argc, char** argv) {
+    Accents::chooseBeforeTheApplication();
     QApplication application(argc, argv);
     QApplication::setApplicationName(ApplicationTitle);
     InstallFontStandIns();

@@ -6,6 +6,7 @@
 #include "touchui/windows/frmDTPicker.h"
 #include "touchui/windows/frmKeyboard.h"
 #include "touchui/windows/frmUpDown.h"
+#include "widgets/BoxAnswers.h"
 #include "widgets/DateField.h"
 #include "widgets/OnScreenKeyboard.h"
 #include "widgets/TouchPopups.h"
@@ -22,7 +23,7 @@ void InstallTouchPopups(AppContext& context, FormRegistry& forms) {
         forms.add(&keyboard);
         if (autoCapitalize) keyboard.setAutoCapitalize(true);
         keyboard.setTextEdit(box);
-        keyboard.exec();
+        app::RunToAnswer(keyboard);
     });
     setUpDownPopup([&context, &forms](QWidget* control) {
         auto* spin = qobject_cast<charting::UpDownControl*>(control);
@@ -30,14 +31,14 @@ void InstallTouchPopups(AppContext& context, FormRegistry& forms) {
         touchui::frmUpDown popup(control->window());
         forms.add(&popup);
         popup.setUpDownControl(spin);
-        popup.exec();
+        app::RunToAnswer(popup);
     });
     setDatePopup([&context, &forms](DateField* field) {
         if (!field || !TouchPopupMayOpen(context, forms, QStringLiteral("frmDTPicker"))) return;
         touchui::frmDTPicker popup(context, forms, field->window());
         forms.add(&popup);
         popup.setDTPickerControl(field);
-        popup.exec();
+        app::RunToAnswer(popup);
     });
 }
 

@@ -2,6 +2,7 @@
 // buttons): measure, open, print, the statistics view, the window arrangement
 // and the About box.
 #include "app/frmMain.h"
+#include "widgets/BoxAnswers.h"
 
 #include "app/DatabaseConnection.h"
 #include "app/frmSplash.h"
@@ -126,5 +127,5 @@ void frmMain::tileHorizontally() {
 void frmMain::about() {
     app::CloseSplash();
     options::frmAbout dialog(app::prompts(), this);
-    dialog.exec();
+    app::RunToAnswer(dialog);
 }

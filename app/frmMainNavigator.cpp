@@ -2,6 +2,7 @@
 // panel, the review window and its signal window, the print dialogs and the
 // cleaning dialog, all opened by the main window over its window area.
 #include "app/frmMain.h"
+#include "widgets/BoxAnswers.h"
 
 #include "app/DatabaseConnection.h"
 #include "app/KeysKeptWhileGreyed.h"
@@ -54,7 +55,7 @@ bool frmMain::showPatientList(widgets::PatientListMode mode) {
     case widgets::PatientListMode::Open: list.OpenMode(); break;
     case widgets::PatientListMode::QuickSave: list.SelectMode(); break;
     }
-    list.exec();
+    app::RunToAnswer(list);
     return list.tag().isEmpty();
 }
 
@@ -176,7 +177,7 @@ bool frmMain::openReportPrintDialog(const reports::ReviewPrintRequest& request) 
     reports::frmPrint dlg(db::DBConnection(), printerChoice(), app::appContext(), app::prompts(), *statusWindows_,
                           request);
     dlg.load();
-    dlg.exec();
+    app::RunToAnswer(dlg);
     return dlg.printed();
 }
 
@@ -185,11 +186,11 @@ void frmMain::openSessionPrintDialog(const std::vector<std::shared_ptr<session::
                            reports::ShowPrinterSetupDialog, this);
     dlg.load();
     dlg.hidePlotChoice();
-    dlg.exec();
+    app::RunToAnswer(dlg);
 }
 
 void frmMain::openCleaningDialog() {
     frmCleanMessage dialog(app::prompts(), this, cleaningSettings_);
     dialog.Initialize(*comDataXfer_);
-    dialog.exec();
+    app::RunToAnswer(dialog);
 }

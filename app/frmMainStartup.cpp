@@ -2,6 +2,7 @@
 // read, the database opened, the practice asked for, the instrument prepared
 // and the patient list loaded.
 #include "app/frmMain.h"
+#include "widgets/BoxAnswers.h"
 
 #include "app/DatabaseConnection.h"
 #include "app/MDIBackground.h"
@@ -128,7 +129,7 @@ void frmMain::PromptPracticeInfo() {
     if (!names.doctorName.isEmpty() && !names.practiceName.isEmpty()) return;
     app::CloseSplash();
     options::frmPractice dialog(settings, this);
-    dialog.exec();
+    app::RunToAnswer(dialog);
 }
 
 // Prepares the instrument before the user can do anything; the window stays

@@ -2,6 +2,7 @@
 // wizard, the demonstration puff and the options dialog with what a changed
 // setting asks of the running program.
 #include "app/frmMain.h"
+#include "widgets/BoxAnswers.h"
 
 #include "app/DatabaseConnection.h"
 #include "app/ExportWizardServices.h"
@@ -24,14 +25,14 @@ void frmMain::ShowExportWizard() {
     app::CloseSplash();
     exporting::frmExport wizard(MainExportServices(*statusWindows_, measuringPanel_), this);
     wizard.load();
-    wizard.exec();
+    app::RunToAnswer(wizard);
 }
 
 // The demonstration puff, with the serial control lent; the child windows stay.
 void frmMain::demoPuff() {
     frmPuff dialog(app::prompts(), this);
     dialog.Initialize(*comDataXfer_);
-    dialog.exec();
+    app::RunToAnswer(dialog);
 }
 
 // The options dialog. Another database file takes effect only after a restart;
@@ -45,7 +46,7 @@ void frmMain::options() {
                                     optionsFileProbes(), comPortExists},
                                    this);
         dialog.load();
-        dialog.exec();
+        app::RunToAnswer(dialog);
         restart = dialog.RestartNeeded();
     }
     if (restart) {

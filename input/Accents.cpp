@@ -1,129 +1,153 @@
 #include "input/Accents.h"
 
-#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
-#include <QInputMethod>
-#include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
-#include <QKeyEvent>
 #include <QPointer>
+#include <QStringList>
 #include <QWindow>
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtGui/qpa/qplatforminputcontext.h>
-#include <QtGui/qpa/qplatformintegration.h>
 
+#include <algorithm>
+#include <clocale>
+#include <memory>
 #include <optional>
-#include <xcb/xcb.h>
+#include <xkbcommon/xkbcommon-compose.h>
 
 namespace app::Accents {
 
 namespace {
 
-using Events = QWindowSystemInterfacePrivate;
-
-// The platform's compose table: the input method of an X desktop unless the
-// person chose another.
-QPlatformInputContext* composeTable() {
-    QPlatformInputContext* method = QGuiApplicationPrivate::platformIntegration()->inputContext();
-    return method && qstrcmp(method->metaObject()->className(), "QComposeInputContext") == 0 ? method : nullptr;
+bool& programComposes() {
+    static bool composes = false;
+    return composes;
 }
 
-// Stands between the compose table and the controls. The table composes only
-// for a control that takes the input method, as the toolkit last found when
-// it asked the control with the keys, and sends what it composes to that
-// control: the gate keeps it, to go on as the key.
-class ComposeGate final : public QObject, public QAbstractNativeEventFilter {
+// The input methods the person named, as the toolkit reads them: the list of
+// QT_IM_MODULES (read from Qt 6.8 on) before QT_IM_MODULE.
+QStringList inputMethodsNamed() {
+    const QString list = qEnvironmentVariable("QT_IM_MODULES");
+    if (!list.isEmpty()) return list.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const QString one = qEnvironmentVariable("QT_IM_MODULE");
+    return one.isEmpty() ? QStringList() : QStringList{one};
+}
+
+// The toolkit's own compose table answers to these names; any other is an
+// input method of the person's choice.
+bool isTheComposeTable(const QString& name) {
+    return name.compare(QLatin1String("compose"), Qt::CaseInsensitive) == 0 ||
+           name.compare(QLatin1String("xim"), Qt::CaseInsensitive) == 0;
+}
+
+// What the table did with a key.
+struct Fed {
+    bool kept = false;              // the key belongs to a sequence still being typed
+    std::optional<QString> letter;  // the key ended a sequence: what it composed
+};
+
+// The desktop's compose table for the program's locale, and where the
+// sequence typed so far stands in it.
+class ComposeTable {
 public:
-    // A key the platform reads meets a table that composes for no control.
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type != "xcb_generic_event_t") return false;
-        if ((static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7f) != XCB_KEY_PRESS) return false;
-        reading_ = true;
-        QGuiApplication::inputMethod()->update(Qt::ImEnabled);
-        reading_ = false;
-        return false;
+    ComposeTable() : context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {
+        if (!context_) return;
+        // The locale the application set up, as the toolkit's own table reads it.
+        table_ = xkb_compose_table_new_from_locale(context_, std::setlocale(LC_CTYPE, nullptr),
+                                                   XKB_COMPOSE_COMPILE_NO_FLAGS);
+        if (table_) state_ = xkb_compose_state_new(table_, XKB_COMPOSE_STATE_NO_FLAGS);
     }
+    ~ComposeTable() {
+        xkb_compose_state_unref(state_);
+        xkb_compose_table_unref(table_);
+        xkb_context_unref(context_);
+    }
+    ComposeTable(const ComposeTable&) = delete;
+    ComposeTable& operator=(const ComposeTable&) = delete;
 
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::InputMethodQuery && reading_) {
-            auto* query = static_cast<QInputMethodQueryEvent*>(e);
-            if (query->queries() != Qt::ImEnabled) return false;
-            query->setValue(Qt::ImEnabled, false);
-            return true;
+    bool usable() const { return state_ != nullptr; }
+
+    Fed feed(xkb_keysym_t keysym) {
+        xkb_compose_state_feed(state_, keysym);  // a modifier leaves the sequence as it was
+        switch (xkb_compose_state_get_status(state_)) {
+        case XKB_COMPOSE_COMPOSING: return {true, std::nullopt};
+        case XKB_COMPOSE_COMPOSED: {
+            char text[64] = {};
+            xkb_compose_state_get_utf8(state_, text, sizeof text);
+            reset();
+            return {true, QString::fromUtf8(text)};
         }
-        if (e->type() == QEvent::InputMethod && offering_) {
-            composed_ = static_cast<QInputMethodEvent*>(e)->commitString();
-            return true;
+        case XKB_COMPOSE_CANCELLED: reset(); break;
+        case XKB_COMPOSE_NOTHING: break;
         }
-        return false;
+        return {};
     }
 
-    // What the table did with a key offered.
-    struct Offered {
-        bool took = false;              // the table took the key
-        std::optional<QString> letter;  // and composed this with it, which no control got
-    };
-
-    // Offers the key for the control with the keys now.
-    Offered offer(QPlatformInputContext& table, const QKeyEvent& key) {
-        QGuiApplication::inputMethod()->update(Qt::ImEnabled);
-        composed_.reset();
-        offering_ = true;
-        const bool took = table.filterEvent(&key);
-        offering_ = false;
-        return {took, composed_};
+    void reset() {
+        xkb_compose_state_reset(state_);
+        waitingIn = nullptr;
     }
 
-    // The control the last key the table took was for: an accent may wait there.
+    // The control the sequence typed so far was typed in.
     QPointer<QObject> waitingIn;
 
 private:
-    bool reading_ = false;
-    bool offering_ = false;
-    std::optional<QString> composed_;
+    xkb_context* context_ = nullptr;
+    xkb_compose_table* table_ = nullptr;
+    xkb_compose_state* state_ = nullptr;
 };
 
-ComposeGate& gate() {
-    static ComposeGate theGate;
-    return theGate;
+std::unique_ptr<ComposeTable>& composeTable() {
+    static std::unique_ptr<ComposeTable> table;
+    return table;
 }
 
-void dropAnAccentWaiting(QPlatformInputContext& table) {
-    table.reset();
-    gate().waitingIn = nullptr;
+// A control that takes typed text, as the toolkit asks before it lets an
+// input method compose for it: a read-only box, a button, a list take none.
+bool takesTyping(QObject* control) {
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QCoreApplication::sendEvent(control, &query);
+    return query.value(Qt::ImEnabled).toBool();
 }
 
 }  // namespace
 
+bool chooseBeforeTheApplication() {
+    const QStringList named = inputMethodsNamed();
+    programComposes() = std::all_of(named.cbegin(), named.cend(), isTheComposeTable);
+    if (programComposes()) {
+        qputenv("QT_IM_MODULE", "none");
+        qunsetenv("QT_IM_MODULES");
+    }
+    return programComposes();
+}
+
 void install() {
-    QPlatformInputContext* table = composeTable();
-    if (!table) return;
-    qApp->installEventFilter(&gate());
-    qApp->installNativeEventFilter(&gate());
-    QObject::connect(qApp, &QGuiApplication::focusObjectChanged, &gate(), [table](QObject* control) {
-        if (control != gate().waitingIn) dropAnAccentWaiting(*table);
+    if (!programComposes() || composeTable()) return;
+    auto table = std::make_unique<ComposeTable>();
+    if (!table->usable()) return;
+    composeTable() = std::move(table);
+    QObject::connect(qGuiApp, &QGuiApplication::focusObjectChanged, qGuiApp, [](QObject* control) {
+        if (control != composeTable()->waitingIn) composeTable()->reset();
     });
 }
 
-bool keptByTheComposeTable(Events::KeyEvent& key) {
-    QPlatformInputContext* table = composeTable();
-    if (!table || key.keyType != QEvent::KeyPress) return false;
+bool keptByTheComposeTable(WindowSystemEvent& key) {
+    ComposeTable* table = composeTable().get();
+    if (!table) return false;
+    const std::unique_ptr<QKeyEvent> typed = key.key();
+    // A key the program sends itself comes from no key of the keyboard.
+    if (typed->type() != QEvent::KeyPress || typed->nativeVirtualKey() == 0) return false;
     QObject* control = QGuiApplication::focusObject();
     // A key for a window the toolkit has not given the keys (a list open
     // over a box) is no typing in a box.
-    QWindow* to = key.nullWindow() ? QGuiApplication::focusWindow() : key.window.data();
-    if (!control || to != QGuiApplication::focusWindow()) {
-        dropAnAccentWaiting(*table);
+    if (!control || key.window() != QGuiApplication::focusWindow() || !takesTyping(control)) {
+        table->reset();
         return false;
     }
-    QKeyEvent e(key.keyType, key.key, key.modifiers, key.nativeScanCode, key.nativeVirtualKey, key.nativeModifiers,
-                key.unicode, key.repeat, key.repeatCount);
-    e.setTimestamp(key.timestamp);
-    const ComposeGate::Offered offered = gate().offer(*table, e);
-    gate().waitingIn = offered.took && !offered.letter ? control : nullptr;
-    if (!offered.took) return false;
-    if (!offered.letter) return true;
-    key.unicode = *offered.letter;
+    const Fed fed = table->feed(typed->nativeVirtualKey());
+    table->waitingIn = fed.kept && !fed.letter ? control : nullptr;
+    if (!fed.kept) return false;
+    if (!fed.letter) return true;
+    key.setKeyText(*fed.letter);
     return false;
 }
 

@@ -4,8 +4,8 @@
 #include <QList>
 #include <QPointer>
 #include <QWindow>
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtGui/qpa/qwindowsysteminterface.h>
+
+#include "input/InputSteps.h"
 
 namespace app::ActiveWindow {
 
@@ -32,6 +32,10 @@ QWindow* afterGone(const QWindow* gone) {
 
 }  // namespace
 
+void install() {
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp, noteActivated);
+}
+
 void noteActivated(QWindow* window) {
     if (!window) return;
     history().removeAll(window);
@@ -41,11 +45,17 @@ void noteActivated(QWindow* window) {
 
 bool isShown(const QWindow* window) { return window && window->isVisible(); }
 
+// Every box of the program is application-modal: the one shown last keeps the
+// keys from every window but itself and the windows opened over it. A box
+// modal to its own window alone keeps them only from that window and the
+// windows it was opened over.
 QWindow* boxInFrontOf(QWindow* window) {
-    QWindow* box = nullptr;
-    if (!window) return nullptr;
-    if (!QGuiApplicationPrivate::instance()->isWindowBlocked(window, &box)) return nullptr;
-    return box;
+    QWindow* box = QGuiApplication::modalWindow();
+    if (!window || !box || box == window || box->isAncestorOf(window, QWindow::IncludeTransients)) return nullptr;
+    if (box->modality() != Qt::WindowModal) return box;
+    for (QWindow* from = window; from; from = from->parent(QWindow::IncludeTransients))
+        if (from->isAncestorOf(box, QWindow::IncludeTransients)) return box;
+    return nullptr;
 }
 
 QWindow* shownFor(QWindow* meant) {
@@ -57,14 +67,7 @@ QWindow* shownFor(QWindow* meant) {
 
 void activate(QWindow* window) {
     if (!isShown(window) || QGuiApplication::focusWindow() == window) return;
-    // Delivered at once, past the door, which therefore does not see it.
-#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
-    QWindowSystemInterface::handleFocusWindowChanged<QWindowSystemInterface::SynchronousDelivery>(
-        window, Qt::ActiveWindowFocusReason);
-#else
-    QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
-        window, Qt::ActiveWindowFocusReason);
-#endif
+    WindowSystemInput::activateNow(window);
     noteActivated(window);
 }
 

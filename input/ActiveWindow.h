@@ -12,6 +12,9 @@ namespace app {
 // it shows, and back in the window it came from once it is gone.
 namespace ActiveWindow {
 
+// Notes each window the toolkit makes active from now on, once for the run.
+void install();
+
 // Shown on the screen now: neither hidden nor gone.
 bool isShown(const QWindow* window);
 // The box the program opened in front of the window (a modal dialog or
@@ -25,8 +28,8 @@ QWindow* boxInFrontOf(QWindow* window);
 // when one stands there: every box of the program keeps the keys from all
 // its other windows. None when no window of the program's shows.
 QWindow* shownFor(QWindow* meant);
-// The window system, or the program, made the window active (none: the
-// keys went to another program).
+// The toolkit made the window active, as the window system or the program
+// asked (none: the keys went to another program).
 void noteActivated(QWindow* window);
 // Makes the window the program's active one at once, its control with the
 // keys as it would have them from the window manager, who does the same on

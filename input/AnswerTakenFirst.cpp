@@ -1,18 +1,14 @@
 #include "input/AnswerTakenFirst.h"
 
+#include "widgets/BoxAnswers.h"
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QDialog>
-#include <QEventLoop>
 #include <QList>
-#include <QMenu>
 #include <QPointer>
+#include <QThread>
 #include <QWidget>
 #include <QWindow>
-#include <QtCore/private/qthread_p.h>
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtWidgets/private/qdialog_p.h>
-#include <QtWidgets/private/qmenu_p.h>
 
 #include <memory>
 #include <optional>
@@ -22,117 +18,109 @@ namespace app::AnswerTakenFirst {
 
 namespace {
 
-using Events = QWindowSystemInterfacePrivate;
-
-// The input that came after a box's loop was told to end, and what tells
-// that the code that asked has taken the answer.
-struct Hold {
-    std::vector<std::unique_ptr<WindowSystemEvent>> events;  // in the order they came
-    QPointer<QEventLoop> box;                                // the loop told to end
-    int callerScope = 0;  // how deep in handlers the code that asked runs
-    bool enclosed = false;  // a loop runs below the box's, for that code to return to
-    QList<QPointer<QWindow>> boxesBefore;  // the boxes that stood as the answer came
+// A box's answer on its way to the code that asked.
+struct Answer {
+    QList<QPointer<QWindow>> boxesBefore;  // the boxes that stood as it came
     QPointer<QWidget> menuBefore;
+    int number = 0;  // a later answer takes its place
 };
 
-std::optional<Hold>& hold() {
-    static std::optional<Hold> theHold;
-    return theHold;
-}
+struct Waits {
+    std::optional<Answer> answer;
+    std::vector<std::unique_ptr<WindowSystemEvent>> input;  // in the order it came
+    int answers = 0;
+};
 
-QThreadData& guiThread() { return *QThreadData::get2(qApp->thread()); }
-
-QEventLoop* innermostLoop() {
-    const QStack<QEventLoop*>& loops = guiThread().eventLoops;
-    return loops.isEmpty() ? nullptr : loops.top();
-}
-
-// The loop is a box's own, one a dialog or a menu runs until it is answered:
-// not one the program waits in for a while (WaitSeconds), whose input, a
-// Cancel among it, goes on as it comes.
-bool aBoxsLoop(const QEventLoop* loop) {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<QDialog*>(window);
-            dialog && static_cast<QDialogPrivate*>(QObjectPrivate::get(dialog))->eventLoop == loop)
-            return true;
-        if (auto* menu = qobject_cast<QMenu*>(window);
-            menu && static_cast<QMenuPrivate*>(QObjectPrivate::get(menu))->eventLoop == loop)
-            return true;
-    }
-    return false;
+Waits& waits() {
+    static Waits theWaits;
+    return theWaits;
 }
 
 QList<QPointer<QWindow>> boxesStanding() {
     QList<QPointer<QWindow>> boxes;
-    for (QWindow* box : std::as_const(QGuiApplicationPrivate::instance()->modalWindowList))
-        if (box->isVisible()) boxes.append(box);
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        if (window->isModal() && window->isVisible()) boxes.append(window);
     return boxes;
 }
 
-// The code that asked opened a box or a menu of its own: the keys are the person's answer to it.
-bool anotherBoxShows(const Hold& h) {
+// The code that asked opened a box or a menu of its own: the keys are the
+// person's answer to it.
+bool anotherBoxShows(const Answer& answer) {
     QWindow* box = QGuiApplication::modalWindow();
-    if (box && box->isVisible() && !h.boxesBefore.contains(box)) return true;
+    if (box && box->isVisible() && !answer.boxesBefore.contains(box)) return true;
     QWidget* menu = QApplication::activePopupWidget();
-    return menu && menu != h.menuBefore;
-}
-
-// Called where no handler of the loop running now is on the way: the depth in
-// handlers is the one that loop was started at.
-bool callerDone(const Hold& h) {
-    if (anotherBoxShows(h)) return true;
-    if (h.box && guiThread().eventLoops.contains(h.box)) return false;
-    return !h.enclosed || guiThread().scopeLevel < h.callerScope;
+    return menu && menu != answer.menuBefore;
 }
 
 void goOn() {
-    Hold done = std::move(*hold());
-    hold().reset();
-    for (auto it = done.events.crbegin(); it != done.events.crend(); ++it) WindowSystemInput::putBackFirst(**it);
+    Waits& w = waits();
+    w.answer.reset();
+    const std::vector<std::unique_ptr<WindowSystemEvent>> input = std::move(w.input);
+    w.input.clear();
+    for (auto it = input.crbegin(); it != input.crend(); ++it) WindowSystemInput::putBackFirst(**it);
 }
 
-void goOnWhenDone() {
-    if (hold() && callerDone(*hold())) goOn();
+void goOnIfAnotherBoxShows() {
+    if (waits().answer && anotherBoxShows(*waits().answer)) goOn();
 }
 
-void start(std::unique_ptr<WindowSystemEvent> first, QEventLoop* box) {
-    Hold h;
-    h.box = box;
-    h.callerScope = guiThread().scopeLevel;
-    h.enclosed = guiThread().eventLoops.size() > 1;
-    h.boxesBefore = boxesStanding();
-    h.menuBefore = QApplication::activePopupWidget();
-    h.events.push_back(std::move(first));
-    hold() = std::move(h);
+void answered() {
+    Waits& w = waits();
+    w.answer = Answer{boxesStanding(), QApplication::activePopupWidget(), ++w.answers};
+}
+
+// Called as the box's run returns, in the code that asked. Input that came
+// with the answer waits until that code is done; a deferred delete is done
+// only once control has returned to the loop it was asked from, not in a loop
+// that code runs meanwhile (a wait of its own), so its mark tells when.
+void returned() {
+    Waits& w = waits();
+    if (!w.answer) return;
+    if (w.input.empty()) {
+        // Nothing came with the answer: what comes from now on goes on as it comes.
+        w.answer.reset();
+        return;
+    }
+    if (QThread::currentThread()->loopLevel() == 0) {
+        // No loop of the program's runs yet (start): none to return to.
+        goOn();
+        return;
+    }
+    const int number = w.answer->number;
+    auto* takenMark = new QObject;
+    QObject::connect(takenMark, &QObject::destroyed, [number] {
+        if (waits().answer && waits().answer->number == number) goOn();
+    });
+    takenMark->deleteLater();
 }
 
 }  // namespace
 
 void install() {
     static const bool installed = [] {
-        // The loop the code that asked returns to looks for input once it has
-        // run what it had, before it sleeps; a loop that does not sleep
-        // (processEvents) says it is awake.
+        QObject::connect(&BoxAnswers::instance(), &BoxAnswers::answered, qApp, answered);
+        QObject::connect(&BoxAnswers::instance(), &BoxAnswers::returned, qApp, returned);
+        // A box the code that asked opens takes the input that waits once it
+        // shows: its loop looks for input before it sleeps, and a loop that
+        // does not sleep says it is awake.
         QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(qApp->thread());
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp, goOnWhenDone);
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, qApp, goOnWhenDone);
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp, goOnIfAnotherBoxShows);
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, qApp, goOnIfAnotherBoxShows);
         return true;
     }();
     Q_UNUSED(installed);
 }
 
 bool holds(const WindowSystemEvent& e) {
-    QEventLoop* innermost = innermostLoop();
-    if (!hold() && (!innermost || innermost->isRunning() || !aBoxsLoop(innermost))) return false;
-    std::unique_ptr<WindowSystemEvent> input(WindowSystemInput::copyOf(e));
-    const bool waits = input != nullptr;
-    if (!hold()) {
-        if (waits) start(std::move(input), innermost);
-        return waits;
-    }
-    if (waits) hold()->events.push_back(std::move(input));
-    goOnWhenDone();
-    return waits;
+    Waits& w = waits();
+    if (!w.answer) return false;
+    // Only what the person does as the box's loop ends starts a wait, not the
+    // pointer coming and going, which the window system makes up as a box
+    // hides; behind input that waits, everything of the person's waits too.
+    const bool waitsNow = w.input.empty() ? e.isPersonsAct() : e.isPersonsInput();
+    if (waitsNow) w.input.push_back(e.copy());
+    goOnIfAnotherBoxShows();
+    return waitsNow;
 }
 
 }  // namespace app::AnswerTakenFirst

@@ -20,29 +20,25 @@ namespace app {
 
 namespace {
 
-using Events = QWindowSystemInterfacePrivate;
-
 // A repeat's press follows its release at once; this is long enough for a
 // machine hard at work to hand it on, and too short for a person to notice
 // the button's click coming later.
 constexpr int kRepeatPressWaitMs = 60;
 
 // Space (or Select) let go on a button is a click.
-bool clicksAsReleased(const Events::KeyEvent& key) {
-    return (key.key == Qt::Key_Space || key.key == Qt::Key_Select) &&
+bool clicksAsReleased(const QKeyEvent& key) {
+    return (key.key() == Qt::Key_Space || key.key() == Qt::Key_Select) &&
            qobject_cast<QAbstractButton*>(QApplication::focusWidget());
 }
 
 // What the person does with the pointer that acts: a press, a wheel's turn, a
 // touch. A move acts on nothing and passes.
 bool isPointerPress(const WindowSystemEvent& e) {
-    switch (e.type) {
-    case Events::Mouse: {
-        const QEvent::Type type = static_cast<const Events::MouseEvent&>(e).buttonType;
-        return type == QEvent::MouseButtonPress || type == QEvent::NonClientAreaMouseButtonPress;
-    }
-    case Events::Wheel: return true;
-    case Events::Touch: return static_cast<const Events::TouchEvent&>(e).touchType == QEvent::TouchBegin;
+    switch (e.pointerType()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin: return true;
     default: return false;
     }
 }
@@ -53,11 +49,6 @@ const QWidget* keysOf(const QWindow* window) {
     const QWidget* top = window ? TopLevelWidgetOf(*window) : nullptr;
     if (!top) return QApplication::focusWidget();
     return top->focusWidget() ? top->focusWidget() : top;
-}
-
-QKeyEvent asKeyEvent(const Events::KeyEvent& key) {
-    return QKeyEvent(key.keyType, key.key, key.modifiers, key.nativeScanCode, key.nativeVirtualKey,
-                     key.nativeModifiers, key.unicode, key.repeat, key.repeatCount);
 }
 
 class HeldKeyRule final : public QObject, public InputStep {
@@ -71,53 +62,56 @@ public:
     ~HeldKeyRule() override { WindowSystemInput::removeStep(*this); }
 
     bool take(WindowSystemEvent& e) override {
-        if (e.type == Events::Key) return key(static_cast<Events::KeyEvent&>(e));
+        if (e.kind() == WindowSystemEvent::Kind::Key) return key(e);
         if (held_ && isPointerPress(e)) return waitsBehindTheHeldRelease(e);
         return false;
     }
 
 private:
-    bool key(Events::KeyEvent& key) {
-        if (key.nativeScanCode == 0) return false;  // the program's own, from no key of the keyboard
-        const bool press = key.keyType == QEvent::KeyPress;
+    bool key(WindowSystemEvent& e) {
+        const std::unique_ptr<QKeyEvent> typed = e.key();
+        const QKeyEvent& key = *typed;
+        if (key.nativeScanCode() == 0) return false;  // the program's own, from no key of the keyboard
+        const bool press = key.type() == QEvent::KeyPress;
         const bool afterItsRelease = press && foundRepeat(key);
-        const bool repeat = (key.repeat || afterItsRelease) && downLongEnough(key);
+        const bool repeat = (key.isAutoRepeat() || afterItsRelease) && downLongEnough(key);
         if (held_) {
-            if (!repeat || !afterItsRelease) return waitsBehindTheHeldRelease(key);
+            if (!repeat || !afterItsRelease) return waitsBehindTheHeldRelease(e);
             // The release just before was the repeat's too: the key was never let go.
             heldWait_.stop();
             held_.reset();
         }
-        key.repeat = repeat;
-        if (!repeat) return press ? pressed(key) : released(key);
+        e.setKeyRepeat(repeat);
+        if (!repeat) return press ? pressed(key) : released(e);
         // A repeat's release acts nowhere; its press only where the key is held to repeat.
-        return press && !RepeatsAt(asKeyEvent(key), keysOf(key.window));
+        return press && !RepeatsAt(*e.key(), keysOf(e.window()));
     }
 
-    bool pressed(const Events::KeyEvent& key) {
-        downSince_.insert(key.nativeScanCode, key.timestamp);
+    bool pressed(const QKeyEvent& key) {
+        downSince_.insert(key.nativeScanCode(), key.timestamp());
         return false;
     }
 
-    bool released(const Events::KeyEvent& key) {
-        lastRelease_ = Release{key.nativeScanCode, key.timestamp};
-        if (!clicksAsReleased(key)) return false;
-        held_ = std::make_unique<Events::KeyEvent>(key);
+    bool released(const WindowSystemEvent& e) {
+        const std::unique_ptr<QKeyEvent> key = e.key();
+        lastRelease_ = Release{key->nativeScanCode(), key->timestamp()};
+        if (!clicksAsReleased(*key)) return false;
+        held_ = e.copy();
         heldWait_.start();
         return true;
     }
 
-    bool foundRepeat(const Events::KeyEvent& press) const {
-        return lastRelease_ && lastRelease_->scanCode == press.nativeScanCode &&
-               lastRelease_->time == press.timestamp;
+    bool foundRepeat(const QKeyEvent& press) const {
+        return lastRelease_ && lastRelease_->scanCode == press.nativeScanCode() &&
+               lastRelease_->time == press.timestamp();
     }
 
     // Whether the key has been down long enough since it was pressed to be
     // repeating: a repeat never comes sooner than the keyboard's delay.
-    bool downLongEnough(const Events::KeyEvent& key) const {
-        const auto since = downSince_.constFind(key.nativeScanCode);
-        if (since == downSince_.constEnd() || key.timestamp < *since) return true;  // pressed before we saw it
-        return key.timestamp - *since >= ulong(KeyboardRepeatDelay().count());
+    bool downLongEnough(const QKeyEvent& key) const {
+        const auto since = downSince_.constFind(key.nativeScanCode());
+        if (since == downSince_.constEnd() || key.timestamp() < *since) return true;  // pressed before we saw it
+        return key.timestamp() - *since >= ulong(KeyboardRepeatDelay().count());
     }
 
     // The input comes after the held release's click, also when that click
@@ -130,7 +124,7 @@ private:
 
     void letGoTheHeldRelease() {
         heldWait_.stop();
-        const std::unique_ptr<Events::KeyEvent> release = std::move(held_);
+        const std::unique_ptr<WindowSystemEvent> release = std::move(held_);
         if (release) WindowSystemInput::handOn(*release);
     }
 
@@ -141,7 +135,7 @@ private:
     std::optional<Release> lastRelease_;
     QHash<quint32, ulong> downSince_;  // when each key was last pressed, not repeated
     // A button's Space release waiting to see whether it was a repeat's.
-    std::unique_ptr<Events::KeyEvent> held_;
+    std::unique_ptr<WindowSystemEvent> held_;
     QTimer heldWait_;
 };
 

@@ -8,10 +8,8 @@
 
 namespace app::KeyRouting {
 
-using Events = QWindowSystemInterfacePrivate;
-
-void route(Events::KeyEvent& key) {
-    const QPointer<QWindow> meant = key.nullWindow() ? QGuiApplication::focusWindow() : key.window.data();
+void route(WindowSystemEvent& key) {
+    const QPointer<QWindow> meant = key.window();
     QPointer<QWindow> to = ActiveWindow::shownFor(meant);
     if (!to) return;
     // The program has no active window the person sees once a box closed
@@ -24,8 +22,7 @@ void route(Events::KeyEvent& key) {
         if (!to) return;
     }
     if (to == meant) return;
-    key.window = to;
-    key.flags &= ~Events::WindowSystemEvent::NullWindow;
+    key.addressKeyTo(to);
 }
 
 }  // namespace app::KeyRouting

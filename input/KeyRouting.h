@@ -25,7 +25,7 @@ namespace app {
 namespace KeyRouting {
 
 // Sends the key on to that window.
-void route(QWindowSystemInterfacePrivate::KeyEvent& key);
+void route(WindowSystemEvent& key);
 
 }  // namespace KeyRouting
 

@@ -41,12 +41,11 @@ StraySecondClick::StraySecondClick(QObject* owner) : ApplicationFilter(owner) { 
 StraySecondClick::~StraySecondClick() { WindowSystemInput::removeStep(*this); }
 
 bool StraySecondClick::take(WindowSystemEvent& e) {
-    if (e.type != QWindowSystemInterfacePrivate::Mouse) return false;
-    const auto& mouse = static_cast<const QWindowSystemInterfacePrivate::MouseEvent&>(e);
+    if (e.kind() != WindowSystemEvent::Kind::Mouse) return false;
     // An open pop-up takes every press, also on a window behind a box.
-    if (mouse.buttonType == QEvent::MouseButtonPress && !QApplication::activePopupWidget() &&
-        ActiveWindow::boxInFrontOf(mouse.window))
-        lastPress_ = Press{nullptr, mouse.globalPos.toPoint(), false};
+    if (e.pointerType() == QEvent::MouseButtonPress && !QApplication::activePopupWidget() &&
+        ActiveWindow::boxInFrontOf(e.window()))
+        lastPress_ = Press{nullptr, e.globalPosition().toPoint(), false};
     return false;
 }
 

@@ -23,6 +23,10 @@ Widget-free folders (every folder but widgets/, input/, app/ and */windows/) inc
 no Qt Widgets header. Models of different subsystems form no cycle.
 The program-wide objects are looked up only in app/, which hands them down:
 no other folder calls appContext(), forms(), prompts() or DBConnection().
+Every box the program waits on runs to its answer through RunToAnswer
+(widgets/BoxAnswers), which tells the rules of a person's input when an
+answer is on its way: no other file runs a dialog's or a menu's exec(), nor
+one of the toolkit's ready-made boxes (QMessageBox::question, QFileDialog::get...).
 """
 import os, re, sys
 
@@ -35,6 +39,11 @@ SKIP = ('build', 'tests', 'bench', 'tools', '.git', '.ci')
 LOOKUP = re.compile(r'(?:app::|db::)?\b(appContext|forms|prompts|DBConnection)\(\)')
 # Where the look-ups are defined.
 LOOKUP_HOMES = ('core/AppContext.cpp', 'core/Prompts.cpp', 'core/FormRegistry.cpp')
+# A box run to its answer other than through RunToAnswer; an event loop's own
+# exec() (the one shared wait) is no box.
+BOX_RUN = re.compile(r'(\.|->)exec\(|\b(QMessageBox::(information|question|warning|critical|about)|'
+                     r'QFileDialog::get\w+|QColorDialog::getColor|QFontDialog::getFont|QInputDialog::get\w+)\(')
+BOX_RUN_HOMES = ('widgets/BoxAnswers.cpp', 'core/Waiting.cpp')
 
 def widget_headers():
     for base in ('/usr/include/x86_64-linux-gnu/qt6/QtWidgets', '/usr/include/qt6/QtWidgets',
@@ -101,7 +110,8 @@ def main():
     inc = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
     for dirpath, dirnames, files in os.walk(ROOT):
         rel_dir = os.path.relpath(dirpath, ROOT)
-        if rel_dir.split('/')[0] in SKIP:
+        top = rel_dir.split('/')[0]
+        if top in SKIP or top.startswith('build'):
             dirnames[:] = []
             continue
         for f in files:
@@ -111,6 +121,8 @@ def main():
             src, src_win = unit_of(rel)
             widget_free = src not in ('widgets', 'input', 'app') and not src_win
             for n, line in enumerate(open(os.path.join(dirpath, f), encoding='utf-8', errors='replace'), 1):
+                if rel not in BOX_RUN_HOMES and BOX_RUN.search(line.split('//')[0]):
+                    faults.append(f'{rel}:{n}: a box runs to its answer through RunToAnswer (widgets/BoxAnswers.h)')
                 if src != 'app' and rel not in LOOKUP_HOMES:
                     for name in lookup_calls(line):
                         faults.append(f'{rel}:{n}: only app/ looks up {name}(); take it as an argument')

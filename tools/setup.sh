@@ -10,7 +10,7 @@ set -euo pipefail
 # machine's scheduler).
 packages=(
   cmake g++ make ccache pkg-config
-  qt6-base-dev qt6-base-private-dev qt6-serialport-dev libgl-dev
+  qt6-base-dev qt6-base-private-dev qt6-serialport-dev libgl-dev libxkbcommon-dev
   libsqlite3-dev sqlite3
   libcups2-dev
   libgtest-dev libbenchmark-dev python3

@@ -1,6 +1,7 @@
 #include "widgets/InputBox.h"
 
 #include "core/TextRoutines.h"
+#include "widgets/BoxAnswers.h"
 #include "widgets/WindowBoxes.h"
 #include "widgets/WindowPrompts.h"
 #include "widgets/frmInput.h"
@@ -17,7 +18,7 @@ std::optional<QString> RunInputBox(FormRegistry& forms, const InputRequest& r) {
     box.setText(r.defaultText);
     box.setFilterComma(r.blockComma);
     NoteBoxOf(r.owner, &box);
-    box.exec();
+    app::RunToAnswer(box);
     if (!box.tag().isEmpty()) return std::nullopt;
     return TrimBlanks(box.text());
 }

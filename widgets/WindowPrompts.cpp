@@ -1,5 +1,6 @@
 #include "widgets/WindowPrompts.h"
 
+#include "widgets/BoxAnswers.h"
 #include "widgets/InputBox.h"
 #include "widgets/StatusWindowsAside.h"
 #include "widgets/WindowBoxes.h"
@@ -117,7 +118,7 @@ MsgResult WindowPrompts::show(const MessageRequest& r) {
     // is one, else the only button.
     if (r.buttons == MsgButtons::OK) box.setEscapeButton(box.button(Btn::Ok));
     NoteBoxOf(r.owner, &box);
-    const int answer = box.exec();
+    const int answer = app::RunToAnswer(box);
     if (r.buttons == MsgButtons::OK) return MsgResult::OK;
     return resultOf(answer);
 }
@@ -129,9 +130,10 @@ std::optional<QString> WindowPrompts::input(const InputRequest& r) {
 
 QString WindowPrompts::openFile(const FileRequest& r) {
     const StatusWindowsAside aside;
-    return QFileDialog::getOpenFileName(dialogOwner(), r.title,
-                                        r.fileName.isEmpty() ? r.folder : r.folder + '/' + r.fileName,
-                                        r.filter);
+    QFileDialog dialog(dialogOwner(), r.title, r.fileName.isEmpty() ? r.folder : r.folder + '/' + r.fileName, r.filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (app::RunToAnswer(dialog) != QDialog::Accepted) return {};
+    return dialog.selectedFiles().value(0);
 }
 
 // A name typed without a suffix gets the chosen filter's, as the platform's
@@ -145,19 +147,26 @@ QString WindowPrompts::saveFile(const FileRequest& r) {
     dialog.setDefaultSuffix(suffixOf(dialog.selectedNameFilter()));
     QObject::connect(&dialog, &QFileDialog::filterSelected,
                      [&dialog](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
-    if (dialog.exec() != QDialog::Accepted) return {};
+    if (app::RunToAnswer(dialog) != QDialog::Accepted) return {};
     return dialog.selectedFiles().value(0);
 }
 
 QString WindowPrompts::chooseFolder(const FileRequest& r) {
     const StatusWindowsAside aside;
-    return QFileDialog::getExistingDirectory(dialogOwner(), r.title, r.folder);
+    QFileDialog dialog(dialogOwner(), r.title, r.folder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (app::RunToAnswer(dialog) != QDialog::Accepted) return {};
+    return dialog.selectedFiles().value(0);
 }
 
 bool WindowPrompts::chooseColor(unsigned int& colour, const QString& title) {
     const StatusWindowsAside aside;
     const QColor initial(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-    const QColor chosen = QColorDialog::getColor(initial, dialogOwner(), title);
+    QColorDialog dialog(initial, dialogOwner());
+    dialog.setWindowTitle(title);
+    if (app::RunToAnswer(dialog) != QDialog::Accepted) return false;
+    const QColor chosen = dialog.selectedColor();
     if (!chosen.isValid()) return false;
     colour = static_cast<unsigned int>(chosen.red()) | (static_cast<unsigned int>(chosen.green()) << 8) |
              (static_cast<unsigned int>(chosen.blue()) << 16);

@@ -2,6 +2,7 @@
 
 #include "core/FormRegistry.h"
 #include "core/Paths.h"
+#include "widgets/BoxAnswers.h"
 #include "widgets/FilteredLineEdit.h"
 #include "widgets/OnScreenKeyboard.h"
 #include "widgets/LocaleFont.h"
@@ -164,7 +165,7 @@ QString ChooseFileByTouch(FormRegistry& forms, QWidget* owner, const TouchFileRe
     dialog.setFileName(request.path);
     dialog.setFileExtension(request.extension);
     if (!request.save) dialog.setFileMustExists(true);
-    dialog.exec();
+    app::RunToAnswer(dialog);
     return dialog.tag().isEmpty() ? dialog.FileName() : QString();
 }
 

@@ -1,5 +1,7 @@
 #include "widgets/frmPopup.h"
 
+#include "widgets/BoxAnswers.h"
+
 #include <QCursor>
 #include <QMenu>
 
@@ -45,6 +47,6 @@ QAction* frmPopup::item(const QString& name) const {
 
 void frmPopup::ShowPopupMeasure() { ShowPopupMeasure(QCursor::pos()); }
 
-void frmPopup::ShowPopupMeasure(const QPoint& at) { mnuMeasure_->exec(at); }
+void frmPopup::ShowPopupMeasure(const QPoint& at) { app::RunToAnswer(*mnuMeasure_, at); }
 
-void frmPopup::ShowPopupPlot() { mnuPlot_->exec(QCursor::pos()); }
+void frmPopup::ShowPopupPlot() { app::RunToAnswer(*mnuPlot_, QCursor::pos()); }

@@ -1,4 +1,5 @@
 #include "options/windows/TablesPage.h"
+#include "widgets/BoxAnswers.h"
 #include "widgets/WaitCursor.h"
 
 #include "core/Prompts.h"
@@ -193,7 +194,7 @@ void TablesPage::deleteGroup() {
     frmSelectGroup pick(this);
     for (int r = 0; r < lstGroups->count(); ++r)
         if (r != row && !IsGroupReadOnly(db_, idOf(lstGroups, r))) pick.addEntry(lstGroups->item(r)->text(), idOf(lstGroups, r));
-    pick.exec();
+    app::RunToAnswer(pick);
     if (pick.tag().isEmpty()) moveAndDelete(LookupTable::Groups, row, pick.chosenId());
     UpdateGroupButtons();
 }
@@ -202,12 +203,12 @@ void TablesPage::deleteRace() {
     const int row = lstRaces->currentRow();
     if (row < 0) return;
     frmDelete confirm(prompts_, this);
-    confirm.exec();
+    app::RunToAnswer(confirm);
     if (confirm.tag().isEmpty() && confirm.deleteCategoryOnly()) {
         frmSelectRace pick(this);
         for (int r = 0; r < lstRaces->count(); ++r)
             if (r != row) pick.addEntry(lstRaces->item(r)->text(), idOf(lstRaces, r));
-        pick.exec();
+        app::RunToAnswer(pick);
         if (pick.tag().isEmpty()) moveAndDelete(LookupTable::Races, row, pick.chosenId());
     } else if (confirm.tag().isEmpty()) {
         moveAndDelete(LookupTable::Races, row, UnknownRaceId);
@@ -225,7 +226,7 @@ void TablesPage::reassign(LookupTable table) {
     pick.setListCaption(groups ? QStringLiteral("Groups") : QStringLiteral("Races"));
     pick.setExcludedId(idOf(list, row));
     for (int r = 0; r < list->count(); ++r) pick.addEntry(list->item(r)->text(), idOf(list, r));
-    pick.exec();
+    app::RunToAnswer(pick);
     if (pick.tag().isEmpty()) moveAndDelete(table, row, pick.chosenId());
     if (groups) UpdateGroupButtons();
     else UpdateRaceButtons();

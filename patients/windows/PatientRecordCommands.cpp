@@ -7,6 +7,7 @@
 #include "core/SettingsCatalog.h"
 #include "patients/PatientNumbers.h"
 #include "patients/PatientRecords.h"
+#include "widgets/BoxAnswers.h"
 #include "widgets/ListChoiceDialog.h"
 #include "patients/windows/PatientPictures.h"
 #include "patients/windows/PatientTableModel.h"
@@ -102,7 +103,7 @@ void PatientRecordCommands::NewPatient() {
     QComboBox* editorGroups = editor.findChild<QComboBox*>("cboGroups");
     const int same = editorGroups->findText(shownGroup, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (same >= 0 && !shownGroup.isEmpty()) editorGroups->setCurrentIndex(same);
-    editor.exec();
+    app::RunToAnswer(editor);
     if (editor.ReLoadGroups()) refillGroupsKeepingEntry();
     if (!editor.tag().isEmpty()) return;
 
@@ -114,7 +115,7 @@ void PatientRecordCommands::NewPatient() {
         frmCAMsgBox warning(forms_, prompts_, &list_);
         warning.setWindowTitle(app::ApplicationTitle);
         warning.setMessage(DuplicateWarning);
-        warning.exec();
+        app::RunToAnswer(warning);
         if (!warning.tag().isEmpty()) return;
     }
     const patients::PatientFields fields = fieldsOf(editor);
@@ -169,7 +170,7 @@ void PatientRecordCommands::EditPatient() {
     if (!stored->BirthDate.isNull()) editor.setBirthDate(stored->BirthDate.toDateTime().date());
     editor.setPatientNumber(stored->ID.isNull() ? QString() : QString::number(stored->ID.toLongLong()));
     editor.setDataFields(stored->PF1.toString(), stored->PF2.toString());
-    editor.exec();
+    app::RunToAnswer(editor);
     if (!editor.tag().isEmpty()) return;
     if (duplicateShownRowExists(editor, row))
         prompts_.message(DuplicateWarning, app::MsgButtons::OK, app::MsgIcon::Exclamation);
@@ -200,7 +201,7 @@ void PatientRecordCommands::MergePatient() {
     dialog.setListCaption(list_.patientsCaption());
     dialog.setExcludedId(source);
     for (const patients::NamedEntry& p : everyone.value) dialog.addEntry(p.text, p.id);
-    dialog.exec();
+    app::RunToAnswer(dialog);
     if (!dialog.tag().isEmpty()) return;
     if (const int rc = patients::MergePatient(db_, source, dialog.chosenId()); rc != 0)
         return reportFailure("The patients could not be merged", rc);

@@ -8,6 +8,7 @@
 #include "review/MeasureStore.h"
 #include "review/ReviewCharts.h"
 #include "review/ReviewModel.h"
+#include "widgets/BoxAnswers.h"
 #include "widgets/ReadFailure.h"
 #include "review/windows/PictureBox.h"
 #include "review/windows/PlotOptions.h"
@@ -84,7 +85,7 @@ void HistoryPage::cmdDrawProperties_Click() {
     dialog.LoadValues();
     dialog.setScale({double(scales_.XMin), double(scales_.XMax), double(scales_.XStep), double(scales_.YMin),
                      double(scales_.YMax), double(scales_.YStep)});
-    dialog.exec();
+    app::RunToAnswer(dialog);
     if (!dialog.tag().isEmpty()) return;
     const charting::UserScale s = dialog.scale();
     scales_.XMin = app::RoundHalfEvenToInt(s.minX);

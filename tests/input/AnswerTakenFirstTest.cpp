@@ -248,3 +248,43 @@ TEST(AWaitOfTheProgramsOwn, TakesAClickThatComesAsItEnds) {
     ASSERT_TRUE(programLoopUntil([&] { return workDone; }));
     EXPECT_TRUE(cancelledDuringTheWork) << "the click on Cancel was kept until the work was done";
 }
+
+// As a box hides, the window system makes up the pointer leaving it and
+// coming into the window behind: no input of the person's, and nothing that
+// came with the answer. The code that asked then waits a moment of its own
+// (for the instrument, say), a Cancel in use meanwhile: a click on Cancel
+// that comes during that wait acts then.
+TEST(AnswerTakenFirstAsABoxHides, ThePointerComingAndGoingHoldsNoLaterClickBack) {
+    app::WindowSystemInput::install();
+    QWidget window;
+    auto* cancel = new QPushButton("Cancel", &window);
+    window.setGeometry(100, 100, 200, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    bool cancelled = false;
+    QObject::connect(cancel, &QPushButton::clicked, [&] { cancelled = true; });
+    app::FormRegistry forms;
+    app::WindowPrompts prompts{forms};
+    bool answeredYes = false;
+    bool cancelledDuringTheWait = false;
+    bool workDone = false;
+    QTimer::singleShot(0, [&] {
+        QWindow* behind = window.windowHandle();
+        // The answer's press alone: its release would be the person's too.
+        QWindowSystemInterface::handleKeyEvent(behind, nextTime(), QEvent::KeyPress, Qt::Key_Y, Qt::NoModifier, "y");
+        const QPoint inside = cancel->mapTo(&window, cancel->rect().center());
+        QWindowSystemInterface::handleLeaveEvent(behind);
+        QWindowSystemInterface::handleEnterEvent(behind, inside, window.mapToGlobal(inside));
+        answeredYes = prompts.message("Go on?", app::MsgButtons::YesNo, app::MsgIcon::Question) == app::MsgResult::Yes;
+        clickQueuedOn(cancel);
+        QElapsedTimer clock;
+        clock.start();
+        while (!cancelled && clock.elapsed() < 5000) app::WaitSeconds(0.02f);
+        cancelledDuringTheWait = cancelled;
+        workDone = true;
+    });
+    testing_support::UnansweredWindowGuard guard("y");
+    ASSERT_TRUE(programLoopUntil([&] { return workDone; }));
+    EXPECT_TRUE(answeredYes);
+    EXPECT_TRUE(cancelledDuringTheWait) << "the click on Cancel was kept until the work was done";
+}

@@ -7,6 +7,7 @@
 #include "touchui/windows/TouchPictures.h"
 #include "touchui/windows/frmKeyboard.h"
 #include "touchui/windows/frmUpDown.h"
+#include "widgets/BoxAnswers.h"
 #include "widgets/DateField.h"
 #include "widgets/FilteredLineEdit.h"
 #include "widgets/OnScreenKeyboard.h"
@@ -202,7 +203,7 @@ void frmDTPicker::txtDate_MouseUp(int column) {
         keyboard.ShowNumericInput(true);
         keyboard.setTextEdit(box);
         keyboard.SelectAll();
-        keyboard.exec();
+        app::RunToAnswer(keyboard);
     }
     if (box->text().isEmpty()) {
         box->setText(before);

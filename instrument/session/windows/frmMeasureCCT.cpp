@@ -2,6 +2,7 @@
 // value typed by the user and a pachymeter reading through the instrument,
 // each handed to the signal windows of its eye.
 #include "instrument/session/windows/frmMeasure.h"
+#include "widgets/BoxAnswers.h"
 
 #include "charting/ChartText.h"
 #include "core/AppContext.h"
@@ -314,7 +315,7 @@ void frmMeasure::takePachyRecord(const QByteArray& message) {
         frmViewCCT review(this);
         review.load();
         review.setReadings(record);
-        review.exec();
+        app::RunToAnswer(review);
         if (!alive(self)) return;
         if (!review.tag().isEmpty()) {
             cmdCCTMeasure->setEnabled(true);

@@ -1,6 +1,7 @@
 // The device test and the forehead rest: opening the port, the instrument's
 // status with its faults, and the head-rest reports that set the measure buttons.
 #include "instrument/session/windows/frmMeasure.h"
+#include "widgets/BoxAnswers.h"
 
 #include "core/AppContext.h"
 #include "core/Paths.h"
@@ -171,7 +172,7 @@ bool frmMeasure::deviceStatus() {
         box.setSettingsFileName(app::JoinPath(context_.SharedDataFolder, QStringLiteral("Settings.ini")));
         box.setSectionName(QStringLiteral("Device"));
         box.setKeyName(QStringLiteral("IgnorePachyErrors"));
-        box.exec();
+        app::RunToAnswer(box);
     }
     return alive(self);
 }

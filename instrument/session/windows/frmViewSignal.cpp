@@ -7,6 +7,7 @@
 #include "core/Twips.h"
 #include "instrument/session/Reading.h"
 #include "instrument/session/windows/SysMenu.h"
+#include "widgets/BoxAnswers.h"
 #include "widgets/LocaleFont.h"
 #include "widgets/WindowLayout.h"
 
@@ -297,7 +298,7 @@ void frmViewSignal::picGraph_MouseMove(QPoint at) {
 void frmViewSignal::cmdDrawProperties_Click() {
     charting::frmPointsProp dlg(context_, prompts_, forms_, this);
     dlg.setScale({axes_.MinX, axes_.MaxX, axes_.StepX, axes_.MinY, axes_.MaxY, axes_.StepY});
-    dlg.exec();
+    app::RunToAnswer(dlg);
     if (!dlg.tag().isEmpty()) return;
     LoadGraphPreferences();
     const charting::UserScale s = dlg.scale();
