@@ -6,6 +6,7 @@
 #include "input/InputSteps.h"
 #include "input/KeyRouting.h"
 #include "input/KeysForAGoneWindow.h"
+#include "input/WindowManagerKeysFirst.h"
 
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
@@ -64,7 +65,7 @@ public:
     bool sendEvent(Events::WindowSystemEvent* e) override {
         if (activating_) return QWindowSystemEventHandler::sendEvent(e);
         WindowSystemEvent event = viewOf(e);
-        if (AnswerTakenFirst::holds(event)) return true;
+        if (WindowManagerKeysFirst::holds(event) || AnswerTakenFirst::holds(event)) return true;
         if (e->type == Events::Key) KeyRouting::route(event);
         // A step may run a loop of its own (a dialog), within which steps come and go.
         const QList<InputStep*> now = steps;
@@ -207,6 +208,7 @@ namespace WindowSystemInput {
 void install() {
     static const bool installed = [] {
         ActiveWindow::install();
+        WindowManagerKeysFirst::install();
         AnswerTakenFirst::install();
         Events::installWindowSystemEventHandler(&door());
         Accents::install();

@@ -141,6 +141,52 @@ TEST_P(AnswerTakenFirstOnADesktop, TheReviewAsksAboutTheMeasureShownThen) {
     EXPECT_EQ(column("SELECT COUNT(*) FROM Measures"), QStringList({"1"}));
 }
 
+// Quitting asks first: Alt+F4, n keeps the program, and the Alt+F4, y typed
+// on with them asks again and ends it.
+TEST_P(AnswerTakenFirstOnADesktop, TheQuitQuestionAskedAgainTakesTheAnswerTypedOn) {
+    preference(QStringLiteral("Main"), QStringLiteral("ConfirmExit"), QStringLiteral("1"));
+    start();
+    ASSERT_TRUE(mainReady().found()) << "the main window never had the keys";
+    ASSERT_NO_FATAL_FAILURE(typeTogether({"Alt+F4", "n", "Alt+F4", "y"}));
+    ASSERT_NO_FATAL_FAILURE(waitForTheEnd());
+}
+
+// Alt+F4, n keeps the program, and the Ctrl+M typed on with them opens the
+// patient list, the quit question gone.
+TEST_P(AnswerTakenFirstOnADesktop, AShortcutTypedOnAfterTheQuitQuestionActsInTheMainWindow) {
+    preference(QStringLiteral("Main"), QStringLiteral("ConfirmExit"), QStringLiteral("1"));
+    start();
+    ASSERT_TRUE(mainReady().found()) << "the main window never had the keys";
+    ASSERT_NO_FATAL_FAILURE(typeTogether({"Alt+F4", "n", "Ctrl+M"}));
+    ASSERT_TRUE(dialogShown("Patient Selection")) << "Ctrl+M opened no patient list";
+    EXPECT_FALSE(desktop_.client().dialog("Veltrano")) << "the quit question still stands";
+    ASSERT_TRUE(pressInTurn({"Escape"}));
+    ASSERT_TRUE(mainWithTheKeys().found()) << "Esc did not close the patient list";
+    ASSERT_NO_FATAL_FAILURE(answerTheNextQuestionAfter({"Alt+F4"}, "y"));
+    ASSERT_NO_FATAL_FAILURE(waitForTheEnd());
+}
+
+// A group's name typed in the options' Add new, then Enter and Esc together:
+// Enter stores the group and closes the name box, Esc then closes the options.
+TEST_P(AnswerTakenFirstOnADesktop, AnEscTypedOnAfterANameBoxClosesTheOptions) {
+    start();
+    ASSERT_TRUE(mainReady().found()) << "the main window never had the keys";
+    ASSERT_TRUE(optionsOnAddNew()) << "the options did not open on the Tables page";
+    ASSERT_TRUE(pressInTurn({"space"}));
+    const std::optional<ShownWindow> box = dialogShown("Edit a group name");
+    ASSERT_TRUE(box) << "Add new opened no name box";
+    // The pointer rests on the box: as it goes, the pointer leaves it.
+    desktop_.client().pointAt(box->inner.center());
+    ASSERT_TRUE(pressInTurn({"e", "x"}));
+    ASSERT_NO_FATAL_FAILURE(typeTogether({"Return", "Escape"}));
+    EXPECT_TRUE(XDesktop::waitFor([&] { return !desktop_.client().dialog("Options"); }))
+        << "Esc did not close the options";
+    const ShownWindow main = mainReady();
+    ASSERT_TRUE(main.found()) << "the main window did not get the keys back";
+    ASSERT_NO_FATAL_FAILURE(closeWithKeys(main));
+    EXPECT_EQ(column("SELECT [Group] FROM Groups ORDER BY GroupID"), QStringList({"All", "Default", "ex"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     TypedWithTheAnswer, AnswerTakenFirstOnADesktop,
     ::testing::Values(KeysWithTheAnswer{"WhileHeld", Arrival::Held}, KeysWithTheAnswer{"InOneBurst", Arrival::Burst},
