@@ -109,21 +109,22 @@ int SerialPort::setPortOpen(bool open) {
 
 bool SerialPort::checkDevice() {
     switch (port_.error()) {
-    case QSerialPort::NoError:
-        return true;
-    case QSerialPort::TimeoutError:  // a poll that found nothing
-        port_.clearError();
-        return true;
     case QSerialPort::WriteError:
         commEvent_ = error_ = DeviceWriteFailure;
         return false;
+    case QSerialPort::NoError:
+    case QSerialPort::TimeoutError:  // a poll that found nothing
     case QSerialPort::ReadError:
     case QSerialPort::ResourceError:
-        // The event loop's notice of bytes can come after a poll in the same
-        // pass took them in; the serial layer then finds nothing to read and
-        // calls it a failure. A device that is still there says so.
+        // The serial layer's word is no proof either way. A device that went
+        // (unplugged, switched off, the far end of a terminal closed) hangs
+        // the line up, and some versions of the layer take the end of file
+        // that follows for "nothing yet" and report nothing. The event loop's
+        // notice of bytes can come after a poll in the same pass took them in,
+        // and the layer then calls the empty read a failure. The line itself
+        // says which it is.
         if (lineAnswers()) {
-            port_.clearError();
+            if (port_.error() != QSerialPort::NoError) port_.clearError();
             return true;
         }
         [[fallthrough]];
@@ -133,6 +134,8 @@ bool SerialPort::checkDevice() {
     }
 }
 
+// A hung-up terminal refuses every request (its reads give an end of file);
+// one that still answers this one is there.
 bool SerialPort::lineAnswers() const {
     int waiting = 0;
     return port_.handle() >= 0 && ::ioctl(port_.handle(), FIONREAD, &waiting) == 0;

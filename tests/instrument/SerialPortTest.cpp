@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <functional>
 
 using instrument::ComPortMap;
 using instrument::SerialPort;
@@ -92,6 +93,45 @@ TEST_F(SimulatedLink, AVanishedDeviceRaisesErrorsWithoutCrashing) {
     EXPECT_TRUE(port.Input().isEmpty());
     EXPECT_NE(port.error(), 0);
     EXPECT_EQ(port.setPortOpen(false), 0);
+}
+
+// The device goes and the program's next touch of the port comes before any
+// event has run (the start-up handshake and a reading's poll run none): that
+// touch finds it gone, whichever it is, and the port stays broken until it is
+// closed. A hung-up line is told by the line itself, not by what the serial
+// layer has or has not read from it yet.
+TEST(SerialPort, EachOperationFindsAVanishedDeviceBeforeAnyEventRuns) {
+    using Operation = std::function<bool(SerialPort&)>;  // true when it raised the error
+    const struct {
+        const char* what;
+        Operation fails;
+    } cases[] = {
+        {"waiting input count", [](SerialPort& p) { return p.InBufferCount() == -1; }},
+        {"bytes yet to leave", [](SerialPort& p) { return p.OutBufferCount() == -1; }},
+        {"emptying the input", [](SerialPort& p) { return !p.setInBufferCount(0); }},
+        {"reading", [](SerialPort& p) { return p.Input().isEmpty() && p.error() != 0; }},
+        {"writing", [](SerialPort& p) { return !p.Output("?\r"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::InstrumentSimulator sim;
+        SerialPort port{ComPortMap([&sim](const QString& key) { return key == "COM3" ? sim.devicePath() : QString(); })};
+        port.setCommPort(3);
+        ASSERT_TRUE(port.setSettings("115200,n,8,1"));
+        ASSERT_EQ(port.setPortOpen(true), 0);
+        ASSERT_EQ(port.OutBufferCount(), 0);
+
+        sim.hangUp();
+        EXPECT_TRUE(c.fails(port));
+        EXPECT_EQ(port.error(), SerialPort::DeviceFailure);
+        EXPECT_EQ(port.CommEvent(), SerialPort::DeviceFailure);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(port.InBufferCount(), -1) << "it stays broken";
+        EXPECT_EQ(port.OutBufferCount(), -1) << "it stays broken";
+        EXPECT_TRUE(port.PortOpen());
+        EXPECT_EQ(port.setPortOpen(false), 0);
+        EXPECT_FALSE(port.PortOpen());
+    }
 }
 
 TEST(SerialPort, OperationsOnAClosedPortRaiseAnError) {

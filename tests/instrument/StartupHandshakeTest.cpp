@@ -20,27 +20,46 @@ struct HandshakeRun {
     bool unitCodeFailed = false;
     QList<QByteArray> commands;
     qint64 elapsedMs = 0;
+    bool portLeftOpen = false;
 };
 
 // The handshake polls without running events, as it does at start-up, so it
 // runs on a thread of its own with a port of its own while this thread lets the
-// simulated instrument answer.
-HandshakeRun runHandshake(InstrumentSimulator& sim, const HandshakeTimeouts& timeouts, bool portExists = true) {
+// simulated instrument answer. With `onceOpen`, the port is open before the
+// handshake starts, as one the program already held, and onceOpen runs here
+// before the first command goes out.
+HandshakeRun runHandshake(InstrumentSimulator& sim, const HandshakeTimeouts& timeouts, bool portExists = true,
+                          const std::function<void()>& onceOpen = {}) {
     HandshakeRun run;
     const QString path = portExists ? sim.devicePath() : QString();
+    std::atomic<bool> opened{false};
+    std::atomic<bool> goOn{false};
     std::atomic<bool> finished{false};
     QElapsedTimer clock;
     clock.start();
     bool* failed = &run.unitCodeFailed;
     const std::function<void()> onUnitCodeFailure = [failed] { *failed = true; };
     const instrument::ComPortMap map([path](const QString& key) { return key == "COM3" ? path : QString(); });
-    std::thread worker([&run, &finished, &timeouts, &onUnitCodeFailure, map] {
+    const bool openFirst = static_cast<bool>(onceOpen);
+    std::thread worker([&run, &opened, &goOn, &finished, &timeouts, &onUnitCodeFailure, map, openFirst] {
         instrument::SerialPort port(map);
         port.setCommPort(3);
         port.setSettings("115200,n,8,1");
+        if (openFirst) {
+            port.setPortOpen(true);
+            opened = true;
+            goOn.wait(false);
+        }
         run.result = instrument::ConnectToDevice(port, timeouts, onUnitCodeFailure);
+        run.portLeftOpen = port.PortOpen();
         finished = true;
     });
+    if (openFirst) {
+        testing_support::waitUntil([&opened] { return opened.load(); }, std::chrono::hours(1));
+        onceOpen();
+        goOn = true;
+        goOn.notify_one();
+    }
     testing_support::waitUntil([&finished] { return finished.load(); }, std::chrono::hours(1));
     worker.join();
     run.elapsedMs = clock.elapsed();
@@ -129,17 +148,22 @@ TEST(StartupHandshake, PortThatWillNotOpenWritesNothing) {
 }
 
 TEST(StartupHandshake, InputWaitingBeforeACommandCountsForItsReply) {
-    // The instrument reports its calibration mode before the program asks.
+    // The instrument reports its calibration mode before the program asks. The
+    // bytes come once the port is open: what a line held before the port
+    // opened is no input of the port's (the serial layer may drop it as it
+    // opens, and a real line that nobody holds open takes in nothing).
     InstrumentSimulator sim;
     sim.actAsHandshakingInstrument("UnitCode: 1\r");
     sim.setStandingAnswer("entercalmode", {});
     const QByteArray early = "entercalmode received\r";
-    sim.send(early);
-    // The port opens only in the handshake, so the early bytes wait in the terminal.
-    ASSERT_TRUE(testing_support::waitUntil([&] { return sim.waitingForProgram() == early.size(); }));
-    const HandshakeRun run = runHandshake(sim, handshakeWaits({&HandshakeTimeouts::enterCalMode}));
+    const HandshakeRun run = runHandshake(sim, handshakeWaits({&HandshakeTimeouts::enterCalMode}), true, [&] {
+        sim.send(early);
+        EXPECT_TRUE(testing_support::waitUntil([&] { return sim.waitingForProgram() == early.size(); }));
+    });
     EXPECT_EQ(run.result, instrument::HandshakeDone);
     EXPECT_EQ(run.commands.count("entercalmode"), 1);
+    EXPECT_EQ(run.commands, (QList<QByteArray>{"entercalmode", "sys", "turnoff ccfl", "exitcalmode"}));
+    EXPECT_FALSE(run.portLeftOpen) << "a port open before the handshake is closed at its end";
 }
 
 TEST(StartupHandshake, SilentInstrumentWaitsTheRealTimeOutTwice) {

@@ -78,13 +78,21 @@ InstrumentSimulator::InstrumentSimulator() {
     connect(notifier_, &QSocketNotifier::activated, this, &InstrumentSimulator::readCommands);
 }
 
-InstrumentSimulator::~InstrumentSimulator() { hangUp(); }
+InstrumentSimulator::~InstrumentSimulator() {
+    hangUp();
+    if (slave_ >= 0) ::close(slave_);
+}
 
+// Closing the master end hangs up every holder of the other end. The
+// simulator's own hold on that end stays until the simulator goes: while it
+// lasts, the terminal's number is not handed out again. The serial layer lets
+// go of the lock it keeps on that number only after it closed its line, and a
+// test run beside this one (ctest -j) would otherwise get the number in
+// between and find it locked.
 void InstrumentSimulator::hangUp() {
     if (notifier_) notifier_->setEnabled(false);
-    if (slave_ >= 0) ::close(slave_);
     if (master_ >= 0) ::close(master_);
-    slave_ = master_ = -1;
+    master_ = -1;
 }
 
 void InstrumentSimulator::answer(const QByteArray& command, QList<Chunk> reply) {

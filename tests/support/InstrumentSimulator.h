@@ -82,7 +82,7 @@ private:
     void writeNow(const QByteArray& bytes);
 
     int master_ = -1;
-    int slave_ = -1;  // kept open so the program can close and reopen its end
+    int slave_ = -1;  // kept open so the program can close and reopen its end, and the number held
     QString slavePath_;
     QSocketNotifier* notifier_ = nullptr;
     QByteArray inbound_;  // read, not yet looked at for catch-up marks
